@@ -1,0 +1,1 @@
+#include "game/Util/Result.h"

@@ -1,0 +1,194 @@
+#pragma once
+// Scheduler: the main thread's queue of due work, advanced once a frame by the frame driver.
+//
+// Each Tick, in this order: work posted from other threads (and resumptions of cancelled waits),
+// then waits for the next frame, then delays whose time has come (scaled and unscaled clocks), then
+// WaitUntil predicates. Work that registers a new wait during a Tick is first looked at in the next.
+// One scheduler is current per process (the first one constructed); tests make their own.
+// Destroying it joins its worker threads and destroys every coroutine still waiting on it.
+
+#include "platform/Async/Cancellation.h"
+#include "platform/Async/Task.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace Platform::Async {
+
+class ThreadPool;
+
+class Scheduler {
+public:
+    explicit Scheduler(unsigned workerThreads = 0);
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    // The current scheduler; throws std::logic_error when there is none.
+    static Scheduler& Current();
+    static Scheduler* TryCurrent();
+
+    // Thread-safe: runs `work` on the main thread at the start of the next Tick.
+    void Post(std::function<void()> work);
+
+    // Advances the clocks by the frame's deltas and runs what is due.
+    void Tick(double scaledDeltaSeconds, double unscaledDeltaSeconds);
+    // Runs only the posted work (for a frame driver that wants it before its own updates).
+    void RunPosted();
+
+    double ScaledTime() const { return scaledTime_; }
+    double UnscaledTime() const { return unscaledTime_; }
+    uint64_t FrameCount() const { return frame_; }
+    // Waits (next frame, delay, wait-until) not yet resumed.
+    size_t PendingWaitCount() const;
+
+    // Runs `work` on a worker thread; the task completes on the main thread.
+    template <typename F>
+    auto RunOnThreadPool(F work) -> Task<std::invoke_result_t<F>>;
+
+    // --- used by the awaitables below ---
+    struct WaitNode {
+        std::coroutine_handle<> handle;
+        bool cancelled = false;
+        bool done = false;
+        double due = 0;
+        bool unscaled = false;
+        std::function<bool()> predicate;
+        Subscription cancelRegistration;
+    };
+    enum class WaitKind { NextFrame, Delay, Until };
+    void AddWait(const std::shared_ptr<WaitNode>& node, WaitKind kind, const CancellationToken& token);
+
+private:
+    void EnqueueWork(std::function<void()> job);
+    void ResumeNode(const std::shared_ptr<WaitNode>& node);
+
+    double scaledTime_ = 0;
+    double unscaledTime_ = 0;
+    uint64_t frame_ = 0;
+    std::vector<std::shared_ptr<WaitNode>> nextFrame_;
+    std::vector<std::shared_ptr<WaitNode>> delays_;
+    std::vector<std::shared_ptr<WaitNode>> untils_;
+    std::vector<std::shared_ptr<WaitNode>> cancelledResumes_;
+
+    mutable std::mutex postMutex_;
+    std::deque<std::function<void()>> posted_;
+
+    unsigned workerCount_;
+    std::unique_ptr<ThreadPool> pool_;
+    Scheduler* previous_ = nullptr;
+};
+
+// --- awaitables ---
+
+struct WaitAwaiter {
+    Scheduler::WaitKind kind;
+    CancellationToken token;
+    double seconds = 0;
+    bool unscaled = false;
+    std::function<bool()> predicate;
+    std::shared_ptr<Scheduler::WaitNode> node;
+
+    bool await_ready() {
+        if (token.IsCancellationRequested()) return true;
+        return kind == Scheduler::WaitKind::Until && predicate && predicate();
+    }
+    void await_suspend(std::coroutine_handle<> h);
+    void await_resume() const {
+        bool cancelled = node ? node->cancelled : token.IsCancellationRequested();
+        if (cancelled) throw OperationCanceledException();
+    }
+};
+
+// Resumes on the next frame.
+inline WaitAwaiter NextFrame(CancellationToken token = {}) {
+    return WaitAwaiter{Scheduler::WaitKind::NextFrame, std::move(token), 0, false, nullptr, nullptr};
+}
+// Resumes on the first frame at which `seconds` have passed on the scaled clock (or the unscaled
+// one). At time scale 0 a scaled delay never ends. A delay of 0 resumes on the next frame.
+inline WaitAwaiter Delay(double seconds, bool unscaled = false, CancellationToken token = {}) {
+    return WaitAwaiter{Scheduler::WaitKind::Delay, std::move(token), seconds, unscaled, nullptr, nullptr};
+}
+// Resumes once `predicate` holds: at once if it already does, else on the first frame it does.
+inline WaitAwaiter WaitUntil(std::function<bool()> predicate, CancellationToken token = {}) {
+    return WaitAwaiter{Scheduler::WaitKind::Until, std::move(token), 0, false, std::move(predicate), nullptr};
+}
+
+// All results in the order of the tasks; the first failure in that order is rethrown.
+template <typename T>
+Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
+    std::vector<T> results;
+    results.reserve(tasks.size());
+    for (auto& t : tasks) results.push_back(co_await t);
+    co_return results;
+}
+Task<void> WhenAll(std::vector<Task<void>> tasks);
+template <typename... Ts>
+    requires(std::is_void_v<Ts> && ...)
+Task<void> WhenAll(Task<Ts>... tasks) {
+    std::vector<Task<void>> list{std::move(tasks)...};
+    co_await WhenAll(std::move(list));
+}
+
+// Index of the first task to complete (a failure of that task is rethrown).
+template <typename T>
+Task<size_t> WhenAny(std::vector<Task<T>> tasks) {
+    CompletionSource<size_t> winner;
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        Task<T> t = tasks[i];
+        t.OnCompleted([winner, t, i]() mutable {
+            if (winner.IsCompleted()) {
+                t.Exception(); // a late failure is not the caller's concern
+                return;
+            }
+            if (auto e = t.Exception())
+                winner.TrySetException(e);
+            else
+                winner.TrySetResult(i);
+        });
+    }
+    if (tasks.empty()) throw std::invalid_argument("WhenAny needs at least one task");
+    co_return co_await winner.Task();
+}
+
+// The current scheduler's RunOnThreadPool.
+template <typename F>
+auto RunOnThreadPool(F work) -> Task<std::invoke_result_t<F>> {
+    return Scheduler::Current().RunOnThreadPool(std::move(work));
+}
+
+template <typename F>
+auto Scheduler::RunOnThreadPool(F work) -> Task<std::invoke_result_t<F>> {
+    using R = std::invoke_result_t<F>;
+    CompletionSource<R> source;
+    auto task = source.Task();
+    // The source travels to the worker and back inside posted work, and is only touched or
+    // dropped on the main thread.
+    auto carrier = std::make_shared<CompletionSource<R>>(std::move(source));
+    EnqueueWork([this, carrier, work = std::move(work)]() mutable {
+        std::function<void()> finish;
+        try {
+            if constexpr (std::is_void_v<R>) {
+                work();
+                finish = [carrier] { carrier->TrySetResult(); };
+            } else {
+                auto value = std::make_shared<R>(work());
+                finish = [carrier, value] { carrier->TrySetResult(std::move(*value)); };
+            }
+        } catch (...) {
+            auto e = std::current_exception();
+            finish = [carrier, e] { carrier->TrySetException(e); };
+        }
+        carrier.reset();
+        Post(std::move(finish));
+    });
+    return task;
+}
+
+} // namespace Platform::Async

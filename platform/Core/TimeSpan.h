@@ -1,0 +1,43 @@
+#pragma once
+// TimeSpan: a signed duration counted in 100-nanosecond ticks.
+
+#include <cstdint>
+#include <compare>
+
+namespace Platform::Core {
+
+class TimeSpan {
+public:
+    static constexpr int64_t TicksPerMillisecond = 10'000;
+    static constexpr int64_t TicksPerSecond = 10'000'000;
+    static constexpr int64_t TicksPerMinute = 60 * TicksPerSecond;
+    static constexpr int64_t TicksPerHour = 60 * TicksPerMinute;
+    static constexpr int64_t TicksPerDay = 24 * TicksPerHour;
+
+    constexpr TimeSpan() = default;
+    constexpr explicit TimeSpan(int64_t ticks) : ticks_(ticks) {}
+
+    static constexpr TimeSpan FromTicks(int64_t ticks) { return TimeSpan(ticks); }
+    static constexpr TimeSpan FromMilliseconds(double ms) { return TimeSpan(static_cast<int64_t>(ms * TicksPerMillisecond)); }
+    static constexpr TimeSpan FromSeconds(double s) { return TimeSpan(static_cast<int64_t>(s * TicksPerSecond)); }
+    static constexpr TimeSpan FromMinutes(double m) { return TimeSpan(static_cast<int64_t>(m * TicksPerMinute)); }
+    static constexpr TimeSpan FromHours(double h) { return TimeSpan(static_cast<int64_t>(h * TicksPerHour)); }
+    static constexpr TimeSpan FromDays(double d) { return TimeSpan(static_cast<int64_t>(d * TicksPerDay)); }
+
+    constexpr int64_t Ticks() const { return ticks_; }
+    constexpr double TotalSeconds() const { return static_cast<double>(ticks_) / TicksPerSecond; }
+    constexpr double TotalMilliseconds() const { return static_cast<double>(ticks_) / TicksPerMillisecond; }
+    constexpr double TotalMinutes() const { return static_cast<double>(ticks_) / TicksPerMinute; }
+    constexpr double TotalHours() const { return static_cast<double>(ticks_) / TicksPerHour; }
+    constexpr double TotalDays() const { return static_cast<double>(ticks_) / TicksPerDay; }
+
+    constexpr TimeSpan operator+(TimeSpan o) const { return TimeSpan(ticks_ + o.ticks_); }
+    constexpr TimeSpan operator-(TimeSpan o) const { return TimeSpan(ticks_ - o.ticks_); }
+    constexpr TimeSpan operator-() const { return TimeSpan(-ticks_); }
+    constexpr auto operator<=>(const TimeSpan&) const = default;
+
+private:
+    int64_t ticks_ = 0;
+};
+
+} // namespace Platform::Core

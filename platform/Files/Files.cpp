@@ -1,0 +1,108 @@
+#include "platform/Files/Files.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <unistd.h>
+
+namespace Platform::Files {
+namespace {
+
+std::mutex faultMutex;
+std::function<bool(const std::filesystem::path&)> writeFault;
+std::atomic<uint64_t> temporaryCounter{0};
+
+bool FaultFor(const std::filesystem::path& path) {
+    std::lock_guard lock(faultMutex);
+    return writeFault && writeFault(path);
+}
+
+} // namespace
+
+std::optional<Bytes> ReadAllBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::string> ReadAllText(const std::filesystem::path& path) {
+    auto bytes = ReadAllBytes(path);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
+    auto name = path.filename().string();
+    return path.parent_path() /
+           ("." + name + "." + std::to_string(::getpid()) + "." + std::to_string(temporaryCounter++) + ".tmp");
+}
+
+void WriteAllBytes(const std::filesystem::path& path, const Bytes& bytes) {
+    if (FaultFor(path)) throw FileError("write failed (injected): " + path.string());
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    auto tmp = TemporaryPathFor(path);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) throw FileError("cannot create " + tmp.string() + ": " + std::strerror(errno));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int err = errno;
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            throw FileError("cannot write " + tmp.string() + ": " + std::strerror(err));
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        ::unlink(tmp.c_str());
+        throw FileError("cannot flush " + tmp.string());
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        int err = errno;
+        ::unlink(tmp.c_str());
+        throw FileError("cannot replace " + path.string() + ": " + std::strerror(err));
+    }
+}
+
+void WriteAllText(const std::filesystem::path& path, std::string_view text) {
+    WriteAllBytes(path, Bytes(text.begin(), text.end()));
+}
+
+bool Exists(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+bool Delete(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::remove(path, ec);
+}
+
+void Replace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        throw FileError("cannot rename " + from.string() + " to " + to.string() + ": " + std::strerror(errno));
+}
+
+void SetWriteFaultForTesting(std::function<bool(const std::filesystem::path&)> fault) {
+    std::lock_guard lock(faultMutex);
+    writeFault = std::move(fault);
+}
+
+bool IsPlainFileName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char c : name)
+        if (c == '/' || c == '\\' || c == '\0') return false;
+    return true;
+}
+
+} // namespace Platform::Files

@@ -1,0 +1,48 @@
+#pragma once
+// Whole-file reads and writes. Writes go to a temporary file in the same folder, are flushed, then
+// renamed over the target, so a crash mid-write leaves either the old file or the new one.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Platform::Files {
+
+using Bytes = std::vector<uint8_t>;
+
+class FileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Empty optional when the file does not exist or cannot be read.
+std::optional<Bytes> ReadAllBytes(const std::filesystem::path& path);
+std::optional<std::string> ReadAllText(const std::filesystem::path& path);
+
+// Throws FileError when the file cannot be written; the old file, if any, is then unchanged.
+void WriteAllBytes(const std::filesystem::path& path, const Bytes& bytes);
+void WriteAllText(const std::filesystem::path& path, std::string_view text);
+
+bool Exists(const std::filesystem::path& path);
+// True when a file was removed. Never throws.
+bool Delete(const std::filesystem::path& path);
+// Renames `from` over `to` in one step. Throws FileError on failure.
+void Replace(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// The name a whole-file write uses for its temporary file.
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& path);
+
+// Test hook: when set and it returns true for a path, the write of that path fails with FileError
+// before anything reaches the target (as a crash before the rename would). Reset with nullptr.
+void SetWriteFaultForTesting(std::function<bool(const std::filesystem::path&)> fault);
+
+// True when `name` is a plain file name (no folder parts, not "." or ".."): what may come from
+// outside and be joined to the data folder.
+bool IsPlainFileName(std::string_view name);
+
+} // namespace Platform::Files
