@@ -33,7 +33,8 @@ std::string FormatSmart(std::string_view text, const SmartVariables& variables) 
 StringTables StringTables::Load(const std::filesystem::path& folder) {
     StringTables tables;
     std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) return tables;
+    if (!std::filesystem::is_directory(folder, ec))
+        return tables;
     std::vector<std::filesystem::path> files;
     for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
@@ -68,18 +69,22 @@ void StringTables::Add(const std::string& locale, const std::string& table, cons
 
 std::vector<std::string> StringTables::Locales() const {
     std::vector<std::string> out;
-    for (const auto& [locale, _] : texts_) out.push_back(locale);
+    for (const auto& [locale, _] : texts_)
+        out.push_back(locale);
     return out;
 }
 
 std::optional<std::string> StringTables::Find(const std::string& table, const std::string& key) const {
     for (const std::string* locale : {&locale_, &fallback_}) {
         auto l = texts_.find(*locale);
-        if (l == texts_.end()) continue;
+        if (l == texts_.end())
+            continue;
         auto t = l->second.find(table);
-        if (t == l->second.end()) continue;
+        if (t == l->second.end())
+            continue;
         auto e = t->second.find(key);
-        if (e != t->second.end()) return e->second;
+        if (e != t->second.end())
+            return e->second;
     }
     return std::nullopt;
 }

@@ -14,20 +14,30 @@ CompileError::CompileError(SourcePosition position, const std::string& message)
 
 namespace {
 
-bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.'; }
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsIdentStart(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+bool IsIdentChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.';
+}
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+    while (!s.empty() && IsSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsSpace(s.back()))
+        s.remove_suffix(1);
     return s;
 }
 
 bool IsValidTitle(std::string_view title) {
-    if (title.empty() || !IsIdentStart(title.front())) return false;
+    if (title.empty() || !IsIdentStart(title.front()))
+        return false;
     for (char c : title)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+            return false;
     return true;
 }
 
@@ -52,7 +62,8 @@ public:
 
     // The whole source as one expression.
     ExpressionPtr ParseWhole() {
-        if (Peek().kind == Token::Kind::End) Fail(Peek().column, "Expected an expression");
+        if (Peek().kind == Token::Kind::End)
+            Fail(Peek().column, "Expected an expression");
         auto e = ParseOr();
         ExpectEnd();
         return e;
@@ -61,11 +72,13 @@ public:
     const Token& Peek() const { return tokens_[pos_]; }
     const Token& Next() { return tokens_[pos_ < tokens_.size() - 1 ? pos_++ : pos_]; }
     ExpressionPtr ParseExpression() {
-        if (Peek().kind == Token::Kind::End) Fail(Peek().column, "Expected an expression");
+        if (Peek().kind == Token::Kind::End)
+            Fail(Peek().column, "Expected an expression");
         return ParseOr();
     }
     void ExpectEnd() {
-        if (Peek().kind != Token::Kind::End) Fail(Peek().column, "Unexpected '" + Peek().text + "'");
+        if (Peek().kind != Token::Kind::End)
+            Fail(Peek().column, "Unexpected '" + Peek().text + "'");
     }
 
     [[noreturn]] void Fail(int column, const std::string& message) const {
@@ -87,14 +100,17 @@ private:
             if (std::isdigit(static_cast<unsigned char>(c)) ||
                 (c == '.' && i + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
                 size_t start = i;
-                while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+                while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
+                    ++i;
                 if (i < s.size() && s[i] == '.') {
                     ++i;
-                    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+                    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
+                        ++i;
                 }
                 float number = 0;
                 auto [ptr, ec] = std::from_chars(s.data() + start, s.data() + i, number);
-                if (ec != std::errc() || ptr != s.data() + i) Fail(t.column, "Invalid number");
+                if (ec != std::errc() || ptr != s.data() + i)
+                    Fail(t.column, "Invalid number");
                 t.kind = Token::Kind::Literal;
                 t.text = std::string(s.substr(start, i - start));
                 t.value = number;
@@ -115,23 +131,27 @@ private:
                         text += d;
                     }
                 }
-                if (!closed) Fail(t.column, "Unterminated text literal");
+                if (!closed)
+                    Fail(t.column, "Unterminated text literal");
                 t.kind = Token::Kind::Literal;
                 t.text = "\"" + text + "\"";
                 t.value = std::move(text);
             } else if (c == '$') {
                 size_t start = i++;
-                while (i < s.size() && IsIdentChar(s[i])) ++i;
-                if (i == start + 1) Fail(t.column, "Expected a variable name after '$'");
+                while (i < s.size() && IsIdentChar(s[i]))
+                    ++i;
+                if (i == start + 1)
+                    Fail(t.column, "Expected a variable name after '$'");
                 t.kind = Token::Kind::Variable;
                 t.text = std::string(s.substr(start, i - start));
             } else if (IsIdentStart(c)) {
                 size_t start = i;
-                while (i < s.size() && IsIdentChar(s[i])) ++i;
+                while (i < s.size() && IsIdentChar(s[i]))
+                    ++i;
                 std::string word(s.substr(start, i - start));
                 t.text = word;
                 static const std::map<std::string, std::string> wordOps = {
-                    {"and", "&&"}, {"or", "||"}, {"xor", "^"}, {"not", "!"}, {"is", "=="}, {"eq", "=="},
+                    {"and", "&&"}, {"or", "||"}, {"xor", "^"}, {"not", "!"},  {"is", "=="}, {"eq", "=="},
                     {"neq", "!="}, {"gt", ">"},  {"lt", "<"},  {"gte", ">="}, {"lte", "<="}};
                 if (word == "true" || word == "false") {
                     t.kind = Token::Kind::Literal;
@@ -143,7 +163,8 @@ private:
                     t.kind = Token::Kind::Identifier;
                 }
             } else {
-                static const char* twoCharOps[] = {"==", "!=", "<=", ">=", "&&", "||", "+=", "-=", "*=", "/=", "%="};
+                static const char* twoCharOps[] = {"==", "!=", "<=", ">=", "&&", "||",
+                                                   "+=", "-=", "*=", "/=", "%="};
                 std::string_view rest = s.substr(i);
                 bool matched = false;
                 for (const char* op : twoCharOps) {
@@ -182,9 +203,11 @@ private:
     SourcePosition At(int column) const { return SourcePosition{file_, line_, column}; }
 
     bool IsOp(std::initializer_list<const char*> ops) const {
-        if (Peek().kind != Token::Kind::Op) return false;
+        if (Peek().kind != Token::Kind::Op)
+            return false;
         for (const char* op : ops)
-            if (Peek().text == op) return true;
+            if (Peek().text == op)
+                return true;
         return false;
     }
 
@@ -263,20 +286,22 @@ private:
                     break;
                 }
             }
-            if (Peek().kind != Token::Kind::RParen) Fail(Peek().column, "Expected ')' to close the call");
+            if (Peek().kind != Token::Kind::RParen)
+                Fail(Peek().column, "Expected ')' to close the call");
             Next();
             return e;
         }
         case Token::Kind::LParen: {
             Next();
             auto inner = ParseExpression();
-            if (Peek().kind != Token::Kind::RParen) Fail(Peek().column, "Expected ')'");
+            if (Peek().kind != Token::Kind::RParen)
+                Fail(Peek().column, "Expected ')'");
             Next();
             return inner;
         }
         default:
-            Fail(t.column, t.kind == Token::Kind::End ? "Expected an expression"
-                                                      : "Unexpected '" + t.text + "'");
+            Fail(t.column,
+                 t.kind == Token::Kind::End ? "Expected an expression" : "Unexpected '" + t.text + "'");
         }
     }
 
@@ -293,9 +318,9 @@ private:
 struct SourceLine {
     std::string_view text; // without the line break
     int number = 0;
-    int indent = 0;        // leading white space, a tab counting 4
-    size_t firstChar = 0;  // index of the first non-blank character
-    bool blank = false;    // empty, white space or a // comment
+    int indent = 0;       // leading white space, a tab counting 4
+    size_t firstChar = 0; // index of the first non-blank character
+    bool blank = false;   // empty, white space or a // comment
 
     std::string_view Content() const { return Trim(text.substr(firstChar)); }
 };
@@ -336,13 +361,16 @@ public:
 private:
     void SplitLines() {
         std::string_view all = file_.text;
-        if (all.starts_with("\xEF\xBB\xBF")) all.remove_prefix(3);
+        if (all.starts_with("\xEF\xBB\xBF"))
+            all.remove_prefix(3);
         int number = 1;
         size_t start = 0;
         while (start <= all.size()) {
             size_t nl = all.find('\n', start);
-            std::string_view text = all.substr(start, nl == std::string_view::npos ? all.size() - start : nl - start);
-            if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+            std::string_view text =
+                all.substr(start, nl == std::string_view::npos ? all.size() - start : nl - start);
+            if (!text.empty() && text.back() == '\r')
+                text.remove_suffix(1);
             SourceLine line;
             line.text = text;
             line.number = number++;
@@ -355,7 +383,8 @@ private:
             std::string_view rest = Trim(text.substr(k));
             line.blank = rest.empty() || rest.starts_with("//");
             lines_.push_back(line);
-            if (nl == std::string_view::npos) break;
+            if (nl == std::string_view::npos)
+                break;
             start = nl + 1;
         }
     }
@@ -373,30 +402,39 @@ private:
         const SourceLine* titleLine = nullptr;
         for (; i < lines_.size(); ++i) {
             const SourceLine& l = lines_[i];
-            if (l.blank) continue;
+            if (l.blank)
+                continue;
             std::string_view content = l.Content();
-            if (content.starts_with("---")) break;
-            if (content == "===") Fail(l, l.firstChar, "'===' without a node before it");
+            if (content.starts_with("---"))
+                break;
+            if (content == "===")
+                Fail(l, l.firstChar, "'===' without a node before it");
             size_t colon = content.find(':');
             if (colon == std::string_view::npos)
                 Fail(l, l.firstChar, "Expected a header 'name: value' or '---'");
             std::string key(Trim(content.substr(0, colon)));
             std::string value(Trim(content.substr(colon + 1)));
-            if (key.empty()) Fail(l, l.firstChar, "A header needs a name before ':'");
+            if (key.empty())
+                Fail(l, l.firstChar, "A header needs a name before ':'");
             if (key == "title") {
                 size_t valueAt = l.text.find(':', l.firstChar) + 1;
-                while (valueAt < l.text.size() && IsSpace(l.text[valueAt])) ++valueAt;
-                if (!IsValidTitle(value)) Fail(l, valueAt, "Invalid node title '" + value + "'");
+                while (valueAt < l.text.size() && IsSpace(l.text[valueAt]))
+                    ++valueAt;
+                if (!IsValidTitle(value))
+                    Fail(l, valueAt, "Invalid node title '" + value + "'");
                 node.title = value;
                 node.position = At(l, valueAt);
                 titleLine = &l;
             } else if (key == "tags") {
                 size_t k = 0;
                 while (k < value.size()) {
-                    while (k < value.size() && IsSpace(value[k])) ++k;
+                    while (k < value.size() && IsSpace(value[k]))
+                        ++k;
                     size_t s = k;
-                    while (k < value.size() && !IsSpace(value[k])) ++k;
-                    if (k > s) node.tags.push_back(value.substr(s, k - s));
+                    while (k < value.size() && !IsSpace(value[k]))
+                        ++k;
+                    if (k > s)
+                        node.tags.push_back(value.substr(s, k - s));
                 }
             }
             node.headers[key] = value;
@@ -406,13 +444,15 @@ private:
             Fail(last, last.text.size(), "Expected '---' to begin the node's body");
         }
         const SourceLine& separator = lines_[i];
-        if (!titleLine) Fail(separator, separator.firstChar, "A node needs a 'title:' header");
+        if (!titleLine)
+            Fail(separator, separator.firstChar, "A node needs a 'title:' header");
         if (program_.nodes.count(node.title))
             throw CompileError(node.position, "A node named '" + node.title + "' already exists");
 
         size_t bodyStart = i + 1;
         size_t bodyEnd = bodyStart;
-        while (bodyEnd < lines_.size() && lines_[bodyEnd].Content() != "===") ++bodyEnd;
+        while (bodyEnd < lines_.size() && lines_[bodyEnd].Content() != "===")
+            ++bodyEnd;
         if (bodyEnd >= lines_.size())
             throw CompileError(node.position, "Node '" + node.title + "' has no closing '==='");
 
@@ -432,11 +472,14 @@ private:
 
     // The keyword of a "<<keyword ...>>" line.
     static std::string_view KeywordOf(std::string_view content) {
-        if (!content.starts_with("<<")) return {};
+        if (!content.starts_with("<<"))
+            return {};
         size_t k = 2;
-        while (k < content.size() && IsSpace(content[k])) ++k;
+        while (k < content.size() && IsSpace(content[k]))
+            ++k;
         size_t s = k;
-        while (k < content.size() && (std::isalnum(static_cast<unsigned char>(content[k])) || content[k] == '_'))
+        while (k < content.size() &&
+               (std::isalnum(static_cast<unsigned char>(content[k])) || content[k] == '_'))
             ++k;
         return content.substr(s, k - s);
     }
@@ -451,11 +494,13 @@ private:
                 ++cursor_;
                 continue;
             }
-            if (limit >= 0 && l.indent <= limit) break;
+            if (limit >= 0 && l.indent <= limit)
+                break;
             std::string_view content = l.Content();
             if (content.starts_with("<<")) {
                 std::string_view kw = KeywordOf(content);
-                if (kw == "elseif" || kw == "else" || kw == "endif") break;
+                if (kw == "elseif" || kw == "else" || kw == "endif")
+                    break;
                 if (kw == "if") {
                     block.push_back(ParseIf(limit));
                     continue;
@@ -469,7 +514,8 @@ private:
                 s->kind = Statement::Kind::Line;
                 s->position = At(l, l.firstChar);
                 ParseText(l, l.firstChar, l.text.size(), TextMode::Line, s->line, nullptr);
-                if (s->line.text.empty()) Fail(l, l.firstChar, "A line needs some text");
+                if (s->line.text.empty())
+                    Fail(l, l.firstChar, "A line needs some text");
                 block.push_back(std::move(s));
                 ++cursor_;
             }
@@ -481,7 +527,8 @@ private:
     // the closing ">>".
     size_t FindCommandEnd(const SourceLine& l, size_t open) const {
         bool inString = false;
-        for (size_t k = open + 2; k + 1 < l.text.size(); ++k) {
+        size_t quote = 0;
+        for (size_t k = open + 2; k < l.text.size(); ++k) {
             char c = l.text[k];
             if (inString) {
                 if (c == '\\')
@@ -490,11 +537,15 @@ private:
                     inString = false;
                 continue;
             }
-            if (c == '"')
+            if (c == '"') {
                 inString = true;
-            else if (c == '>' && l.text[k + 1] == '>')
+                quote = k;
+            } else if (c == '>' && k + 1 < l.text.size() && l.text[k + 1] == '>') {
                 return k;
+            }
         }
+        if (inString)
+            Fail(l, quote, "Unterminated text literal");
         Fail(l, open, "Expected '>>' to close the command");
     }
 
@@ -506,10 +557,12 @@ private:
                 ++k;
                 continue;
             }
-            if (l.text.compare(k, 2, "//") == 0) return;
+            if (l.text.compare(k, 2, "//") == 0)
+                return;
             if (l.text[k] == '#' && tags) {
                 size_t s = ++k;
-                while (k < l.text.size() && !IsSpace(l.text[k])) ++k;
+                while (k < l.text.size() && !IsSpace(l.text[k]))
+                    ++k;
                 tags->push_back(std::string(l.text.substr(s, k - s)));
                 continue;
             }
@@ -532,13 +585,15 @@ private:
             size_t argAt = kwAt + kw.size();
             std::string_view arg = l.text.substr(argAt, close - argAt);
             if (kw == "endif") {
-                if (!Trim(arg).empty()) Fail(l, argAt, "<<endif>> takes nothing");
+                if (!Trim(arg).empty())
+                    Fail(l, argAt, "<<endif>> takes nothing");
                 ++cursor_;
                 return s;
             }
             ConditionalBranch branch;
             if (kw == "else") {
-                if (!Trim(arg).empty()) Fail(l, argAt, "<<else>> takes nothing (did you mean <<elseif>>?)");
+                if (!Trim(arg).empty())
+                    Fail(l, argAt, "<<else>> takes nothing (did you mean <<elseif>>?)");
             } else {
                 if (!s->branches.empty() && !s->branches.back().condition)
                     Fail(l, open, "<<elseif>> after <<else>>");
@@ -557,7 +612,8 @@ private:
                 closed = (limit < 0 || next.indent > limit) &&
                          (nkw == "elseif" || nkw == "else" || nkw == "endif");
             }
-            if (!closed) throw CompileError(s->position, "<<if>> without a matching <<endif>>");
+            if (!closed)
+                throw CompileError(s->position, "<<if>> without a matching <<endif>>");
         }
     }
 
@@ -573,12 +629,15 @@ private:
                 ++cursor_;
                 continue;
             }
-            if (l.indent != indent || !l.Content().starts_with("->")) break;
+            if (l.indent != indent || !l.Content().starts_with("->"))
+                break;
             OptionItem option;
             size_t textAt = l.firstChar + 2;
-            while (textAt < l.text.size() && IsSpace(l.text[textAt])) ++textAt;
+            while (textAt < l.text.size() && IsSpace(l.text[textAt]))
+                ++textAt;
             ParseText(l, textAt, l.text.size(), TextMode::Option, option.line, &option.condition);
-            if (option.line.text.empty()) Fail(l, textAt, "An option needs some text");
+            if (option.line.text.empty())
+                Fail(l, textAt, "An option needs some text");
             ++cursor_;
             option.body = ParseBlock(indent);
             s->options.push_back(std::move(option));
@@ -597,8 +656,10 @@ private:
         size_t argAt = kwAt + kw.size();
         std::string_view arg = l.text.substr(argAt, close - argAt);
         int argColumn = static_cast<int>(argAt) + 1;
-        if (kw.empty()) Fail(l, open + 2, "Expected a command name");
-        if (outsideNode && kw != "declare") Fail(l, open, "Only <<declare>> may stand outside a node");
+        if (kw.empty())
+            Fail(l, open + 2, "Expected a command name");
+        if (outsideNode && kw != "declare")
+            Fail(l, open, "Only <<declare>> may stand outside a node");
 
         auto s = std::make_unique<Statement>();
         s->position = At(l, open);
@@ -609,14 +670,14 @@ private:
         if (kw == "set") {
             ExpressionParser p(arg, file_.name, l.number, argColumn);
             const Token& var = p.Next();
-            if (var.kind != Token::Kind::Variable) p.Fail(var.column, "Expected a variable after 'set'");
+            if (var.kind != Token::Kind::Variable)
+                p.Fail(var.column, "Expected a variable after 'set'");
             s->variable = var.text;
             const Token& op = p.Next();
             if (op.kind == Token::Kind::Identifier && op.text == "to")
                 s->op = "=";
-            else if (op.kind == Token::Kind::Op &&
-                     (op.text == "=" || op.text == "+=" || op.text == "-=" || op.text == "*=" ||
-                      op.text == "/=" || op.text == "%="))
+            else if (op.kind == Token::Kind::Op && (op.text == "=" || op.text == "+=" || op.text == "-=" ||
+                                                    op.text == "*=" || op.text == "/=" || op.text == "%="))
                 s->op = op.text;
             else
                 p.Fail(op.column, "Expected 'to' or '=' after the variable");
@@ -639,7 +700,8 @@ private:
                 jumps_.emplace_back(s->target, At(l, targetAt));
             }
         } else if (kw == "stop") {
-            if (!Trim(arg).empty()) Fail(l, argAt, "<<stop>> takes nothing");
+            if (!Trim(arg).empty())
+                Fail(l, argAt, "<<stop>> takes nothing");
             s->kind = Statement::Kind::Stop;
         } else if (kw == "if" || kw == "elseif" || kw == "else" || kw == "endif") {
             Fail(l, open, "Misplaced <<" + std::string(kw) + ">>");
@@ -654,7 +716,8 @@ private:
     void ParseDeclare(const SourceLine& l, std::string_view arg, int argColumn) {
         ExpressionParser p(arg, file_.name, l.number, argColumn);
         const Token var = p.Next();
-        if (var.kind != Token::Kind::Variable) p.Fail(var.column, "Expected a variable after 'declare'");
+        if (var.kind != Token::Kind::Variable)
+            p.Fail(var.column, "Expected a variable after 'declare'");
         const Token op = p.Next();
         if (!((op.kind == Token::Kind::Identifier && op.text == "to") ||
               (op.kind == Token::Kind::Op && op.text == "=")))
@@ -671,8 +734,9 @@ private:
         if (p.Peek().kind == Token::Kind::Identifier && p.Peek().text == "as") {
             p.Next();
             const Token type = p.Next();
-            static const std::map<std::string, Value::Type> types = {
-                {"Number", Value::Type::Number}, {"String", Value::Type::String}, {"Bool", Value::Type::Bool}};
+            static const std::map<std::string, Value::Type> types = {{"Number", Value::Type::Number},
+                                                                     {"String", Value::Type::String},
+                                                                     {"Bool", Value::Type::Bool}};
             auto it = types.find(type.text);
             if (type.kind != Token::Kind::Identifier || it == types.end())
                 p.Fail(type.column, "Expected Number, String or Bool after 'as'");
@@ -720,33 +784,41 @@ private:
                         break;
                     }
                 }
-                if (close >= to) Fail(l, k, "Expected '}' to close the expression");
-                ExpressionParser p(t.substr(k + 1, close - k - 1), file_.name, l.number, static_cast<int>(k) + 2);
+                if (close >= to)
+                    Fail(l, k, "Expected '}' to close the expression");
+                ExpressionParser p(t.substr(k + 1, close - k - 1), file_.name, l.number,
+                                   static_cast<int>(k) + 2);
                 out.substitutions.push_back(p.ParseWhole());
                 text += "{" + std::to_string(out.substitutions.size() - 1) + "}";
                 k = close + 1;
                 continue;
             }
-            if (c == '}') Fail(l, k, "Unexpected '}' (write \\} for the character)");
+            if (c == '}')
+                Fail(l, k, "Unexpected '}' (write \\} for the character)");
             if (mode != TextMode::Command) {
-                if (c == '/' && k + 1 < to && t[k + 1] == '/') break;
+                if (c == '/' && k + 1 < to && t[k + 1] == '/')
+                    break;
                 if (c == '#' && (k == from || IsSpace(t[k - 1]))) {
                     hashtags = true;
                     break;
                 }
                 if (c == '<' && k + 1 < to && t[k + 1] == '<') {
-                    if (mode != TextMode::Option) Fail(l, k, "A command must stand on a line of its own");
+                    if (mode != TextMode::Option)
+                        Fail(l, k, "A command must stand on a line of its own");
                     size_t close = FindCommandEnd(l, k);
                     std::string_view kw = KeywordOf(t.substr(k));
-                    if (kw != "if") Fail(l, k, "Only an <<if ...>> condition may follow an option's text");
-                    if (*condition) Fail(l, k, "An option may have only one condition");
+                    if (kw != "if")
+                        Fail(l, k, "Only an <<if ...>> condition may follow an option's text");
+                    if (*condition)
+                        Fail(l, k, "An option may have only one condition");
                     size_t kwAt = t.find(kw, k + 2);
                     size_t argAt = kwAt + 2;
                     ExpressionParser p(t.substr(argAt, close - argAt), file_.name, l.number,
                                        static_cast<int>(argAt) + 1);
                     *condition = p.ParseWhole();
                     k = close + 2;
-                    while (k < to && IsSpace(t[k])) ++k;
+                    while (k < to && IsSpace(t[k]))
+                        ++k;
                     if (k < to && t[k] != '#' && t.compare(k, 2, "//") != 0)
                         Fail(l, k, "Unexpected text after the option's condition");
                     continue;
@@ -757,26 +829,35 @@ private:
         }
         if (hashtags) {
             while (k < to) {
-                while (k < to && IsSpace(t[k])) ++k;
-                if (k >= to || t.compare(k, 2, "//") == 0) break;
-                if (t[k] != '#') Fail(l, k, "Expected only hashtags after the first hashtag");
+                while (k < to && IsSpace(t[k]))
+                    ++k;
+                if (k >= to || t.compare(k, 2, "//") == 0)
+                    break;
+                if (t[k] != '#')
+                    Fail(l, k, "Expected only hashtags after the first hashtag");
                 size_t s = ++k;
-                while (k < to && !IsSpace(t[k])) ++k;
+                while (k < to && !IsSpace(t[k]))
+                    ++k;
                 std::string tag(t.substr(s, k - s));
                 if (tag.starts_with("line:")) {
-                    if (!out.id.empty()) Fail(l, s - 1, "A line may have only one #line: id");
-                    if (tag.size() == 5) Fail(l, s - 1, "An empty #line: id");
+                    if (!out.id.empty())
+                        Fail(l, s - 1, "A line may have only one #line: id");
+                    if (tag.size() == 5)
+                        Fail(l, s - 1, "An empty #line: id");
                     out.id = tag;
-                    if (!lineIds_.insert(tag).second) Fail(l, s - 1, "The line id '" + tag + "' is used twice");
+                    if (!lineIds_.insert(tag).second)
+                        Fail(l, s - 1, "The line id '" + tag + "' is used twice");
                 } else {
                     out.tags.push_back(tag);
                 }
             }
         }
-        while (!text.empty() && IsSpace(text.back())) text.pop_back();
+        while (!text.empty() && IsSpace(text.back()))
+            text.pop_back();
         if (mode == TextMode::Command) {
             size_t lead = 0;
-            while (lead < text.size() && IsSpace(text[lead])) ++lead;
+            while (lead < text.size() && IsSpace(text[lead]))
+                ++lead;
             text.erase(0, lead);
         }
         out.text = std::move(text);
@@ -784,7 +865,8 @@ private:
             out.id = "line:" + stem_ + "-" + title_ + "-" + std::to_string(implicitLine_++);
             lineIds_.insert(out.id);
         }
-        if (mode != TextMode::Command) ++program_.lineCount;
+        if (mode != TextMode::Command)
+            ++program_.lineCount;
     }
 
     const SourceFile& file_;
@@ -805,13 +887,17 @@ std::shared_ptr<const Program> Compile(const std::vector<SourceFile>& files) {
     auto program = std::make_shared<Program>();
     std::set<std::string> lineIds;
     std::vector<std::pair<std::string, SourcePosition>> jumps;
-    for (const auto& file : files) FileCompiler(file, *program, lineIds, jumps).Run();
+    for (const auto& file : files)
+        FileCompiler(file, *program, lineIds, jumps).Run();
     for (const auto& [target, position] : jumps)
-        if (!program->FindNode(target)) throw CompileError(position, "No node named '" + target + "'");
+        if (!program->FindNode(target))
+            throw CompileError(position, "No node named '" + target + "'");
     return program;
 }
 
-std::shared_ptr<const Program> Compile(const SourceFile& file) { return Compile(std::vector<SourceFile>{file}); }
+std::shared_ptr<const Program> Compile(const SourceFile& file) {
+    return Compile(std::vector<SourceFile>{file});
+}
 
 std::string SourcePosition::ToString() const {
     return file + ":" + std::to_string(line) + ":" + std::to_string(column);
@@ -829,7 +915,8 @@ std::string Substitute(const std::string& text, const std::vector<std::string>& 
         }
         if (c == '{') {
             size_t close = k + 1;
-            while (close < text.size() && std::isdigit(static_cast<unsigned char>(text[close]))) ++close;
+            while (close < text.size() && std::isdigit(static_cast<unsigned char>(text[close])))
+                ++close;
             if (close > k + 1 && close < text.size() && text[close] == '}') {
                 size_t index = 0;
                 std::from_chars(text.data() + k + 1, text.data() + close, index);

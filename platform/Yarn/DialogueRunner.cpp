@@ -27,7 +27,8 @@ bool ParseArgument(const std::string& text, float& out) {
 
 bool ParseArgument(const std::string& text, bool& out) {
     auto lower = text;
-    for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (auto& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (lower == "true") {
         out = true;
         return true;
@@ -39,34 +40,48 @@ bool ParseArgument(const std::string& text, bool& out) {
     return false;
 }
 
-Value ToValue(int32_t v) { return Value(static_cast<float>(v)); }
-Value ToValue(float v) { return Value(v); }
-Value ToValue(const std::string& v) { return Value(v); }
-Value ToValue(bool v) { return Value(v); }
+Value ToValue(int32_t v) {
+    return Value(static_cast<float>(v));
+}
+Value ToValue(float v) {
+    return Value(v);
+}
+Value ToValue(const std::string& v) {
+    return Value(v);
+}
+Value ToValue(bool v) {
+    return Value(v);
+}
 
 } // namespace Detail
 
 namespace {
 
-Async::Task<void> WaitSeconds(float seconds) { co_await Async::Delay(seconds); }
+Async::Task<void> WaitSeconds(float seconds) {
+    co_await Async::Delay(seconds);
+}
 
 // Splits a command's text on spaces; double quotes keep spaces together and are removed.
 std::vector<std::string> SplitCommand(const std::string& text) {
     std::vector<std::string> parts;
     size_t k = 0;
     while (k < text.size()) {
-        while (k < text.size() && (text[k] == ' ' || text[k] == '\t')) ++k;
-        if (k >= text.size()) break;
+        while (k < text.size() && (text[k] == ' ' || text[k] == '\t'))
+            ++k;
+        if (k >= text.size())
+            break;
         std::string part;
         if (text[k] == '"') {
             ++k;
             while (k < text.size() && text[k] != '"') {
-                if (text[k] == '\\' && k + 1 < text.size()) ++k;
+                if (text[k] == '\\' && k + 1 < text.size())
+                    ++k;
                 part += text[k++];
             }
             ++k; // closing quote
         } else {
-            while (k < text.size() && text[k] != ' ' && text[k] != '\t') part += text[k++];
+            while (k < text.size() && text[k] != ' ' && text[k] != '\t')
+                part += text[k++];
         }
         parts.push_back(std::move(part));
     }
@@ -75,7 +90,8 @@ std::vector<std::string> SplitCommand(const std::string& text) {
 
 std::string TrimCopy(const std::string& s) {
     size_t b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
+    if (b == std::string::npos)
+        return {};
     size_t e = s.find_last_not_of(" \t");
     return s.substr(b, e - b + 1);
 }
@@ -98,14 +114,17 @@ void DialogueRunner::AddBuiltIns() {
     AddFunction("ceil", [](float v) { return std::ceil(v); });
 }
 
-void DialogueRunner::SetProgram(std::shared_ptr<const Program> program) { program_ = std::move(program); }
+void DialogueRunner::SetProgram(std::shared_ptr<const Program> program) {
+    program_ = std::move(program);
+}
 
 bool DialogueRunner::NodeExists(const std::string& title) const {
     return program_ && program_->FindNode(title) != nullptr;
 }
 
 void DialogueRunner::SetVariableStorage(std::shared_ptr<IVariableStorage> storage) {
-    if (!storage) throw std::invalid_argument("DialogueRunner needs a variable storage");
+    if (!storage)
+        throw std::invalid_argument("DialogueRunner needs a variable storage");
     storage_ = std::move(storage);
 }
 
@@ -116,48 +135,61 @@ int DialogueRunner::VisitCount(const std::string& node) const {
 
 void DialogueRunner::AddCommandHandlerRaw(const std::string& name, CommandHandler handler) {
     if (!commands_.emplace(name, std::move(handler)).second)
-        Core::Console::Error("A dialogue command named '" + name + "' is already registered; the first one stays");
+        Core::Console::Error("A dialogue command named '" + name +
+                             "' is already registered; the first one stays");
 }
 
-void DialogueRunner::RemoveCommandHandler(const std::string& name) { commands_.erase(name); }
+void DialogueRunner::RemoveCommandHandler(const std::string& name) {
+    commands_.erase(name);
+}
 
 void DialogueRunner::AddFunctionRaw(const std::string& name, int parameterCount, Function function) {
     if (!functions_.emplace(name, RegisteredFunction{parameterCount, std::move(function)}).second)
-        Core::Console::Error("A dialogue function named '" + name + "' is already registered; the first one stays");
+        Core::Console::Error("A dialogue function named '" + name +
+                             "' is already registered; the first one stays");
 }
 
-void DialogueRunner::RemoveFunction(const std::string& name) { functions_.erase(name); }
+void DialogueRunner::RemoveFunction(const std::string& name) {
+    functions_.erase(name);
+}
 
 // ---------------------------------------------------------------------------------------------
 
 void DialogueRunner::StartDialogue(const std::string& nodeName) {
-    if (!program_) throw DialogueError("Cannot start '" + nodeName + "': no dialogue scripts are loaded");
+    if (!program_)
+        throw DialogueError("Cannot start '" + nodeName + "': no dialogue scripts are loaded");
     if (state_ != State::Idle)
-        throw DialogueError("Cannot start '" + nodeName + "': a dialogue is already running ('" + currentNode_ + "')");
-    if (!program_->FindNode(nodeName)) throw DialogueError("No dialogue node named '" + nodeName + "'");
+        throw DialogueError("Cannot start '" + nodeName + "': a dialogue is already running ('" +
+                            currentNode_ + "')");
+    if (!program_->FindNode(nodeName))
+        throw DialogueError("No dialogue node named '" + nodeName + "'");
     running_ = program_;
     ++generation_;
     uint64_t generation = generation_;
     state_ = State::Running;
     OnDialogueStart.Invoke();
-    if (generation != generation_ || state_ != State::Running) return;
+    if (generation != generation_ || state_ != State::Running)
+        return;
     EnterNode(nodeName, nullptr);
     RunLoop();
 }
 
 void DialogueRunner::Stop() {
-    if (state_ == State::Idle) return;
+    if (state_ == State::Idle)
+        return;
     Finish();
 }
 
 void DialogueRunner::Continue() {
-    if (state_ != State::WaitingForLine) return;
+    if (state_ != State::WaitingForLine)
+        return;
     state_ = State::Running;
     RunLoop();
 }
 
 void DialogueRunner::SelectOption(int optionId) {
-    if (state_ != State::WaitingForOption) throw std::logic_error("No options are waiting for a choice");
+    if (state_ != State::WaitingForOption)
+        throw std::logic_error("No options are waiting for a choice");
     if (optionId < 0 || static_cast<size_t>(optionId) >= offered_.size() || !offeredAvailable_[optionId])
         throw std::invalid_argument("Option " + std::to_string(optionId) + " is not an available choice");
     const OptionItem* chosen = offered_[optionId];
@@ -169,14 +201,17 @@ void DialogueRunner::SelectOption(int optionId) {
 }
 
 void DialogueRunner::RunLoop() {
-    if (inLoop_) return; // the outer loop goes on
+    if (inLoop_)
+        return; // the outer loop goes on
     inLoop_ = true;
     try {
-        while (state_ == State::Running) Step();
+        while (state_ == State::Running)
+            Step();
     } catch (...) {
         inLoop_ = false;
         // A broken script must not leave the game waiting for a dialogue that cannot go on.
-        if (state_ != State::Idle) Finish();
+        if (state_ != State::Idle)
+            Finish();
         throw;
     }
     inLoop_ = false;
@@ -185,7 +220,8 @@ void DialogueRunner::RunLoop() {
 void DialogueRunner::EnterNode(const std::string& title, const SourcePosition* from) {
     const Node* node = running_->FindNode(title);
     if (!node) {
-        if (from) Fail(*from, "No dialogue node named '" + title + "'");
+        if (from)
+            Fail(*from, "No dialogue node named '" + title + "'");
         throw DialogueError("No dialogue node named '" + title + "'");
     }
     currentNode_ = title;
@@ -195,9 +231,11 @@ void DialogueRunner::EnterNode(const std::string& title, const SourcePosition* f
 }
 
 void DialogueRunner::LeaveNode(bool countVisit) {
-    if (currentNode_.empty()) return;
+    if (currentNode_.empty())
+        return;
     std::string name = currentNode_;
-    if (countVisit) ++visits_[name];
+    if (countVisit)
+        ++visits_[name];
     OnNodeComplete.Invoke(name);
 }
 
@@ -216,7 +254,8 @@ void DialogueRunner::Step() {
     if (stack_.empty()) {
         uint64_t generation = generation_;
         LeaveNode(true);
-        if (generation == generation_ && state_ == State::Running) Finish();
+        if (generation == generation_ && state_ == State::Running)
+            Finish();
         return;
     }
     Frame& frame = stack_.back();
@@ -228,7 +267,8 @@ void DialogueRunner::Step() {
     switch (s.kind) {
     case Statement::Kind::Line: {
         LocalizedLine line = Localize(s.line, EvaluateSubstitutions(s.line));
-        if (!lineHandler_) return;
+        if (!lineHandler_)
+            return;
         state_ = State::WaitingForLine;
         auto handler = lineHandler_;
         handler(line);
@@ -273,7 +313,8 @@ void DialogueRunner::Step() {
                 Value c = Evaluate(*branch.condition);
                 if (!c.IsBool())
                     Fail(branch.condition->position,
-                         std::string("A condition must be true or false, not a ") + Value::TypeName(c.GetType()));
+                         std::string("A condition must be true or false, not a ") +
+                             Value::TypeName(c.GetType()));
                 taken = c.AsBool();
             }
             if (taken) {
@@ -286,19 +327,22 @@ void DialogueRunner::Step() {
         std::string target = s.target;
         if (s.expression) {
             Value t = Evaluate(*s.expression);
-            if (!t.IsString()) Fail(s.position, "A jump needs a node name");
+            if (!t.IsString())
+                Fail(s.position, "A jump needs a node name");
             target = t.AsString();
         }
         uint64_t generation = generation_;
         LeaveNode(true);
-        if (generation != generation_ || state_ != State::Running) return;
+        if (generation != generation_ || state_ != State::Running)
+            return;
         EnterNode(target, &s.position);
         return;
     }
     case Statement::Kind::Stop: {
         uint64_t generation = generation_;
         LeaveNode(true);
-        if (generation == generation_ && state_ == State::Running) Finish();
+        if (generation == generation_ && state_ == State::Running)
+            Finish();
         return;
     }
     }
@@ -326,7 +370,8 @@ void DialogueRunner::RunOptions(const Statement& s) {
         available.push_back(ok);
     }
     auto first = std::find(available.begin(), available.end(), true);
-    if (first == available.end()) return; // nothing to choose: the group is passed over
+    if (first == available.end())
+        return; // nothing to choose: the group is passed over
     if (!optionsHandler_) {
         stack_.push_back(Frame{&offered[first - available.begin()]->body, 0});
         return;
@@ -341,13 +386,15 @@ void DialogueRunner::RunOptions(const Statement& s) {
 void DialogueRunner::RunCommand(const Statement& s) {
     std::string text = Substitute(s.line.text, EvaluateSubstitutions(s.line));
     std::vector<std::string> args = SplitCommand(text);
-    if (args.empty()) return;
+    if (args.empty())
+        return;
     std::string name = args.front();
     args.erase(args.begin());
     std::string where = s.position.ToString();
     uint64_t generation = generation_;
     OnCommand.Invoke(text);
-    if (generation != generation_ || state_ != State::Running) return;
+    if (generation != generation_ || state_ != State::Running)
+        return;
 
     auto it = commands_.find(name);
     if (it == commands_.end()) {
@@ -362,8 +409,10 @@ void DialogueRunner::RunCommand(const Statement& s) {
         Core::Console::Error(where + ": " + e.what());
         return;
     }
-    if (generation != generation_ || state_ != State::Running) return; // stopped or restarted by the handler
-    if (!task.IsValid()) return;
+    if (generation != generation_ || state_ != State::Running)
+        return; // stopped or restarted by the handler
+    if (!task.IsValid())
+        return;
     if (task.IsCompleted()) {
         if (auto e = task.Exception())
             Core::Console::Error(where + ": <<" + name + ">> failed: " + Async::DescribeException(e));
@@ -375,7 +424,8 @@ void DialogueRunner::RunCommand(const Statement& s) {
     task.OnCompleted([weak, generation, name, where] {
         if (auto self = weak.lock()) {
             DialogueRunner& runner = **self;
-            if (generation != runner.generation_ || runner.state_ != State::WaitingForCommand) return;
+            if (generation != runner.generation_ || runner.state_ != State::WaitingForCommand)
+                return;
             auto done = std::move(runner.pendingCommand_);
             runner.pendingCommand_ = Async::Task<void>();
             if (auto e = done.Exception())
@@ -393,18 +443,22 @@ void DialogueRunner::RunCommand(const Statement& s) {
 std::vector<std::string> DialogueRunner::EvaluateSubstitutions(const LineContent& line) {
     std::vector<std::string> out;
     out.reserve(line.substitutions.size());
-    for (const auto& e : line.substitutions) out.push_back(Evaluate(*e).ToText());
+    for (const auto& e : line.substitutions)
+        out.push_back(Evaluate(*e).ToText());
     return out;
 }
 
-LocalizedLine DialogueRunner::Localize(const LineContent& line, std::vector<std::string> substitutions) const {
+LocalizedLine DialogueRunner::Localize(const LineContent& line,
+                                       std::vector<std::string> substitutions) const {
     LocalizedLine out;
     out.id = line.id;
     out.tags = line.tags;
     const std::string* text = &line.text;
     std::optional<std::string> localized;
-    if (lineProvider_) localized = lineProvider_->GetLocalizedText(line.id);
-    if (localized) text = &*localized;
+    if (lineProvider_)
+        localized = lineProvider_->GetLocalizedText(line.id);
+    if (localized)
+        text = &*localized;
     out.rawText = Substitute(*text, substitutions);
     out.substitutions = std::move(substitutions);
     size_t colon = out.rawText.find(':');
@@ -426,13 +480,15 @@ void DialogueRunner::Fail(const SourcePosition& at, const std::string& message) 
 Value DialogueRunner::ReadVariable(const std::string& name, const SourcePosition& at) {
     Value v;
     try {
-        if (storage_->TryGetValue(name, ValueRequest::Any, v)) return v;
+        if (storage_->TryGetValue(name, ValueRequest::Any, v))
+            return v;
     } catch (const std::exception& e) {
         Fail(at, e.what());
     }
     if (running_) {
         auto it = running_->declarations.find(name);
-        if (it != running_->declarations.end()) return it->second;
+        if (it != running_->declarations.end())
+            return it->second;
     }
     Fail(at, "Variable " + name + " has no value and no declaration");
 }
@@ -447,21 +503,27 @@ Value DialogueRunner::Evaluate(const Expression& e) {
     case Expression::Kind::Unary: {
         Value v = Evaluate(*e.operands[0]);
         if (e.op == "!") {
-            if (!v.IsBool()) Fail(e.position, "'!' needs true or false, not a " + typeName(v));
+            if (!v.IsBool())
+                Fail(e.position, "'!' needs true or false, not a " + typeName(v));
             return !v.AsBool();
         }
-        if (!v.IsNumber()) Fail(e.position, "'-' needs a number, not a " + typeName(v));
+        if (!v.IsNumber())
+            Fail(e.position, "'-' needs a number, not a " + typeName(v));
         return -v.AsNumber();
     }
     case Expression::Kind::Binary: {
         const std::string& op = e.op;
         if (op == "&&" || op == "||") {
             Value l = Evaluate(*e.operands[0]);
-            if (!l.IsBool()) Fail(e.position, "'" + op + "' needs true or false, not a " + typeName(l));
-            if (op == "&&" && !l.AsBool()) return false;
-            if (op == "||" && l.AsBool()) return true;
+            if (!l.IsBool())
+                Fail(e.position, "'" + op + "' needs true or false, not a " + typeName(l));
+            if (op == "&&" && !l.AsBool())
+                return false;
+            if (op == "||" && l.AsBool())
+                return true;
             Value r = Evaluate(*e.operands[1]);
-            if (!r.IsBool()) Fail(e.position, "'" + op + "' needs true or false, not a " + typeName(r));
+            if (!r.IsBool())
+                Fail(e.position, "'" + op + "' needs true or false, not a " + typeName(r));
             return r.AsBool();
         }
         Value l = Evaluate(*e.operands[0]);
@@ -472,32 +534,44 @@ Value DialogueRunner::Evaluate(const Expression& e) {
             return (l == r) == (op == "==");
         }
         if (op == "^") {
-            if (!l.IsBool() || !r.IsBool()) Fail(e.position, "'^' needs true or false");
+            if (!l.IsBool() || !r.IsBool())
+                Fail(e.position, "'^' needs true or false");
             return l.AsBool() != r.AsBool();
         }
-        if (op == "+" && l.IsString() && r.IsString()) return l.AsString() + r.AsString();
+        if (op == "+" && l.IsString() && r.IsString())
+            return l.AsString() + r.AsString();
         if (!l.IsNumber() || !r.IsNumber())
             Fail(e.position, "'" + op + "' needs numbers, not a " + typeName(l) + " and a " + typeName(r));
         float a = l.AsNumber(), b = r.AsNumber();
-        if (op == "<") return a < b;
-        if (op == ">") return a > b;
-        if (op == "<=") return a <= b;
-        if (op == ">=") return a >= b;
-        if (op == "+") return a + b;
-        if (op == "-") return a - b;
-        if (op == "*") return a * b;
-        if (op == "/") return a / b;
+        if (op == "<")
+            return a < b;
+        if (op == ">")
+            return a > b;
+        if (op == "<=")
+            return a <= b;
+        if (op == ">=")
+            return a >= b;
+        if (op == "+")
+            return a + b;
+        if (op == "-")
+            return a - b;
+        if (op == "*")
+            return a * b;
+        if (op == "/")
+            return a / b;
         return std::fmod(a, b);
     }
     case Expression::Kind::Call: {
         auto it = functions_.find(e.name);
-        if (it == functions_.end()) Fail(e.position, "Unknown function '" + e.name + "'");
+        if (it == functions_.end())
+            Fail(e.position, "Unknown function '" + e.name + "'");
         if (static_cast<int>(e.operands.size()) != it->second.parameterCount)
-            Fail(e.position, e.name + "() takes " + std::to_string(it->second.parameterCount) + " argument(s), got " +
-                                 std::to_string(e.operands.size()));
+            Fail(e.position, e.name + "() takes " + std::to_string(it->second.parameterCount) +
+                                 " argument(s), got " + std::to_string(e.operands.size()));
         std::vector<Value> args;
         args.reserve(e.operands.size());
-        for (const auto& a : e.operands) args.push_back(Evaluate(*a));
+        for (const auto& a : e.operands)
+            args.push_back(Evaluate(*a));
         Function f = it->second.function;
         try {
             return f(args);

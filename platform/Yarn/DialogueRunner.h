@@ -237,21 +237,23 @@ void DialogueRunner::AddCommandHandler(const std::string& name, F handler) {
     static_assert(count <= 4, "a command takes at most four parameters");
     static_assert(std::is_void_v<Result> || std::is_same_v<Result, Async::Task<void>>,
                   "a command handler returns void or Async::Task<void>");
-    AddCommandHandlerRaw(name, [name, handler = std::move(handler)](
-                                   const std::vector<std::string>& args) mutable -> Async::Task<void> {
-        if (args.size() != count)
-            throw CommandArgumentError("<<" + name + ">> takes " + std::to_string(count) + " argument(s), got " +
-                                       std::to_string(args.size()));
-        auto call = [&]<size_t... I>(std::index_sequence<I...>) -> Async::Task<void> {
-            if constexpr (std::is_void_v<Result>) {
-                handler(Detail::ConvertArgument<std::tuple_element_t<I, Args>>(name, args, I)...);
-                return Async::Task<void>();
-            } else {
-                return handler(Detail::ConvertArgument<std::tuple_element_t<I, Args>>(name, args, I)...);
-            }
-        };
-        return call(std::make_index_sequence<count>{});
-    });
+    AddCommandHandlerRaw(
+        name,
+        [name,
+         handler = std::move(handler)](const std::vector<std::string>& args) mutable -> Async::Task<void> {
+            if (args.size() != count)
+                throw CommandArgumentError("<<" + name + ">> takes " + std::to_string(count) +
+                                           " argument(s), got " + std::to_string(args.size()));
+            auto call = [&]<size_t... I>(std::index_sequence<I...>)->Async::Task<void> {
+                if constexpr (std::is_void_v<Result>) {
+                    handler(Detail::ConvertArgument<std::tuple_element_t<I, Args>>(name, args, I)...);
+                    return Async::Task<void>();
+                } else {
+                    return handler(Detail::ConvertArgument<std::tuple_element_t<I, Args>>(name, args, I)...);
+                }
+            };
+            return call(std::make_index_sequence<count>{});
+        });
 }
 
 template <typename F>
@@ -262,9 +264,9 @@ void DialogueRunner::AddFunction(const std::string& name, F function) {
     static_assert(count <= 4, "a function takes at most four parameters");
     AddFunctionRaw(name, static_cast<int>(count),
                    [name, function = std::move(function)](const std::vector<Value>& args) mutable -> Value {
-                       auto call = [&]<size_t... I>(std::index_sequence<I...>) -> Value {
-                           return Detail::ToValue(
-                               function(Detail::FromValue<std::tuple_element_t<I, Args>>(args[I], name, I)...));
+                       auto call = [&]<size_t... I>(std::index_sequence<I...>)->Value {
+                           return Detail::ToValue(function(
+                               Detail::FromValue<std::tuple_element_t<I, Args>>(args[I], name, I)...));
                        };
                        return call(std::make_index_sequence<count>{});
                    });
@@ -277,19 +279,24 @@ T Detail::FromValue(const Value& v, const std::string& function, size_t index) {
                              ", not a " + Value::TypeName(v.GetType()));
     };
     if constexpr (std::is_same_v<T, std::string>) {
-        if (!v.IsString()) throw wrong("text");
+        if (!v.IsString())
+            throw wrong("text");
         return v.AsString();
     } else if constexpr (std::is_same_v<T, float>) {
-        if (!v.IsNumber()) throw wrong("number");
+        if (!v.IsNumber())
+            throw wrong("number");
         return v.AsNumber();
     } else if constexpr (std::is_same_v<T, int32_t>) {
-        if (!v.IsNumber()) throw wrong("number");
+        if (!v.IsNumber())
+            throw wrong("number");
         return static_cast<int32_t>(v.AsNumber());
     } else if constexpr (std::is_same_v<T, bool>) {
-        if (!v.IsBool()) throw wrong("bool");
+        if (!v.IsBool())
+            throw wrong("bool");
         return v.AsBool();
     } else {
-        static_assert(std::is_same_v<T, Value>, "function parameters are std::string, int32_t, float or bool");
+        static_assert(std::is_same_v<T, Value>,
+                      "function parameters are std::string, int32_t, float or bool");
         return v;
     }
 }

@@ -31,9 +31,9 @@ using ExpressionPtr = std::unique_ptr<Expression>;
 struct Expression {
     enum class Kind { Literal, Variable, Unary, Binary, Call };
     Kind kind = Kind::Literal;
-    Value literal;                      // Literal
-    std::string name;                   // Variable ("$name") or function name
-    std::string op;                     // Unary / Binary: "!", "-", "+", "==", "&&" ...
+    Value literal;                       // Literal
+    std::string name;                    // Variable ("$name") or function name
+    std::string op;                      // Unary / Binary: "!", "-", "+", "==", "&&" ...
     std::vector<ExpressionPtr> operands; // Unary: 1, Binary: 2, Call: the arguments
     SourcePosition position;
 };
@@ -41,8 +41,8 @@ struct Expression {
 // Text with substitution markers {0}, {1} ... for the interpolated expressions; "\{", "\}" and "\\"
 // stand for literal characters.
 struct LineContent {
-    std::string id;                // "line:..." from the #line: hashtag, or made up by the compiler
-    std::string text;              // the script's own text
+    std::string id;   // "line:..." from the #line: hashtag, or made up by the compiler
+    std::string text; // the script's own text
     std::vector<ExpressionPtr> substitutions;
     std::vector<std::string> tags; // hashtags without '#', except the line id
     SourcePosition position;
@@ -66,13 +66,13 @@ struct Statement {
     enum class Kind { Line, Options, Command, Set, If, Jump, Stop };
     Kind kind = Kind::Line;
     SourcePosition position;
-    LineContent line;                         // Line; Command (its text, with substitutions)
-    std::vector<OptionItem> options;          // Options
-    std::string variable;                     // Set
-    std::string op;                           // Set: "=", "+=", "-=", "*=", "/=", "%="
-    ExpressionPtr expression;                 // Set; Jump to a computed node
-    std::vector<ConditionalBranch> branches;  // If
-    std::string target;                       // Jump to a named node
+    LineContent line;                        // Line; Command (its text, with substitutions)
+    std::vector<OptionItem> options;         // Options
+    std::string variable;                    // Set
+    std::string op;                          // Set: "=", "+=", "-=", "*=", "/=", "%="
+    ExpressionPtr expression;                // Set; Jump to a computed node
+    std::vector<ConditionalBranch> branches; // If
+    std::string target;                      // Jump to a named node
 };
 
 struct Node {

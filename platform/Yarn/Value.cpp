@@ -13,17 +13,20 @@ namespace {
 } // namespace
 
 float Value::AsNumber() const {
-    if (!IsNumber()) WrongType(Type::Number, GetType());
+    if (!IsNumber())
+        WrongType(Type::Number, GetType());
     return std::get<float>(data_);
 }
 
 const std::string& Value::AsString() const {
-    if (!IsString()) WrongType(Type::String, GetType());
+    if (!IsString())
+        WrongType(Type::String, GetType());
     return std::get<std::string>(data_);
 }
 
 bool Value::AsBool() const {
-    if (!IsBool()) WrongType(Type::Bool, GetType());
+    if (!IsBool())
+        WrongType(Type::Bool, GetType());
     return std::get<bool>(data_);
 }
 

@@ -18,11 +18,14 @@ void IVariableStorage::SetValue(const std::string& name, const Value& value) {
 
 bool InMemoryVariableStorage::TryGetValue(const std::string& name, ValueRequest request, Value& out) const {
     auto it = values_.find(name);
-    if (it == values_.end()) return false;
+    if (it == values_.end())
+        return false;
     const Value& v = it->second;
     bool fits = request == ValueRequest::Any || (request == ValueRequest::Number && v.IsNumber()) ||
-                (request == ValueRequest::String && v.IsString()) || (request == ValueRequest::Bool && v.IsBool());
-    if (!fits) throw DialogueError("Variable " + name + " exists, but is the wrong type");
+                (request == ValueRequest::String && v.IsString()) ||
+                (request == ValueRequest::Bool && v.IsBool());
+    if (!fits)
+        throw DialogueError("Variable " + name + " exists, but is the wrong type");
     out = v;
     return true;
 }
@@ -30,10 +33,14 @@ bool InMemoryVariableStorage::TryGetValue(const std::string& name, ValueRequest 
 void InMemoryVariableStorage::SetAllVariables(const std::map<std::string, float>& floats,
                                               const std::map<std::string, std::string>& strings,
                                               const std::map<std::string, bool>& bools, bool clear) {
-    if (clear) Clear();
-    for (const auto& [k, v] : floats) values_[k] = v;
-    for (const auto& [k, v] : strings) values_[k] = v;
-    for (const auto& [k, v] : bools) values_[k] = v;
+    if (clear)
+        Clear();
+    for (const auto& [k, v] : floats)
+        values_[k] = v;
+    for (const auto& [k, v] : strings)
+        values_[k] = v;
+    for (const auto& [k, v] : bools)
+        values_[k] = v;
 }
 
 AllVariables InMemoryVariableStorage::GetAllVariables() const {

@@ -40,14 +40,17 @@ public:
         if constexpr (std::is_same_v<T, Value>) {
             return TryGetValue(name, ValueRequest::Any, out);
         } else if constexpr (std::is_same_v<T, float>) {
-            if (!TryGetValue(name, ValueRequest::Number, v)) return false;
+            if (!TryGetValue(name, ValueRequest::Number, v))
+                return false;
             out = v.AsNumber();
         } else if constexpr (std::is_same_v<T, std::string>) {
-            if (!TryGetValue(name, ValueRequest::String, v)) return false;
+            if (!TryGetValue(name, ValueRequest::String, v))
+                return false;
             out = v.AsString();
         } else {
             static_assert(std::is_same_v<T, bool>, "variables are floats, texts or bools");
-            if (!TryGetValue(name, ValueRequest::Bool, v)) return false;
+            if (!TryGetValue(name, ValueRequest::Bool, v))
+                return false;
             out = v.AsBool();
         }
         return true;
@@ -72,7 +75,8 @@ public:
     bool TryGetValue(const std::string& name, ValueRequest request, Value& out) const override;
     void Clear() override { values_.clear(); }
     bool Contains(const std::string& name) const override { return values_.count(name) != 0; }
-    void SetAllVariables(const std::map<std::string, float>& floats, const std::map<std::string, std::string>& strings,
+    void SetAllVariables(const std::map<std::string, float>& floats,
+                         const std::map<std::string, std::string>& strings,
                          const std::map<std::string, bool>& bools, bool clear = true) override;
     AllVariables GetAllVariables() const override;
 
