@@ -1,6 +1,6 @@
 #include "game/Model/Json/WireJson.h"
 
-#include "platform/Crypto/Base64.h"
+#include "game/Util/GuidExtensions.h"
 
 #include <cctype>
 
@@ -56,39 +56,13 @@ const Value* FindMember(const Value& object, std::string_view name) {
     return nullptr;
 }
 
-std::string WriteShortId(const Platform::Core::Guid& id) {
-    const auto& bytes = id.ToBytes();
-    std::string text = Platform::Crypto::Base64Encode(std::span<const uint8_t>(bytes.data(), bytes.size()));
-    while (!text.empty() && text.back() == '=')
-        text.pop_back();
-    for (auto& c : text) {
-        if (c == '+')
-            c = '-';
-        if (c == '/')
-            c = '_';
-    }
-    return text;
-}
+std::string WriteShortId(const Platform::Core::Guid& id) { return Helpers::GuidExtensions::ToBase64UrlSafe(id); }
 
 std::optional<Platform::Core::Guid> ReadShortId(std::string_view text) {
-    if (text.size() != 22)
-        return std::nullopt;
-    std::string b64(text);
-    for (auto& c : b64) {
-        if (c == '-')
-            c = '+';
-        else if (c == '_')
-            c = '/';
-        else if (c == '+' || c == '/' || c == '=')
-            return std::nullopt;
-    }
-    b64 += "==";
-    auto bytes = Platform::Crypto::Base64Decode(b64);
-    if (!bytes || bytes->size() != 16)
-        return std::nullopt;
-    Platform::Core::Guid::Bytes raw{};
-    std::copy(bytes->begin(), bytes->end(), raw.begin());
-    return Platform::Core::Guid(raw);
+    if (text.size() != 22) return std::nullopt;
+    Platform::Core::Guid id;
+    if (!Helpers::GuidExtensions::TryGuidFromBase64UrlSafe(text, id)) return std::nullopt;
+    return id;
 }
 
 } // namespace Orvane::Tessary::Model::Json
