@@ -125,7 +125,7 @@ TEST_F(AccountManagerTest, DeleteAccountReplies) {
     // A transport failure fails the call.
     title->FailNext("ExecuteFunction", Platform::Backend::MakeError(2, "offline"));
     auto failed = Finish(Manager()->Delete());
-    EXPECT_TRUE(failed.IsFaulted());
+    EXPECT_TRUE(failed.Exception());
 }
 
 TEST_F(AccountManagerTest, DeleteLogsInFirstAndTheTitleDeletesOnlyTheCallersOwnAccount) {
@@ -154,6 +154,7 @@ TEST_F(AccountManagerTest, DeleteLogsInFirstAndTheTitleDeletesOnlyTheCallersOwnA
 
     // Another player's custom id in the payload deletes nothing.
     title->CreateAccount("someone-else");
+    title->ForgetAllCredentials();
     LogIn();
     auto call = std::make_shared<PlayFabWrappers::ExecuteCloudFunction>(title);
     call->Name = "DeleteAccount";
