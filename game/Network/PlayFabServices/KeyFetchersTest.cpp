@@ -191,7 +191,7 @@ TEST_F(KeyFetcherTest, AFailedBatchFailsEveryWaiterAndTheFetcherGoesOn) {
             kind = "Generic";
         }
         EXPECT_EQ(kind, c.kind);
-        EXPECT_TRUE(b.IsFaulted());
+        EXPECT_TRUE(b.Exception());
         EXPECT_TRUE(userKeys->IsIdle());
     }
     // A failure of another kind also completes the batch and leaves the fetcher idle.
