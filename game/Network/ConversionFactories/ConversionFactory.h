@@ -45,12 +45,15 @@ public:
         const auto& mapping = SharedToClientTypeMapping();
         auto it = mapping.find(std::type_index(typeid(shared)));
         if (it == mapping.end())
-            throw std::out_of_range(std::string("No game type is mapped for the shared record ") + typeid(shared).name());
+            throw std::out_of_range(std::string("No game type is mapped for the shared record ") +
+                                    typeid(shared).name());
         auto container = container_.lock();
-        if (!container) throw std::logic_error("ConversionFactory used after its container was destroyed");
+        if (!container)
+            throw std::logic_error("ConversionFactory used after its container was destroyed");
         auto made = it->second(*container);
         auto* convertible = dynamic_cast<IConvertible<TShared>*>(made.get());
-        if (!convertible) throw std::bad_cast();
+        if (!convertible)
+            throw std::bad_cast();
         convertible->PopulateFrom(shared);
         return made;
     }
@@ -85,12 +88,15 @@ protected:
     const std::map<std::type_index, Maker>& SharedToClientTypeMapping() const override {
         namespace R = Model::Shared::Rewards;
         static const std::map<std::type_index, Maker> mapping = {
-            {typeid(R::DecorationBuildingReward), BaseType::template Make<typename Types::DecorationBuildingReward>()},
-            {typeid(R::DecorationRoomReward), BaseType::template Make<typename Types::DecorationRoomReward>()},
+            {typeid(R::DecorationBuildingReward),
+             BaseType::template Make<typename Types::DecorationBuildingReward>()},
+            {typeid(R::DecorationRoomReward),
+             BaseType::template Make<typename Types::DecorationRoomReward>()},
             {typeid(R::ItemPackReward), BaseType::template Make<typename Types::ItemPackReward>()},
             {typeid(R::ItemsReward), BaseType::template Make<typename Types::ItemsReward>()},
             {typeid(R::PotsReward), BaseType::template Make<typename Types::PotsReward>()},
-            {typeid(R::StorylineEntitlement), BaseType::template Make<typename Types::StorylineEntitlement>()},
+            {typeid(R::StorylineEntitlement),
+             BaseType::template Make<typename Types::StorylineEntitlement>()},
             {typeid(R::WoodlandsExplorationReward),
              BaseType::template Make<typename Types::WoodlandsExplorationReward>()},
         };
