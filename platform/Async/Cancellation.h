@@ -1,5 +1,8 @@
 #pragma once
 // CancellationTokenSource / CancellationToken: a one-way cancel signal passed to waits.
+// Main thread only. A wait given a token resumes with OperationCanceledException at the next
+// frame after Cancel (see Scheduler.h). Dropping a source without cancelling leaves its tokens
+// uncancelled for good; an owner whose coroutines touch it after a wait cancels in its destructor.
 
 #include "platform/Async/Task.h"
 #include "platform/Core/Event.h"
@@ -16,7 +19,8 @@ public:
     bool IsCancellationRequested() const { return data_ && data_->cancelled; }
     bool CanBeCanceled() const { return static_cast<bool>(data_); }
     void ThrowIfCancellationRequested() const {
-        if (IsCancellationRequested()) throw OperationCanceledException();
+        if (IsCancellationRequested())
+            throw OperationCanceledException();
     }
     // Calls `callback` when cancelled (at once if already cancelled). Inert for a never-cancelled token.
     [[nodiscard]] Subscription Register(std::function<void()> callback) const;
@@ -46,7 +50,8 @@ private:
 };
 
 inline Subscription CancellationToken::Register(std::function<void()> callback) const {
-    if (!data_) return {};
+    if (!data_)
+        return {};
     if (data_->cancelled) {
         callback();
         return {};
@@ -55,7 +60,8 @@ inline Subscription CancellationToken::Register(std::function<void()> callback) 
 }
 
 inline void CancellationTokenSource::Cancel() {
-    if (data_->cancelled) return;
+    if (data_->cancelled)
+        return;
     data_->cancelled = true;
     data_->cancelledEvent.Invoke();
     data_->cancelledEvent.Clear();
