@@ -1,5 +1,7 @@
 #include "game/Dialogue/DialogueManager.h"
 
+#include "game/Dialogue/SaveDataV1.h"
+
 #include <stdexcept>
 
 namespace Orvane::Tessary::Dialogue {
@@ -18,6 +20,20 @@ DialogueManager::DialogueManager(std::shared_ptr<IDialogueDisplay> displayRoot,
 }
 
 DialogueManager::~DialogueManager() = default;
+
+void DialogueManager::InstallBindings(Platform::DI::Container& container) {
+    container.Bind<SaveDataV1, ISaveData, IMigratesFromClassicData, SaveObjectBase>().To<SaveDataV1>();
+    container.Bind<IDialogueManager, DialogueManager>().FromInstance(shared_from_this());
+    container.Bind<Platform::Yarn::DialogueRunner>().FromInstance(runner_);
+}
+
+void DialogueManager::InjectDependencies(std::shared_ptr<Platform::DI::Container> container) {
+    std::weak_ptr<Platform::DI::Container> weak = container;
+    saveDataResolver_ = [weak]() -> std::shared_ptr<ISaveData> {
+        auto c = weak.lock();
+        return c ? c->Resolve<ISaveData>() : nullptr;
+    };
+}
 
 void DialogueManager::OnEnable() {
     if (enabled_)

@@ -9,6 +9,7 @@
 #include "game/Dialogue/DialogueDisplay.h"
 #include "game/Dialogue/IDialogueManager.h"
 #include "game/Dialogue/ISaveData.h"
+#include "platform/DI/Container.h"
 #include "platform/Yarn/DialogueRunner.h"
 
 #include <functional>
@@ -17,7 +18,9 @@
 
 namespace Orvane::Tessary::Dialogue {
 
-class DialogueManager : public IDialogueManager {
+class DialogueManager : public IDialogueManager,
+                        public Platform::DI::Installer,
+                        public std::enable_shared_from_this<DialogueManager> {
 public:
     static constexpr int32_t kTopSortingOrder = 3000;
     using SaveDataResolver = std::function<std::shared_ptr<ISaveData>()>;
@@ -28,8 +31,13 @@ public:
                     Platform::Event<const std::string&>* lineHistory = nullptr);
     ~DialogueManager() override;
 
-    // Injection: the save data is resolved lazily, on the first start or seen check.
-    void InjectDependencies(SaveDataResolver saveData) { saveDataResolver_ = std::move(saveData); }
+    // Bindings of the project-wide context, in this order: the dialogue save data by all its
+    // interfaces (single), this manager by its interfaces (from this instance), the runner (from its
+    // instance). The manager must be owned by a shared_ptr.
+    void InstallBindings(Platform::DI::Container& container) override;
+    // Injection: the save data is resolved from the container on the first start or seen check.
+    void InjectDependencies(std::shared_ptr<Platform::DI::Container> container);
+    void SetSaveDataResolver(SaveDataResolver saveData) { saveDataResolver_ = std::move(saveData); }
 
     void OnEnable();
     void OnDisable();

@@ -43,7 +43,7 @@ struct DialogueManagerTest : ::testing::Test {
         std::make_shared<Platform::Yarn::DialogueRunner>();
     std::shared_ptr<SaveDataV1> save = std::make_shared<SaveDataV1>();
     Platform::Event<const std::string&> history;
-    std::unique_ptr<DialogueManager> manager;
+    std::shared_ptr<DialogueManager> manager;
     std::vector<std::string> lines;
     int saveResolutions = 0;
 
@@ -51,8 +51,8 @@ struct DialogueManagerTest : ::testing::Test {
         runner->SetProgram(Platform::Yarn::Compile(Platform::Yarn::SourceFile{"Test.yarn", kScript}));
         runner->SetLineHandler([this](const Platform::Yarn::LocalizedLine& l) { lines.push_back(l.text); });
         runner->AddCommandHandler("seen", [this] { save->MarkNodeSeen(runner->CurrentNodeName()); });
-        manager = std::make_unique<DialogueManager>(display, runner, &history);
-        manager->InjectDependencies([this] {
+        manager = std::make_shared<DialogueManager>(display, runner, &history);
+        manager->SetSaveDataResolver([this] {
             ++saveResolutions;
             return std::static_pointer_cast<ISaveData>(save);
         });
@@ -199,6 +199,22 @@ TEST_F(DialogueManagerTest, ForwardsLineHistoryAndStopsListeningWhenDisabled) {
     PlayToEnd();
     EXPECT_EQ(completes, 1);
     EXPECT_FALSE(display->active);
+}
+
+TEST_F(DialogueManagerTest, BindsTheSaveDataItselfAndTheRunnerInTheProjectContext) {
+    auto container = Platform::DI::Container::Create();
+    auto installed = std::make_shared<DialogueManager>(display, runner);
+    container->Install(*installed);
+    container->Inject(*installed);
+    container->Start();
+    EXPECT_EQ(container->Resolve<IDialogueManager>().get(), installed.get());
+    EXPECT_EQ(container->Resolve<Platform::Yarn::DialogueRunner>(), runner);
+    auto data = container->Resolve<SaveDataV1>();
+    EXPECT_EQ(container->Resolve<ISaveData>().get(), static_cast<ISaveData*>(data.get()));
+    EXPECT_EQ(container->Resolve<IMigratesFromClassicData>().get(),
+              static_cast<IMigratesFromClassicData*>(data.get()));
+    data->MarkNodeSeen("Other");
+    EXPECT_TRUE(installed->SeenDialogue("Other")); // resolved from the container when first needed
 }
 
 } // namespace

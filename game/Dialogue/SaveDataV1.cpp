@@ -1,5 +1,6 @@
 #include "game/Dialogue/SaveDataV1.h"
 
+#include "game/Dialogue/ClassicDialogueReader.h"
 #include "game/Dialogue/Errors.h"
 #include "platform/Files/Files.h"
 
@@ -36,6 +37,11 @@ const char* KindOf(const nlohmann::json& value) {
 }
 
 } // namespace
+
+SaveDataV1::SaveDataV1(std::shared_ptr<ISaveFolder> folder,
+                       std::shared_ptr<IClassicDialogueReader> classicLoader)
+    : folder_(folder ? std::move(folder) : std::make_shared<ClassicDataFolder>()),
+      classicLoader_(classicLoader ? std::move(classicLoader) : std::make_shared<ClassicDialogueReader>()) {}
 
 bool Approximately(float a, float b) {
     float tolerance = std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)),

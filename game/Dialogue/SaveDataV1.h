@@ -8,6 +8,7 @@
 
 #include "game/Dialogue/ISaveData.h"
 #include "game/Dialogue/SaveLayerBridge.h"
+#include "platform/DI/Container.h"
 
 #include <memory>
 #include <string>
@@ -25,9 +26,11 @@ public:
     static constexpr int kVersion = 1;
     static constexpr const char* kClassicFileName = "DialogueSaveData.dat";
 
-    SaveDataV1() = default;
-    SaveDataV1(std::shared_ptr<ISaveFolder> folder, std::shared_ptr<IClassicDialogueReader> classicLoader)
-        : folder_(std::move(folder)), classicLoader_(std::move(classicLoader)) {}
+    // Without a folder or a loader, the classic ones (SaveAndLoadData's data folder and reader).
+    using Dependencies = Platform::DI::Deps<Platform::DI::Optional<ISaveFolder>,
+                                            Platform::DI::Optional<IClassicDialogueReader>>;
+    SaveDataV1(std::shared_ptr<ISaveFolder> folder = nullptr,
+               std::shared_ptr<IClassicDialogueReader> classicLoader = nullptr);
 
     std::string FileKey() const override { return kFileKey; }
     int Version() const override { return kVersion; }
