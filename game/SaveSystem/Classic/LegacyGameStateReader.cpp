@@ -83,8 +83,8 @@ using Value = std::variant<std::monostate, bool, int64_t, uint64_t, double, std:
 struct ClassLayout {
     std::string name;
     std::vector<std::string> members;
-    std::vector<BinaryType> types;         // empty for the untyped records
-    std::vector<uint8_t> primitiveTypes;   // for Primitive and PrimitiveArray members
+    std::vector<BinaryType> types;       // empty for the untyped records
+    std::vector<uint8_t> primitiveTypes; // for Primitive and PrimitiveArray members
     bool typed = false;
 };
 
@@ -100,15 +100,18 @@ public:
     explicit Parser(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
     void Run() {
-        if (static_cast<Record>(U8()) != Record::SerializedStreamHeader) Fail("stream has no header");
+        if (static_cast<Record>(U8()) != Record::SerializedStreamHeader)
+            Fail("stream has no header");
         rootId_ = I32();
         I32(); // header id
         int32_t major = I32();
         int32_t minor = I32();
-        if (major != 1 || minor != 0) Fail("unknown stream version");
+        if (major != 1 || minor != 0)
+            Fail("unknown stream version");
         for (;;) {
             auto kind = static_cast<Record>(U8());
-            if (kind == Record::MessageEnd) break;
+            if (kind == Record::MessageEnd)
+                break;
             ReadRecordBody(kind, 0); // objects land in the table; references among them resolve later
         }
     }
@@ -124,7 +127,8 @@ private:
         throw BinaryFormatError("GameState.dat: " + what + " (at byte " + std::to_string(pos_) + ")");
     }
     void Need(size_t n) const {
-        if (n > bytes_.size() - pos_) throw BinaryFormatError("GameState.dat: stream is cut short");
+        if (n > bytes_.size() - pos_)
+            throw BinaryFormatError("GameState.dat: stream is cut short");
     }
     uint8_t U8() {
         Need(1);
@@ -136,7 +140,8 @@ private:
         std::array<uint8_t, sizeof(T)> raw{};
         std::memcpy(raw.data(), bytes_.data() + pos_, sizeof(T));
         pos_ += sizeof(T);
-        if constexpr (std::endian::native == std::endian::big) std::reverse(raw.begin(), raw.end());
+        if constexpr (std::endian::native == std::endian::big)
+            std::reverse(raw.begin(), raw.end());
         T v;
         std::memcpy(&v, raw.data(), sizeof(T));
         return v;
@@ -144,18 +149,22 @@ private:
     int32_t I32() { return Fixed<int32_t>(); }
     int32_t Count() {
         int32_t n = I32();
-        if (n < 0) Fail("negative count");
+        if (n < 0)
+            Fail("negative count");
         return n;
     }
     std::string String() {
         uint32_t length = 0;
         for (int shift = 0;; shift += 7) {
-            if (shift > 28) Fail("string length is too long");
+            if (shift > 28)
+                Fail("string length is too long");
             uint8_t b = U8();
             length |= static_cast<uint32_t>(b & 0x7F) << shift;
-            if (!(b & 0x80)) break;
+            if (!(b & 0x80))
+                break;
         }
-        if (length > static_cast<uint32_t>(INT32_MAX)) Fail("string length is too long");
+        if (length > static_cast<uint32_t>(INT32_MAX))
+            Fail("string length is too long");
         Need(length);
         std::string s(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
         pos_ += length;
@@ -164,30 +173,49 @@ private:
 
     Value ReadPrimitive(uint8_t type) {
         switch (static_cast<Primitive>(type)) {
-        case Primitive::Boolean: return U8() != 0;
-        case Primitive::Byte: return static_cast<int64_t>(U8());
-        case Primitive::SByte: return static_cast<int64_t>(static_cast<int8_t>(U8()));
+        case Primitive::Boolean:
+            return U8() != 0;
+        case Primitive::Byte:
+            return static_cast<int64_t>(U8());
+        case Primitive::SByte:
+            return static_cast<int64_t>(static_cast<int8_t>(U8()));
         case Primitive::Char: {
             uint8_t lead = U8();
-            size_t extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : 4;
-            if (extra > 3) Fail("bad character");
+            size_t extra = lead < 0x80             ? 0
+                           : (lead & 0xE0) == 0xC0 ? 1
+                           : (lead & 0xF0) == 0xE0 ? 2
+                           : (lead & 0xF8) == 0xF0 ? 3
+                                                   : 4;
+            if (extra > 3)
+                Fail("bad character");
             std::string s(1, static_cast<char>(lead));
-            for (size_t i = 0; i < extra; ++i) s.push_back(static_cast<char>(U8()));
+            for (size_t i = 0; i < extra; ++i)
+                s.push_back(static_cast<char>(U8()));
             return s;
         }
         case Primitive::Decimal:
-        case Primitive::String: return String();
-        case Primitive::Double: return Fixed<double>();
-        case Primitive::Single: return static_cast<double>(Fixed<float>());
-        case Primitive::Int16: return static_cast<int64_t>(Fixed<int16_t>());
-        case Primitive::Int32: return static_cast<int64_t>(Fixed<int32_t>());
+        case Primitive::String:
+            return String();
+        case Primitive::Double:
+            return Fixed<double>();
+        case Primitive::Single:
+            return static_cast<double>(Fixed<float>());
+        case Primitive::Int16:
+            return static_cast<int64_t>(Fixed<int16_t>());
+        case Primitive::Int32:
+            return static_cast<int64_t>(Fixed<int32_t>());
         case Primitive::Int64:
         case Primitive::TimeSpan:
-        case Primitive::DateTime: return Fixed<int64_t>();
-        case Primitive::UInt16: return static_cast<int64_t>(Fixed<uint16_t>());
-        case Primitive::UInt32: return static_cast<int64_t>(Fixed<uint32_t>());
-        case Primitive::UInt64: return Fixed<uint64_t>();
-        case Primitive::Null: return std::monostate{};
+        case Primitive::DateTime:
+            return Fixed<int64_t>();
+        case Primitive::UInt16:
+            return static_cast<int64_t>(Fixed<uint16_t>());
+        case Primitive::UInt32:
+            return static_cast<int64_t>(Fixed<uint32_t>());
+        case Primitive::UInt64:
+            return Fixed<uint64_t>();
+        case Primitive::Null:
+            return std::monostate{};
         }
         Fail("unknown primitive type " + std::to_string(type));
     }
@@ -196,36 +224,46 @@ private:
         objectId = I32();
         layout.name = String();
         int32_t count = Count();
-        if (static_cast<size_t>(count) > bytes_.size() - pos_) Fail("too many members");
-        for (int32_t i = 0; i < count; ++i) layout.members.push_back(String());
+        if (static_cast<size_t>(count) > bytes_.size() - pos_)
+            Fail("too many members");
+        for (int32_t i = 0; i < count; ++i)
+            layout.members.push_back(String());
     }
 
     void ReadMemberTypes(ClassLayout& layout) {
         layout.typed = true;
         for (size_t i = 0; i < layout.members.size(); ++i) {
             uint8_t t = U8();
-            if (t > static_cast<uint8_t>(BinaryType::PrimitiveArray)) Fail("unknown member type");
+            if (t > static_cast<uint8_t>(BinaryType::PrimitiveArray))
+                Fail("unknown member type");
             layout.types.push_back(static_cast<BinaryType>(t));
         }
         layout.primitiveTypes.assign(layout.members.size(), 0);
-        for (size_t i = 0; i < layout.members.size(); ++i) ReadAdditionalInfo(layout.types[i], layout.primitiveTypes[i]);
+        for (size_t i = 0; i < layout.members.size(); ++i)
+            ReadAdditionalInfo(layout.types[i], layout.primitiveTypes[i]);
     }
 
     void ReadAdditionalInfo(BinaryType type, uint8_t& primitive) {
         switch (type) {
         case BinaryType::Primitive:
-        case BinaryType::PrimitiveArray: primitive = U8(); break;
-        case BinaryType::SystemClass: String(); break;
+        case BinaryType::PrimitiveArray:
+            primitive = U8();
+            break;
+        case BinaryType::SystemClass:
+            String();
+            break;
         case BinaryType::Class:
             String();
             I32(); // library id
             break;
-        default: break;
+        default:
+            break;
         }
     }
 
     Value Store(int32_t id, Node node) {
-        if (id == 0 || objects_.count(id)) Fail("object id " + std::to_string(id) + " is missing or repeated");
+        if (id == 0 || objects_.count(id))
+            Fail("object id " + std::to_string(id) + " is missing or repeated");
         objects_.emplace(id, std::move(node));
         return Reference{id};
     }
@@ -251,7 +289,8 @@ private:
             auto kind = static_cast<Record>(U8());
             if (kind == Record::ObjectNullMultiple256 || kind == Record::ObjectNullMultiple) {
                 size_t n = kind == Record::ObjectNullMultiple256 ? U8() : static_cast<size_t>(Count());
-                if (n > length - elements.size()) Fail("null run is longer than the array");
+                if (n > length - elements.size())
+                    Fail("null run is longer than the array");
                 elements.insert(elements.end(), n, std::monostate{});
             } else {
                 elements.push_back(ReadRecordBody(kind, depth + 1));
@@ -262,12 +301,14 @@ private:
 
     std::vector<Value> ReadPrimitiveElements(size_t length, uint8_t type) {
         std::vector<Value> elements;
-        for (size_t i = 0; i < length; ++i) elements.push_back(ReadPrimitive(type));
+        for (size_t i = 0; i < length; ++i)
+            elements.push_back(ReadPrimitive(type));
         return elements;
     }
 
     size_t CheckedLength(int32_t length) {
-        if (length < 0 || static_cast<size_t>(length) > MaxElements) Fail("array is too long");
+        if (length < 0 || static_cast<size_t>(length) > MaxElements)
+            Fail("array is too long");
         return static_cast<size_t>(length);
     }
 
@@ -275,7 +316,8 @@ private:
     Value ReadValueRecord(int depth) { return ReadRecordBody(static_cast<Record>(U8()), depth); }
 
     Value ReadRecordBody(Record kind, int depth) {
-        if (depth > MaxDepth) Fail("objects are nested too deeply");
+        if (depth > MaxDepth)
+            Fail("objects are nested too deeply");
         switch (kind) {
         case Record::BinaryLibrary:
             I32();
@@ -288,7 +330,8 @@ private:
             int32_t id = 0;
             ReadClassInfo(*layout, id);
             ReadMemberTypes(*layout);
-            if (kind == Record::ClassWithMembersAndTypes) I32(); // library id
+            if (kind == Record::ClassWithMembersAndTypes)
+                I32(); // library id
             return ReadObject(id, std::move(layout), depth);
         }
         case Record::ClassWithMembers:
@@ -296,14 +339,16 @@ private:
             auto layout = std::make_shared<ClassLayout>();
             int32_t id = 0;
             ReadClassInfo(*layout, id);
-            if (kind == Record::ClassWithMembers) I32(); // library id
+            if (kind == Record::ClassWithMembers)
+                I32(); // library id
             return ReadObject(id, std::move(layout), depth);
         }
         case Record::ClassWithId: {
             int32_t id = I32();
             int32_t metadataId = I32();
             auto it = layouts_.find(metadataId);
-            if (it == layouts_.end()) Fail("object refers to an unknown class layout");
+            if (it == layouts_.end())
+                Fail("object refers to an unknown class layout");
             return ReadObject(id, it->second, depth);
         }
         case Record::BinaryObjectString: {
@@ -316,24 +361,30 @@ private:
         case Record::BinaryArray: {
             int32_t id = I32();
             uint8_t arrayType = U8();
-            if (arrayType > 5) Fail("unknown array kind");
+            if (arrayType > 5)
+                Fail("unknown array kind");
             int32_t rank = Count();
-            if (rank < 1 || rank > 32) Fail("bad array rank");
+            if (rank < 1 || rank > 32)
+                Fail("bad array rank");
             size_t total = 1;
             for (int32_t r = 0; r < rank; ++r) {
                 total *= CheckedLength(I32());
-                if (total > MaxElements) Fail("array is too long");
+                if (total > MaxElements)
+                    Fail("array is too long");
             }
             if (arrayType >= 3)
-                for (int32_t r = 0; r < rank; ++r) I32(); // lower bounds
+                for (int32_t r = 0; r < rank; ++r)
+                    I32(); // lower bounds
             uint8_t t = U8();
-            if (t > static_cast<uint8_t>(BinaryType::PrimitiveArray)) Fail("unknown element type");
+            if (t > static_cast<uint8_t>(BinaryType::PrimitiveArray))
+                Fail("unknown element type");
             uint8_t primitive = 0;
             ReadAdditionalInfo(static_cast<BinaryType>(t), primitive);
             Node node;
             node.kind = Node::Kind::Array;
-            node.values = static_cast<BinaryType>(t) == BinaryType::Primitive ? ReadPrimitiveElements(total, primitive)
-                                                                               : ReadElements(total, depth);
+            node.values = static_cast<BinaryType>(t) == BinaryType::Primitive
+                              ? ReadPrimitiveElements(total, primitive)
+                              : ReadElements(total, depth);
             return Store(id, std::move(node));
         }
         case Record::ArraySinglePrimitive: {
@@ -354,10 +405,14 @@ private:
             node.values = ReadElements(length, depth);
             return Store(id, std::move(node));
         }
-        case Record::MemberPrimitiveTyped: return ReadPrimitive(U8());
-        case Record::MemberReference: return Reference{I32()};
-        case Record::ObjectNull: return std::monostate{};
-        default: Fail("unexpected record " + std::to_string(static_cast<int>(kind)));
+        case Record::MemberPrimitiveTyped:
+            return ReadPrimitive(U8());
+        case Record::MemberReference:
+            return Reference{I32()};
+        case Record::ObjectNull:
+            return std::monostate{};
+        default:
+            Fail("unexpected record " + std::to_string(static_cast<int>(kind)));
         }
     }
 
@@ -375,13 +430,15 @@ public:
 
     const Node& Object(const Value& v, std::string_view what) const {
         const Node* n = Resolve(v);
-        if (!n || n->kind != Node::Kind::Object) Fail(std::string(what) + " is not an object");
+        if (!n || n->kind != Node::Kind::Object)
+            Fail(std::string(what) + " is not an object");
         return *n;
     }
     const Node* Resolve(const Value& v) const {
         if (auto* r = std::get_if<Reference>(&v)) {
             const Node* n = p_.Find(r->id);
-            if (!n) Fail("reference to a missing object");
+            if (!n)
+                Fail("reference to a missing object");
             return n;
         }
         return nullptr;
@@ -392,7 +449,8 @@ public:
         const auto& members = object.layout->members;
         const std::string backing = "<" + std::string(name) + ">k__BackingField";
         for (size_t i = 0; i < members.size(); ++i)
-            if (members[i] == name || members[i] == backing) return &object.values[i];
+            if (members[i] == name || members[i] == backing)
+                return &object.values[i];
         return nullptr;
     }
 
@@ -405,14 +463,17 @@ public:
         }
     }
     int64_t AsInteger(const Value& v, std::string_view name) const {
-        if (auto* i = std::get_if<int64_t>(&v)) return *i;
-        if (auto* u = std::get_if<uint64_t>(&v); u && *u <= static_cast<uint64_t>(INT64_MAX)) return static_cast<int64_t>(*u);
+        if (auto* i = std::get_if<int64_t>(&v))
+            return *i;
+        if (auto* u = std::get_if<uint64_t>(&v); u && *u <= static_cast<uint64_t>(INT64_MAX))
+            return static_cast<int64_t>(*u);
         Fail(std::string(name) + " is not a whole number");
     }
     void Int(const Node& o, std::string_view name, int32_t& out) const {
         if (const Value* v = Member(o, name)) {
             int64_t i = AsInteger(*v, name);
-            if (i < INT32_MIN || i > INT32_MAX) Fail(std::string(name) + " is out of range");
+            if (i < INT32_MIN || i > INT32_MAX)
+                Fail(std::string(name) + " is out of range");
             out = static_cast<int32_t>(i);
         }
     }
@@ -432,7 +493,8 @@ public:
                 out = *s;
             } else {
                 const Node* n = Resolve(*v);
-                if (!n || n->kind != Node::Kind::String) Fail(std::string(name) + " is not text");
+                if (!n || n->kind != Node::Kind::String)
+                    Fail(std::string(name) + " is not text");
                 out = n->text;
             }
         }
@@ -444,14 +506,17 @@ public:
             const Node* n = Resolve(*v);
             int64_t number = 0;
             if (n) {
-                if (n->kind != Node::Kind::Object) Fail(std::string(name) + " is not an enumeration");
+                if (n->kind != Node::Kind::Object)
+                    Fail(std::string(name) + " is not an enumeration");
                 const Value* inner = Member(*n, "value__");
-                if (!inner) Fail(std::string(name) + " has no value");
+                if (!inner)
+                    Fail(std::string(name) + " has no value");
                 number = AsInteger(*inner, name);
             } else {
                 number = AsInteger(*v, name);
             }
-            if (number < INT32_MIN || number > INT32_MAX) Fail(std::string(name) + " is out of range");
+            if (number < INT32_MIN || number > INT32_MAX)
+                Fail(std::string(name) + " is out of range");
             out = static_cast<E>(static_cast<int32_t>(number));
         }
     }
@@ -459,37 +524,44 @@ public:
     template <class F>
     void List(const Node& o, std::string_view name, F&& element) const {
         const Value* v = Member(o, name);
-        if (!v || std::holds_alternative<std::monostate>(*v)) return;
+        if (!v || std::holds_alternative<std::monostate>(*v))
+            return;
         const Node& list = Object(*v, name);
         int32_t size = 0;
         Int(list, "_size", size);
         const Value* items = Member(list, "_items");
-        if (!items) Fail(std::string(name) + " has no items");
+        if (!items)
+            Fail(std::string(name) + " has no items");
         const Node* array = Resolve(*items);
         if (size < 0 || (size > 0 && (!array || array->kind != Node::Kind::Array)) ||
             (array && static_cast<size_t>(size) > array->values.size()))
             Fail(std::string(name) + " has a bad size");
-        for (int32_t i = 0; i < size; ++i) element(array->values[static_cast<size_t>(i)]);
+        for (int32_t i = 0; i < size; ++i)
+            element(array->values[static_cast<size_t>(i)]);
     }
 
     std::vector<int32_t> IntList(const Node& o, std::string_view name) const {
         std::vector<int32_t> out;
         List(o, name, [&](const Value& v) {
             int64_t i = AsInteger(v, name);
-            if (i < INT32_MIN || i > INT32_MAX) Fail(std::string(name) + " is out of range");
+            if (i < INT32_MIN || i > INT32_MAX)
+                Fail(std::string(name) + " is out of range");
             out.push_back(static_cast<int32_t>(i));
         });
         return out;
     }
 
-    [[noreturn]] static void Fail(const std::string& what) { throw BinaryFormatError("GameState.dat: " + what); }
+    [[noreturn]] static void Fail(const std::string& what) {
+        throw BinaryFormatError("GameState.dat: " + what);
+    }
 
 private:
     const Parser& p_;
 };
 
 bool NamesClass(const std::string& name, std::string_view cls) {
-    if (name == cls) return true;
+    if (name == cls)
+        return true;
     return name.size() > cls.size() && name.ends_with(cls) && name[name.size() - cls.size() - 1] == '.';
 }
 
@@ -505,7 +577,8 @@ GameState LegacyGameStateReader::Read(std::span<const uint8_t> bytes) {
 
     GameState s;
     m.Enum(*root, "CurrentTutorialState", s.CurrentTutorialState);
-    if (const Value* t = m.Member(*root, "OtherTutorialElementState"); t && !std::holds_alternative<std::monostate>(*t)) {
+    if (const Value* t = m.Member(*root, "OtherTutorialElementState");
+        t && !std::holds_alternative<std::monostate>(*t)) {
         const Node& tut = m.Object(*t, "OtherTutorialElementState");
         auto& o = s.OtherTutorialElementState;
         m.Bool(tut, "ViewCommunityGratitudeTutorialMessage", o.ViewCommunityGratitudeTutorialMessage);
@@ -531,7 +604,8 @@ GameState LegacyGameStateReader::Read(std::span<const uint8_t> bytes) {
     m.Float(*root, "SoundVolume", s.SoundVolume);
     m.Bool(*root, "NewPlantNotification", s.NewPlantNotification);
     m.Bool(*root, "RoomAnnouncementDisplayed", s.RoomAnnouncementDisplayed);
-    if (const Value* v = m.Member(*root, "PlantUnlockdAndClaimIDs"); v && !std::holds_alternative<std::monostate>(*v)) {
+    if (const Value* v = m.Member(*root, "PlantUnlockdAndClaimIDs");
+        v && !std::holds_alternative<std::monostate>(*v)) {
         std::vector<PlantCardUnlockSave> cards;
         m.List(*root, "PlantUnlockdAndClaimIDs", [&](const Value& v) {
             const Node& c = m.Object(v, "a plant card entry");

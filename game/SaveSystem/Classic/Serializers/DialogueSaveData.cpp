@@ -12,7 +12,9 @@ void DialogueSaveData::Deserialize(std::string_view text) {
     SeenNodes = std::move(nodes);
 }
 
-std::vector<uint8_t> DialogueSaveData::Serialize() const { throw ClassicWriteNotSupported(); }
+std::vector<uint8_t> DialogueSaveData::Serialize() const {
+    throw ClassicWriteNotSupported();
+}
 
 DialogueSaveData DialogueSaveData::ReadFile(const std::filesystem::path& path) {
     DialogueSaveData data;
