@@ -98,7 +98,8 @@ TEST(GameStateNew, ValueOfTheWrongTypeIsRaisedAndNothingIsSaved) {
         ScopedDataFolder folder;
         GameStateNew state = SaveAndLoadData::SetGameStateInitialValues();
         const GameStateNew before = state;
-        EXPECT_THROW(state.SetGameStateValue(c.name, c.value, c.otherTutorial), std::invalid_argument) << c.name;
+        EXPECT_THROW(state.SetGameStateValue(c.name, c.value, c.otherTutorial), std::invalid_argument)
+            << c.name;
         EXPECT_EQ(state, before) << c.name;
         EXPECT_FALSE(folder.Has("GameStateNew.dat")) << c.name;
     }
@@ -106,8 +107,9 @@ TEST(GameStateNew, ValueOfTheWrongTypeIsRaisedAndNothingIsSaved) {
 
 TEST(GameStateNew, MembersMissingFromAnOlderFileTakeTheirConstructedValues) {
     ScopedDataFolder folder;
-    folder.WriteClassic("GameStateNew.dat", R"({"CurrentTutorialState":"TutorialIntroPlayed","MusicVolume":0.75,)"
-                                            R"("OtherTutorialElementState":{"FirstPlantTutorialDisplayed":true}})");
+    folder.WriteClassic("GameStateNew.dat",
+                        R"({"CurrentTutorialState":"TutorialIntroPlayed","MusicVolume":0.75,)"
+                        R"("OtherTutorialElementState":{"FirstPlantTutorialDisplayed":true}})");
     GameStateNew state = SaveAndLoadData::LoadGameState();
     EXPECT_EQ(state.CurrentTutorialState, TutorialState::TutorialIntroPlayed);
     EXPECT_EQ(state.MusicVolume, 0.75f);
