@@ -327,6 +327,16 @@ TEST(SaveAndLoadData, RestoredFileIsWrittenFromPlainTextAndNoLongerCountsAsDamag
     EXPECT_EQ(SaveAndLoadData::LoadGameState().TotalNumberOfSessions, 12);
     EXPECT_FALSE(StartupCheck(folder).CheckClassicFilesForCorruption());
 
+    // The restore keeps the device's own account record and clears its flag: damage remembered from
+    // files the backup did not rewrite no longer stops the restarted game.
+    DamagedClassicFiles::Report("AccountInfo.dat");
+    ASSERT_TRUE(StartupCheck(folder).CheckClassicFilesForCorruption());
+    GameAccount account = SaveAndLoadData::LoadGameAccountInfo();
+    ASSERT_TRUE(account.AreSaveFilesCorrupted);
+    account.SetAccountInfoValue("AreSaveFilesCorrupted", false);
+    EXPECT_FALSE(StartupCheck(folder).CheckClassicFilesForCorruption());
+    EXPECT_FALSE(SaveAndLoadData::LoadGameAccountInfo().AreSaveFilesCorrupted);
+
     for (const char* bad : {"../AccountInfo.dat", "sub/NPC.dat", "/tmp/x.dat", "..", ""}) {
         EXPECT_THROW(ServerSyncAndRestoreHelper::SaveIndividualFileData(bad, "{}"), std::invalid_argument)
             << bad;
