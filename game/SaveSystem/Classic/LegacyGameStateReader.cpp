@@ -72,7 +72,8 @@ enum class Primitive : uint8_t {
 };
 
 constexpr int MaxDepth = 64;
-constexpr size_t MaxElements = 1u << 22;
+// Far above what a game state holds; keeps a damaged length from allocating without bound.
+constexpr size_t MaxElements = 1u << 16;
 
 struct Reference {
     int32_t id;
@@ -300,6 +301,8 @@ private:
     }
 
     std::vector<Value> ReadPrimitiveElements(size_t length, uint8_t type) {
+        if (static_cast<Primitive>(type) == Primitive::Null)
+            Fail("array of the null type");
         std::vector<Value> elements;
         for (size_t i = 0; i < length; ++i)
             elements.push_back(ReadPrimitive(type));
