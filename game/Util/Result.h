@@ -15,12 +15,12 @@ class Result {
 public:
     static Result Success(T value) { return Result(std::move(value), nullptr); }
     static Result Fail(std::exception_ptr exception) {
-        if (!exception) throw std::invalid_argument("Result::Fail needs an exception");
+        if (!exception)
+            throw std::invalid_argument("Result::Fail needs an exception");
         return Result(std::nullopt, std::move(exception));
     }
     template <typename E>
-        requires(!std::is_same_v<std::decay_t<E>, std::exception_ptr>)
-    static Result Fail(E exception) {
+    requires(!std::is_same_v<std::decay_t<E>, std::exception_ptr>) static Result Fail(E exception) {
         return Fail(std::make_exception_ptr(std::move(exception)));
     }
 
@@ -29,7 +29,8 @@ public:
     const std::exception_ptr& Exception() const { return exception_; }
     // The value of a success; rethrows the exception of a failure.
     const T& Value() const {
-        if (exception_) std::rethrow_exception(exception_);
+        if (exception_)
+            std::rethrow_exception(exception_);
         return *value_;
     }
 
@@ -44,12 +45,12 @@ class Result<void> {
 public:
     static Result Success() { return Result(nullptr); }
     static Result Fail(std::exception_ptr exception) {
-        if (!exception) throw std::invalid_argument("Result::Fail needs an exception");
+        if (!exception)
+            throw std::invalid_argument("Result::Fail needs an exception");
         return Result(std::move(exception));
     }
     template <typename E>
-        requires(!std::is_same_v<std::decay_t<E>, std::exception_ptr>)
-    static Result Fail(E exception) {
+    requires(!std::is_same_v<std::decay_t<E>, std::exception_ptr>) static Result Fail(E exception) {
         return Fail(std::make_exception_ptr(std::move(exception)));
     }
 

@@ -16,7 +16,8 @@ public:
     bool IsCancellationRequested() const { return data_ && data_->cancelled; }
     bool CanBeCanceled() const { return static_cast<bool>(data_); }
     void ThrowIfCancellationRequested() const {
-        if (IsCancellationRequested()) throw OperationCanceledException();
+        if (IsCancellationRequested())
+            throw OperationCanceledException();
     }
     // Calls `callback` when cancelled (at once if already cancelled). Inert for a never-cancelled token.
     [[nodiscard]] Subscription Register(std::function<void()> callback) const;
@@ -46,7 +47,8 @@ private:
 };
 
 inline Subscription CancellationToken::Register(std::function<void()> callback) const {
-    if (!data_) return {};
+    if (!data_)
+        return {};
     if (data_->cancelled) {
         callback();
         return {};
@@ -55,7 +57,8 @@ inline Subscription CancellationToken::Register(std::function<void()> callback) 
 }
 
 inline void CancellationTokenSource::Cancel() {
-    if (data_->cancelled) return;
+    if (data_->cancelled)
+        return;
     data_->cancelled = true;
     data_->cancelledEvent.Invoke();
     data_->cancelledEvent.Clear();

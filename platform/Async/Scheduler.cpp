@@ -10,12 +10,14 @@ namespace {
 
 std::mutex handlerMutex;
 UnhandledExceptionHandler unhandledHandler;
-Scheduler* current = nullptr;
+// Live schedulers, the current one last.
+std::vector<Scheduler*> liveSchedulers;
 
 } // namespace
 
 bool IsCancellation(const std::exception_ptr& e) {
-    if (!e) return false;
+    if (!e)
+        return false;
     try {
         std::rethrow_exception(e);
     } catch (const OperationCanceledException&) {
@@ -26,7 +28,8 @@ bool IsCancellation(const std::exception_ptr& e) {
 }
 
 std::string DescribeException(const std::exception_ptr& e) {
-    if (!e) return "";
+    if (!e)
+        return "";
     try {
         std::rethrow_exception(e);
     } catch (const std::exception& ex) {
@@ -57,7 +60,8 @@ void ReportUnhandledException(std::exception_ptr e) {
 class ThreadPool {
 public:
     explicit ThreadPool(unsigned count) {
-        for (unsigned i = 0; i < count; ++i) workers_.emplace_back([this] { Run(); });
+        for (unsigned i = 0; i < count; ++i)
+            workers_.emplace_back([this] { Run(); });
     }
     ~ThreadPool() {
         std::deque<std::function<void()>> dropped;
@@ -67,7 +71,8 @@ public:
             dropped.swap(queue_);
         }
         cv_.notify_all();
-        for (auto& w : workers_) w.join();
+        for (auto& w : workers_)
+            w.join();
         // Jobs never started are dropped here, on the owning (main) thread.
     }
     void Enqueue(std::function<void()> job) {
@@ -85,7 +90,8 @@ private:
             {
                 std::unique_lock lock(mutex_);
                 cv_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-                if (stopping_) return;
+                if (stopping_)
+                    return;
                 job = std::move(queue_.front());
                 queue_.pop_front();
             }
@@ -101,41 +107,49 @@ private:
 
 Scheduler::Scheduler(unsigned workerThreads)
     : workerCount_(workerThreads ? workerThreads : std::max(2u, std::thread::hardware_concurrency() / 2)) {
-    previous_ = current;
-    current = this;
+    liveSchedulers.push_back(this);
 }
 
 Scheduler::~Scheduler() {
-    pool_.reset(); // joins workers; their posted results are dropped below
-    std::vector<std::coroutine_handle<>> waiting;
-    for (auto* list : {&nextFrame_, &delays_, &untils_, &cancelledResumes_})
-        for (auto& n : *list)
-            if (!n->done) {
-                n->done = true;
-                n->cancelRegistration.Detach();
-                waiting.push_back(n->handle);
-            }
-    nextFrame_.clear();
-    delays_.clear();
-    untils_.clear();
-    cancelledResumes_.clear();
-    for (auto h : waiting) h.destroy();
-    {
+    // Join the workers first; the results they posted are dropped below, which abandons the tasks
+    // waiting for them.
+    pool_.reset();
+    // Destroying a waiting coroutine can, through its locals, start work that waits again on this
+    // scheduler; drain until nothing is left.
+    for (;;) {
+        std::vector<std::coroutine_handle<>> waiting;
+        for (auto* list : {&nextFrame_, &delays_, &untils_, &cancelledResumes_}) {
+            for (auto& n : *list)
+                if (!n->done) {
+                    n->done = true;
+                    n->cancelRegistration.Reset();
+                    waiting.push_back(n->handle);
+                }
+            list->clear();
+        }
         std::deque<std::function<void()>> posted;
         {
             std::lock_guard lock(postMutex_);
             posted.swap(posted_);
         }
+        if (waiting.empty() && posted.empty())
+            break;
+        for (auto h : waiting)
+            h.destroy();
+        posted.clear();
     }
-    if (current == this) current = previous_;
+    std::erase(liveSchedulers, this);
 }
 
 Scheduler& Scheduler::Current() {
-    if (!current) throw std::logic_error("no Async scheduler is running");
-    return *current;
+    if (liveSchedulers.empty())
+        throw std::logic_error("no Async scheduler is running");
+    return *liveSchedulers.back();
 }
 
-Scheduler* Scheduler::TryCurrent() { return current; }
+Scheduler* Scheduler::TryCurrent() {
+    return liveSchedulers.empty() ? nullptr : liveSchedulers.back();
+}
 
 void Scheduler::Post(std::function<void()> work) {
     std::lock_guard lock(postMutex_);
@@ -143,37 +157,55 @@ void Scheduler::Post(std::function<void()> work) {
 }
 
 void Scheduler::EnqueueWork(std::function<void()> job) {
-    if (!pool_) pool_ = std::make_unique<ThreadPool>(workerCount_);
+    if (!pool_)
+        pool_ = std::make_unique<ThreadPool>(workerCount_);
     pool_->Enqueue(std::move(job));
 }
 
 size_t Scheduler::PendingWaitCount() const {
-    return nextFrame_.size() + delays_.size() + untils_.size() + cancelledResumes_.size();
+    size_t count = cancelledResumes_.size();
+    for (auto* list : {&nextFrame_, &delays_, &untils_})
+        for (auto& n : *list)
+            if (!n->done && !n->cancelled)
+                ++count;
+    return count;
 }
 
-void Scheduler::AddWait(const std::shared_ptr<WaitNode>& node, WaitKind kind, const CancellationToken& token) {
+void Scheduler::AddWait(const std::shared_ptr<WaitNode>& node, WaitKind kind,
+                        const CancellationToken& token) {
+    node->registeredFrame = frame_;
     switch (kind) {
-    case WaitKind::NextFrame: nextFrame_.push_back(node); break;
+    case WaitKind::NextFrame:
+        nextFrame_.push_back(node);
+        break;
     case WaitKind::Delay:
         node->due += node->unscaled ? unscaledTime_ : scaledTime_;
         delays_.push_back(node);
         break;
-    case WaitKind::Until: untils_.push_back(node); break;
+    case WaitKind::Until:
+        untils_.push_back(node);
+        break;
     }
     std::weak_ptr<WaitNode> weak = node;
     node->cancelRegistration = token.Register([this, weak] {
         auto n = weak.lock();
-        if (!n || n->done || n->cancelled) return;
+        if (!n || n->done || n->cancelled)
+            return;
         n->cancelled = true;
         cancelledResumes_.push_back(n);
     });
 }
 
 void Scheduler::ResumeNode(const std::shared_ptr<WaitNode>& node) {
-    if (node->done) return;
+    if (node->done)
+        return;
     node->done = true;
-    node->cancelRegistration.Detach();
+    node->cancelRegistration.Reset();
     node->handle.resume();
+}
+
+bool Scheduler::IsDueForLook(const WaitNode& node) const {
+    return !node.done && !node.cancelled && node.registeredFrame < frame_;
 }
 
 void Scheduler::RunPosted() {
@@ -181,16 +213,22 @@ void Scheduler::RunPosted() {
         std::function<void()> work;
         {
             std::lock_guard lock(postMutex_);
-            if (posted_.empty()) break;
+            if (posted_.empty())
+                break;
             work = std::move(posted_.front());
             posted_.pop_front();
         }
-        work();
+        try {
+            work();
+        } catch (...) {
+            ReportUnhandledException(std::current_exception());
+        }
     }
     while (!cancelledResumes_.empty()) {
         auto batch = std::move(cancelledResumes_);
         cancelledResumes_.clear();
-        for (auto& n : batch) ResumeNode(n);
+        for (auto& n : batch)
+            ResumeNode(n);
     }
 }
 
@@ -200,40 +238,67 @@ void Scheduler::Tick(double scaledDeltaSeconds, double unscaledDeltaSeconds) {
     unscaledTime_ += unscaledDeltaSeconds;
     RunPosted();
 
-    auto isGone = [](const std::shared_ptr<WaitNode>& n) { return n->done || n->cancelled; };
-
-    auto frameWaiters = std::move(nextFrame_);
-    nextFrame_.clear();
-    for (auto& n : frameWaiters)
-        if (!isGone(n)) ResumeNode(n);
-
-    std::vector<std::shared_ptr<WaitNode>> due;
-    std::vector<std::shared_ptr<WaitNode>> keep;
-    auto delays = std::move(delays_);
-    delays_.clear();
-    for (auto& n : delays) {
-        if (isGone(n)) continue;
-        double now = n->unscaled ? unscaledTime_ : scaledTime_;
-        (now >= n->due ? due : keep).push_back(n);
+    // Next frame. Waits added while these resume stay for the next Tick.
+    {
+        auto waiters = std::move(nextFrame_);
+        nextFrame_.clear();
+        for (auto& n : waiters) {
+            if (n->done || n->cancelled)
+                continue;
+            if (n->registeredFrame < frame_)
+                ResumeNode(n);
+            else
+                nextFrame_.push_back(n);
+        }
     }
-    // Keep the ones still waiting ahead of any added while resuming.
-    keep.insert(keep.end(), delays_.begin(), delays_.end());
-    delays_ = std::move(keep);
-    std::stable_sort(due.begin(), due.end(), [](auto& a, auto& b) { return a->due < b->due; });
-    for (auto& n : due) ResumeNode(n);
 
-    auto untils = std::move(untils_);
-    untils_.clear();
-    std::vector<std::shared_ptr<WaitNode>> stillWaiting;
-    for (auto& n : untils) {
-        if (isGone(n)) continue;
-        if (n->predicate())
+    // Delays whose time has come, earliest first.
+    {
+        auto delays = std::move(delays_);
+        delays_.clear();
+        std::vector<std::shared_ptr<WaitNode>> due;
+        std::vector<std::shared_ptr<WaitNode>> keep;
+        for (auto& n : delays) {
+            if (n->done || n->cancelled)
+                continue;
+            double now = n->unscaled ? unscaledTime_ : scaledTime_;
+            (IsDueForLook(*n) && now >= n->due ? due : keep).push_back(n);
+        }
+        // Keep the ones still waiting ahead of any added while resuming.
+        keep.insert(keep.end(), delays_.begin(), delays_.end());
+        delays_ = std::move(keep);
+        std::stable_sort(due.begin(), due.end(), [](auto& a, auto& b) { return a->due < b->due; });
+        for (auto& n : due)
             ResumeNode(n);
-        else
-            stillWaiting.push_back(n);
     }
-    stillWaiting.insert(stillWaiting.end(), untils_.begin(), untils_.end());
-    untils_ = std::move(stillWaiting);
+
+    // WaitUntil predicates.
+    {
+        auto untils = std::move(untils_);
+        untils_.clear();
+        std::vector<std::shared_ptr<WaitNode>> stillWaiting;
+        for (auto& n : untils) {
+            if (n->done || n->cancelled)
+                continue;
+            if (!IsDueForLook(*n)) {
+                stillWaiting.push_back(n);
+                continue;
+            }
+            bool holds = false;
+            try {
+                holds = n->predicate();
+            } catch (...) {
+                n->error = std::current_exception();
+                holds = true;
+            }
+            if (holds)
+                ResumeNode(n);
+            else
+                stillWaiting.push_back(n);
+        }
+        stillWaiting.insert(stillWaiting.end(), untils_.begin(), untils_.end());
+        untils_ = std::move(stillWaiting);
+    }
 }
 
 void WaitAwaiter::await_suspend(std::coroutine_handle<> h) {
@@ -246,7 +311,14 @@ void WaitAwaiter::await_suspend(std::coroutine_handle<> h) {
 }
 
 Task<void> WhenAll(std::vector<Task<void>> tasks) {
-    for (auto& t : tasks) co_await t;
+    for (const auto& t : tasks)
+        co_await Detail::CompletionAwaiter<void>(t);
+    std::exception_ptr first;
+    for (const auto& t : tasks)
+        if (auto e = t.Exception(); e && !first)
+            first = e;
+    if (first)
+        std::rethrow_exception(first);
 }
 
 } // namespace Platform::Async

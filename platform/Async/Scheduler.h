@@ -3,9 +3,14 @@
 //
 // Each Tick, in this order: work posted from other threads (and resumptions of cancelled waits),
 // then waits for the next frame, then delays whose time has come (scaled and unscaled clocks), then
-// WaitUntil predicates. Work that registers a new wait during a Tick is first looked at in the next.
-// One scheduler is current per process (the first one constructed); tests make their own.
-// Destroying it joins its worker threads and destroys every coroutine still waiting on it.
+// WaitUntil predicates. A wait registered during a Tick is first looked at in the next one.
+// A cancelled wait resumes (throwing OperationCanceledException) at the start of the next Tick,
+// never inside CancellationTokenSource::Cancel, so whoever cancels is not re-entered.
+// Posted work that throws, and WaitUntil predicates that throw, never escape Tick: the first is
+// reported as unhandled, the second is raised into the waiting coroutine.
+// The scheduler constructed last (and still alive) is the current one; tests make their own.
+// Destroying it joins its worker threads and destroys every coroutine still waiting on it (and,
+// through abandoned tasks, every coroutine waiting for those).
 
 #include "platform/Async/Cancellation.h"
 #include "platform/Async/Task.h"
@@ -59,7 +64,9 @@ public:
         bool done = false;
         double due = 0;
         bool unscaled = false;
+        uint64_t registeredFrame = 0;
         std::function<bool()> predicate;
+        std::exception_ptr error;
         Subscription cancelRegistration;
     };
     enum class WaitKind { NextFrame, Delay, Until };
@@ -68,6 +75,8 @@ public:
 private:
     void EnqueueWork(std::function<void()> job);
     void ResumeNode(const std::shared_ptr<WaitNode>& node);
+    // True when the node is still waiting and was registered before this Tick began.
+    bool IsDueForLook(const WaitNode& node) const;
 
     double scaledTime_ = 0;
     double unscaledTime_ = 0;
@@ -82,7 +91,6 @@ private:
 
     unsigned workerCount_;
     std::unique_ptr<ThreadPool> pool_;
-    Scheduler* previous_ = nullptr;
 };
 
 // --- awaitables ---
@@ -96,13 +104,17 @@ struct WaitAwaiter {
     std::shared_ptr<Scheduler::WaitNode> node;
 
     bool await_ready() {
-        if (token.IsCancellationRequested()) return true;
+        if (token.IsCancellationRequested())
+            return true;
         return kind == Scheduler::WaitKind::Until && predicate && predicate();
     }
     void await_suspend(std::coroutine_handle<> h);
     void await_resume() const {
+        if (node && node->error)
+            std::rethrow_exception(node->error);
         bool cancelled = node ? node->cancelled : token.IsCancellationRequested();
-        if (cancelled) throw OperationCanceledException();
+        if (cancelled)
+            throw OperationCanceledException();
     }
 };
 
@@ -120,41 +132,52 @@ inline WaitAwaiter WaitUntil(std::function<bool()> predicate, CancellationToken 
     return WaitAwaiter{Scheduler::WaitKind::Until, std::move(token), 0, false, std::move(predicate), nullptr};
 }
 
-// All results in the order of the tasks; the first failure in that order is rethrown.
+// Completes when every task has completed. The results come in the order of the tasks; when any
+// failed, the first failure in that order is rethrown (the others count as observed).
 template <typename T>
 Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
+    for (const auto& t : tasks)
+        co_await Detail::CompletionAwaiter<T>(t);
+    std::exception_ptr first;
+    for (const auto& t : tasks)
+        if (auto e = t.Exception(); e && !first)
+            first = e;
+    if (first)
+        std::rethrow_exception(first);
     std::vector<T> results;
     results.reserve(tasks.size());
-    for (auto& t : tasks) results.push_back(co_await t);
+    for (auto& t : tasks)
+        results.push_back(co_await t);
     co_return results;
 }
 Task<void> WhenAll(std::vector<Task<void>> tasks);
 template <typename... Ts>
-    requires(std::is_void_v<Ts> && ...)
-Task<void> WhenAll(Task<Ts>... tasks) {
-    std::vector<Task<void>> list{std::move(tasks)...};
-    co_await WhenAll(std::move(list));
+requires(std::is_void_v<Ts>&&...) Task<void> WhenAll(Task<Ts>... tasks) {
+    return WhenAll(std::vector<Task<void>>{std::move(tasks)...});
 }
 
-// Index of the first task to complete (a failure of that task is rethrown).
+// Completes with the index of the first task to complete; when that task failed, its failure is
+// rethrown. The other tasks run on; a later failure of theirs is left to their holders (and so is
+// reported if nobody observes it). An empty list gives a task failed with std::invalid_argument.
 template <typename T>
 Task<size_t> WhenAny(std::vector<Task<T>> tasks) {
+    if (tasks.empty())
+        return Task<size_t>::FromException(
+            std::make_exception_ptr(std::invalid_argument("WhenAny needs at least one task")));
+    // Only the callbacks hold the source: if every task is abandoned, so is the result.
     CompletionSource<size_t> winner;
+    auto result = winner.Task();
     for (size_t i = 0; i < tasks.size(); ++i) {
-        Task<T> t = tasks[i];
-        t.OnCompleted([winner, t, i]() mutable {
-            if (winner.IsCompleted()) {
-                t.Exception(); // a late failure is not the caller's concern
+        tasks[i].OnCompleted([winner, t = tasks[i], i]() mutable {
+            if (winner.IsCompleted())
                 return;
-            }
             if (auto e = t.Exception())
                 winner.TrySetException(e);
             else
                 winner.TrySetResult(i);
         });
     }
-    if (tasks.empty()) throw std::invalid_argument("WhenAny needs at least one task");
-    co_return co_await winner.Task();
+    return result;
 }
 
 // The current scheduler's RunOnThreadPool.

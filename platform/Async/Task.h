@@ -64,30 +64,47 @@ struct StateBase {
     StateBase(const StateBase&) = delete;
     StateBase& operator=(const StateBase&) = delete;
     ~StateBase() {
-        if (exception && !observed && !IsCancellation(exception)) ReportUnhandledException(exception);
+        if (!exception || observed)
+            return;
+        try {
+            if (!IsCancellation(exception))
+                ReportUnhandledException(exception);
+        } catch (...) {
+            // A failing handler must not take the process down from a destructor.
+        }
     }
 
-    // Runs callbacks, then resumes awaiters, in the order they were added.
+    // Runs callbacks, then resumes awaiters, in the order they were added. A callback that throws is
+    // reported and does not stop the others.
     void RunContinuations() {
         auto callbacksNow = std::move(callbacks);
         auto waiting = std::move(continuations);
         callbacks.clear();
         continuations.clear();
-        for (auto& cb : callbacksNow) cb();
-        for (auto h : waiting) h.resume();
+        for (auto& cb : callbacksNow) {
+            try {
+                cb();
+            } catch (...) {
+                ReportUnhandledException(std::current_exception());
+            }
+        }
+        for (auto h : waiting)
+            h.resume();
     }
 
-    // The task will never complete: free whoever waits for it.
+    // The task will never complete: free whoever waits for it. Its callbacks are dropped unrun.
     void Abandon() {
         auto waiting = std::move(continuations);
         continuations.clear();
         callbacks.clear();
-        for (auto h : waiting) h.destroy();
+        for (auto h : waiting)
+            h.destroy();
     }
 
     void RethrowIfFaulted() {
         observed = true;
-        if (exception) std::rethrow_exception(exception);
+        if (exception)
+            std::rethrow_exception(exception);
     }
 };
 
@@ -99,6 +116,19 @@ struct State : StateBase {
 template <>
 struct State<void> : StateBase {};
 
+// The value of a completed task for one consumer: a copy when T can be copied (other awaiters
+// may still want it), else moved out (a move-only result has one consumer).
+template <typename T>
+T TakeValue(State<T>& state) {
+    if constexpr (std::is_copy_constructible_v<T>)
+        return *state.value;
+    else
+        return std::move(*state.value);
+}
+
+template <typename T>
+struct CompletionAwaiter;
+
 // Held by every producer of a state (the coroutine promise, or the copies of a CompletionSource).
 // When the last producer goes away before completion, the state is abandoned.
 template <typename T>
@@ -108,7 +138,8 @@ struct ProducerGuard {
     ProducerGuard(const ProducerGuard&) = delete;
     ProducerGuard& operator=(const ProducerGuard&) = delete;
     ~ProducerGuard() {
-        if (--state->producers == 0 && !state->completed) state->Abandon();
+        if (--state->producers == 0 && !state->completed)
+            state->Abandon();
     }
 };
 
@@ -138,10 +169,8 @@ template <typename T>
 struct Promise : PromiseBase<T> {
     Task<T> get_return_object();
     template <typename U = T>
-        requires std::is_convertible_v<U&&, T>
-    void return_value(U&& v) {
-        this->state->value.emplace(std::forward<U>(v));
-    }
+    requires std::is_convertible_v<U&&, T>
+    void return_value(U&& v) { this->state->value.emplace(std::forward<U>(v)); }
 };
 
 template <>
@@ -163,16 +192,13 @@ public:
 
     // An already completed task.
     template <typename U = T>
-        requires(!std::is_void_v<U>)
-    static Task FromResult(U value) {
+    requires(!std::is_void_v<U>) static Task FromResult(U value) {
         auto st = std::make_shared<Detail::State<T>>();
         st->value.emplace(std::move(value));
         st->completed = true;
         return Task(st);
     }
-    static Task CompletedTask()
-        requires std::is_void_v<T>
-    {
+    static Task CompletedTask() requires std::is_void_v<T> {
         auto st = std::make_shared<Detail::State<T>>();
         st->completed = true;
         return Task(st);
@@ -192,21 +218,25 @@ public:
 
     // The exception of a faulted task (marks it observed), or null.
     std::exception_ptr Exception() const {
-        if (!state_) return nullptr;
+        if (!state_)
+            return nullptr;
         state_->observed = true;
         return state_->exception;
     }
 
     // Result of a completed task; rethrows its exception. Throws std::logic_error when not completed.
     decltype(auto) GetResult() const {
-        if (!IsCompleted()) throw std::logic_error("Task::GetResult on a task that has not completed");
+        if (!IsCompleted())
+            throw std::logic_error("Task::GetResult on a task that has not completed");
         state_->RethrowIfFaulted();
-        if constexpr (!std::is_void_v<T>) return static_cast<const T&>(*state_->value);
+        if constexpr (!std::is_void_v<T>)
+            return static_cast<const T&>(*state_->value);
     }
 
     // Calls `callback` on the main thread when the task completes (at once if it already has).
     void OnCompleted(std::function<void()> callback) const {
-        if (!state_) return;
+        if (!state_)
+            return;
         if (state_->completed)
             callback();
         else
@@ -218,35 +248,48 @@ public:
 
     struct Awaiter {
         std::shared_ptr<Detail::State<T>> state;
-        bool move;
         bool await_ready() const noexcept { return state->completed; }
         void await_suspend(std::coroutine_handle<> h) { state->continuations.push_back(h); }
         T await_resume() {
             state->RethrowIfFaulted();
-            if constexpr (!std::is_void_v<T>) {
-                if (move) return std::move(*state->value);
-                return *state->value;
-            }
+            if constexpr (!std::is_void_v<T>)
+                return Detail::TakeValue(*state);
         }
     };
-    Awaiter operator co_await() const& {
-        if (!state_) throw std::logic_error("co_await on an empty Task");
-        return Awaiter{state_, false};
-    }
-    Awaiter operator co_await() && {
-        if (!state_) throw std::logic_error("co_await on an empty Task");
-        return Awaiter{std::move(state_), true};
+    Awaiter operator co_await() const {
+        if (!state_)
+            throw std::logic_error("co_await on an empty Task");
+        return Awaiter{state_};
     }
 
 private:
+    template <typename>
+    friend struct Detail::CompletionAwaiter;
     std::shared_ptr<Detail::State<T>> state_;
 };
+
+namespace Detail {
+// Waits for a task to complete without taking its result or exception (used by WhenAll).
+template <typename T>
+struct CompletionAwaiter {
+    std::shared_ptr<State<T>> state;
+    explicit CompletionAwaiter(const Task<T>& task) : state(task.state_) {
+        if (!state)
+            throw std::logic_error("co_await on an empty Task");
+    }
+    bool await_ready() const noexcept { return state->completed; }
+    void await_suspend(std::coroutine_handle<> h) { state->continuations.push_back(h); }
+    void await_resume() const noexcept {}
+};
+} // namespace Detail
 
 template <typename T>
 Task<T> Detail::Promise<T>::get_return_object() {
     return Task<T>(this->state);
 }
-inline Task<void> Detail::Promise<void>::get_return_object() { return Task<void>(this->state); }
+inline Task<void> Detail::Promise<void>::get_return_object() {
+    return Task<void>(this->state);
+}
 
 // The producer side of a task completed by hand. Copies share one task. When every copy is gone
 // before completion, the task is abandoned (see above).
@@ -260,18 +303,17 @@ public:
     bool IsCompleted() const { return guard_->state->completed; }
 
     template <typename U = T>
-        requires(!std::is_void_v<U>)
-    bool TrySetResult(U value) {
+    requires(!std::is_void_v<U>) bool TrySetResult(U value) {
         auto& st = guard_->state;
-        if (st->completed) return false;
+        if (st->completed)
+            return false;
         st->value.emplace(std::move(value));
         Finish();
         return true;
     }
-    bool TrySetResult()
-        requires std::is_void_v<T>
-    {
-        if (guard_->state->completed) return false;
+    bool TrySetResult() requires std::is_void_v<T> {
+        if (guard_->state->completed)
+            return false;
         Finish();
         return true;
     }
@@ -281,14 +323,18 @@ public:
             throw std::logic_error("CompletionSource already completed");
     }
     bool TrySetException(std::exception_ptr e) {
+        if (!e)
+            throw std::invalid_argument("CompletionSource::TrySetException needs an exception");
         auto& st = guard_->state;
-        if (st->completed) return false;
+        if (st->completed)
+            return false;
         st->exception = std::move(e);
         Finish();
         return true;
     }
     void SetException(std::exception_ptr e) {
-        if (!TrySetException(std::move(e))) throw std::logic_error("CompletionSource already completed");
+        if (!TrySetException(std::move(e)))
+            throw std::logic_error("CompletionSource already completed");
     }
     bool TrySetCanceled() { return TrySetException(std::make_exception_ptr(OperationCanceledException())); }
 
