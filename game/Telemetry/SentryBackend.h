@@ -5,16 +5,17 @@
 #include "game/Telemetry/IBackend.h"
 
 #include "platform/Crash/CrashClient.h"
+#include "platform/DI/Container.h"
 
 namespace Orvane::Tessary::Telemetry {
 
-class SentryBackend : public IBackend {
+class SentryBackend : public IBackend, public Platform::DI::IInitializable {
 public:
     explicit SentryBackend(Platform::Crash::Client& client = Platform::Crash::Client::Global())
         : client_(client) {}
 
     // Runs once after the project-wide context is built: environment "production", scope level Warning.
-    void Initialize();
+    void Initialize() override;
 
     void SetPlayerId(const std::string& id) override;
     void SetPlayerAttribute(const std::string& name, const std::string& value) override;
