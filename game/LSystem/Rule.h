@@ -1,0 +1,104 @@
+#pragma once
+// IMatchingChar: decides whether a rule rewrites a character.
+//   SingleMatchingChar: by symbol and subscript text ("n" matches any subscript).
+//   ConditionalMatchingChar: by symbol and a subscript range.
+// IReplacementRule: what a matched character becomes.
+//   SingleReplacementRule: one replacement, with the n-subscript put in.
+//   StochasticReplacementRule: one of several replacements, drawn by their chances.
+// Rule: a matcher and its replacement.
+
+#include "game/LSystem/RuleCharacter.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class IMatchingChar {
+public:
+    virtual ~IMatchingChar() = default;
+    virtual bool IsMatching(const RuleCharacter& c) const = 0;
+    virtual std::string ToString() const = 0;
+};
+
+class SingleMatchingChar final : public IMatchingChar {
+public:
+    explicit SingleMatchingChar(RuleCharacterPtr original) : OriginalChar(std::move(original)) {}
+    bool IsMatching(const RuleCharacter& c) const override;
+    std::string ToString() const override;
+
+    RuleCharacterPtr OriginalChar;
+};
+
+class ConditionalMatchingChar final : public IMatchingChar {
+public:
+    ConditionalMatchingChar(int subscriptMin, int subscriptMax, RuleCharacterPtr original)
+        : SubscriptMin(subscriptMin), SubscriptMax(subscriptMax), OriginalCharacter(std::move(original)) {}
+    bool IsMatching(const RuleCharacter& c) const override;
+    std::string ToString() const override;
+
+    int SubscriptMin;
+    int SubscriptMax;
+    RuleCharacterPtr OriginalCharacter;
+};
+
+class IReplacementRule {
+public:
+    virtual ~IReplacementRule() = default;
+    virtual LSystemText SelectReplacementString(const RuleCharacterPtr& matched) const = 0;
+    virtual std::string ToString() const = 0;
+};
+
+class SingleReplacementRule final : public IReplacementRule {
+public:
+    explicit SingleReplacementRule(LSystemText replacement) : Replacement(std::move(replacement)) {}
+    LSystemText SelectReplacementString(const RuleCharacterPtr& matched) const override {
+        return ReplaceNSubscript(matched);
+    }
+    std::string ToString() const override;
+    // The replacement with the matched character's subscript put into its first n-character.
+    LSystemText ReplaceNSubscript(const RuleCharacterPtr& matched) const;
+    // Index of the first replacement character with the matched symbol and an n-subscript; -1 when none.
+    int FindReplaceableCharacterIndex(const RuleCharacter& matched) const;
+    // The characters alone, as logs print them.
+    std::string CharactersToString() const;
+
+    LSystemText Replacement;
+};
+
+class StochasticReplacementRule final : public IReplacementRule {
+public:
+    LSystemText SelectReplacementString(const RuleCharacterPtr& matched) const override;
+    std::string ToString() const override;
+    void AddStochasticAndReplacement(float chance, int index,
+                                     std::shared_ptr<SingleReplacementRule> replacement);
+    // The index a draw r in [0, 1] selects: the first whose running sum of chances is at least r. A draw
+    // above the sum (chances summing to a little under 1) selects the last replacement.
+    int SelectIndex(float r) const;
+
+    std::vector<float> RuleChances;
+    std::map<int, std::shared_ptr<SingleReplacementRule>> Replacement;
+};
+
+class Rule {
+public:
+    Rule(std::shared_ptr<IMatchingChar> original, std::shared_ptr<IReplacementRule> replacement, char symbol)
+        : OriginalChar(std::move(original)), ReplacementStrings(std::move(replacement)), symbol_(symbol) {}
+
+    bool Matches(const RuleCharacter& c) const {
+        return c.Character() == symbol_ && OriginalChar->IsMatching(c);
+    }
+    char Symbol() const { return symbol_; }
+    std::string ToString() const { return OriginalChar->ToString() + ReplacementStrings->ToString(); }
+
+    std::shared_ptr<IMatchingChar> OriginalChar;
+    std::shared_ptr<IReplacementRule> ReplacementStrings;
+
+private:
+    char symbol_; // the matcher's symbol, to turn most characters away without asking the matcher
+};
+
+namespace LSystemSubscripts {
+// A subscript read as a decimal integer; absent, empty or not a number reads as the smallest integer.
+int ReadAsInteger(const SubscriptText& s);
+} // namespace LSystemSubscripts
