@@ -13,7 +13,7 @@ namespace Orvane::Tessary::SaveSystem::Default {
 using Telemetry::LogLevel;
 
 Interface::Interface(std::shared_ptr<Saver> saver, std::shared_ptr<ISyncer> syncer,
-                     std::shared_ptr<ILoader> loader, std::shared_ptr<IClassicFilesCheck> classicLoader,
+                     std::shared_ptr<ILoader> loader, std::shared_ptr<Classic::ILoader> classicLoader,
                      ObjectsSource saveObjects, std::shared_ptr<Telemetry::IBackend> telemetry)
     : saver_(std::move(saver)), syncer_(std::move(syncer)), loader_(std::move(loader)),
       classicLoader_(std::move(classicLoader)), saveObjectsSource_(std::move(saveObjects)),

@@ -7,7 +7,7 @@
 // and only then runs the migrations' clean-ups (which delete the migrated classic files). Saving
 // requests go to the saver, backup requests to the syncer.
 
-#include "game/SaveSystem/Default/Dependencies.h"
+#include "game/SaveSystem/Classic/ILoader.h"
 #include "game/SaveSystem/Default/ILoader.h"
 #include "game/SaveSystem/Default/ISyncer.h"
 #include "game/SaveSystem/Default/Saver.h"
@@ -44,7 +44,7 @@ public:
 
     // `syncer` may be null (backup requests then fail or do nothing).
     Interface(std::shared_ptr<Saver> saver, std::shared_ptr<ISyncer> syncer, std::shared_ptr<ILoader> loader,
-              std::shared_ptr<IClassicFilesCheck> classicLoader, ObjectsSource saveObjects,
+              std::shared_ptr<Classic::ILoader> classicLoader, ObjectsSource saveObjects,
               std::shared_ptr<Telemetry::IBackend> telemetry);
 
     LoadState LocalLoadState() const override { return loadState_; }
@@ -78,7 +78,7 @@ private:
     std::shared_ptr<Saver> saver_;
     std::shared_ptr<ISyncer> syncer_;
     std::shared_ptr<ILoader> loader_;
-    std::shared_ptr<IClassicFilesCheck> classicLoader_;
+    std::shared_ptr<Classic::ILoader> classicLoader_;
     ObjectsSource saveObjectsSource_;
     std::shared_ptr<Telemetry::IBackend> telemetry_;
 

@@ -1,3 +1,6 @@
+#include "game/SaveSystem/Classic/ClassicCipher.h"
+#include "game/SaveSystem/Classic/DamagedClassicFiles.h"
+#include "game/SaveSystem/Classic/Loader.h"
 #include "game/SaveSystem/Default/SaveSystemTestSupport.h"
 #include "game/SaveSystem/Default/SyncerLocalStateV1.h"
 #include "game/SaveSystem/Errors.h"
@@ -178,8 +181,16 @@ TEST_F(LoadFixture, ADamagedClassicFileFailsTheLoadBeforeAnyObjectIsRead) {
     notes = fresh;
     classic = std::make_shared<ClassicNotes>();
     syncer = std::make_shared<Default::SyncerLocalStateV1>();
+    // A classic file whose last block is cut off, found by the classic store's own check.
+    auto cut = Classic::ClassicCipher::EncryptText(R"({"Items":[]})");
+    cut.resize(cut.size() - 5);
+    Platform::Files::WriteAllBytes(h.Path("Inventory.dat"), cut);
+    Classic::DamagedClassicFiles::Clear();
+    auto folder = h.Folder();
+    h.classicLoader = std::make_shared<Classic::Loader>(
+        [folder] { return folder; },
+        [this](Storage::ILocalData& d) { Default::Loader::LoadWithClassicContext(*h.loader, d); });
     Build();
-    h.classicCheck->damaged = true;
     auto load = h.system->Bootstrap();
     ASSERT_TRUE(load.IsCompleted());
     EXPECT_EQ(load.GetResult(), LoadState::Failed);

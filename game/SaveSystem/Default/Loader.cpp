@@ -22,6 +22,13 @@ Storage::IStoreInLocalFile& FilePairOf(IVersioned& object) {
 Loader::Loader(std::shared_ptr<Encryption::ICipherFactory> cipherFactory)
     : cipherFactory_(std::move(cipherFactory)) {}
 
+void Loader::LoadWithClassicContext(ILoader& loader, Storage::ILocalData& object) {
+    auto* versioned = dynamic_cast<IVersioned*>(&object);
+    if (!versioned)
+        throw std::invalid_argument("Unknown load type!");
+    loader.Load(*versioned, Storage::Metadata::ForClassicDataExists().EncryptionContext);
+}
+
 Storage::Metadata Loader::GetMetadata(IVersioned& object) {
     auto& store = FilePairOf(object);
     auto [dataPath, metadataPath] = store.GetFilePaths();

@@ -4,6 +4,7 @@
 
 #include "game/SaveSystem/Default/ILoader.h"
 #include "game/SaveSystem/Encryption/ICipher.h"
+#include "game/SaveSystem/Storage/IStoreInLocalFile.h"
 
 #include <memory>
 
@@ -12,6 +13,10 @@ namespace Orvane::Tessary::SaveSystem::Default {
 class Loader final : public ILoader {
 public:
     explicit Loader(std::shared_ptr<Encryption::ICipherFactory> cipherFactory);
+
+    // The classic store's loader reads a save object's file through this: Load with the classic
+    // encryption context.
+    static void LoadWithClassicContext(ILoader& loader, Storage::ILocalData& object);
 
     Storage::Metadata GetMetadata(IVersioned& object) override;
     void Load(IVersioned& object, const std::optional<Encryption::EncryptionContext>& context) override;

@@ -1,3 +1,5 @@
+#include "game/SaveSystem/Classic/ClassicCipher.h"
+#include "game/SaveSystem/Classic/Loader.h"
 #include "game/SaveSystem/Default/SaveSystemTestSupport.h"
 #include "game/SaveSystem/Default/SyncerLocalStateV1.h"
 
@@ -96,4 +98,16 @@ TEST_F(SaveObjects, SyncerStateJsonAndFileNames) {
     EXPECT_EQ(data, h.Path("SyncerState.json"));
     EXPECT_EQ(metadata, h.Path("SyncerState.json.meta"));
     EXPECT_EQ(syncer->GetMetadataFilePath(), metadata);
+}
+
+TEST_F(SaveObjects, TheClassicLoaderReadsAnObjectThroughTheClassicCipher) {
+    Classic::ClassicCipher::EncryptTextToFile(h.Path("TestNotes.json"), R"({"count":3,"text":"old"})");
+    auto folder = h.Folder();
+    auto loader = h.loader;
+    Classic::Loader classicLoader(
+        [folder] { return folder; },
+        [loader](Storage::ILocalData& d) { Default::Loader::LoadWithClassicContext(*loader, d); });
+    classicLoader.Load(*notes);
+    EXPECT_EQ(notes->Count(), 3);
+    EXPECT_EQ(notes->Text(), "old");
 }

@@ -91,42 +91,9 @@ private:
 // Wires a save system over a fresh data folder.
 class SaveSystemHarness {
 public:
-    // Plain-text stand-in for the classic store's cipher (only the factory's lookup is exercised).
-    class PlainCipher final : public Encryption::ICipher {
+    class ClassicCheck final : public Classic::ILoader {
     public:
-        void EncryptTo(const std::filesystem::path& f, std::string_view t,
-                       Encryption::EncryptionContext& c) override {
-            Platform::Files::WriteAllBytes(f, Encrypt(t, c));
-        }
-        void EncryptTo(const std::filesystem::path& f, const Encryption::Bytes& b,
-                       Encryption::EncryptionContext&) override {
-            Platform::Files::WriteAllBytes(f, b);
-        }
-        Encryption::Bytes Encrypt(std::string_view t, Encryption::EncryptionContext&) override {
-            return Encryption::Utf8Bytes(t);
-        }
-        Encryption::Bytes Encrypt(const Encryption::Bytes& b, Encryption::EncryptionContext&) override {
-            return b;
-        }
-        Encryption::Bytes DecryptBytes(const Encryption::Bytes& b,
-                                       const Encryption::EncryptionContext&) override {
-            return b;
-        }
-        std::string Decrypt(const Encryption::Bytes& b, const Encryption::EncryptionContext&) override {
-            return Encryption::TextFromUtf8(b);
-        }
-        std::string DecryptFile(const std::filesystem::path& f,
-                                const Encryption::EncryptionContext& c) override {
-            return Decrypt(Encryption::ReadCipherFile(f), c);
-        }
-        Encryption::Bytes DecryptFileBytes(const std::filesystem::path& f,
-                                           const Encryption::EncryptionContext&) override {
-            return Encryption::ReadCipherFile(f);
-        }
-    };
-
-    class ClassicCheck final : public Default::IClassicFilesCheck {
-    public:
+        void Load(Storage::ILocalData&) override {}
         bool CheckClassicFilesForCorruption() override {
             ++calls;
             return damaged;
@@ -167,16 +134,15 @@ public:
     // Makes the loader, saver and facade over `objects` (in that order), as the container would.
     void Build(std::vector<std::shared_ptr<ISaveSystemData>> objectList) {
         objects = std::move(objectList);
-        factory = std::make_shared<Encryption::DefaultFactory>([] { return std::make_shared<PlainCipher>(); },
-                                                               typeid(PlainCipher));
+        factory = std::make_shared<Encryption::DefaultFactory>();
         loader = std::make_shared<Default::Loader>(factory);
         auto source = [this] { return objects; };
         saver = std::make_shared<Default::Saver>(telemetry, factory, clock, source, app, accounts);
         for (auto& o : objects)
             if (auto* stored = dynamic_cast<IntermediateVersions::LocalFileJsonData*>(o.get()))
                 stored->InjectDependencies(loader, saver);
-        system =
-            std::make_shared<Default::Interface>(saver, nullptr, loader, classicCheck, source, telemetry);
+        system = std::make_shared<Default::Interface>(
+            saver, nullptr, loader, classicLoader ? classicLoader : classicCheck, source, telemetry);
         saver->Initialize(system);
     }
 
@@ -204,6 +170,7 @@ public:
                (Frame(0), true);
     }
 
+    const std::filesystem::path& Folder() const { return folder_; }
     std::filesystem::path Path(const std::string& name) const { return folder_ / name; }
     Encryption::Bytes Bytes(const std::string& name) const {
         return Platform::Files::ReadAllBytes(Path(name)).value_or(Encryption::Bytes{});
@@ -216,6 +183,8 @@ public:
     std::shared_ptr<Platform::Core::ManualClock> clock = std::make_shared<Platform::Core::ManualClock>();
     std::shared_ptr<Telemetry::RecordingBackend> telemetry = std::make_shared<Telemetry::RecordingBackend>();
     std::shared_ptr<ClassicCheck> classicCheck = std::make_shared<ClassicCheck>();
+    // When set, used in place of classicCheck.
+    std::shared_ptr<Classic::ILoader> classicLoader;
     std::shared_ptr<AppEvents> app = std::make_shared<AppEvents>();
     std::shared_ptr<AccountEvents> accounts = std::make_shared<AccountEvents>();
     std::vector<std::shared_ptr<ISaveSystemData>> objects;

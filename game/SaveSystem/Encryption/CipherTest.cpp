@@ -1,11 +1,16 @@
+#include "game/SaveSystem/Classic/ClassicCipher.h"
+#include "game/SaveSystem/Classic/ClassicCipherCrossCheck.h"
 #include "game/SaveSystem/Default/AesRandomIVCipher.h"
+#include "game/SaveSystem/Encryption/ClassicFileCipher.h"
 #include "game/SaveSystem/Encryption/DefaultFactory.h"
 #include "game/SaveSystem/Errors.h"
 #include "game/SaveSystem/Storage/Metadata.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
+#include <unistd.h>
 
 using namespace Orvane::Tessary::SaveSystem;
 using Encryption::EncryptionContext;
@@ -151,4 +156,27 @@ TEST(Metadata, WritesCompactJsonInItsOwnOrderAndReadsItBack) {
     auto plain = Storage::Metadata::FromJsonText(R"({"DataVersion":1})");
     EXPECT_FALSE(plain.EncryptionContext);
     EXPECT_THROW(Storage::Metadata::FromJsonText("{not json"), nlohmann::json::exception);
+}
+
+TEST(ClassicFileCipher, WritesFilesByteIdenticalToTheClassicWriterAndReadsThemBack) {
+    auto folder =
+        std::filesystem::temp_directory_path() / ("tessary-classic-cipher-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    Encryption::DefaultFactory factory;
+    auto cipher = factory.CipherForVersion("classic");
+    ASSERT_NE(dynamic_cast<Encryption::ClassicFileCipher*>(cipher.get()), nullptr);
+    EXPECT_EQ(factory.VersionForCipher(*cipher), "classic");
+
+    auto context = *Storage::Metadata::ForClassicDataExists().EncryptionContext;
+    auto differ = Classic::TextsWhereClassicFilesDiffer(
+        folder, [&](const std::filesystem::path& file, std::string_view text) {
+            cipher->EncryptTo(file, text, context);
+        });
+    EXPECT_TRUE(differ.empty());
+
+    auto file = folder / "Sample.dat";
+    cipher->EncryptTo(file, std::string_view(R"({"a":"ü"})"), context);
+    EXPECT_EQ(cipher->DecryptFile(file, context), R"({"a":"ü"})");
+    EXPECT_EQ(Classic::ClassicCipher::DecryptFileText(file), R"({"a":"ü"})");
+    std::filesystem::remove_all(folder);
 }

@@ -1,10 +1,15 @@
 #include "game/SaveSystem/Encryption/DefaultFactory.h"
 
 #include "game/SaveSystem/Default/AesRandomIVCipher.h"
+#include "game/SaveSystem/Encryption/ClassicFileCipher.h"
 
 #include <stdexcept>
 
 namespace Orvane::Tessary::SaveSystem::Encryption {
+
+DefaultFactory::DefaultFactory(CipherSettings settings)
+    : DefaultFactory([] { return std::make_shared<ClassicFileCipher>(); }, typeid(ClassicFileCipher),
+                     std::move(settings)) {}
 
 DefaultFactory::DefaultFactory(Maker classicCipher, std::type_index classicCipherType,
                                CipherSettings settings) {

@@ -1,7 +1,7 @@
 #pragma once
 // Encryption::DefaultFactory: hands out the cipher registered for a version name, one instance per
 // version made on first request; the latest cipher ("aesRandomIV") is made once more for the saver.
-// The classic cipher comes from the classic save store and is supplied as a maker.
+// "classic" is the classic store's cipher (ClassicFileCipher) unless another maker is given.
 
 #include "game/SaveSystem/Encryption/CipherSettings.h"
 #include "game/SaveSystem/Encryption/ICipher.h"
@@ -19,6 +19,7 @@ public:
     static constexpr const char* ClassicVersion = "classic";
     static constexpr const char* LatestVersion = "aesRandomIV";
 
+    explicit DefaultFactory(CipherSettings settings = {});
     // `classicCipherType` is the class the classic maker makes (for VersionForCipher).
     DefaultFactory(Maker classicCipher, std::type_index classicCipherType, CipherSettings settings = {});
 
