@@ -58,6 +58,12 @@ TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) {
     return *this;
 }
 
+TweenHandle& TweenHandle::SetLink(std::function<bool()> alive) {
+    if (state_ && !state_->finished)
+        state_->alive = std::move(alive);
+    return *this;
+}
+
 void TweenHandle::Kill() {
     if (!state_ || state_->finished)
         return;
@@ -206,6 +212,13 @@ void Runner::Tick(double scaledDeltaSeconds, double unscaledDeltaSeconds) {
 void Runner::Advance(const std::shared_ptr<Detail::TweenState>& t, double dt) {
     dt = std::max(0.0, dt);
     try {
+        if (t->alive) {
+            auto alive = t->alive;
+            if (!alive()) {
+                KillState(t);
+                return;
+            }
+        }
         if (t->delayElapsed < t->delay) {
             t->delayElapsed += dt;
             if (t->delayElapsed < t->delay)
