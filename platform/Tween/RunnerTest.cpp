@@ -183,6 +183,16 @@ TEST_F(RunnerTest, ALongFrameCanCrossSeveralLoops) {
     EXPECT_TRUE(t.IsCompleted());
 }
 
+TEST_F(RunnerTest, FramesThatAddUpToTheDurationEndTheTween) {
+    auto t = TweenValue(1, 0.5);
+    for (int i = 0; i < 29; ++i)
+        Tick(1.0 / 60);
+    EXPECT_TRUE(t.IsActive());
+    Tick(1.0 / 60); // thirty frames of 1/60 s sum to a hair under 0.5 s in floating point
+    EXPECT_TRUE(t.IsCompleted());
+    EXPECT_EQ(value, 1);
+}
+
 TEST_F(RunnerTest, ZeroDurationCompletesOnItsFirstTick) {
     value = 3;
     int completions = 0;
@@ -217,7 +227,7 @@ TEST_F(RunnerTest, PunchReturnsToTheStartValue) {
     value = 1;
     auto t = TweenValue(1.3f, 0.5).SetEase(Ease::Punch);
     float highest = 1;
-    for (int i = 0; i < 11; ++i) { // ten 0.05 s frames add up to a hair under 0.5 s
+    for (int i = 0; i < 10; ++i) {
         Tick(0.05);
         highest = std::max(highest, value);
     }
