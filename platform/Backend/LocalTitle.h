@@ -24,6 +24,9 @@ namespace Platform::Backend {
 
 class LocalTitle final : public IClient {
 public:
+    // The name of the offline title's file in the data folder.
+    static constexpr const char* DefaultFileName = "LocalTitle.json";
+
     struct Options {
         // The title's file in the data folder; none keeps everything in memory.
         std::optional<std::filesystem::path> FilePath;

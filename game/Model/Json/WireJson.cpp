@@ -56,12 +56,16 @@ const Value* FindMember(const Value& object, std::string_view name) {
     return nullptr;
 }
 
-std::string WriteShortId(const Platform::Core::Guid& id) { return Helpers::GuidExtensions::ToBase64UrlSafe(id); }
+std::string WriteShortId(const Platform::Core::Guid& id) {
+    return Helpers::GuidExtensions::ToBase64UrlSafe(id);
+}
 
 std::optional<Platform::Core::Guid> ReadShortId(std::string_view text) {
-    if (text.size() != 22) return std::nullopt;
+    if (text.size() != 22)
+        return std::nullopt;
     Platform::Core::Guid id;
-    if (!Helpers::GuidExtensions::TryGuidFromBase64UrlSafe(text, id)) return std::nullopt;
+    if (!Helpers::GuidExtensions::TryGuidFromBase64UrlSafe(text, id))
+        return std::nullopt;
     return id;
 }
 

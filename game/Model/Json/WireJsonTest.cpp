@@ -99,8 +99,7 @@ TEST(WireJsonTest, ShortIdsRoundTripAndRejectMalformedText) {
     EXPECT_EQ(text.size(), 22u);
     EXPECT_EQ(text.find_first_of("+/="), std::string::npos);
     EXPECT_EQ(Json::ReadShortId(text), id);
-    for (const char* bad : {"", "ABEiM0RVZneImaq7zN3u_w==", "ABEiM0RVZneImaq7zN3u",
-                            "!!!!!!!!!!!!!!!!!!!!!!"})
+    for (const char* bad : {"", "ABEiM0RVZneImaq7zN3u_w==", "ABEiM0RVZneImaq7zN3u", "!!!!!!!!!!!!!!!!!!!!!!"})
         EXPECT_FALSE(Json::ReadShortId(bad).has_value()) << bad;
 }
 

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace Orvane::Tessary::CachedRequestService {
 
@@ -27,8 +28,9 @@ public:
 
     // Starts `wrapper` or joins it onto the outcome under `config.Key`; the caller then awaits the
     // wrapper's LoopTask, which completes with the shared outcome either way.
-    template <typename T>
-    void Run(const RequestConfig& config, std::shared_ptr<PlayFabWrappers::Base<T>> wrapper) {
+    template <typename Wrapper>
+    requires std::is_base_of_v<PlayFabWrappers::IRequest, Wrapper>
+    void Run(const RequestConfig& config, std::shared_ptr<Wrapper> wrapper) {
         RunRequest(config, std::move(wrapper));
     }
     // Forgets the entry under `config.Key`, in flight or stored.

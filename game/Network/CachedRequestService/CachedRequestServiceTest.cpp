@@ -23,7 +23,7 @@ struct CacheTest : Network::Testing::BackendFixture {
     std::shared_ptr<ExecuteCloudFunction> Start(const RequestConfig& config) {
         auto call = std::make_shared<ExecuteCloudFunction>(title);
         call->Name = "SocialGetStatus";
-        cache->Run<PlayFabWrappers::FunctionOutcome>(config, call);
+        cache->Run(config, call);
         return call;
     }
     int SerialOf(const std::shared_ptr<ExecuteCloudFunction>& call) {
