@@ -271,6 +271,35 @@ TEST_F(CloudFunctionTest, JoinedWrappersShareTheOutcome) {
     EXPECT_EQ(title->CallCount("ExecuteFunction"), 2);
 }
 
+TEST_F(CloudFunctionTest, OlderScriptsCompleteTheirTaskWithAnErrorTextOrTheReply) {
+    LogIn();
+    title->RegisterScript("changePassword", [](LocalTitle&, const LocalTitle::FunctionCall& call) {
+        return call.Parameter.contains("token") ? Reply::Ok({{"ok", true}}) : Reply::Failed("no token");
+    });
+    struct Case {
+        const char* what;
+        Platform::Backend::Json parameter;
+        bool transportFailure;
+        std::optional<std::string> error;
+    } cases[] = {
+        {"reply", {{"token", "t"}, {"password", "p"}}, false, std::nullopt},
+        {"script error", Platform::Backend::Json::object(), false, "JavascriptException"},
+        {"transport failure", Platform::Backend::Json::object(), true, "offline"},
+    };
+    for (auto& c : cases) {
+        if (c.transportFailure)
+            title->FailNext("ExecuteCloudScript", Platform::Backend::MakeError(2, "offline"));
+        auto script = std::make_shared<ExecuteCloudScript>(title);
+        script->Name = "changePassword";
+        script->Parameter = c.parameter;
+        script->Run();
+        auto outcome = Finish(script->Task()).GetResult();
+        EXPECT_EQ(outcome.second, c.error) << c.what;
+        EXPECT_EQ(outcome.first.has_value(), !c.error) << c.what;
+        EXPECT_EQ(script->IsError, c.error.has_value()) << c.what;
+    }
+}
+
 TEST(PlayFabErrorExceptionTest, CarriesTheErrorAndItsReport) {
     auto error = Platform::Backend::MakeError(1123, "down for maintenance");
     error.ApiEndpoint = "/Client/GetUserData";
