@@ -1,3 +1,4 @@
+#include "game/Analytics/AnalyticsInstaller.h"
 #include "game/Analytics/DefaultService.h"
 #include "game/Analytics/Events/Account.h"
 #include "game/Analytics/Events/ApplicationLifecycle.h"
@@ -535,4 +536,32 @@ TEST(AnalyticsValues, ClientsAppendJsonLinesWhenGivenAFile) {
               R"({"client":"amplitude","call":"logEvent","name":"E","properties":{"k":1,"list":["a"]}})");
     EXPECT_EQ(second, R"({"client":"appsflyer","call":"sendEvent","name":"af_first_open","values":{}})");
     std::filesystem::remove(path);
+}
+
+TEST(AnalyticsInstaller, BindsTheRecordersInOrderBehindOneService) {
+    auto& amplitude = AmplitudeClient::DefaultInstance();
+    auto& appsFlyer = AppsFlyerClient::DefaultInstance();
+    amplitude.ClearRecording();
+    appsFlyer.ClearRecording();
+    auto container = Platform::DI::Container::Create();
+    container->Bind<Telemetry::IBackend>().FromInstance(std::make_shared<Telemetry::RecordingBackend>());
+    container->Install<AnalyticsInstaller>([]() -> std::optional<int32_t> { return 2; });
+    container->Start();
+
+    auto recorders = container->ResolveAll<IBackendRecorder>();
+    ASSERT_EQ(recorders.size(), 2u);
+    EXPECT_EQ(recorders[0], container->Resolve<Recorders::Amplitude>());
+    EXPECT_EQ(recorders[1], container->Resolve<Recorders::AppsFlyer>());
+
+    auto service = container->Resolve<IService>();
+    EXPECT_EQ(service, container->Resolve<IService>());
+    service->Record(Events::Account::AcceptPrivacyPolicy());
+    service->InitializeBackends();
+    ASSERT_EQ(amplitude.Events().size(), 1u);
+    EXPECT_EQ(amplitude.Events()[0].name, "AcceptPrivacyPolicy");
+    EXPECT_EQ(amplitude.Events()[0].properties, (Properties{{"TotalNumberofSessions", 2}}));
+    ASSERT_EQ(appsFlyer.Calls().size(), 1u);
+    EXPECT_EQ(appsFlyer.Calls()[0].name, "af_data_disclaimer_complete");
+    amplitude.ClearRecording();
+    appsFlyer.ClearRecording();
 }
