@@ -53,8 +53,13 @@ struct CatalogueRow {
     TextProperties appsFlyerData;
 };
 
-LetterSummary Letter() {
-    return LetterSummary{LetterCategory::Distraction, 11, 22, 33};
+Model::Rivivi::Shared::Message Letter() {
+    Model::Rivivi::Shared::Message m;
+    m.Category = Model::Rivivi::Shared::MessageCategory::Distraction;
+    m.PaperId = 11;
+    m.EnvelopeId = 22;
+    m.SealId = 33;
+    return m;
 }
 
 template <typename T, typename... A>
@@ -259,14 +264,14 @@ std::vector<CatalogueRow> Catalogue() {
          {}},
         {"ShareInitiatedMoment",
          Make<GameInteractions::ShareInitiated>(Initiator::CommunityEventMoment,
-                                                std::optional<LetterSummary>{}),
+                                                std::optional<Model::Rivivi::Shared::Message>{}),
          "ShareInitiated",
          {{"ShareType", std::string("CommunityEventMoment")}},
          std::nullopt,
          {}},
         {"ShareInitiatedLetter",
          Make<GameInteractions::ShareInitiated>(Initiator::RiviviSender,
-                                                std::optional<LetterSummary>{Letter()}),
+                                                std::optional<Model::Rivivi::Shared::Message>{Letter()}),
          "ShareInitiated",
          {{"MessageCategory", 3},
           {"SealSelection", 33},
@@ -276,7 +281,8 @@ std::vector<CatalogueRow> Catalogue() {
          std::nullopt,
          {}},
         {"ShareInitiatedUnknown",
-         Make<GameInteractions::ShareInitiated>(static_cast<Initiator>(9), std::optional<LetterSummary>{}),
+         Make<GameInteractions::ShareInitiated>(static_cast<Initiator>(9),
+                                                std::optional<Model::Rivivi::Shared::Message>{}),
          "ShareInitiated",
          {{"ShareType", std::string("unknown")}},
          std::nullopt,
@@ -312,8 +318,9 @@ std::vector<CatalogueRow> Catalogue() {
          std::nullopt,
          {}},
         {"RiviviReceiverCategoriesChanged",
-         Make<Rivivi::RiviviReceiverCategoriesChanged>(
-             std::vector<LetterCategory>{LetterCategory::Comfort, LetterCategory::Distraction}),
+         Make<Rivivi::RiviviReceiverCategoriesChanged>(std::vector<Model::Rivivi::Shared::MessageCategory>{
+             Model::Rivivi::Shared::MessageCategory::Comfort,
+             Model::Rivivi::Shared::MessageCategory::Distraction}),
          "RiviviReceiverCategoriesChanged",
          {{"SelectionArray", std::string("Comfort, Distraction")},
           {"Categories", Strings{"Comfort", "Distraction"}}},

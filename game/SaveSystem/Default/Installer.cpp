@@ -7,6 +7,7 @@
 #include "game/SaveSystem/Default/Saver.h"
 #include "game/SaveSystem/Default/SyncerLocalStateV1.h"
 #include "game/SaveSystem/Encryption/DefaultFactory.h"
+#include "platform/Engine/Application.h"
 
 namespace Orvane::Tessary::SaveSystem::Default {
 
@@ -66,9 +67,14 @@ void Installer::InstallBindings(Container& container) {
         std::shared_ptr<Platform::Core::IClock> clock = c.TryResolve<Platform::Core::IClock>();
         if (!clock)
             clock = std::make_shared<Platform::Core::SystemClock>();
+        std::shared_ptr<IApplicationEvents> application = c.TryResolve<IApplicationEvents>();
+        if (!application) {
+            if (auto* running = Platform::Engine::Application::TryCurrent())
+                application = std::make_shared<EngineApplicationEvents>(*running);
+        }
         return std::make_shared<Saver>(c.Resolve<Telemetry::IBackend>(),
-                                       c.Resolve<Encryption::ICipherFactory>(), clock, objects,
-                                       c.TryResolve<IApplicationEvents>(), c.TryResolve<IAccountEvents>());
+                                       c.Resolve<Encryption::ICipherFactory>(), clock, objects, application,
+                                       c.TryResolve<Network::AccountManager::IManager>());
     });
     container.Bind<Interface, ISaveSystem>()
         .FromMethod<Interface>([objects](Container& c) {

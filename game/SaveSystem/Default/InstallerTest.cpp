@@ -2,6 +2,8 @@
 #include "game/SaveSystem/Default/SaveSystemTestSupport.h"
 #include "game/SaveSystem/Default/SyncerLocalStateV1.h"
 
+#include "platform/Engine/Application.h"
+
 #include <gtest/gtest.h>
 
 using namespace Orvane::Tessary;
@@ -31,6 +33,7 @@ TEST(SaveSystemInstaller, AProjectContextLoadsWritesAndSavesItsObjects) {
         for (int i = 0; i < 5000 && !load.IsCompleted(); ++i) {
             scheduler.Tick(0, 0);
             container->Tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_TRUE(load.IsCompleted());
         EXPECT_EQ(load.GetResult(), ISaveSystem::LoadState::Ready);
@@ -45,6 +48,7 @@ TEST(SaveSystemInstaller, AProjectContextLoadsWritesAndSavesItsObjects) {
         for (int i = 0; i < 5000 && system->LocalSaveState() != ISaveSystem::SaveState::Idle; ++i) {
             scheduler.Tick(0, 0);
             container->Tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         EXPECT_EQ(system->LocalSaveState(), ISaveSystem::SaveState::Idle);
     }
@@ -53,5 +57,20 @@ TEST(SaveSystemInstaller, AProjectContextLoadsWritesAndSavesItsObjects) {
     auto metadata = loader.GetMetadata(read);
     loader.Load(read, metadata.EncryptionContext);
     EXPECT_EQ(read.Count(), 3);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(SaveSystemInstaller, FocusAndQuitOfTheRunningApplicationReachTheSaver) {
+    auto folder = TestFolder();
+    std::filesystem::create_directories(folder);
+    Platform::Engine::Application application(Platform::Engine::ApplicationOptions{folder, 2});
+    Default::EngineApplicationEvents events(application);
+    std::vector<std::string> seen;
+    auto focus = events.FocusChanged().Add([&](bool f) { seen.push_back(f ? "focus" : "blur"); });
+    auto quit = events.Quitting().Add([&] { seen.push_back("quit"); });
+    application.SetFocus(false);
+    application.SetFocus(true);
+    application.Quit();
+    EXPECT_EQ(seen, (std::vector<std::string>{"blur", "focus", "quit"}));
     std::filesystem::remove_all(folder);
 }
