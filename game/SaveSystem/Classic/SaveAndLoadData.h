@@ -33,7 +33,7 @@ public:
     static constexpr const char* EmptySandJar = "|||||||";
 
     // Where the data folder comes from. Asked on every GetPathForFile; nullptr restores the default
-    // ($XDG_DATA_HOME/tessary, else ~/.local/share/tessary).
+    // (the running application's data folder).
     static void SetDataFolderProvider(std::function<std::filesystem::path()> provider);
     static std::filesystem::path DataFolder();
     static std::filesystem::path GetPathForFile(std::string_view name);
