@@ -97,6 +97,31 @@ std::optional<std::filesystem::path> SaveAndLoadData::CurrentPlantFile() {
     return std::nullopt;
 }
 
+void SaveAndLoadData::SaveLSystemPlantJson(const nlohmann::json& record) {
+    SaveAndEncryptFileString(GetPathForFile(PlantFileName),
+                             Orvane::Tessary::SaveSystem::Classic::ClassicJson::Print(record));
+    DeleteOlderPlantFile();
+}
+
+void SaveAndLoadData::SaveLSystemPlantJson(const nlohmann::ordered_json& record) {
+    SaveAndEncryptFileString(GetPathForFile(PlantFileName),
+                             Orvane::Tessary::SaveSystem::Classic::ClassicJson::Print(record));
+    DeleteOlderPlantFile();
+}
+
+std::optional<nlohmann::json> SaveAndLoadData::LoadLSystemPlantJson() {
+    auto path = CurrentPlantFile();
+    if (!path)
+        return std::nullopt;
+    auto json = ReadJsonFileAndLoadData(*path);
+    if (json && json->is_object()) {
+        if (auto pot = json->find("EquippedPotID");
+            pot != json->end() && pot->is_number_integer() && *pot == 0)
+            *pot = -1;
+    }
+    return json;
+}
+
 void SaveAndLoadData::DeleteOlderPlantFile() {
     Platform::Files::Delete(GetPathForFile(OlderPlantFileName));
 }

@@ -100,6 +100,12 @@ public:
         }
         return plant;
     }
+    // The same for a plant record its owner maps to a JSON tree itself: printed in the classic layout.
+    static void SaveLSystemPlantJson(const nlohmann::json& record);
+    static void SaveLSystemPlantJson(const nlohmann::ordered_json& record);
+    // The stored tree, with an `EquippedPotID` of 0 already read as -1; none when there is no plant file.
+    static std::optional<nlohmann::json> LoadLSystemPlantJson();
+
     // The file LoadLSystemPlant reads, or none.
     static std::optional<std::filesystem::path> CurrentPlantFile();
 
