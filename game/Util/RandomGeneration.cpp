@@ -3,6 +3,8 @@
 #include "platform/Core/Console.h"
 #include "platform/Core/Random.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -17,7 +19,7 @@ std::vector<float> RandomGeneration::GenerateRandomSteppedList(float minNo, floa
     const float steps = (maxNo - minNo) / stepValue;
     if (std::isinf(steps)) {
         // A zero step over a non-empty range would count candidates forever.
-        Console::Error("Cannot generate random numbers with a step of " + std::to_string(stepValue));
+        Console::Error(fmt::format("Cannot generate random numbers with a step of {}", stepValue));
         return {};
     }
     std::vector<int32_t> candidates;

@@ -55,11 +55,9 @@ TEST(RandomGeneration, SteppedListOrderVariesAndRepeatsWithTheSeed) {
 }
 
 TEST(RandomGeneration, SteppedListRefusesMoreThanItHas) {
-    Console::SetQuiet(true);
     Console::StartRecording();
     auto none = RandomGeneration::GenerateRandomSteppedList(0, 1, 0.25f, 6);
     auto lines = Console::StopRecording();
-    Console::SetQuiet(false);
     EXPECT_TRUE(none.empty());
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].level, Platform::Core::ConsoleLevel::Error);
@@ -67,11 +65,9 @@ TEST(RandomGeneration, SteppedListRefusesMoreThanItHas) {
 }
 
 TEST(RandomGeneration, SteppedListWithZeroStepEndsWithAnError) {
-    Console::SetQuiet(true);
     Console::StartRecording();
     auto none = RandomGeneration::GenerateRandomSteppedList(0, 1, 0, 3);
     auto lines = Console::StopRecording();
-    Console::SetQuiet(false);
     EXPECT_TRUE(none.empty());
     EXPECT_EQ(lines.size(), 1u);
 }

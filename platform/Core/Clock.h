@@ -25,7 +25,9 @@ public:
     ManualClock() : now_(DateTime(2024, 1, 1, 12, 0, 0, 0, DateTimeKind::Utc)) {}
     explicit ManualClock(DateTime now) { Set(now); }
     DateTime UtcNow() const override { return now_; }
-    void Set(DateTime t) { now_ = t.Kind() == DateTimeKind::Utc ? t : t.WithKind(DateTimeKind::Local).ToUniversalTime(); }
+    void Set(DateTime t) {
+        now_ = t.Kind() == DateTimeKind::Utc ? t : t.WithKind(DateTimeKind::Local).ToUniversalTime();
+    }
     void Advance(TimeSpan span) { now_ = now_ + span; }
 
 private:

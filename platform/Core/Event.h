@@ -30,7 +30,8 @@ public:
     ~Subscription() { Reset(); }
 
     void Reset() {
-        if (auto f = std::exchange(unsubscribe_, nullptr)) f();
+        if (auto f = std::exchange(unsubscribe_, nullptr))
+            f();
     }
     // Keeps the registration for the lifetime of its source.
     void Detach() { unsubscribe_ = nullptr; }
@@ -72,7 +73,8 @@ public:
         return Subscription([weak, weakSlot] {
             auto data = weak.lock();
             auto s = weakSlot.lock();
-            if (!data || !s) return;
+            if (!data || !s)
+                return;
             s->removed = true;
             std::erase(data->slots, s);
         });
@@ -82,11 +84,13 @@ public:
         // Snapshot so handlers may add or remove during the call.
         auto snapshot = data_->slots;
         for (auto& slot : snapshot)
-            if (!slot->removed) slot->handler(args...);
+            if (!slot->removed)
+                slot->handler(args...);
     }
 
     void Clear() {
-        for (auto& s : data_->slots) s->removed = true;
+        for (auto& s : data_->slots)
+            s->removed = true;
         data_->slots.clear();
     }
     size_t Count() const { return data_->slots.size(); }

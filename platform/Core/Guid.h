@@ -46,7 +46,8 @@ template <>
 struct std::hash<Platform::Core::Guid> {
     size_t operator()(const Platform::Core::Guid& g) const noexcept {
         uint64_t h = 1469598103934665603ULL;
-        for (auto b : g.ToBytes()) h = (h ^ b) * 1099511628211ULL;
+        for (auto b : g.ToBytes())
+            h = (h ^ b) * 1099511628211ULL;
         return static_cast<size_t>(h);
     }
 };

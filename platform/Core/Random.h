@@ -12,12 +12,14 @@ class Random {
 public:
     static void InitState(uint64_t seed) { Engine().seed(seed); }
     static int Range(int minInclusive, int maxExclusive) {
-        if (maxExclusive <= minInclusive) return minInclusive;
+        if (maxExclusive <= minInclusive)
+            return minInclusive;
         std::uniform_int_distribution<int> d(minInclusive, maxExclusive - 1);
         return d(Engine());
     }
     static float Range(float minInclusive, float maxInclusive) {
-        if (maxInclusive <= minInclusive) return minInclusive;
+        if (maxInclusive <= minInclusive)
+            return minInclusive;
         // Draw on a grid that includes both ends.
         uint32_t r = static_cast<uint32_t>(Engine()() & 0xFFFFFFu); // 24 bits
         float t = static_cast<float>(r) / static_cast<float>(0xFFFFFFu);

@@ -1,8 +1,8 @@
 #pragma once
 // TimeSpan: a signed duration counted in 100-nanosecond ticks.
 
-#include <cstdint>
 #include <compare>
+#include <cstdint>
 
 namespace Platform::Core {
 
@@ -18,11 +18,13 @@ public:
     constexpr explicit TimeSpan(int64_t ticks) : ticks_(ticks) {}
 
     static constexpr TimeSpan FromTicks(int64_t ticks) { return TimeSpan(ticks); }
-    static constexpr TimeSpan FromMilliseconds(double ms) { return TimeSpan(static_cast<int64_t>(ms * TicksPerMillisecond)); }
-    static constexpr TimeSpan FromSeconds(double s) { return TimeSpan(static_cast<int64_t>(s * TicksPerSecond)); }
-    static constexpr TimeSpan FromMinutes(double m) { return TimeSpan(static_cast<int64_t>(m * TicksPerMinute)); }
-    static constexpr TimeSpan FromHours(double h) { return TimeSpan(static_cast<int64_t>(h * TicksPerHour)); }
-    static constexpr TimeSpan FromDays(double d) { return TimeSpan(static_cast<int64_t>(d * TicksPerDay)); }
+    static constexpr TimeSpan FromMilliseconds(double ms) {
+        return TimeSpan(RoundTicks(ms * TicksPerMillisecond));
+    }
+    static constexpr TimeSpan FromSeconds(double s) { return TimeSpan(RoundTicks(s * TicksPerSecond)); }
+    static constexpr TimeSpan FromMinutes(double m) { return TimeSpan(RoundTicks(m * TicksPerMinute)); }
+    static constexpr TimeSpan FromHours(double h) { return TimeSpan(RoundTicks(h * TicksPerHour)); }
+    static constexpr TimeSpan FromDays(double d) { return TimeSpan(RoundTicks(d * TicksPerDay)); }
 
     constexpr int64_t Ticks() const { return ticks_; }
     constexpr double TotalSeconds() const { return static_cast<double>(ticks_) / TicksPerSecond; }
@@ -37,6 +39,11 @@ public:
     constexpr auto operator<=>(const TimeSpan&) const = default;
 
 private:
+    // Nearest tick: a plain cast would turn 0.043 s into 429999 ticks.
+    static constexpr int64_t RoundTicks(double ticks) {
+        return static_cast<int64_t>(ticks >= 0 ? ticks + 0.5 : ticks - 0.5);
+    }
+
     int64_t ticks_ = 0;
 };
 

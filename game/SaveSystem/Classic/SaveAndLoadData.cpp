@@ -1,0 +1,225 @@
+#include "game/SaveSystem/Classic/SaveAndLoadData.h"
+
+#include "game/SaveSystem/Classic/DamagedClassicFiles.h"
+#include "game/SaveSystem/Classic/GameAccount.h"
+#include "game/SaveSystem/Classic/GameStateNew.h"
+#include "game/SaveSystem/Classic/LegacyGameStateReader.h"
+#include "game/Util/Log.h"
+#include "platform/Core/Guid.h"
+#include "platform/Files/Files.h"
+
+#include <cstdlib>
+#include <mutex>
+
+using Orvane::Tessary::SaveSystem::Classic::DamagedClassicFiles;
+using Orvane::Tessary::SaveSystem::Classic::LegacyGameStateReader;
+using Orvane::Tessary::SaveSystem::Classic::ClassicCipher::DecryptFileText;
+
+namespace {
+
+std::mutex& ProviderMutex() {
+    static std::mutex m;
+    return m;
+}
+std::function<std::filesystem::path()>& Provider() {
+    static std::function<std::filesystem::path()> provider;
+    return provider;
+}
+
+std::filesystem::path DefaultDataFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "tessary";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "tessary";
+    return std::filesystem::current_path() / "tessary-data";
+}
+
+bool FileExists(const char* name) {
+    return Platform::Files::Exists(SaveAndLoadData::GetPathForFile(name));
+}
+
+// The fallback of every unreadable game-state file: logged, remembered and marked, then a new player's
+// values.
+GameStateNew GameStateAfterLoadingError(const std::exception& e, const char* fileName) {
+    SaveAndLoadData::LogLoadingError("Game state save file loading error: ", e);
+    SaveAndLoadData::ReportDamagedFile(fileName);
+    return SaveAndLoadData::SetGameStateInitialValues();
+}
+
+} // namespace
+
+void SaveAndLoadData::SetDataFolderProvider(std::function<std::filesystem::path()> provider) {
+    std::lock_guard lock(ProviderMutex());
+    Provider() = std::move(provider);
+}
+
+std::filesystem::path SaveAndLoadData::DataFolder() {
+    std::function<std::filesystem::path()> provider;
+    {
+        std::lock_guard lock(ProviderMutex());
+        provider = Provider();
+    }
+    return provider ? provider() : DefaultDataFolder();
+}
+
+std::filesystem::path SaveAndLoadData::GetPathForFile(std::string_view name) {
+    return DataFolder() / name;
+}
+
+void SaveAndLoadData::SaveAndEncryptFileString(const std::filesystem::path& path, std::string_view text) {
+    Orvane::Tessary::SaveSystem::Classic::ClassicCipher::EncryptTextToFile(path, text);
+}
+
+std::optional<nlohmann::json> SaveAndLoadData::ReadJsonFileAndLoadData(const std::filesystem::path& path) {
+    if (!Platform::Files::Exists(path))
+        return std::nullopt;
+    return Orvane::Tessary::SaveSystem::Classic::ClassicJson::Parse(DecryptFileText(path));
+}
+
+std::string SaveAndLoadData::ReadTextFileAndReturnString(const std::filesystem::path& path) {
+    if (!Platform::Files::Exists(path))
+        return {};
+    return DecryptFileText(path);
+}
+
+void SaveAndLoadData::LogLoadingError(std::string_view prefix, const std::exception& e) {
+    Log::Error(std::string(prefix) + e.what());
+}
+
+void SaveAndLoadData::ReportDamagedFile(std::string_view fileName, bool marksAccount) {
+    DamagedClassicFiles::Report(fileName, marksAccount);
+}
+
+std::optional<std::filesystem::path> SaveAndLoadData::CurrentPlantFile() {
+    if (FileExists(OlderPlantFileName))
+        return GetPathForFile(OlderPlantFileName);
+    if (FileExists(PlantFileName))
+        return GetPathForFile(PlantFileName);
+    return std::nullopt;
+}
+
+void SaveAndLoadData::DeleteOlderPlantFile() {
+    Platform::Files::Delete(GetPathForFile(OlderPlantFileName));
+}
+
+GameStateNew SaveAndLoadData::SetGameStateInitialValues() {
+    GameStateNew state;
+    state.SetInitialValues();
+    return state;
+}
+
+GameStateNew SaveAndLoadData::LoadGameState() {
+    if (FileExists(GameStateFileName)) {
+        try {
+            GameStateNew state;
+            ReadJsonFileInto(GetPathForFile(GameStateFileName), state);
+            return state;
+        } catch (const std::exception& e) {
+            return GameStateAfterLoadingError(e, GameStateFileName);
+        }
+    }
+    return UpgradeSaveStateIfNeeded();
+}
+
+GameStateNew SaveAndLoadData::UpgradeSaveStateIfNeeded() {
+    if (!FileExists(LegacyGameStateFileName))
+        return SetGameStateInitialValues();
+
+    GameState old;
+    try {
+        auto bytes = Platform::Files::ReadAllBytes(GetPathForFile(LegacyGameStateFileName));
+        if (!bytes)
+            throw Platform::Files::FileError("Could not read GameState.dat");
+        old = LegacyGameStateReader::Read(*bytes);
+    } catch (const std::exception& e) {
+        return GameStateAfterLoadingError(e, LegacyGameStateFileName);
+    }
+
+    if (!FileExists(OlderPlantFileName) || FileExists(CharacterFileName)) {
+        GameStateNew state;
+        state.CopyOldGameStateValues(old);
+        return state;
+    }
+    // A player who had a plant in the newer format but no character file.
+    GameStateNew state = SetGameStateInitialValues();
+    state.SetGameStateValue("MorningGloryReward", old.MorningGloryReward);
+    state.SetGameStateValue("SaveFileUpgraded", true);
+    return state;
+}
+
+GameAccount SaveAndLoadData::LoadGameAccountInfo() {
+    GameAccount account;
+    bool fresh = true;
+    if (FileExists(AccountFileName)) {
+        try {
+            ReadJsonFileInto(GetPathForFile(AccountFileName), account);
+            fresh = false;
+        } catch (const std::exception& e) {
+            LogLoadingError("Game account save file loading error: ", e);
+            // Remembered for the start-up check without a pending mark: the mark is set right here.
+            ReportDamagedFile(AccountFileName, false);
+            account = GameAccount{};
+            account.SetAccountInfoValue("AreSaveFilesCorrupted", true);
+        }
+    }
+    if (fresh)
+        account.SetAccountInfoValue("CustomID", Platform::Core::Guid::NewGuid().ToString());
+    // Damage met before the account record existed (the game state, the emotional-naming texts).
+    account.ApplyPendingCorruptionMark();
+    return account;
+}
+
+void SaveAndLoadData::SaveSandJar(std::string_view text) {
+    SaveAndEncryptFileString(GetPathForFile(SandJarFileName), text);
+}
+
+std::string SaveAndLoadData::LoadSandJarInfo(bool reset) {
+    if (reset)
+        return EmptySandJar;
+    std::string text;
+    try {
+        text = ReadTextFileAndReturnString(GetPathForFile(SandJarFileName));
+    } catch (const std::exception& e) {
+        LogLoadingError("Sandjar save file loading error: ", e);
+        ReportDamagedFile(SandJarFileName);
+        text.clear();
+    }
+    return text.empty() ? std::string(EmptySandJar) : text;
+}
+
+void SaveAndLoadData::SaveEmotionalFiles(std::string_view categoryText, std::string_view detailText) {
+    SaveAndEncryptFileString(GetPathForFile(EmotionalCategoriesFileName), categoryText);
+    SaveAndEncryptFileString(GetPathForFile(EmotionalDetailFileName), detailText);
+}
+
+void SaveAndLoadData::LoadEmotionalFiles(std::string& categoryText, std::string& detailText) {
+    const char* reading = EmotionalCategoriesFileName;
+    try {
+        categoryText = ReadTextFileAndReturnString(GetPathForFile(EmotionalCategoriesFileName));
+        reading = EmotionalDetailFileName;
+        detailText = ReadTextFileAndReturnString(GetPathForFile(EmotionalDetailFileName));
+    } catch (const std::exception& e) {
+        LogLoadingError("Emotional naming save files loading error: ", e);
+        ReportDamagedFile(reading);
+        categoryText.clear();
+        detailText.clear();
+    }
+}
+
+const std::vector<std::string>& SaveAndLoadData::WipedFileNames() {
+    static const std::vector<std::string> names = {
+        "GameState.dat",     "GameStateNew.dat",       "PlantSave.dat",           "AccountInfo.dat",
+        "SandJar.dat",       "EmotionalWordTexts.dat", "EmotionalWordDetail.dat", "NewPlantSave.dat",
+        "EventData.dat",     "ExperimentData.json",    "BuildingCollection.dat",  "Inventory.dat",
+        "NPC.dat",           "PlantCardCondition.dat", "PlantCollection.dat",     "PotCollection.dat",
+        "PetCollection.dat",
+    };
+    return names;
+}
+
+void SaveAndLoadData::DeleteGameState() {
+    for (const auto& name : WipedFileNames())
+        Platform::Files::Delete(GetPathForFile(name));
+    // The damaged files are gone with the rest.
+    DamagedClassicFiles::Clear();
+}

@@ -1,0 +1,84 @@
+#include "platform/Analytics/VendorClients.h"
+
+#include <fstream>
+
+namespace Platform::Analytics {
+
+void JsonLineSink::SetPath(std::optional<std::filesystem::path> path) {
+    std::lock_guard lock(mutex_);
+    path_ = std::move(path);
+}
+
+void JsonLineSink::Write(const nlohmann::ordered_json& line) {
+    std::lock_guard lock(mutex_);
+    if (!path_)
+        return;
+    std::ofstream out(*path_, std::ios::app | std::ios::binary);
+    out << line.dump() << '\n';
+}
+
+AmplitudeClient& AmplitudeClient::DefaultInstance() {
+    static AmplitudeClient instance;
+    return instance;
+}
+
+void AmplitudeClient::SetUserProperty(const std::string& name, int32_t value) {
+    Keep({CallKind::SetUserPropertyInt, name, Properties{{name, value}}});
+}
+
+void AmplitudeClient::SetUserProperties(const Properties& properties) {
+    Keep({CallKind::SetUserProperties, "", properties});
+}
+
+void AmplitudeClient::LogEvent(const std::string& name, const Properties& properties) {
+    Keep({CallKind::LogEvent, name, properties});
+}
+
+std::vector<AmplitudeClient::Call> AmplitudeClient::Events() const {
+    std::vector<Call> out;
+    for (const auto& c : calls_)
+        if (c.kind == CallKind::LogEvent)
+            out.push_back(c);
+    return out;
+}
+
+void AmplitudeClient::Keep(Call call) {
+    nlohmann::ordered_json line;
+    line["client"] = "amplitude";
+    switch (call.kind) {
+    case CallKind::SetUserPropertyInt:
+        line["call"] = "setUserProperty";
+        break;
+    case CallKind::SetUserProperties:
+        line["call"] = "setUserProperties";
+        break;
+    case CallKind::LogEvent:
+        line["call"] = "logEvent";
+        break;
+    }
+    if (!call.name.empty())
+        line["name"] = call.name;
+    line["properties"] = call.properties.ToJson();
+    sink_.Write(line);
+    calls_.push_back(std::move(call));
+}
+
+AppsFlyerClient& AppsFlyerClient::DefaultInstance() {
+    static AppsFlyerClient instance;
+    return instance;
+}
+
+void AppsFlyerClient::SendEvent(const std::string& name, const TextProperties& values) {
+    nlohmann::ordered_json line;
+    line["client"] = "appsflyer";
+    line["call"] = "sendEvent";
+    line["name"] = name;
+    auto obj = nlohmann::ordered_json::object();
+    for (const auto& [k, v] : values)
+        obj[k] = v;
+    line["values"] = obj;
+    sink_.Write(line);
+    calls_.push_back({name, values});
+}
+
+} // namespace Platform::Analytics

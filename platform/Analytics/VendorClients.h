@@ -1,0 +1,81 @@
+#pragma once
+// Stand-ins of the two analytics vendors' clients. Nothing leaves the device: each client keeps
+// what it was sent, in order, for tests to read, and can also append every call as one JSON line
+// to a file (the `tessary` program points it at a file in the data folder).
+//
+// - AmplitudeClient: the product-analytics client (default instance, user properties, events).
+// - AppsFlyerClient: the attribution client (events with text values only).
+
+#include "platform/Analytics/Properties.h"
+
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Platform::Analytics {
+
+// Appends JSON lines to a file; does nothing until a path is set.
+class JsonLineSink {
+public:
+    void SetPath(std::optional<std::filesystem::path> path);
+    void Write(const nlohmann::ordered_json& line);
+
+private:
+    std::mutex mutex_;
+    std::optional<std::filesystem::path> path_;
+};
+
+class AmplitudeClient {
+public:
+    enum class CallKind { SetUserPropertyInt, SetUserProperties, LogEvent };
+    struct Call {
+        CallKind kind;
+        std::string name;      // property name (SetUserPropertyInt) or event name (LogEvent)
+        Properties properties; // the map sent; for SetUserPropertyInt one entry name -> value
+        bool operator==(const Call& o) const = default;
+    };
+
+    // The process-wide default instance.
+    static AmplitudeClient& DefaultInstance();
+
+    void SetUserProperty(const std::string& name, int32_t value);
+    void SetUserProperties(const Properties& properties);
+    void LogEvent(const std::string& name, const Properties& properties);
+
+    // What was sent, in order.
+    const std::vector<Call>& Calls() const { return calls_; }
+    // Only the LogEvent calls.
+    std::vector<Call> Events() const;
+    void ClearRecording() { calls_.clear(); }
+    void SetOutputFile(std::optional<std::filesystem::path> path) { sink_.SetPath(std::move(path)); }
+
+private:
+    void Keep(Call call);
+    std::vector<Call> calls_;
+    JsonLineSink sink_;
+};
+
+class AppsFlyerClient {
+public:
+    struct Call {
+        std::string name;
+        TextProperties values;
+        bool operator==(const Call& o) const = default;
+    };
+
+    static AppsFlyerClient& DefaultInstance();
+
+    void SendEvent(const std::string& name, const TextProperties& values);
+
+    const std::vector<Call>& Calls() const { return calls_; }
+    void ClearRecording() { calls_.clear(); }
+    void SetOutputFile(std::optional<std::filesystem::path> path) { sink_.SetPath(std::move(path)); }
+
+private:
+    std::vector<Call> calls_;
+    JsonLineSink sink_;
+};
+
+} // namespace Platform::Analytics

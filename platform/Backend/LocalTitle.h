@@ -1,0 +1,164 @@
+#pragma once
+// LocalTitle: an in-process backend title behind the IClient interface. It keeps accounts, title
+// data, player data, the catalogue and stores, inventories and virtual currency in memory, and in
+// a JSON file when given one; cloud functions and older scripts are handlers registered by name.
+// It is the offline default of the program and the test double of every backend test: replies can
+// be delayed, failed or shaped per operation.
+//
+// Every reply is delivered through the current Async::Scheduler (posted, or after the scripted
+// delay on the unscaled clock), never inside the calling function. Custom ids and provider tokens
+// are login secrets: the title keeps only their SHA-256 digests and never logs them.
+
+#include "platform/Backend/IClient.h"
+#include "platform/Core/Clock.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Platform::Backend {
+
+class LocalTitle final : public IClient {
+public:
+    struct Options {
+        // The title's file in the data folder; none keeps everything in memory.
+        std::optional<std::filesystem::path> FilePath;
+        // Registers the title's own functions ("DeleteAccount").
+        bool RegisterDefaultFunctions = true;
+        // The title's wall clock (creation and update times); the system clock when none.
+        std::shared_ptr<Core::IClock> Clock;
+    };
+
+    // What a cloud function or script handler is given.
+    struct FunctionCall {
+        std::string PlayFabId; // the calling player
+        std::string FunctionName;
+        Json Parameter; // the payload as it arrived through the serializer
+        bool GenerateEvent = false;
+    };
+    // What it answers: a result, an execution error, or a result too large to return.
+    struct FunctionReply {
+        Json Result;
+        std::optional<std::string> ExecutionError;
+        bool TooLarge = false;
+        static FunctionReply Ok(Json result) { return FunctionReply{std::move(result), std::nullopt, false}; }
+        static FunctionReply Failed(std::string error) {
+            return FunctionReply{nullptr, std::move(error), false};
+        }
+        static FunctionReply TooLargeResult() { return FunctionReply{nullptr, std::nullopt, true}; }
+    };
+    using FunctionHandler = std::function<FunctionReply(LocalTitle& title, const FunctionCall& call)>;
+
+    // One operation as it reached the title; Body is the serialized request of function calls.
+    struct CallRecord {
+        std::string Operation; // "LoginWithCustomID", "ExecuteFunction", ...
+        std::string Body;
+        std::string FunctionName;
+    };
+
+    LocalTitle();
+    explicit LocalTitle(Options options);
+    ~LocalTitle() override;
+    LocalTitle(const LocalTitle&) = delete;
+    LocalTitle& operator=(const LocalTitle&) = delete;
+
+    // --- scripting ---
+    void RegisterFunction(const std::string& name, FunctionHandler handler);
+    void RegisterScript(const std::string& name, FunctionHandler handler);
+    // Replies arrive after this many unscaled seconds (0: on the next frame).
+    void SetReplyDelay(double seconds);
+    // The next call of `operation` fails with `error` (queued: one entry per call).
+    void FailNext(const std::string& operation, Error error);
+    // Every call of `operation` fails with `error` until cleared with none.
+    void FailAlways(const std::string& operation, std::optional<Error> error);
+    // The next `count` successful logins reply success but leave the client logged out.
+    void DropNextLogins(int count);
+    int CallCount(const std::string& operation) const;
+    const std::vector<CallRecord>& Calls() const;
+    void ClearCalls();
+
+    // --- the title's own data ---
+    // Makes an account for the custom id (or finds it) and returns its player id.
+    std::string CreateAccount(const std::string& customId);
+    bool HasAccountFor(const std::string& customId) const;
+    std::optional<std::string> PlayFabIdFor(const std::string& customId) const;
+    size_t AccountCount() const;
+    bool DeleteAccount(const std::string& playFabId);
+    void SetTitleData(const std::string& key, const std::string& value);
+    void RemoveTitleData(const std::string& key);
+    void SetUserData(const std::string& playFabId, const std::string& key, const std::string& value,
+                     bool readOnly = false);
+    std::optional<std::string> UserDataValue(const std::string& playFabId, const std::string& key,
+                                             bool readOnly = false) const;
+    void AddCatalogItem(CatalogItem item);
+    void SetStore(const std::string& storeId, std::vector<StoreItem> items);
+    void SetCurrency(const std::string& playFabId, const std::string& code, int amount);
+    int Currency(const std::string& playFabId, const std::string& code) const;
+    std::vector<ItemInstance> Inventory(const std::string& playFabId) const;
+    void SetTreatment(std::vector<std::string> variants, std::vector<TreatmentVariable> variables);
+    // The player id of the current login, if any.
+    std::optional<std::string> LoggedInPlayFabId() const;
+    // Writes the title's file now (it is also written after every change).
+    void Save() const;
+
+    // --- IClient ---
+    bool IsClientLoggedIn() const override;
+    std::optional<EntityKey> CurrentEntity() const override;
+    void ForgetAllCredentials() override;
+    void LoginWithCustomID(const LoginWithCustomIDRequest& request, ResultCallback<LoginResult> onResult,
+                           ErrorCallback onError, std::any customData = {}) override;
+    void LoginWithProvider(const LoginWithProviderRequest& request, ResultCallback<LoginResult> onResult,
+                           ErrorCallback onError, std::any customData = {}) override;
+    void LinkProvider(const LinkProviderRequest& request, ResultCallback<EmptyResult> onResult,
+                      ErrorCallback onError, std::any customData = {}) override;
+    void UnlinkProvider(const UnlinkProviderRequest& request, ResultCallback<EmptyResult> onResult,
+                        ErrorCallback onError, std::any customData = {}) override;
+    void GetAccountInfo(const GetAccountInfoRequest& request, ResultCallback<GetAccountInfoResult> onResult,
+                        ErrorCallback onError, std::any customData = {}) override;
+    void GetTitleData(const GetTitleDataRequest& request, ResultCallback<GetTitleDataResult> onResult,
+                      ErrorCallback onError, std::any customData = {}) override;
+    void GetUserData(const GetUserDataRequest& request, ResultCallback<GetUserDataResult> onResult,
+                     ErrorCallback onError, std::any customData = {}) override;
+    void GetUserReadOnlyData(const GetUserDataRequest& request, ResultCallback<GetUserDataResult> onResult,
+                             ErrorCallback onError, std::any customData = {}) override;
+    void UpdateUserData(const UpdateUserDataRequest& request, ResultCallback<UpdateUserDataResult> onResult,
+                        ErrorCallback onError, std::any customData = {}) override;
+    void ExecuteFunction(const ExecuteFunctionRequest& request,
+                         ResultCallback<ExecuteFunctionResult> onResult, ErrorCallback onError,
+                         std::any customData = {}) override;
+    void ExecuteCloudScript(const ExecuteCloudScriptRequest& request,
+                            ResultCallback<ExecuteCloudScriptResult> onResult, ErrorCallback onError,
+                            std::any customData = {}) override;
+    void GetCatalogItems(const GetCatalogItemsRequest& request,
+                         ResultCallback<GetCatalogItemsResult> onResult, ErrorCallback onError,
+                         std::any customData = {}) override;
+    void GetStoreItems(const GetStoreItemsRequest& request, ResultCallback<GetStoreItemsResult> onResult,
+                       ErrorCallback onError, std::any customData = {}) override;
+    void GetUserInventory(const GetUserInventoryRequest& request,
+                          ResultCallback<GetUserInventoryResult> onResult, ErrorCallback onError,
+                          std::any customData = {}) override;
+    void ConsumeItem(const ConsumeItemRequest& request, ResultCallback<ConsumeItemResult> onResult,
+                     ErrorCallback onError, std::any customData = {}) override;
+    void PurchaseItem(const PurchaseItemRequest& request, ResultCallback<PurchaseItemResult> onResult,
+                      ErrorCallback onError, std::any customData = {}) override;
+    void AddUserVirtualCurrency(const ModifyUserVirtualCurrencyRequest& request,
+                                ResultCallback<ModifyUserVirtualCurrencyResult> onResult,
+                                ErrorCallback onError, std::any customData = {}) override;
+    void SubtractUserVirtualCurrency(const ModifyUserVirtualCurrencyRequest& request,
+                                     ResultCallback<ModifyUserVirtualCurrencyResult> onResult,
+                                     ErrorCallback onError, std::any customData = {}) override;
+    void GetTreatmentAssignment(const GetTreatmentAssignmentRequest& request,
+                                ResultCallback<GetTreatmentAssignmentResult> onResult, ErrorCallback onError,
+                                std::any customData = {}) override;
+
+    struct Data;
+
+private:
+    std::shared_ptr<Data> data_;
+};
+
+} // namespace Platform::Backend

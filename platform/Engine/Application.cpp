@@ -1,0 +1,667 @@
+#include "platform/Engine/Application.h"
+
+#include "platform/Core/Console.h"
+#include "platform/Engine/Contexts.h"
+#include "platform/Engine/PlayerPrefs.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace Platform::Engine {
+
+namespace {
+Application* current = nullptr;
+} // namespace
+
+// ---------------------------------------------------------------- Component
+
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const {
+    return owner_->GetTransform();
+}
+Application& Component::App() const {
+    return owner_->App();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled)
+        return;
+    enabled_ = enabled;
+    if (owner_)
+        owner_->App().RefreshEnabled(*this);
+}
+
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->ActiveInHierarchy() && !destroyed_;
+}
+
+void Component::Destroy() {
+    if (destroyPending_ || destroyed_)
+        return;
+    destroyPending_ = true;
+    owner_->App().QueueDestroy(*this);
+}
+
+void Component::SetFrameCalls(unsigned calls) {
+    frameCalls_ = calls;
+    if (owner_)
+        owner_->App().RefreshRegistration(*this);
+}
+
+// ---------------------------------------------------------------- GameObject
+
+GameObject::GameObject(Application& app, Scene& scene, std::string name)
+    : app_(&app), scene_(&scene), name_(std::move(name)) {}
+
+GameObject::~GameObject() {
+    // Components go before the transform they may point at.
+    components_.clear();
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active)
+        return;
+    activeSelf_ = active;
+    bool parentActive = !transform_.Parent() || transform_.Parent()->GetGameObject().ActiveInHierarchy();
+    app_->SetHierarchyActive(*this, parentActive && active);
+}
+
+void GameObject::SetLayer(int layer) {
+    if (layer < 0 || layer > 31)
+        throw std::out_of_range("Layer must be 0 to 31, got " + std::to_string(layer));
+    layer_ = layer;
+}
+
+GameObject& GameObject::CreateChild(std::string name) {
+    return app_->NewObject(*scene_, std::move(name), &transform_);
+}
+
+GameObject* GameObject::Parent() const {
+    return transform_.Parent() ? &transform_.Parent()->GetGameObject() : nullptr;
+}
+
+Component& GameObject::Attach(std::unique_ptr<Component> component, Component::Injector injector,
+                              const std::type_info& type) {
+    Component* c = component.get();
+    c->owner_ = this;
+    c->injector_ = injector;
+    c->type_ = &type;
+    c->seq_ = app_->NextSequence();
+    c->order_ = c->ExecutionOrder();
+    components_.push_back(std::move(component));
+    try {
+        app_->Activate(*c);
+    } catch (...) {
+        // Injection failed: the component never ran, so it goes without callbacks.
+        std::erase_if(components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        throw;
+    }
+    return *c;
+}
+
+void GameObject::Destroy() {
+    if (destroyPending_)
+        return;
+    destroyPending_ = true;
+    app_->QueueDestroy(*this);
+}
+
+// ---------------------------------------------------------------- Scene
+
+GameObject& Scene::CreateGameObject(std::string name) {
+    return app_->NewObject(*this, std::move(name), nullptr);
+}
+
+std::shared_ptr<DI::Container> Scene::Container() const {
+    return context_ ? context_->Container() : nullptr;
+}
+
+// ---------------------------------------------------------------- Application
+
+std::filesystem::path Application::DefaultDataPath() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "tessary";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "tessary";
+    return std::filesystem::current_path() / "tessary-data";
+}
+
+Application::Application(ApplicationOptions options)
+    : options_(std::move(options)),
+      dataPath_(options_.dataPath.empty() ? DefaultDataPath() : options_.dataPath),
+      scheduler_(options_.workerThreads), scenes_(*this) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataPath_, ec);
+    previous_ = current;
+    current = this;
+}
+
+Application::~Application() {
+    shuttingDown_ = true;
+    scenes_.UnloadAll();
+    // Anything left (objects never placed in a scene list) goes now.
+    while (!objects_.empty())
+        DestroyNow(*objects_.begin()->second);
+    if (current == this)
+        current = previous_;
+}
+
+Application& Application::Current() {
+    if (!current)
+        throw std::logic_error("no Application is running");
+    return *current;
+}
+
+Application* Application::TryCurrent() {
+    return current;
+}
+
+void Application::SetTimeScale(float scale) {
+    time_.timeScale = std::max(0.0f, scale);
+}
+
+void Application::SetPaused(bool paused) {
+    if (paused_ == paused)
+        return;
+    paused_ = paused;
+    PauseChanged.Invoke(paused);
+}
+
+void Application::SetFocus(bool focused) {
+    if (focused_ == focused)
+        return;
+    focused_ = focused;
+    FocusChanged.Invoke(focused);
+}
+
+void Application::Quit() {
+    if (quitRequested_)
+        return;
+    quitRequested_ = true;
+    Quitting.Invoke();
+}
+
+PlayerPrefs& Application::Prefs() {
+    if (!prefs_)
+        prefs_ = std::make_unique<PlayerPrefs>(dataPath_ / PlayerPrefs::FileName);
+    return *prefs_;
+}
+
+void Application::ReportException(std::exception_ptr e, const std::string& where) {
+    if (reporter_) {
+        reporter_(e, where);
+        return;
+    }
+    Core::Console::Error("Exception in " + where + ": " + Async::DescribeException(e));
+}
+
+template <typename F>
+void Application::Call(Component& c, const char* what, F&& f) {
+    try {
+        f();
+    } catch (...) {
+        std::string where = DI::DemangledName(*c.type_) + "." + what + " on '" + c.owner_->Name() + "'";
+        ReportException(std::current_exception(), where);
+    }
+}
+
+// --- frame ---
+
+void Application::Tick(double deltaSeconds) {
+    if (deltaSeconds < 0)
+        deltaSeconds = 0;
+    ++time_.frameCount;
+    time_.unscaledDeltaTime = static_cast<float>(deltaSeconds);
+    time_.deltaTime = static_cast<float>(deltaSeconds * time_.timeScale);
+    time_.unscaledTime += deltaSeconds;
+    time_.time += time_.deltaTime;
+    time_.timeSinceLevelLoad = time_.time - levelLoadTime_;
+
+    inFrame_ = true;
+    RunStarts();
+    RunList(updates_, FrameCall::Update);
+    try {
+        scheduler_.Tick(time_.deltaTime, time_.unscaledDeltaTime);
+    } catch (...) {
+        ReportException(std::current_exception(), "posted work");
+    }
+    RunList(lateUpdates_, FrameCall::LateUpdate);
+    RunList(endOfFrames_, FrameCall::EndOfFrame);
+    endOfFrame_.Invoke();
+    inFrame_ = false;
+
+    RunDestroys();
+    scenes_.ProcessQueued();
+}
+
+void Application::RunStarts() {
+    std::vector<Component*> due;
+    due.reserve(starts_.size());
+    for (auto& [key, c] : starts_)
+        due.push_back(c);
+    for (Component* c : due) {
+        if (!c->startQueued_)
+            continue; // disabled or destroyed since
+        starts_.erase({c->order_, c->seq_});
+        c->startQueued_ = false;
+        if (c->destroyPending_ || c->owner_->destroyPending_)
+            continue;
+        c->started_ = true;
+        Call(*c, "Start", [c] { c->Start(); });
+        if (c->enabledState_ && !c->destroyed_)
+            Register(*c, c->frameCalls_);
+    }
+}
+
+void Application::RunList(List& list, unsigned which) {
+    if (list.empty())
+        return;
+    std::vector<Component*> snapshot;
+    snapshot.reserve(list.size());
+    for (auto& [key, c] : list)
+        snapshot.push_back(c);
+    for (Component* c : snapshot) {
+        if (!(c->registered_ & which) || c->destroyPending_ || c->owner_->destroyPending_)
+            continue;
+        switch (which) {
+        case FrameCall::Update:
+            Call(*c, "Update", [c] { c->Update(); });
+            break;
+        case FrameCall::LateUpdate:
+            Call(*c, "LateUpdate", [c] { c->LateUpdate(); });
+            break;
+        default:
+            Call(*c, "EndOfFrame", [c] { c->EndOfFrame(); });
+            break;
+        }
+    }
+}
+
+void Application::RunDestroys() {
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        auto components = std::move(destroyComponents_);
+        auto objects = std::move(destroyObjects_);
+        destroyComponents_.clear();
+        destroyObjects_.clear();
+        for (auto& c : components)
+            if (c)
+                DestroyNow(*c);
+        for (auto& o : objects)
+            if (o)
+                DestroyNow(*o);
+    }
+}
+
+// --- component state ---
+
+void Application::Activate(Component& c) {
+    if (c.destroyed_)
+        return;
+    GameObject& o = *c.owner_;
+    if (!o.activeInHierarchy_)
+        return;
+    if (!c.awoken_) {
+        if (buildDepth_ > 0) {
+            buildPending_.emplace_back(&c);
+            return;
+        }
+        if (!c.injected_ && c.injector_) {
+            DI::Container* container = NearestContainer(o);
+            if (!container)
+                throw DI::ResolutionError("No DI context to inject " + DI::DemangledName(*c.type_) + " on '" +
+                                          o.Name() + "'");
+            c.injector_(c, *container);
+        }
+        c.injected_ = true;
+        c.awoken_ = true;
+        Call(c, "Awake", [&c] { c.Awake(); });
+    }
+    RefreshEnabled(c);
+}
+
+void Application::RefreshEnabled(Component& c) {
+    bool should = !c.destroyed_ && c.awoken_ && c.enabled_ && c.owner_->activeInHierarchy_;
+    if (should && !c.enabledState_) {
+        c.enabledState_ = true;
+        Call(c, "OnEnable", [&c] { c.OnEnable(); });
+        if (!c.enabledState_ || c.destroyed_)
+            return;
+        if (!c.started_) {
+            if (!c.startQueued_) {
+                c.startQueued_ = true;
+                starts_.emplace(Key{c.order_, c.seq_}, &c);
+            }
+        } else {
+            Register(c, c.frameCalls_);
+        }
+    } else if (!should && c.enabledState_) {
+        Disable(c);
+    } else if (!should && !c.awoken_ && c.enabled_ && c.owner_->activeInHierarchy_) {
+        Activate(c);
+    }
+}
+
+void Application::Disable(Component& c) {
+    c.enabledState_ = false;
+    if (c.startQueued_) {
+        starts_.erase({c.order_, c.seq_});
+        c.startQueued_ = false;
+    }
+    Register(c, FrameCall::None);
+    Call(c, "OnDisable", [&c] { c.OnDisable(); });
+}
+
+void Application::RefreshRegistration(Component& c) {
+    if (c.enabledState_ && c.started_ && !c.destroyed_)
+        Register(c, c.frameCalls_);
+}
+
+void Application::Register(Component& c, unsigned calls) {
+    Key key{c.order_, c.seq_};
+    auto apply = [&](List& list, unsigned bit) {
+        bool want = calls & bit;
+        bool have = c.registered_ & bit;
+        if (want && !have)
+            list.emplace(key, &c);
+        if (!want && have)
+            list.erase(key);
+    };
+    apply(updates_, FrameCall::Update);
+    apply(lateUpdates_, FrameCall::LateUpdate);
+    apply(endOfFrames_, FrameCall::EndOfFrame);
+    c.registered_ = calls;
+}
+
+void Application::SetHierarchyActive(GameObject& o, bool activeInHierarchy) {
+    if (o.activeInHierarchy_ != activeInHierarchy) {
+        o.activeInHierarchy_ = activeInHierarchy;
+        for (size_t i = 0; i < o.components_.size(); ++i) {
+            Component& c = *o.components_[i];
+            try {
+                if (activeInHierarchy)
+                    Activate(c);
+                else
+                    RefreshEnabled(c);
+            } catch (...) {
+                ReportException(std::current_exception(), "activating '" + o.Name() + "'");
+            }
+        }
+    }
+    auto children = o.transform_.Children();
+    for (Transform* t : children) {
+        GameObject& child = t->GetGameObject();
+        bool childActive = activeInHierarchy && child.activeSelf_;
+        if (child.activeInHierarchy_ != childActive)
+            SetHierarchyActive(child, childActive);
+    }
+}
+
+// --- objects ---
+
+GameObject& Application::NewObject(Scene& scene, std::string name, Transform* parent) {
+    auto owned = std::unique_ptr<GameObject>(new GameObject(*this, scene, std::move(name)));
+    GameObject& o = *owned;
+    objects_.emplace(&o, std::move(owned));
+    if (parent) {
+        o.scene_ = &parent->GetGameObject().GetScene();
+        o.transform_.parent_ = parent;
+        parent->children_.push_back(&o.transform_);
+        o.activeInHierarchy_ = parent->GetGameObject().ActiveInHierarchy();
+    } else {
+        scene.roots_.push_back(&o);
+    }
+    return o;
+}
+
+GameObject& Application::CreateGameObject(std::string name) {
+    return NewObject(scenes_.EnsureActiveScene(), std::move(name), nullptr);
+}
+
+std::vector<GameObject*> Application::FindGameObjectsWithTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    auto visit = [&](auto& self, GameObject& o) -> void {
+        if (o.activeInHierarchy_ && !o.destroyPending_ && o.tag_ == tag)
+            out.push_back(&o);
+        for (Transform* c : o.transform_.Children())
+            self(self, c->GetGameObject());
+    };
+    for (Scene* s : scenes_.LoadedScenes())
+        for (GameObject* root : s->RootObjects())
+            visit(visit, *root);
+    return out;
+}
+
+void Application::QueueDestroy(GameObject& o) {
+    o.destroyPending_ = true;
+    destroyObjects_.emplace_back(&o);
+}
+
+void Application::QueueDestroy(Component& c) {
+    c.destroyPending_ = true;
+    destroyComponents_.emplace_back(&c);
+}
+
+void Application::DestroyNow(Component& c) {
+    if (inFrame_) {
+        QueueDestroy(c);
+        return;
+    }
+    if (c.destroyed_)
+        return;
+    if (c.enabledState_)
+        Disable(c);
+    c.destroyed_ = true;
+    if (c.startQueued_) {
+        starts_.erase({c.order_, c.seq_});
+        c.startQueued_ = false;
+    }
+    Register(c, FrameCall::None);
+    if (c.awoken_)
+        Call(c, "OnDestroy", [&c] { c.OnDestroy(); });
+    c.destroySource_.Cancel();
+    auto& list = c.owner_->components_;
+    auto it = std::find_if(list.begin(), list.end(),
+                           [&c](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+    if (it != list.end()) {
+        auto owned = std::move(*it);
+        list.erase(it);
+    }
+}
+
+void Application::DestroyNow(GameObject& o) {
+    if (inFrame_) {
+        QueueDestroy(o);
+        return;
+    }
+    Ref<GameObject> ref(&o);
+    o.destroyPending_ = true;
+    // Detach first, so the rest of the scene no longer sees it.
+    Transform& t = o.transform_;
+    if (t.parent_)
+        std::erase(t.parent_->children_, &t);
+    else
+        std::erase(o.scene_->roots_, &o);
+    t.parent_ = nullptr;
+
+    // OnDisable for the whole tree, then OnDestroy, then free it.
+    auto collect = [](auto& self, GameObject& g, std::vector<GameObject*>& out) -> void {
+        out.push_back(&g);
+        for (Transform* child : g.transform_.Children())
+            self(self, child->GetGameObject(), out);
+    };
+    std::vector<GameObject*> tree;
+    collect(collect, o, tree);
+    for (GameObject* g : tree) {
+        g->destroyPending_ = true;
+        for (size_t i = 0; i < g->components_.size(); ++i)
+            if (g->components_[i]->enabledState_)
+                Disable(*g->components_[i]);
+    }
+    for (GameObject* g : tree)
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            Component& c = *g->components_[i];
+            if (c.destroyed_)
+                continue;
+            c.destroyed_ = true;
+            if (c.startQueued_) {
+                starts_.erase({c.order_, c.seq_});
+                c.startQueued_ = false;
+            }
+            Register(c, FrameCall::None);
+            if (c.awoken_)
+                Call(c, "OnDestroy", [&c] { c.OnDestroy(); });
+            c.destroySource_.Cancel();
+        }
+    // Whatever was added under it while it was being destroyed goes too.
+    tree.clear();
+    collect(collect, o, tree);
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        auto found = objects_.find(*it);
+        if (found == objects_.end())
+            continue;
+        auto owned = std::move(found->second);
+        objects_.erase(found);
+        owned.reset();
+    }
+}
+
+// --- builds ---
+
+void Application::BeginBuild() {
+    ++buildDepth_;
+}
+
+void Application::EndBuild() {
+    if (buildDepth_ == 0)
+        throw std::logic_error("EndBuild without BeginBuild");
+    if (--buildDepth_ > 0)
+        return;
+    auto pending = std::move(buildPending_);
+    buildPending_.clear();
+    std::vector<Component*> live;
+    for (auto& r : pending)
+        if (auto* c = r.Get(); c && !c->awoken_ && std::find(live.begin(), live.end(), c) == live.end())
+            live.push_back(c);
+    std::stable_sort(live.begin(), live.end(), [](Component* a, Component* b) {
+        return std::pair(a->order_, a->seq_) < std::pair(b->order_, b->seq_);
+    });
+    std::exception_ptr first;
+    std::vector<Ref<Component>> refs(live.begin(), live.end());
+    for (auto& r : refs) {
+        Component* c = r.Get();
+        if (!c || c->awoken_)
+            continue;
+        try {
+            Activate(*c);
+        } catch (...) {
+            if (!first)
+                first = std::current_exception();
+        }
+    }
+    if (first)
+        std::rethrow_exception(first);
+}
+
+GameObject& Application::Instantiate(const Template& t, Transform* parent, bool instantiateInWorldSpace,
+                                     DI::Container* fallback) {
+    if (!t.IsValid())
+        throw std::invalid_argument("Instantiate of an empty template");
+    Scene& scene = parent ? parent->GetGameObject().GetScene() : scenes_.EnsureActiveScene();
+    DI::Container* previousFallback = fallback_;
+    if (fallback)
+        fallback_ = fallback;
+    BeginBuild();
+    GameObject& root = NewObject(scene, t.Name(), nullptr);
+    Ref<GameObject> ref(&root);
+    try {
+        t.Build(root);
+        if (parent)
+            root.transform_.SetParent(parent, instantiateInWorldSpace);
+    } catch (...) {
+        if (ref)
+            DestroyNow(root);
+        try {
+            EndBuild();
+        } catch (...) {
+        }
+        fallback_ = previousFallback;
+        throw;
+    }
+    try {
+        EndBuild();
+    } catch (...) {
+        fallback_ = previousFallback;
+        throw;
+    }
+    fallback_ = previousFallback;
+    if (!ref)
+        throw std::runtime_error("The copy of template '" + t.Name() + "' was destroyed while it was built");
+    return root;
+}
+
+GameObject& Application::Instantiate(const Template& t, Core::Vector3 position, Core::Quaternion rotation,
+                                     Transform* parent, DI::Container* fallback) {
+    // Place it before its components wake, so Awake sees the final position.
+    Template placed(t.Name(), [t, position, rotation, parent](GameObject& root) {
+        t.Build(root);
+        if (parent)
+            root.GetTransform().SetParent(parent, false);
+        root.GetTransform().SetPosition(position);
+        root.GetTransform().SetRotation(rotation);
+    });
+    return Instantiate(placed, nullptr, false, fallback);
+}
+
+// --- DI ---
+
+void Application::SetProjectContextBuilder(std::function<void(ProjectContext&)> builder) {
+    projectBuilder_ = std::move(builder);
+}
+
+void Application::EnsureProjectContext() {
+    if (!projectBuilder_ || projectObject_)
+        return;
+    GameObject& o = NewObject(scenes_.PersistentScene(), "ProjectContext", nullptr);
+    projectObject_ = Ref<GameObject>(&o);
+    BeginBuild();
+    try {
+        auto& context = o.AddComponent<ProjectContext>();
+        projectBuilder_(context);
+    } catch (...) {
+        try {
+            EndBuild();
+        } catch (...) {
+        }
+        throw;
+    }
+    EndBuild();
+}
+
+GameObject* Application::ProjectContextObject() const {
+    return projectObject_.Get();
+}
+
+std::shared_ptr<DI::Container> Application::ProjectContainer() const {
+    auto* o = projectObject_.Get();
+    if (!o || o->destroyPending_)
+        return nullptr;
+    auto* context = o->GetComponent<ProjectContext>();
+    return context ? context->Container() : nullptr;
+}
+
+DI::Container* Application::NearestContainer(const GameObject& object, bool includeSelf) const {
+    const Transform* start = includeSelf ? &object.GetTransform() : object.GetTransform().Parent();
+    for (const Transform* t = start; t; t = t->Parent())
+        for (auto& c : t->GetGameObject().components_)
+            if (auto* ctx = dynamic_cast<const Context*>(c.get()); ctx && !c->destroyed_ && ctx->Container())
+                return ctx->Container().get();
+    if (auto container = object.GetScene().Container())
+        return container.get();
+    if (auto project = ProjectContainer())
+        return project.get();
+    return fallback_;
+}
+
+} // namespace Platform::Engine

@@ -1,0 +1,191 @@
+#pragma once
+// Application: the frame driver and owner of everything in the running game.
+//
+// One frame, Tick(deltaSeconds):
+//   1. the clocks advance (the scaled delta is deltaSeconds x TimeScale, so 0 at scale 0)
+//   2. Start of components created before this frame (execution order)
+//   3. Update (DI tickables run here, through their context)
+//   4. the Async scheduler: posted work, then NextFrame, Delay and WaitUntil resumptions, so a
+//      coroutine's `co_await NextFrame()` continues after this frame's Updates and before LateUpdate
+//   5. LateUpdate
+//   6. EndOfFrame hooks
+//   7. deferred destroys (OnDisable, OnDestroy, destroy tokens cancelled)
+//   8. queued scene loads and unloads
+// Only components that asked for a per-frame call are visited, so a frame costs what it does.
+//
+// The headless core: no window system here; a front end calls Tick and the focus and pause setters.
+
+#include "platform/Async/Scheduler.h"
+#include "platform/Core/Event.h"
+#include "platform/Core/Quaternion.h"
+#include "platform/Core/Vector.h"
+#include "platform/Engine/GameObject.h"
+#include "platform/Engine/SceneManager.h"
+#include "platform/Engine/Template.h"
+
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Platform::Engine {
+
+class PlayerPrefs;
+class ProjectContext;
+
+// Frame time. Scaled values stop at time scale 0; unscaled ones do not.
+struct Time {
+    float deltaTime = 0;
+    float unscaledDeltaTime = 0;
+    double time = 0;
+    double unscaledTime = 0;
+    double timeSinceLevelLoad = 0;
+    float timeScale = 1;
+    uint64_t frameCount = 0;
+};
+
+struct ApplicationOptions {
+    // The data folder; empty: $XDG_DATA_HOME/tessary, else ~/.local/share/tessary.
+    std::filesystem::path dataPath;
+    // Worker threads of the scheduler's pool (0: chosen from the machine).
+    unsigned workerThreads = 0;
+};
+
+class Application {
+public:
+    explicit Application(ApplicationOptions options = {});
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The running application (the one made last); throws std::logic_error when there is none.
+    static Application& Current();
+    static Application* TryCurrent();
+
+    // --- frame ---
+    void Tick(double deltaSeconds);
+    const Engine::Time& Time() const { return time_; }
+    void SetTimeScale(float scale);
+    Async::Scheduler& Scheduler() { return scheduler_; }
+
+    // --- application events ---
+    bool IsPaused() const { return paused_; }
+    void SetPaused(bool paused); // raises PauseChanged on a change
+    bool HasFocus() const { return focused_; }
+    void SetFocus(bool focused); // raises FocusChanged on a change
+    // Raises Quitting once; the driver stops after the current frame.
+    void Quit();
+    bool IsQuitRequested() const { return quitRequested_; }
+    Event<bool> PauseChanged;
+    Event<bool> FocusChanged;
+    Event<> Quitting;
+
+    const std::filesystem::path& PersistentDataPath() const { return dataPath_; }
+    // The data folder the options and the environment give (what the constructor uses).
+    static std::filesystem::path DefaultDataPath();
+    PlayerPrefs& Prefs();
+
+    // --- objects ---
+    // A new root object in the active scene.
+    GameObject& CreateGameObject(std::string name);
+    SceneManager& Scenes() { return scenes_; }
+    TemplateRegistry& Templates() { return templates_; }
+    std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+    size_t ObjectCount() const { return objects_.size(); }
+
+    // Copies of a template, injected from the nearest DI context of where they land (or from
+    // `fallback` when there is none). See Template.h for the template's own position.
+    GameObject& Instantiate(const Template& t, Transform* parent = nullptr,
+                            bool instantiateInWorldSpace = false, DI::Container* fallback = nullptr);
+    GameObject& Instantiate(const Template& t, Core::Vector3 position, Core::Quaternion rotation,
+                            Transform* parent = nullptr, DI::Container* fallback = nullptr);
+
+    // --- DI contexts ---
+    // How the project-wide context object is made: the builder adds installer components to it.
+    void SetProjectContextBuilder(std::function<void(ProjectContext&)> builder);
+    // Builds the project-wide context now when it does not exist.
+    void EnsureProjectContext();
+    GameObject* ProjectContextObject() const;
+    std::shared_ptr<DI::Container> ProjectContainer() const;
+    // The container a component of `object` is injected from (null when none).
+    DI::Container* NearestContainer(const GameObject& object, bool includeSelf = true) const;
+
+    // Where exceptions escaping component callbacks go. The default writes a console error.
+    using ExceptionReporter = std::function<void(std::exception_ptr, const std::string& where)>;
+    void SetExceptionReporter(ExceptionReporter reporter) { reporter_ = std::move(reporter); }
+    void ReportException(std::exception_ptr e, const std::string& where);
+
+    // Called at the end of each frame (step 6) until the subscription goes.
+    [[nodiscard]] Subscription AddEndOfFrameHook(std::function<void()> hook) {
+        return endOfFrame_.Add(std::move(hook));
+    }
+
+    // --- used by GameObject, Component and the contexts ---
+    GameObject& NewObject(Scene& scene, std::string name, Transform* parent);
+    void Activate(Component& c);       // inject + Awake + OnEnable as the state allows
+    void RefreshEnabled(Component& c); // OnEnable / OnDisable after a change of flags
+    void RefreshRegistration(Component& c);
+    void QueueDestroy(GameObject& o);
+    void QueueDestroy(Component& c);
+    void DestroyNow(GameObject& o);
+    void DestroyNow(Component& c);
+    // While building a scene or a template, components wait and are awoken together afterwards.
+    void BeginBuild();
+    void EndBuild(); // rethrows the first injection failure of the build
+    bool IsBuilding() const { return buildDepth_ > 0; }
+    uint64_t NextSequence() { return ++sequence_; }
+    void SetHierarchyActive(GameObject& o, bool activeInHierarchy);
+    void MarkLevelLoaded() { levelLoadTime_ = time_.time; }
+
+private:
+    using Key = std::pair<int, uint64_t>; // execution order, creation sequence
+    using List = std::map<Key, Component*>;
+
+    template <typename F>
+    void Call(Component& c, const char* what, F&& f);
+    void RunList(List& list, unsigned which);
+    void RunStarts();
+    void RunDestroys();
+    void Disable(Component& c);
+    void Register(Component& c, unsigned calls);
+
+    ApplicationOptions options_;
+    std::filesystem::path dataPath_;
+    Async::Scheduler scheduler_;
+    Engine::Time time_;
+    double levelLoadTime_ = 0;
+    bool paused_ = false;
+    bool focused_ = true;
+    bool quitRequested_ = false;
+
+    std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects_;
+    List starts_;
+    List updates_;
+    List lateUpdates_;
+    List endOfFrames_;
+    Event<> endOfFrame_;
+    std::vector<Ref<GameObject>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    int buildDepth_ = 0;
+    std::vector<Ref<Component>> buildPending_;
+    std::exception_ptr buildError_;
+    uint64_t sequence_ = 0;
+
+    SceneManager scenes_;
+    TemplateRegistry templates_;
+    std::function<void(ProjectContext&)> projectBuilder_;
+    DI::Container* fallback_ = nullptr;
+    bool inFrame_ = false;
+    Ref<GameObject> projectObject_;
+    std::unique_ptr<PlayerPrefs> prefs_;
+    ExceptionReporter reporter_;
+    Application* previous_ = nullptr;
+    bool shuttingDown_ = false;
+};
+
+} // namespace Platform::Engine

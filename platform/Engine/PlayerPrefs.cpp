@@ -1,0 +1,71 @@
+#include "platform/Engine/PlayerPrefs.h"
+
+#include "platform/Core/Console.h"
+#include "platform/Files/Files.h"
+
+namespace Platform::Engine {
+
+PlayerPrefs::PlayerPrefs(std::filesystem::path file) : file_(std::move(file)) {
+    auto text = Files::ReadAllText(file_);
+    if (!text)
+        return;
+    try {
+        auto parsed = nlohmann::json::parse(*text);
+        if (parsed.is_object())
+            values_ = std::move(parsed);
+        else
+            Core::Console::Warning("PlayerPrefs: " + file_.string() + " is not an object; starting empty");
+    } catch (const std::exception& e) {
+        Core::Console::Warning("PlayerPrefs: cannot read " + file_.string() + " (" + e.what() +
+                               "); starting empty");
+    }
+}
+
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue) const {
+    auto it = values_.find(key);
+    return it != values_.end() && it->is_number_integer() ? it->get<int>() : defaultValue;
+}
+
+float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) const {
+    auto it = values_.find(key);
+    return it != values_.end() && it->is_number_float() ? it->get<float>() : defaultValue;
+}
+
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) const {
+    auto it = values_.find(key);
+    return it != values_.end() && it->is_string() ? it->get<std::string>() : defaultValue;
+}
+
+void PlayerPrefs::SetInt(const std::string& key, int value) {
+    values_[key] = value;
+    Save();
+}
+
+void PlayerPrefs::SetFloat(const std::string& key, float value) {
+    values_[key] = static_cast<double>(value);
+    Save();
+}
+
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    values_[key] = value;
+    Save();
+}
+
+void PlayerPrefs::DeleteKey(const std::string& key) {
+    if (values_.erase(key) > 0)
+        Save();
+}
+
+void PlayerPrefs::DeleteAll() {
+    values_ = nlohmann::json::object();
+    Save();
+}
+
+void PlayerPrefs::Save() {
+    std::error_code ec;
+    if (file_.has_parent_path())
+        std::filesystem::create_directories(file_.parent_path(), ec);
+    Files::WriteAllText(file_, values_.dump(2));
+}
+
+} // namespace Platform::Engine

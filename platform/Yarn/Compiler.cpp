@@ -1,0 +1,935 @@
+#include "platform/Yarn/Compiler.h"
+
+#include <cctype>
+#include <charconv>
+#include <filesystem>
+#include <set>
+#include <string_view>
+
+namespace Platform::Yarn {
+
+CompileError::CompileError(SourcePosition position, const std::string& message)
+    : std::runtime_error(position.ToString() + ": " + message), position_(std::move(position)),
+      message_(message) {}
+
+namespace {
+
+bool IsIdentStart(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+bool IsIdentChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.';
+}
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsSpace(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool IsValidTitle(std::string_view title) {
+    if (title.empty() || !IsIdentStart(title.front()))
+        return false;
+    for (char c : title)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+            return false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Expressions
+
+struct Token {
+    enum class Kind { Literal, Variable, Identifier, Op, LParen, RParen, Comma, End };
+    Kind kind = Kind::End;
+    std::string text;
+    Value value;
+    int column = 0;
+};
+
+// Tokenizes and parses one expression written at (line, firstColumn) of a file.
+class ExpressionParser {
+public:
+    ExpressionParser(std::string_view source, const std::string& file, int line, int firstColumn)
+        : file_(file), line_(line), endColumn_(firstColumn + static_cast<int>(source.size())) {
+        Tokenize(source, firstColumn);
+    }
+
+    // The whole source as one expression.
+    ExpressionPtr ParseWhole() {
+        if (Peek().kind == Token::Kind::End)
+            Fail(Peek().column, "Expected an expression");
+        auto e = ParseOr();
+        ExpectEnd();
+        return e;
+    }
+
+    const Token& Peek() const { return tokens_[pos_]; }
+    const Token& Next() { return tokens_[pos_ < tokens_.size() - 1 ? pos_++ : pos_]; }
+    ExpressionPtr ParseExpression() {
+        if (Peek().kind == Token::Kind::End)
+            Fail(Peek().column, "Expected an expression");
+        return ParseOr();
+    }
+    void ExpectEnd() {
+        if (Peek().kind != Token::Kind::End)
+            Fail(Peek().column, "Unexpected '" + Peek().text + "'");
+    }
+
+    [[noreturn]] void Fail(int column, const std::string& message) const {
+        throw CompileError(SourcePosition{file_, line_, column}, message);
+    }
+
+private:
+    void Tokenize(std::string_view s, int firstColumn) {
+        size_t i = 0;
+        auto col = [&](size_t at) { return firstColumn + static_cast<int>(at); };
+        while (i < s.size()) {
+            char c = s[i];
+            if (IsSpace(c)) {
+                ++i;
+                continue;
+            }
+            Token t;
+            t.column = col(i);
+            if (std::isdigit(static_cast<unsigned char>(c)) ||
+                (c == '.' && i + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
+                size_t start = i;
+                while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
+                    ++i;
+                if (i < s.size() && s[i] == '.') {
+                    ++i;
+                    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
+                        ++i;
+                }
+                float number = 0;
+                auto [ptr, ec] = std::from_chars(s.data() + start, s.data() + i, number);
+                if (ec != std::errc() || ptr != s.data() + i)
+                    Fail(t.column, "Invalid number");
+                t.kind = Token::Kind::Literal;
+                t.text = std::string(s.substr(start, i - start));
+                t.value = number;
+            } else if (c == '"') {
+                std::string text;
+                ++i;
+                bool closed = false;
+                while (i < s.size()) {
+                    char d = s[i++];
+                    if (d == '"') {
+                        closed = true;
+                        break;
+                    }
+                    if (d == '\\' && i < s.size()) {
+                        char e = s[i++];
+                        text += e == 'n' ? '\n' : e;
+                    } else {
+                        text += d;
+                    }
+                }
+                if (!closed)
+                    Fail(t.column, "Unterminated text literal");
+                t.kind = Token::Kind::Literal;
+                t.text = "\"" + text + "\"";
+                t.value = std::move(text);
+            } else if (c == '$') {
+                size_t start = i++;
+                while (i < s.size() && IsIdentChar(s[i]))
+                    ++i;
+                if (i == start + 1)
+                    Fail(t.column, "Expected a variable name after '$'");
+                t.kind = Token::Kind::Variable;
+                t.text = std::string(s.substr(start, i - start));
+            } else if (IsIdentStart(c)) {
+                size_t start = i;
+                while (i < s.size() && IsIdentChar(s[i]))
+                    ++i;
+                std::string word(s.substr(start, i - start));
+                t.text = word;
+                static const std::map<std::string, std::string> wordOps = {
+                    {"and", "&&"}, {"or", "||"}, {"xor", "^"}, {"not", "!"},  {"is", "=="}, {"eq", "=="},
+                    {"neq", "!="}, {"gt", ">"},  {"lt", "<"},  {"gte", ">="}, {"lte", "<="}};
+                if (word == "true" || word == "false") {
+                    t.kind = Token::Kind::Literal;
+                    t.value = word == "true";
+                } else if (auto it = wordOps.find(word); it != wordOps.end()) {
+                    t.kind = Token::Kind::Op;
+                    t.text = it->second;
+                } else {
+                    t.kind = Token::Kind::Identifier;
+                }
+            } else {
+                static const char* twoCharOps[] = {"==", "!=", "<=", ">=", "&&", "||",
+                                                   "+=", "-=", "*=", "/=", "%="};
+                std::string_view rest = s.substr(i);
+                bool matched = false;
+                for (const char* op : twoCharOps) {
+                    if (rest.starts_with(op)) {
+                        t.kind = Token::Kind::Op;
+                        t.text = op;
+                        i += 2;
+                        matched = true;
+                        break;
+                    }
+                }
+                if (!matched) {
+                    t.text = std::string(1, c);
+                    ++i;
+                    if (c == '(')
+                        t.kind = Token::Kind::LParen;
+                    else if (c == ')')
+                        t.kind = Token::Kind::RParen;
+                    else if (c == ',')
+                        t.kind = Token::Kind::Comma;
+                    else if (std::string_view("+-*/%<>!^=").find(c) != std::string_view::npos)
+                        t.kind = Token::Kind::Op;
+                    else
+                        Fail(t.column, std::string("Unexpected character '") + c + "'");
+                }
+            }
+            tokens_.push_back(std::move(t));
+        }
+        Token end;
+        end.kind = Token::Kind::End;
+        end.text = "end of expression";
+        end.column = endColumn_;
+        tokens_.push_back(end);
+    }
+
+    SourcePosition At(int column) const { return SourcePosition{file_, line_, column}; }
+
+    bool IsOp(std::initializer_list<const char*> ops) const {
+        if (Peek().kind != Token::Kind::Op)
+            return false;
+        for (const char* op : ops)
+            if (Peek().text == op)
+                return true;
+        return false;
+    }
+
+    ExpressionPtr MakeBinary(const Token& op, ExpressionPtr left, ExpressionPtr right) {
+        auto e = std::make_unique<Expression>();
+        e->kind = Expression::Kind::Binary;
+        e->op = op.text;
+        e->position = At(op.column);
+        e->operands.push_back(std::move(left));
+        e->operands.push_back(std::move(right));
+        return e;
+    }
+
+    template <typename Sub>
+    ExpressionPtr ParseLeft(std::initializer_list<const char*> ops, Sub sub) {
+        auto left = (this->*sub)();
+        while (IsOp(ops)) {
+            Token op = Next();
+            auto right = (this->*sub)();
+            left = MakeBinary(op, std::move(left), std::move(right));
+        }
+        return left;
+    }
+
+    ExpressionPtr ParseOr() { return ParseLeft({"||"}, &ExpressionParser::ParseXor); }
+    ExpressionPtr ParseXor() { return ParseLeft({"^"}, &ExpressionParser::ParseAnd); }
+    ExpressionPtr ParseAnd() { return ParseLeft({"&&"}, &ExpressionParser::ParseEquality); }
+    ExpressionPtr ParseEquality() { return ParseLeft({"==", "!="}, &ExpressionParser::ParseCompare); }
+    ExpressionPtr ParseCompare() { return ParseLeft({"<", ">", "<=", ">="}, &ExpressionParser::ParseAdd); }
+    ExpressionPtr ParseAdd() { return ParseLeft({"+", "-"}, &ExpressionParser::ParseMul); }
+    ExpressionPtr ParseMul() { return ParseLeft({"*", "/", "%"}, &ExpressionParser::ParseUnary); }
+
+    ExpressionPtr ParseUnary() {
+        if (IsOp({"!", "-"})) {
+            Token op = Next();
+            auto e = std::make_unique<Expression>();
+            e->kind = Expression::Kind::Unary;
+            e->op = op.text;
+            e->position = At(op.column);
+            e->operands.push_back(ParseUnary());
+            return e;
+        }
+        return ParsePrimary();
+    }
+
+    ExpressionPtr ParsePrimary() {
+        const Token& t = Peek();
+        auto e = std::make_unique<Expression>();
+        e->position = At(t.column);
+        switch (t.kind) {
+        case Token::Kind::Literal:
+            e->kind = Expression::Kind::Literal;
+            e->literal = t.value;
+            Next();
+            return e;
+        case Token::Kind::Variable:
+            e->kind = Expression::Kind::Variable;
+            e->name = t.text;
+            Next();
+            return e;
+        case Token::Kind::Identifier: {
+            e->kind = Expression::Kind::Call;
+            e->name = t.text;
+            Next();
+            if (Peek().kind != Token::Kind::LParen)
+                Fail(e->position.column, "Unknown name '" + e->name +
+                                             "' (variables start with '$', functions are called with '()')");
+            Next();
+            if (Peek().kind != Token::Kind::RParen) {
+                for (;;) {
+                    e->operands.push_back(ParseExpression());
+                    if (Peek().kind == Token::Kind::Comma) {
+                        Next();
+                        continue;
+                    }
+                    break;
+                }
+            }
+            if (Peek().kind != Token::Kind::RParen)
+                Fail(Peek().column, "Expected ')' to close the call");
+            Next();
+            return e;
+        }
+        case Token::Kind::LParen: {
+            Next();
+            auto inner = ParseExpression();
+            if (Peek().kind != Token::Kind::RParen)
+                Fail(Peek().column, "Expected ')'");
+            Next();
+            return inner;
+        }
+        default:
+            Fail(t.column,
+                 t.kind == Token::Kind::End ? "Expected an expression" : "Unexpected '" + t.text + "'");
+        }
+    }
+
+    const std::string& file_;
+    int line_;
+    int endColumn_;
+    std::vector<Token> tokens_;
+    size_t pos_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Script files
+
+struct SourceLine {
+    std::string_view text; // without the line break
+    int number = 0;
+    int indent = 0;       // leading white space, a tab counting 4
+    size_t firstChar = 0; // index of the first non-blank character
+    bool blank = false;   // empty, white space or a // comment
+
+    std::string_view Content() const { return Trim(text.substr(firstChar)); }
+};
+
+enum class TextMode { Line, Option, Command };
+
+class FileCompiler {
+public:
+    FileCompiler(const SourceFile& file, Program& program, std::set<std::string>& lineIds,
+                 std::vector<std::pair<std::string, SourcePosition>>& jumps)
+        : file_(file), program_(program), lineIds_(lineIds), jumps_(jumps) {
+        stem_ = std::filesystem::path(file.name).stem().string();
+        SplitLines();
+    }
+
+    void Run() {
+        size_t i = 0;
+        while (i < lines_.size()) {
+            const SourceLine& l = lines_[i];
+            if (l.blank) {
+                ++i;
+                continue;
+            }
+            std::string_view content = l.Content();
+            if (content.starts_with("<<")) {
+                // Declarations may stand outside nodes.
+                cursor_ = i;
+                end_ = i + 1;
+                Block ignored;
+                ParseCommandLine(lines_[i], ignored, /*outsideNode=*/true);
+                ++i;
+                continue;
+            }
+            i = ParseNode(i);
+        }
+    }
+
+private:
+    void SplitLines() {
+        std::string_view all = file_.text;
+        if (all.starts_with("\xEF\xBB\xBF"))
+            all.remove_prefix(3);
+        int number = 1;
+        size_t start = 0;
+        while (start <= all.size()) {
+            size_t nl = all.find('\n', start);
+            std::string_view text =
+                all.substr(start, nl == std::string_view::npos ? all.size() - start : nl - start);
+            if (!text.empty() && text.back() == '\r')
+                text.remove_suffix(1);
+            SourceLine line;
+            line.text = text;
+            line.number = number++;
+            size_t k = 0;
+            while (k < text.size() && (text[k] == ' ' || text[k] == '\t')) {
+                line.indent += text[k] == '\t' ? 4 : 1;
+                ++k;
+            }
+            line.firstChar = k;
+            std::string_view rest = Trim(text.substr(k));
+            line.blank = rest.empty() || rest.starts_with("//");
+            lines_.push_back(line);
+            if (nl == std::string_view::npos)
+                break;
+            start = nl + 1;
+        }
+    }
+
+    SourcePosition At(const SourceLine& line, size_t index) const {
+        return SourcePosition{file_.name, line.number, static_cast<int>(index) + 1};
+    }
+    [[noreturn]] void Fail(const SourceLine& line, size_t index, const std::string& message) const {
+        throw CompileError(At(line, index), message);
+    }
+
+    // Headers, "---", body, "===". Returns the index after the node.
+    size_t ParseNode(size_t i) {
+        Node node;
+        const SourceLine* titleLine = nullptr;
+        for (; i < lines_.size(); ++i) {
+            const SourceLine& l = lines_[i];
+            if (l.blank)
+                continue;
+            std::string_view content = l.Content();
+            if (content.starts_with("---"))
+                break;
+            if (content == "===")
+                Fail(l, l.firstChar, "'===' without a node before it");
+            size_t colon = content.find(':');
+            if (colon == std::string_view::npos)
+                Fail(l, l.firstChar, "Expected a header 'name: value' or '---'");
+            std::string key(Trim(content.substr(0, colon)));
+            std::string value(Trim(content.substr(colon + 1)));
+            if (key.empty())
+                Fail(l, l.firstChar, "A header needs a name before ':'");
+            if (key == "title") {
+                size_t valueAt = l.text.find(':', l.firstChar) + 1;
+                while (valueAt < l.text.size() && IsSpace(l.text[valueAt]))
+                    ++valueAt;
+                if (!IsValidTitle(value))
+                    Fail(l, valueAt, "Invalid node title '" + value + "'");
+                node.title = value;
+                node.position = At(l, valueAt);
+                titleLine = &l;
+            } else if (key == "tags") {
+                size_t k = 0;
+                while (k < value.size()) {
+                    while (k < value.size() && IsSpace(value[k]))
+                        ++k;
+                    size_t s = k;
+                    while (k < value.size() && !IsSpace(value[k]))
+                        ++k;
+                    if (k > s)
+                        node.tags.push_back(value.substr(s, k - s));
+                }
+            }
+            node.headers[key] = value;
+        }
+        if (i >= lines_.size()) {
+            const SourceLine& last = lines_.back();
+            Fail(last, last.text.size(), "Expected '---' to begin the node's body");
+        }
+        const SourceLine& separator = lines_[i];
+        if (!titleLine)
+            Fail(separator, separator.firstChar, "A node needs a 'title:' header");
+        if (program_.nodes.count(node.title))
+            throw CompileError(node.position, "A node named '" + node.title + "' already exists");
+
+        size_t bodyStart = i + 1;
+        size_t bodyEnd = bodyStart;
+        while (bodyEnd < lines_.size() && lines_[bodyEnd].Content() != "===")
+            ++bodyEnd;
+        if (bodyEnd >= lines_.size())
+            throw CompileError(node.position, "Node '" + node.title + "' has no closing '==='");
+
+        title_ = node.title;
+        implicitLine_ = 0;
+        cursor_ = bodyStart;
+        end_ = bodyEnd;
+        node.body = ParseBlock(-1);
+        if (cursor_ < end_) {
+            const SourceLine& l = lines_[cursor_];
+            Fail(l, l.firstChar, "'" + std::string(KeywordOf(l.Content())) + "' without a matching <<if>>");
+        }
+        std::string title = node.title;
+        program_.nodes.emplace(title, std::move(node));
+        return bodyEnd + 1;
+    }
+
+    // The keyword of a "<<keyword ...>>" line.
+    static std::string_view KeywordOf(std::string_view content) {
+        if (!content.starts_with("<<"))
+            return {};
+        size_t k = 2;
+        while (k < content.size() && IsSpace(content[k]))
+            ++k;
+        size_t s = k;
+        while (k < content.size() &&
+               (std::isalnum(static_cast<unsigned char>(content[k])) || content[k] == '_'))
+            ++k;
+        return content.substr(s, k - s);
+    }
+
+    // Statements until the end of the node, a line indented at most `limit`, or an
+    // <<elseif>> / <<else>> / <<endif>>.
+    Block ParseBlock(int limit) {
+        Block block;
+        while (cursor_ < end_) {
+            const SourceLine& l = lines_[cursor_];
+            if (l.blank) {
+                ++cursor_;
+                continue;
+            }
+            if (limit >= 0 && l.indent <= limit)
+                break;
+            std::string_view content = l.Content();
+            if (content.starts_with("<<")) {
+                std::string_view kw = KeywordOf(content);
+                if (kw == "elseif" || kw == "else" || kw == "endif")
+                    break;
+                if (kw == "if") {
+                    block.push_back(ParseIf(limit));
+                    continue;
+                }
+                ParseCommandLine(l, block, false);
+                ++cursor_;
+            } else if (content.starts_with("->")) {
+                block.push_back(ParseOptions());
+            } else {
+                auto s = std::make_unique<Statement>();
+                s->kind = Statement::Kind::Line;
+                s->position = At(l, l.firstChar);
+                ParseText(l, l.firstChar, l.text.size(), TextMode::Line, s->line, nullptr);
+                if (s->line.text.empty())
+                    Fail(l, l.firstChar, "A line needs some text");
+                block.push_back(std::move(s));
+                ++cursor_;
+            }
+        }
+        return block;
+    }
+
+    // The inside of "<<...>>" starting at `open` (the first '<'); returns the index of the first '>' of
+    // the closing ">>".
+    size_t FindCommandEnd(const SourceLine& l, size_t open) const {
+        bool inString = false;
+        size_t quote = 0;
+        for (size_t k = open + 2; k < l.text.size(); ++k) {
+            char c = l.text[k];
+            if (inString) {
+                if (c == '\\')
+                    ++k;
+                else if (c == '"')
+                    inString = false;
+                continue;
+            }
+            if (c == '"') {
+                inString = true;
+                quote = k;
+            } else if (c == '>' && k + 1 < l.text.size() && l.text[k + 1] == '>') {
+                return k;
+            }
+        }
+        if (inString)
+            Fail(l, quote, "Unterminated text literal");
+        Fail(l, open, "Expected '>>' to close the command");
+    }
+
+    // What may follow a command or a condition on its line: white space, hashtags, a comment.
+    void CheckTrailing(const SourceLine& l, size_t from, std::vector<std::string>* tags) const {
+        size_t k = from;
+        while (k < l.text.size()) {
+            if (IsSpace(l.text[k])) {
+                ++k;
+                continue;
+            }
+            if (l.text.compare(k, 2, "//") == 0)
+                return;
+            if (l.text[k] == '#' && tags) {
+                size_t s = ++k;
+                while (k < l.text.size() && !IsSpace(l.text[k]))
+                    ++k;
+                tags->push_back(std::string(l.text.substr(s, k - s)));
+                continue;
+            }
+            Fail(l, k, "Unexpected text after the command");
+        }
+    }
+
+    std::unique_ptr<Statement> ParseIf(int limit) {
+        auto s = std::make_unique<Statement>();
+        s->kind = Statement::Kind::If;
+        const SourceLine& first = lines_[cursor_];
+        s->position = At(first, first.firstChar);
+        for (;;) {
+            const SourceLine& l = lines_[cursor_];
+            size_t open = l.firstChar;
+            size_t close = FindCommandEnd(l, open);
+            CheckTrailing(l, close + 2, nullptr);
+            std::string_view kw = KeywordOf(l.Content());
+            size_t kwAt = l.text.find(kw, open + 2);
+            size_t argAt = kwAt + kw.size();
+            std::string_view arg = l.text.substr(argAt, close - argAt);
+            if (kw == "endif") {
+                if (!Trim(arg).empty())
+                    Fail(l, argAt, "<<endif>> takes nothing");
+                ++cursor_;
+                return s;
+            }
+            ConditionalBranch branch;
+            if (kw == "else") {
+                if (!Trim(arg).empty())
+                    Fail(l, argAt, "<<else>> takes nothing (did you mean <<elseif>>?)");
+            } else {
+                if (!s->branches.empty() && !s->branches.back().condition)
+                    Fail(l, open, "<<elseif>> after <<else>>");
+                ExpressionParser p(arg, file_.name, l.number, static_cast<int>(argAt) + 1);
+                branch.condition = p.ParseWhole();
+            }
+            if (kw == "else" && !s->branches.empty() && !s->branches.back().condition)
+                Fail(l, open, "A second <<else>>");
+            ++cursor_;
+            branch.body = ParseBlock(limit);
+            s->branches.push_back(std::move(branch));
+            bool closed = false;
+            if (cursor_ < end_) {
+                const SourceLine& next = lines_[cursor_];
+                std::string_view nkw = KeywordOf(next.Content());
+                closed = (limit < 0 || next.indent > limit) &&
+                         (nkw == "elseif" || nkw == "else" || nkw == "endif");
+            }
+            if (!closed)
+                throw CompileError(s->position, "<<if>> without a matching <<endif>>");
+        }
+    }
+
+    std::unique_ptr<Statement> ParseOptions() {
+        auto s = std::make_unique<Statement>();
+        s->kind = Statement::Kind::Options;
+        const SourceLine& first = lines_[cursor_];
+        s->position = At(first, first.firstChar);
+        int indent = first.indent;
+        while (cursor_ < end_) {
+            const SourceLine& l = lines_[cursor_];
+            if (l.blank) {
+                ++cursor_;
+                continue;
+            }
+            if (l.indent != indent || !l.Content().starts_with("->"))
+                break;
+            OptionItem option;
+            size_t textAt = l.firstChar + 2;
+            while (textAt < l.text.size() && IsSpace(l.text[textAt]))
+                ++textAt;
+            ParseText(l, textAt, l.text.size(), TextMode::Option, option.line, &option.condition);
+            if (option.line.text.empty())
+                Fail(l, textAt, "An option needs some text");
+            ++cursor_;
+            option.body = ParseBlock(indent);
+            s->options.push_back(std::move(option));
+        }
+        return s;
+    }
+
+    // A command line inside a node (or a declaration outside one).
+    void ParseCommandLine(const SourceLine& l, Block& block, bool outsideNode) {
+        size_t open = l.firstChar;
+        size_t close = FindCommandEnd(l, open);
+        std::vector<std::string> tags;
+        CheckTrailing(l, close + 2, &tags);
+        std::string_view kw = KeywordOf(l.Content());
+        size_t kwAt = kw.empty() ? open + 2 : l.text.find(kw, open + 2);
+        size_t argAt = kwAt + kw.size();
+        std::string_view arg = l.text.substr(argAt, close - argAt);
+        int argColumn = static_cast<int>(argAt) + 1;
+        if (kw.empty())
+            Fail(l, open + 2, "Expected a command name");
+        if (outsideNode && kw != "declare")
+            Fail(l, open, "Only <<declare>> may stand outside a node");
+
+        auto s = std::make_unique<Statement>();
+        s->position = At(l, open);
+        if (kw == "declare") {
+            ParseDeclare(l, arg, argColumn);
+            return;
+        }
+        if (kw == "set") {
+            ExpressionParser p(arg, file_.name, l.number, argColumn);
+            const Token& var = p.Next();
+            if (var.kind != Token::Kind::Variable)
+                p.Fail(var.column, "Expected a variable after 'set'");
+            s->variable = var.text;
+            const Token& op = p.Next();
+            if (op.kind == Token::Kind::Identifier && op.text == "to")
+                s->op = "=";
+            else if (op.kind == Token::Kind::Op && (op.text == "=" || op.text == "+=" || op.text == "-=" ||
+                                                    op.text == "*=" || op.text == "/=" || op.text == "%="))
+                s->op = op.text;
+            else
+                p.Fail(op.column, "Expected 'to' or '=' after the variable");
+            s->expression = p.ParseExpression();
+            p.ExpectEnd();
+            s->kind = Statement::Kind::Set;
+        } else if (kw == "jump") {
+            std::string_view target = Trim(arg);
+            size_t targetAt = l.text.find_first_not_of(" \t", argAt);
+            s->kind = Statement::Kind::Jump;
+            if (target.starts_with("{") && target.ends_with("}")) {
+                ExpressionParser p(target.substr(1, target.size() - 2), file_.name, l.number,
+                                   static_cast<int>(targetAt) + 2);
+                s->expression = p.ParseWhole();
+            } else {
+                if (!IsValidTitle(target))
+                    Fail(l, targetAt == std::string_view::npos ? argAt : targetAt,
+                         "Expected a node name after 'jump'");
+                s->target = std::string(target);
+                jumps_.emplace_back(s->target, At(l, targetAt));
+            }
+        } else if (kw == "stop") {
+            if (!Trim(arg).empty())
+                Fail(l, argAt, "<<stop>> takes nothing");
+            s->kind = Statement::Kind::Stop;
+        } else if (kw == "if" || kw == "elseif" || kw == "else" || kw == "endif") {
+            Fail(l, open, "Misplaced <<" + std::string(kw) + ">>");
+        } else {
+            s->kind = Statement::Kind::Command;
+            ParseText(l, open + 2, close, TextMode::Command, s->line, nullptr);
+            s->line.tags = std::move(tags);
+        }
+        block.push_back(std::move(s));
+    }
+
+    void ParseDeclare(const SourceLine& l, std::string_view arg, int argColumn) {
+        ExpressionParser p(arg, file_.name, l.number, argColumn);
+        const Token var = p.Next();
+        if (var.kind != Token::Kind::Variable)
+            p.Fail(var.column, "Expected a variable after 'declare'");
+        const Token op = p.Next();
+        if (!((op.kind == Token::Kind::Identifier && op.text == "to") ||
+              (op.kind == Token::Kind::Op && op.text == "=")))
+            p.Fail(op.column, "Expected '=' after the variable");
+        const Token valueToken = p.Peek();
+        bool negative = false;
+        if (valueToken.kind == Token::Kind::Op && valueToken.text == "-") {
+            negative = true;
+            p.Next();
+        }
+        const Token literal = p.Next();
+        if (literal.kind != Token::Kind::Literal || (negative && !literal.value.IsNumber()))
+            p.Fail(valueToken.column, "A declaration's initial value must be a number, a text or true/false");
+        if (p.Peek().kind == Token::Kind::Identifier && p.Peek().text == "as") {
+            p.Next();
+            const Token type = p.Next();
+            static const std::map<std::string, Value::Type> types = {{"Number", Value::Type::Number},
+                                                                     {"String", Value::Type::String},
+                                                                     {"Bool", Value::Type::Bool}};
+            auto it = types.find(type.text);
+            if (type.kind != Token::Kind::Identifier || it == types.end())
+                p.Fail(type.column, "Expected Number, String or Bool after 'as'");
+            if (it->second != literal.value.GetType())
+                p.Fail(type.column, "The initial value is not a " + type.text);
+        }
+        p.ExpectEnd();
+        Value value = negative ? Value(-literal.value.AsNumber()) : literal.value;
+        auto [it, added] = program_.declarations.emplace(var.text, value);
+        if (!added && !(it->second == value))
+            p.Fail(var.column, "Variable " + var.text + " is already declared with another value");
+    }
+
+    // Parses line, option or command text in [from, to) of a line into `out`.
+    void ParseText(const SourceLine& l, size_t from, size_t to, TextMode mode, LineContent& out,
+                   ExpressionPtr* condition) {
+        std::string_view t = l.text;
+        out.position = At(l, from);
+        std::string text;
+        size_t k = from;
+        bool hashtags = false;
+        while (k < to) {
+            char c = t[k];
+            if (c == '\\' && k + 1 < to) {
+                char e = t[k + 1];
+                if (e == '{' || e == '}' || e == '\\')
+                    text += {'\\', e};
+                else
+                    text += e;
+                k += 2;
+                continue;
+            }
+            if (c == '{') {
+                size_t close = k + 1;
+                bool inString = false;
+                for (; close < to; ++close) {
+                    if (inString) {
+                        if (t[close] == '\\')
+                            ++close;
+                        else if (t[close] == '"')
+                            inString = false;
+                    } else if (t[close] == '"') {
+                        inString = true;
+                    } else if (t[close] == '}') {
+                        break;
+                    }
+                }
+                if (close >= to)
+                    Fail(l, k, "Expected '}' to close the expression");
+                ExpressionParser p(t.substr(k + 1, close - k - 1), file_.name, l.number,
+                                   static_cast<int>(k) + 2);
+                out.substitutions.push_back(p.ParseWhole());
+                text += "{" + std::to_string(out.substitutions.size() - 1) + "}";
+                k = close + 1;
+                continue;
+            }
+            if (c == '}')
+                Fail(l, k, "Unexpected '}' (write \\} for the character)");
+            if (mode != TextMode::Command) {
+                if (c == '/' && k + 1 < to && t[k + 1] == '/')
+                    break;
+                if (c == '#' && (k == from || IsSpace(t[k - 1]))) {
+                    hashtags = true;
+                    break;
+                }
+                if (c == '<' && k + 1 < to && t[k + 1] == '<') {
+                    if (mode != TextMode::Option)
+                        Fail(l, k, "A command must stand on a line of its own");
+                    size_t close = FindCommandEnd(l, k);
+                    std::string_view kw = KeywordOf(t.substr(k));
+                    if (kw != "if")
+                        Fail(l, k, "Only an <<if ...>> condition may follow an option's text");
+                    if (*condition)
+                        Fail(l, k, "An option may have only one condition");
+                    size_t kwAt = t.find(kw, k + 2);
+                    size_t argAt = kwAt + 2;
+                    ExpressionParser p(t.substr(argAt, close - argAt), file_.name, l.number,
+                                       static_cast<int>(argAt) + 1);
+                    *condition = p.ParseWhole();
+                    k = close + 2;
+                    while (k < to && IsSpace(t[k]))
+                        ++k;
+                    if (k < to && t[k] != '#' && t.compare(k, 2, "//") != 0)
+                        Fail(l, k, "Unexpected text after the option's condition");
+                    continue;
+                }
+            }
+            text += c;
+            ++k;
+        }
+        if (hashtags) {
+            while (k < to) {
+                while (k < to && IsSpace(t[k]))
+                    ++k;
+                if (k >= to || t.compare(k, 2, "//") == 0)
+                    break;
+                if (t[k] != '#')
+                    Fail(l, k, "Expected only hashtags after the first hashtag");
+                size_t s = ++k;
+                while (k < to && !IsSpace(t[k]))
+                    ++k;
+                std::string tag(t.substr(s, k - s));
+                if (tag.starts_with("line:")) {
+                    if (!out.id.empty())
+                        Fail(l, s - 1, "A line may have only one #line: id");
+                    if (tag.size() == 5)
+                        Fail(l, s - 1, "An empty #line: id");
+                    out.id = tag;
+                    if (!lineIds_.insert(tag).second)
+                        Fail(l, s - 1, "The line id '" + tag + "' is used twice");
+                } else {
+                    out.tags.push_back(tag);
+                }
+            }
+        }
+        while (!text.empty() && IsSpace(text.back()))
+            text.pop_back();
+        if (mode == TextMode::Command) {
+            size_t lead = 0;
+            while (lead < text.size() && IsSpace(text[lead]))
+                ++lead;
+            text.erase(0, lead);
+        }
+        out.text = std::move(text);
+        if (mode != TextMode::Command && out.id.empty()) {
+            out.id = "line:" + stem_ + "-" + title_ + "-" + std::to_string(implicitLine_++);
+            lineIds_.insert(out.id);
+        }
+        if (mode != TextMode::Command)
+            ++program_.lineCount;
+    }
+
+    const SourceFile& file_;
+    Program& program_;
+    std::set<std::string>& lineIds_;
+    std::vector<std::pair<std::string, SourcePosition>>& jumps_;
+    std::string stem_;
+    std::vector<SourceLine> lines_;
+    size_t cursor_ = 0;
+    size_t end_ = 0;
+    std::string title_;
+    int implicitLine_ = 0;
+};
+
+} // namespace
+
+std::shared_ptr<const Program> Compile(const std::vector<SourceFile>& files) {
+    auto program = std::make_shared<Program>();
+    std::set<std::string> lineIds;
+    std::vector<std::pair<std::string, SourcePosition>> jumps;
+    for (const auto& file : files)
+        FileCompiler(file, *program, lineIds, jumps).Run();
+    for (const auto& [target, position] : jumps)
+        if (!program->FindNode(target))
+            throw CompileError(position, "No node named '" + target + "'");
+    return program;
+}
+
+std::shared_ptr<const Program> Compile(const SourceFile& file) {
+    return Compile(std::vector<SourceFile>{file});
+}
+
+std::string SourcePosition::ToString() const {
+    return file + ":" + std::to_string(line) + ":" + std::to_string(column);
+}
+
+std::string Substitute(const std::string& text, const std::vector<std::string>& substitutions) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t k = 0; k < text.size(); ++k) {
+        char c = text[k];
+        if (c == '\\' && k + 1 < text.size() &&
+            (text[k + 1] == '{' || text[k + 1] == '}' || text[k + 1] == '\\')) {
+            out += text[++k];
+            continue;
+        }
+        if (c == '{') {
+            size_t close = k + 1;
+            while (close < text.size() && std::isdigit(static_cast<unsigned char>(text[close])))
+                ++close;
+            if (close > k + 1 && close < text.size() && text[close] == '}') {
+                size_t index = 0;
+                std::from_chars(text.data() + k + 1, text.data() + close, index);
+                if (index < substitutions.size()) {
+                    out += substitutions[index];
+                    k = close;
+                    continue;
+                }
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+} // namespace Platform::Yarn

@@ -1,0 +1,36 @@
+#pragma once
+// Compiler: turns dialogue script files into a Program.
+//
+//   SourceFile    one script file: its name (used in errors and line ids) and its text
+//   CompileError  the first error found, with the file, line and column where it is
+//   Compile       compiles files together (a jump may name a node of any of them)
+
+#include "platform/Yarn/Program.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Platform::Yarn {
+
+struct SourceFile {
+    std::string name;
+    std::string text;
+};
+
+class CompileError : public std::runtime_error {
+public:
+    CompileError(SourcePosition position, const std::string& message);
+    const SourcePosition& Position() const { return position_; }
+    const std::string& Message() const { return message_; }
+
+private:
+    SourcePosition position_;
+    std::string message_;
+};
+
+std::shared_ptr<const Program> Compile(const std::vector<SourceFile>& files);
+std::shared_ptr<const Program> Compile(const SourceFile& file);
+
+} // namespace Platform::Yarn

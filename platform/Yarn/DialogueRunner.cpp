@@ -1,0 +1,586 @@
+#include "platform/Yarn/DialogueRunner.h"
+
+#include "platform/Async/Scheduler.h"
+#include "platform/Core/Console.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace Platform::Yarn {
+
+namespace Detail {
+
+bool ParseArgument(const std::string& text, std::string& out) {
+    out = text;
+    return true;
+}
+
+bool ParseArgument(const std::string& text, int32_t& out) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
+}
+
+bool ParseArgument(const std::string& text, float& out) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
+}
+
+bool ParseArgument(const std::string& text, bool& out) {
+    auto lower = text;
+    for (auto& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "true") {
+        out = true;
+        return true;
+    }
+    if (lower == "false") {
+        out = false;
+        return true;
+    }
+    return false;
+}
+
+Value ToValue(int32_t v) {
+    return Value(static_cast<float>(v));
+}
+Value ToValue(float v) {
+    return Value(v);
+}
+Value ToValue(const std::string& v) {
+    return Value(v);
+}
+Value ToValue(bool v) {
+    return Value(v);
+}
+
+} // namespace Detail
+
+namespace {
+
+Async::Task<void> WaitSeconds(float seconds) {
+    co_await Async::Delay(seconds);
+}
+
+// Splits a command's text on spaces; double quotes keep spaces together and are removed.
+std::vector<std::string> SplitCommand(const std::string& text) {
+    std::vector<std::string> parts;
+    size_t k = 0;
+    while (k < text.size()) {
+        while (k < text.size() && (text[k] == ' ' || text[k] == '\t'))
+            ++k;
+        if (k >= text.size())
+            break;
+        std::string part;
+        if (text[k] == '"') {
+            ++k;
+            while (k < text.size() && text[k] != '"') {
+                if (text[k] == '\\' && k + 1 < text.size())
+                    ++k;
+                part += text[k++];
+            }
+            ++k; // closing quote
+        } else {
+            while (k < text.size() && text[k] != ' ' && text[k] != '\t')
+                part += text[k++];
+        }
+        parts.push_back(std::move(part));
+    }
+    return parts;
+}
+
+std::string TrimCopy(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t");
+    if (b == std::string::npos)
+        return {};
+    size_t e = s.find_last_not_of(" \t");
+    return s.substr(b, e - b + 1);
+}
+
+} // namespace
+
+DialogueRunner::DialogueRunner()
+    : storage_(std::make_shared<InMemoryVariableStorage>()), alive_(std::make_shared<DialogueRunner*>(this)) {
+    AddBuiltIns();
+}
+
+DialogueRunner::~DialogueRunner() = default;
+
+void DialogueRunner::AddBuiltIns() {
+    AddCommandHandler("wait", [](float seconds) -> Async::Task<void> { return WaitSeconds(seconds); });
+    AddFunction("visited", [this](std::string node) { return VisitCount(node) > 0; });
+    AddFunction("visited_count", [this](std::string node) { return VisitCount(node); });
+    AddFunction("round", [](float v) { return std::round(v); });
+    AddFunction("floor", [](float v) { return std::floor(v); });
+    AddFunction("ceil", [](float v) { return std::ceil(v); });
+}
+
+void DialogueRunner::SetProgram(std::shared_ptr<const Program> program) {
+    program_ = std::move(program);
+}
+
+bool DialogueRunner::NodeExists(const std::string& title) const {
+    return program_ && program_->FindNode(title) != nullptr;
+}
+
+void DialogueRunner::SetVariableStorage(std::shared_ptr<IVariableStorage> storage) {
+    if (!storage)
+        throw std::invalid_argument("DialogueRunner needs a variable storage");
+    storage_ = std::move(storage);
+}
+
+int DialogueRunner::VisitCount(const std::string& node) const {
+    auto it = visits_.find(node);
+    return it == visits_.end() ? 0 : it->second;
+}
+
+void DialogueRunner::AddCommandHandlerRaw(const std::string& name, CommandHandler handler) {
+    if (!commands_.emplace(name, std::move(handler)).second)
+        Core::Console::Error("A dialogue command named '" + name +
+                             "' is already registered; the first one stays");
+}
+
+void DialogueRunner::RemoveCommandHandler(const std::string& name) {
+    commands_.erase(name);
+}
+
+void DialogueRunner::AddFunctionRaw(const std::string& name, int parameterCount, Function function) {
+    if (!functions_.emplace(name, RegisteredFunction{parameterCount, std::move(function)}).second)
+        Core::Console::Error("A dialogue function named '" + name +
+                             "' is already registered; the first one stays");
+}
+
+void DialogueRunner::RemoveFunction(const std::string& name) {
+    functions_.erase(name);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void DialogueRunner::StartDialogue(const std::string& nodeName) {
+    if (!program_)
+        throw DialogueError("Cannot start '" + nodeName + "': no dialogue scripts are loaded");
+    if (state_ != State::Idle)
+        throw DialogueError("Cannot start '" + nodeName + "': a dialogue is already running ('" +
+                            currentNode_ + "')");
+    if (!program_->FindNode(nodeName))
+        throw DialogueError("No dialogue node named '" + nodeName + "'");
+    running_ = program_;
+    ++generation_;
+    uint64_t generation = generation_;
+    state_ = State::Running;
+    OnDialogueStart.Invoke();
+    if (generation != generation_ || state_ != State::Running)
+        return;
+    EnterNode(nodeName, nullptr);
+    RunLoop();
+}
+
+void DialogueRunner::Stop() {
+    if (state_ == State::Idle)
+        return;
+    Finish();
+}
+
+void DialogueRunner::Continue() {
+    if (state_ != State::WaitingForLine)
+        return;
+    state_ = State::Running;
+    RunLoop();
+}
+
+void DialogueRunner::SelectOption(int optionId) {
+    if (state_ != State::WaitingForOption)
+        throw std::logic_error("No options are waiting for a choice");
+    if (optionId < 0 || static_cast<size_t>(optionId) >= offered_.size() || !offeredAvailable_[optionId])
+        throw std::invalid_argument("Option " + std::to_string(optionId) + " is not an available choice");
+    const OptionItem* chosen = offered_[optionId];
+    offered_.clear();
+    offeredAvailable_.clear();
+    stack_.push_back(Frame{&chosen->body, 0});
+    state_ = State::Running;
+    RunLoop();
+}
+
+void DialogueRunner::RunLoop() {
+    if (inLoop_)
+        return; // the outer loop goes on
+    inLoop_ = true;
+    try {
+        while (state_ == State::Running)
+            Step();
+    } catch (...) {
+        inLoop_ = false;
+        // A broken script must not leave the game waiting for a dialogue that cannot go on.
+        if (state_ != State::Idle)
+            Finish();
+        throw;
+    }
+    inLoop_ = false;
+}
+
+void DialogueRunner::EnterNode(const std::string& title, const SourcePosition* from) {
+    const Node* node = running_->FindNode(title);
+    if (!node) {
+        if (from)
+            Fail(*from, "No dialogue node named '" + title + "'");
+        throw DialogueError("No dialogue node named '" + title + "'");
+    }
+    currentNode_ = title;
+    stack_.clear();
+    stack_.push_back(Frame{&node->body, 0});
+    OnNodeStart.Invoke(title);
+}
+
+void DialogueRunner::LeaveNode(bool countVisit) {
+    if (currentNode_.empty())
+        return;
+    std::string name = currentNode_;
+    if (countVisit)
+        ++visits_[name];
+    OnNodeComplete.Invoke(name);
+}
+
+void DialogueRunner::Finish() {
+    state_ = State::Idle;
+    stack_.clear();
+    offered_.clear();
+    offeredAvailable_.clear();
+    pendingCommand_ = Async::Task<void>();
+    currentNode_.clear();
+    ++generation_;
+    OnDialogueComplete.Invoke();
+}
+
+void DialogueRunner::Step() {
+    if (stack_.empty()) {
+        uint64_t generation = generation_;
+        LeaveNode(true);
+        if (generation == generation_ && state_ == State::Running)
+            Finish();
+        return;
+    }
+    Frame& frame = stack_.back();
+    if (frame.index >= frame.block->size()) {
+        stack_.pop_back();
+        return;
+    }
+    const Statement& s = *(*frame.block)[frame.index++];
+    switch (s.kind) {
+    case Statement::Kind::Line: {
+        LocalizedLine line = Localize(s.line, EvaluateSubstitutions(s.line));
+        if (!lineHandler_)
+            return;
+        state_ = State::WaitingForLine;
+        auto handler = lineHandler_;
+        handler(line);
+        return;
+    }
+    case Statement::Kind::Options:
+        RunOptions(s);
+        return;
+    case Statement::Kind::Command:
+        RunCommand(s);
+        return;
+    case Statement::Kind::Set: {
+        Value value = Evaluate(*s.expression);
+        if (s.op != "=") {
+            Value current = ReadVariable(s.variable, s.position);
+            std::string op = s.op.substr(0, 1);
+            if (op == "+" && current.IsString() && value.IsString()) {
+                value = current.AsString() + value.AsString();
+            } else {
+                if (!current.IsNumber() || !value.IsNumber())
+                    Fail(s.position, "'" + s.op + "' needs numbers (" + s.variable + " is a " +
+                                         Value::TypeName(current.GetType()) + ")");
+                float a = current.AsNumber(), b = value.AsNumber();
+                value = op == "+"   ? a + b
+                        : op == "-" ? a - b
+                        : op == "*" ? a * b
+                        : op == "/" ? a / b
+                                    : std::fmod(a, b);
+            }
+        }
+        try {
+            storage_->SetValue(s.variable, value);
+        } catch (const std::exception& e) {
+            Fail(s.position, e.what());
+        }
+        return;
+    }
+    case Statement::Kind::If:
+        for (const auto& branch : s.branches) {
+            bool taken = true;
+            if (branch.condition) {
+                Value c = Evaluate(*branch.condition);
+                if (!c.IsBool())
+                    Fail(branch.condition->position,
+                         std::string("A condition must be true or false, not a ") +
+                             Value::TypeName(c.GetType()));
+                taken = c.AsBool();
+            }
+            if (taken) {
+                stack_.push_back(Frame{&branch.body, 0});
+                break;
+            }
+        }
+        return;
+    case Statement::Kind::Jump: {
+        std::string target = s.target;
+        if (s.expression) {
+            Value t = Evaluate(*s.expression);
+            if (!t.IsString())
+                Fail(s.position, "A jump needs a node name");
+            target = t.AsString();
+        }
+        uint64_t generation = generation_;
+        LeaveNode(true);
+        if (generation != generation_ || state_ != State::Running)
+            return;
+        EnterNode(target, &s.position);
+        return;
+    }
+    case Statement::Kind::Stop: {
+        uint64_t generation = generation_;
+        LeaveNode(true);
+        if (generation == generation_ && state_ == State::Running)
+            Finish();
+        return;
+    }
+    }
+}
+
+void DialogueRunner::RunOptions(const Statement& s) {
+    std::vector<DialogueOption> options;
+    std::vector<const OptionItem*> offered;
+    std::vector<bool> available;
+    for (const auto& item : s.options) {
+        bool ok = true;
+        if (item.condition) {
+            Value c = Evaluate(*item.condition);
+            if (!c.IsBool())
+                Fail(item.condition->position,
+                     std::string("A condition must be true or false, not a ") + Value::TypeName(c.GetType()));
+            ok = c.AsBool();
+        }
+        DialogueOption option;
+        option.id = static_cast<int>(options.size());
+        option.line = Localize(item.line, EvaluateSubstitutions(item.line));
+        option.isAvailable = ok;
+        options.push_back(std::move(option));
+        offered.push_back(&item);
+        available.push_back(ok);
+    }
+    auto first = std::find(available.begin(), available.end(), true);
+    if (first == available.end())
+        return; // nothing to choose: the group is passed over
+    if (!optionsHandler_) {
+        stack_.push_back(Frame{&offered[first - available.begin()]->body, 0});
+        return;
+    }
+    offered_ = std::move(offered);
+    offeredAvailable_ = std::move(available);
+    state_ = State::WaitingForOption;
+    auto handler = optionsHandler_;
+    handler(options);
+}
+
+void DialogueRunner::RunCommand(const Statement& s) {
+    std::string text = Substitute(s.line.text, EvaluateSubstitutions(s.line));
+    std::vector<std::string> args = SplitCommand(text);
+    if (args.empty())
+        return;
+    std::string name = args.front();
+    args.erase(args.begin());
+    std::string where = s.position.ToString();
+    uint64_t generation = generation_;
+    OnCommand.Invoke(text);
+    if (generation != generation_ || state_ != State::Running)
+        return;
+
+    auto it = commands_.find(name);
+    if (it == commands_.end()) {
+        Core::Console::Error(where + ": no handler is registered for the dialogue command <<" + name + ">>");
+        return;
+    }
+    CommandHandler handler = it->second; // a handler may remove itself
+    Async::Task<void> task;
+    try {
+        task = handler(args);
+    } catch (const std::exception& e) {
+        Core::Console::Error(where + ": " + e.what());
+        return;
+    }
+    if (generation != generation_ || state_ != State::Running)
+        return; // stopped or restarted by the handler
+    if (!task.IsValid())
+        return;
+    if (task.IsCompleted()) {
+        if (auto e = task.Exception())
+            Core::Console::Error(where + ": <<" + name + ">> failed: " + Async::DescribeException(e));
+        return;
+    }
+    state_ = State::WaitingForCommand;
+    pendingCommand_ = task;
+    std::weak_ptr<DialogueRunner*> weak = alive_;
+    task.OnCompleted([weak, generation, name, where] {
+        if (auto self = weak.lock()) {
+            DialogueRunner& runner = **self;
+            if (generation != runner.generation_ || runner.state_ != State::WaitingForCommand)
+                return;
+            auto done = std::move(runner.pendingCommand_);
+            runner.pendingCommand_ = Async::Task<void>();
+            if (auto e = done.Exception())
+                Core::Console::Error(where + ": <<" + name + ">> failed: " + Async::DescribeException(e));
+            runner.state_ = State::Running;
+            try {
+                runner.RunLoop();
+            } catch (const std::exception& e) {
+                Core::Console::Error(std::string("Dialogue stopped: ") + e.what());
+            }
+        }
+    });
+}
+
+std::vector<std::string> DialogueRunner::EvaluateSubstitutions(const LineContent& line) {
+    std::vector<std::string> out;
+    out.reserve(line.substitutions.size());
+    for (const auto& e : line.substitutions)
+        out.push_back(Evaluate(*e).ToText());
+    return out;
+}
+
+LocalizedLine DialogueRunner::Localize(const LineContent& line,
+                                       std::vector<std::string> substitutions) const {
+    LocalizedLine out;
+    out.id = line.id;
+    out.tags = line.tags;
+    const std::string* text = &line.text;
+    std::optional<std::string> localized;
+    if (lineProvider_)
+        localized = lineProvider_->GetLocalizedText(line.id);
+    if (localized)
+        text = &*localized;
+    out.rawText = Substitute(*text, substitutions);
+    out.substitutions = std::move(substitutions);
+    size_t colon = out.rawText.find(':');
+    std::string name = colon == std::string::npos ? std::string() : TrimCopy(out.rawText.substr(0, colon));
+    if (!name.empty()) {
+        out.characterName = name;
+        size_t start = out.rawText.find_first_not_of(" \t", colon + 1);
+        out.text = start == std::string::npos ? std::string() : out.rawText.substr(start);
+    } else {
+        out.text = out.rawText;
+    }
+    return out;
+}
+
+void DialogueRunner::Fail(const SourcePosition& at, const std::string& message) const {
+    throw DialogueError(at.ToString() + ": " + message);
+}
+
+Value DialogueRunner::ReadVariable(const std::string& name, const SourcePosition& at) {
+    Value v;
+    try {
+        if (storage_->TryGetValue(name, ValueRequest::Any, v))
+            return v;
+    } catch (const std::exception& e) {
+        Fail(at, e.what());
+    }
+    if (running_) {
+        auto it = running_->declarations.find(name);
+        if (it != running_->declarations.end())
+            return it->second;
+    }
+    Fail(at, "Variable " + name + " has no value and no declaration");
+}
+
+Value DialogueRunner::Evaluate(const Expression& e) {
+    auto typeName = [](const Value& v) { return std::string(Value::TypeName(v.GetType())); };
+    switch (e.kind) {
+    case Expression::Kind::Literal:
+        return e.literal;
+    case Expression::Kind::Variable:
+        return ReadVariable(e.name, e.position);
+    case Expression::Kind::Unary: {
+        Value v = Evaluate(*e.operands[0]);
+        if (e.op == "!") {
+            if (!v.IsBool())
+                Fail(e.position, "'!' needs true or false, not a " + typeName(v));
+            return !v.AsBool();
+        }
+        if (!v.IsNumber())
+            Fail(e.position, "'-' needs a number, not a " + typeName(v));
+        return -v.AsNumber();
+    }
+    case Expression::Kind::Binary: {
+        const std::string& op = e.op;
+        if (op == "&&" || op == "||") {
+            Value l = Evaluate(*e.operands[0]);
+            if (!l.IsBool())
+                Fail(e.position, "'" + op + "' needs true or false, not a " + typeName(l));
+            if (op == "&&" && !l.AsBool())
+                return false;
+            if (op == "||" && l.AsBool())
+                return true;
+            Value r = Evaluate(*e.operands[1]);
+            if (!r.IsBool())
+                Fail(e.position, "'" + op + "' needs true or false, not a " + typeName(r));
+            return r.AsBool();
+        }
+        Value l = Evaluate(*e.operands[0]);
+        Value r = Evaluate(*e.operands[1]);
+        if (op == "==" || op == "!=") {
+            if (l.GetType() != r.GetType())
+                Fail(e.position, "Cannot compare a " + typeName(l) + " with a " + typeName(r));
+            return (l == r) == (op == "==");
+        }
+        if (op == "^") {
+            if (!l.IsBool() || !r.IsBool())
+                Fail(e.position, "'^' needs true or false");
+            return l.AsBool() != r.AsBool();
+        }
+        if (op == "+" && l.IsString() && r.IsString())
+            return l.AsString() + r.AsString();
+        if (!l.IsNumber() || !r.IsNumber())
+            Fail(e.position, "'" + op + "' needs numbers, not a " + typeName(l) + " and a " + typeName(r));
+        float a = l.AsNumber(), b = r.AsNumber();
+        if (op == "<")
+            return a < b;
+        if (op == ">")
+            return a > b;
+        if (op == "<=")
+            return a <= b;
+        if (op == ">=")
+            return a >= b;
+        if (op == "+")
+            return a + b;
+        if (op == "-")
+            return a - b;
+        if (op == "*")
+            return a * b;
+        if (op == "/")
+            return a / b;
+        return std::fmod(a, b);
+    }
+    case Expression::Kind::Call: {
+        auto it = functions_.find(e.name);
+        if (it == functions_.end())
+            Fail(e.position, "Unknown function '" + e.name + "'");
+        if (static_cast<int>(e.operands.size()) != it->second.parameterCount)
+            Fail(e.position, e.name + "() takes " + std::to_string(it->second.parameterCount) +
+                                 " argument(s), got " + std::to_string(e.operands.size()));
+        std::vector<Value> args;
+        args.reserve(e.operands.size());
+        for (const auto& a : e.operands)
+            args.push_back(Evaluate(*a));
+        Function f = it->second.function;
+        try {
+            return f(args);
+        } catch (const DialogueError& err) {
+            Fail(e.position, err.what());
+        }
+    }
+    }
+    return {};
+}
+
+} // namespace Platform::Yarn

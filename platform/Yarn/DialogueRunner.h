@@ -1,0 +1,304 @@
+#pragma once
+// DialogueRunner: runs nodes of a compiled Program.
+//
+//   LocalizedLine    a line as delivered: id, text with and without the "Character: " prefix, tags
+//   DialogueOption   one choice of an option group, with whether its condition holds
+//   DialogueRunner   start / stop / running / current node; line, options and command handlers;
+//                    functions; variable storage; start, complete and node events
+//
+// A line goes to the line handler and the runner waits until Continue() is called (at once when no
+// line handler is set). Options go to the options handler and the runner waits for SelectOption
+// (without a handler the first available option is taken). A command is looked up by name; its
+// arguments are split on spaces (double quotes keep spaces together) and converted to the
+// handler's parameter types: std::string, int32_t, float or bool. A handler that returns a
+// Platform::Async::Task<void> holds the dialogue until the task completes. "wait <seconds>" is
+// built in. A command without a handler, or with arguments that do not convert, is reported on the
+// console and skipped.
+//
+// Stop() ends a running dialogue and raises OnDialogueComplete, as the end of its last node does.
+
+#include "platform/Async/Task.h"
+#include "platform/Core/Event.h"
+#include "platform/Yarn/LineProvider.h"
+#include "platform/Yarn/Program.h"
+#include "platform/Yarn/VariableStorage.h"
+
+#include <charconv>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+namespace Platform::Yarn {
+
+struct LocalizedLine {
+    std::string id;
+    std::string rawText;       // with the "Character: " prefix, substitutions filled in
+    std::string text;          // without the prefix
+    std::string characterName; // empty when the line has no prefix
+    std::vector<std::string> tags;
+    std::vector<std::string> substitutions;
+};
+
+struct DialogueOption {
+    int id = 0; // what SelectOption takes
+    LocalizedLine line;
+    bool isAvailable = true;
+};
+
+// A command whose arguments do not fit its handler.
+class CommandArgumentError : public DialogueError {
+public:
+    using DialogueError::DialogueError;
+};
+
+namespace Detail {
+
+template <typename F>
+struct CallableTraits : CallableTraits<decltype(&std::decay_t<F>::operator())> {};
+template <typename C, typename R, typename... A>
+struct CallableTraits<R (C::*)(A...) const> {
+    using Result = R;
+    using Args = std::tuple<std::decay_t<A>...>;
+};
+template <typename C, typename R, typename... A>
+struct CallableTraits<R (C::*)(A...)> : CallableTraits<R (C::*)(A...) const> {};
+template <typename R, typename... A>
+struct CallableTraits<R (*)(A...)> {
+    using Result = R;
+    using Args = std::tuple<std::decay_t<A>...>;
+};
+
+bool ParseArgument(const std::string& text, std::string& out);
+bool ParseArgument(const std::string& text, int32_t& out);
+bool ParseArgument(const std::string& text, float& out);
+bool ParseArgument(const std::string& text, bool& out);
+template <typename T>
+constexpr const char* ArgumentTypeName() {
+    if constexpr (std::is_same_v<T, std::string>)
+        return "text";
+    else if constexpr (std::is_same_v<T, int32_t>)
+        return "integer";
+    else if constexpr (std::is_same_v<T, float>)
+        return "float";
+    else
+        return "bool";
+}
+
+template <typename T>
+T ConvertArgument(const std::string& command, const std::vector<std::string>& args, size_t index) {
+    static_assert(std::is_same_v<T, std::string> || std::is_same_v<T, int32_t> || std::is_same_v<T, float> ||
+                      std::is_same_v<T, bool>,
+                  "command parameters are std::string, int32_t, float or bool");
+    T value{};
+    if (!ParseArgument(args[index], value))
+        throw CommandArgumentError("<<" + command + ">>: argument " + std::to_string(index + 1) + " \"" +
+                                   args[index] + "\" is not a " + ArgumentTypeName<T>());
+    return value;
+}
+
+Value ToValue(int32_t v);
+Value ToValue(float v);
+Value ToValue(const std::string& v);
+Value ToValue(bool v);
+template <typename T>
+T FromValue(const Value& v, const std::string& function, size_t index);
+
+} // namespace Detail
+
+class DialogueRunner {
+public:
+    using LineHandler = std::function<void(const LocalizedLine&)>;
+    using OptionsHandler = std::function<void(const std::vector<DialogueOption>&)>;
+    // Returns a task to wait for, or an empty Task() to go on at once.
+    using CommandHandler = std::function<Async::Task<void>(const std::vector<std::string>& arguments)>;
+    using Function = std::function<Value(const std::vector<Value>& arguments)>;
+
+    DialogueRunner();
+    ~DialogueRunner();
+    DialogueRunner(const DialogueRunner&) = delete;
+    DialogueRunner& operator=(const DialogueRunner&) = delete;
+
+    // --- scripts, storage, lines ---
+    void SetProgram(std::shared_ptr<const Program> program);
+    const std::shared_ptr<const Program>& GetProgram() const { return program_; }
+    bool NodeExists(const std::string& title) const;
+
+    IVariableStorage& VariableStorage() { return *storage_; }
+    void SetVariableStorage(std::shared_ptr<IVariableStorage> storage);
+    void SetLineProvider(std::shared_ptr<ILineProvider> provider) { lineProvider_ = std::move(provider); }
+    // The line as the line provider gives it (or the script's own text), substitutions filled in.
+    LocalizedLine Localize(const LineContent& line, std::vector<std::string> substitutions) const;
+
+    void SetLineHandler(LineHandler handler) { lineHandler_ = std::move(handler); }
+    const LineHandler& GetLineHandler() const { return lineHandler_; }
+    void SetOptionsHandler(OptionsHandler handler) { optionsHandler_ = std::move(handler); }
+
+    // --- running ---
+    // Throws DialogueError when the node does not exist, no program is set or a dialogue runs.
+    void StartDialogue(const std::string& nodeName);
+    void Stop();
+    bool IsDialogueRunning() const { return state_ != State::Idle; }
+    // The node being run; empty while no dialogue runs.
+    const std::string& CurrentNodeName() const { return currentNode_; }
+    // After a line: go on. Ignored unless the runner waits for a line.
+    void Continue();
+    // After options: choose one by its id. Throws std::invalid_argument for an option that was not
+    // offered or is unavailable, std::logic_error when no options are waiting.
+    void SelectOption(int optionId);
+    bool IsWaitingForLine() const { return state_ == State::WaitingForLine; }
+    bool IsWaitingForOption() const { return state_ == State::WaitingForOption; }
+    bool IsWaitingForCommand() const { return state_ == State::WaitingForCommand; }
+
+    // How often a node was left since this runner was made (what visited() reads).
+    int VisitCount(const std::string& node) const;
+
+    // --- commands and functions ---
+    // `handler` takes up to four std::string, int32_t, float or bool parameters and returns void or
+    // Async::Task<void>. A name that is already registered is reported and the first handler kept.
+    template <typename F>
+    void AddCommandHandler(const std::string& name, F handler);
+    void AddCommandHandlerRaw(const std::string& name, CommandHandler handler);
+    void RemoveCommandHandler(const std::string& name);
+    bool HasCommandHandler(const std::string& name) const { return commands_.count(name) != 0; }
+
+    // `function` takes up to four std::string, int32_t, float or bool parameters and returns one of
+    // those types (an integer becomes a number).
+    template <typename F>
+    void AddFunction(const std::string& name, F function);
+    void AddFunctionRaw(const std::string& name, int parameterCount, Function function);
+    void RemoveFunction(const std::string& name);
+
+    // --- events (handlers run in the order they were added) ---
+    Event<> OnDialogueStart;
+    Event<> OnDialogueComplete;
+    Event<const std::string&> OnNodeStart;
+    Event<const std::string&> OnNodeComplete;
+    Event<const std::string&> OnCommand; // the command text of every command, before it runs
+
+private:
+    enum class State { Idle, Running, WaitingForLine, WaitingForOption, WaitingForCommand };
+    struct Frame {
+        const Block* block;
+        size_t index;
+    };
+    struct RegisteredFunction {
+        int parameterCount;
+        Function function;
+    };
+
+    void RunLoop();
+    void Step();
+    void EnterNode(const std::string& title, const SourcePosition* from);
+    void LeaveNode(bool countVisit);
+    void Finish();
+    void RunCommand(const Statement& statement);
+    void RunOptions(const Statement& statement);
+    void OnCommandTaskDone(uint64_t generation, const Async::Task<void>& task);
+    Value Evaluate(const Expression& e);
+    Value ReadVariable(const std::string& name, const SourcePosition& at);
+    std::vector<std::string> EvaluateSubstitutions(const LineContent& line);
+    [[noreturn]] void Fail(const SourcePosition& at, const std::string& message) const;
+    void AddBuiltIns();
+
+    std::shared_ptr<const Program> program_;
+    std::shared_ptr<const Program> running_; // keeps the running program's tree alive
+    std::shared_ptr<IVariableStorage> storage_;
+    std::shared_ptr<ILineProvider> lineProvider_;
+    LineHandler lineHandler_;
+    OptionsHandler optionsHandler_;
+    std::map<std::string, CommandHandler> commands_;
+    std::map<std::string, RegisteredFunction> functions_;
+    std::map<std::string, int> visits_;
+
+    State state_ = State::Idle;
+    std::string currentNode_;
+    std::vector<Frame> stack_;
+    std::vector<const OptionItem*> offered_;
+    std::vector<bool> offeredAvailable_;
+    Async::Task<void> pendingCommand_;
+    uint64_t generation_ = 0; // changes whenever a dialogue starts or ends
+    bool inLoop_ = false;
+    std::shared_ptr<DialogueRunner*> alive_;
+};
+
+// ---------------------------------------------------------------------------------------------
+
+template <typename F>
+void DialogueRunner::AddCommandHandler(const std::string& name, F handler) {
+    using Traits = Detail::CallableTraits<F>;
+    using Args = typename Traits::Args;
+    using Result = typename Traits::Result;
+    constexpr size_t count = std::tuple_size_v<Args>;
+    static_assert(count <= 4, "a command takes at most four parameters");
+    static_assert(std::is_void_v<Result> || std::is_same_v<Result, Async::Task<void>>,
+                  "a command handler returns void or Async::Task<void>");
+    AddCommandHandlerRaw(
+        name,
+        [name,
+         handler = std::move(handler)](const std::vector<std::string>& args) mutable -> Async::Task<void> {
+            if (args.size() != count)
+                throw CommandArgumentError("<<" + name + ">> takes " + std::to_string(count) +
+                                           " argument(s), got " + std::to_string(args.size()));
+            auto call = [&]<size_t... I>(std::index_sequence<I...>)->Async::Task<void> {
+                if constexpr (std::is_void_v<Result>) {
+                    handler(Detail::ConvertArgument<std::tuple_element_t<I, Args>>(name, args, I)...);
+                    return Async::Task<void>();
+                } else {
+                    return handler(Detail::ConvertArgument<std::tuple_element_t<I, Args>>(name, args, I)...);
+                }
+            };
+            return call(std::make_index_sequence<count>{});
+        });
+}
+
+template <typename F>
+void DialogueRunner::AddFunction(const std::string& name, F function) {
+    using Traits = Detail::CallableTraits<F>;
+    using Args = typename Traits::Args;
+    constexpr size_t count = std::tuple_size_v<Args>;
+    static_assert(count <= 4, "a function takes at most four parameters");
+    AddFunctionRaw(name, static_cast<int>(count),
+                   [name, function = std::move(function)](const std::vector<Value>& args) mutable -> Value {
+                       auto call = [&]<size_t... I>(std::index_sequence<I...>)->Value {
+                           return Detail::ToValue(function(
+                               Detail::FromValue<std::tuple_element_t<I, Args>>(args[I], name, I)...));
+                       };
+                       return call(std::make_index_sequence<count>{});
+                   });
+}
+
+template <typename T>
+T Detail::FromValue(const Value& v, const std::string& function, size_t index) {
+    auto wrong = [&](const char* wanted) {
+        return DialogueError(function + "(): argument " + std::to_string(index + 1) + " must be a " + wanted +
+                             ", not a " + Value::TypeName(v.GetType()));
+    };
+    if constexpr (std::is_same_v<T, std::string>) {
+        if (!v.IsString())
+            throw wrong("text");
+        return v.AsString();
+    } else if constexpr (std::is_same_v<T, float>) {
+        if (!v.IsNumber())
+            throw wrong("number");
+        return v.AsNumber();
+    } else if constexpr (std::is_same_v<T, int32_t>) {
+        if (!v.IsNumber())
+            throw wrong("number");
+        return static_cast<int32_t>(v.AsNumber());
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (!v.IsBool())
+            throw wrong("bool");
+        return v.AsBool();
+    } else {
+        static_assert(std::is_same_v<T, Value>,
+                      "function parameters are std::string, int32_t, float or bool");
+        return v;
+    }
+}
+
+} // namespace Platform::Yarn

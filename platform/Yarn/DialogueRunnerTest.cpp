@@ -1,0 +1,286 @@
+#include "platform/Yarn/DialogueRunner.h"
+
+#include "platform/Async/Scheduler.h"
+#include "platform/Core/Console.h"
+#include "platform/Yarn/Compiler.h"
+
+#include <gtest/gtest.h>
+
+namespace Platform::Yarn {
+namespace {
+
+const char* kScript = R"(<<declare $visits = 0>>
+<<declare $name = "friend">>
+title: Start
+---
+<<set $visits += 1>>
+Zuzu: Hello, {$name}! #line:greet
+<<if $visits > 1>>
+    Zuzu: Back again?
+<<else>>
+    Zuzu: First time here.
+<<endif>>
+<<wave 2 true>>
+-> Stay #line:stay
+    <<set $name to "dear friend">>
+    <<jump Stay>>
+-> Leave <<if $visits > 5>>
+-> Wave back
+    You wave.
+Zuzu: Bye.
+===
+title: Stay
+---
+Zuzu: Let's sit, {$name}.
+===
+)";
+
+// Records what a dialogue shows and lets the test answer it.
+struct Recorder {
+    DialogueRunner runner;
+    std::vector<std::string> seen; // lines as "L:raw", options as "O:a|b(x)", commands as "C:..."
+    std::vector<DialogueOption> lastOptions;
+
+    explicit Recorder(const char* script = kScript) {
+        runner.SetProgram(Compile(SourceFile{"Walk.yarn", script}));
+        runner.SetLineHandler([this](const LocalizedLine& l) { seen.push_back("L:" + l.rawText); });
+        runner.SetOptionsHandler([this](const std::vector<DialogueOption>& options) {
+            lastOptions = options;
+            std::string s = "O:";
+            for (const auto& o : options)
+                s += o.line.text + (o.isAvailable ? "" : "(x)") + "|";
+            seen.push_back(s);
+        });
+    }
+};
+
+TEST(YarnRunner, WalksLinesConditionsCommandsOptionsAndJumps) {
+    Recorder r;
+    std::vector<std::string> wave;
+    r.runner.AddCommandHandler("wave", [&](int32_t times, bool big) {
+        wave.push_back(std::to_string(times) + (big ? " big" : " small"));
+    });
+    std::vector<std::string> events;
+    auto a = r.runner.OnDialogueStart.Add([&] { events.push_back("start"); });
+    auto b = r.runner.OnNodeStart.Add([&](const std::string& n) { events.push_back("node+" + n); });
+    auto c = r.runner.OnNodeComplete.Add([&](const std::string& n) { events.push_back("node-" + n); });
+    auto d = r.runner.OnDialogueComplete.Add([&] { events.push_back("complete"); });
+
+    r.runner.StartDialogue("Start");
+    EXPECT_TRUE(r.runner.IsDialogueRunning());
+    EXPECT_EQ(r.runner.CurrentNodeName(), "Start");
+    ASSERT_EQ(r.seen, std::vector<std::string>{"L:Zuzu: Hello, friend!"});
+    r.runner.Continue();
+    EXPECT_EQ(r.seen.back(), "L:Zuzu: First time here.");
+    r.runner.Continue();
+    EXPECT_EQ(wave, std::vector<std::string>{"2 big"});
+    EXPECT_EQ(r.seen.back(), "O:Stay|Leave(x)|Wave back|");
+    EXPECT_THROW(r.runner.SelectOption(1), std::invalid_argument); // unavailable
+    r.runner.SelectOption(0);
+    EXPECT_EQ(r.runner.CurrentNodeName(), "Stay");
+    EXPECT_EQ(r.seen.back(), "L:Zuzu: Let's sit, dear friend.");
+    r.runner.Continue();
+    EXPECT_FALSE(r.runner.IsDialogueRunning());
+    EXPECT_EQ(events, (std::vector<std::string>{"start", "node+Start", "node-Start", "node+Stay", "node-Stay",
+                                                "complete"}));
+
+    // Second run: the variable kept its value, so the other branch is taken; visited() sees both nodes.
+    r.seen.clear();
+    r.runner.StartDialogue("Start");
+    r.runner.Continue();
+    EXPECT_EQ(r.seen.back(), "L:Zuzu: Back again?");
+    r.runner.Continue();
+    r.runner.SelectOption(2);
+    EXPECT_EQ(r.seen.back(), "L:You wave.");
+    r.runner.Continue();
+    EXPECT_EQ(r.seen.back(), "L:Zuzu: Bye.");
+    r.runner.Continue();
+    EXPECT_FALSE(r.runner.IsDialogueRunning());
+    EXPECT_EQ(r.runner.VisitCount("Start"), 2);
+    EXPECT_EQ(r.runner.VisitCount("Stay"), 1);
+}
+
+TEST(YarnRunner, DeliveredLineSplitsCharacterAndLocalizesById) {
+    Localization::StringTables tables;
+    tables.Add("en", "Dialogue", "line:greet", "Zuzu: Good day, {0}.");
+    tables.Add("fr", "Dialogue", "line:greet", "Zuzu: Bonjour, {0}.");
+    Recorder r;
+    r.runner.SetLineProvider(std::make_shared<StringTableLineProvider>(tables));
+    LocalizedLine got;
+    r.runner.SetLineHandler([&](const LocalizedLine& l) { got = l; });
+    tables.SetLocale("fr");
+    r.runner.StartDialogue("Start");
+    EXPECT_EQ(got.id, "line:greet");
+    EXPECT_EQ(got.characterName, "Zuzu");
+    EXPECT_EQ(got.text, "Bonjour, friend.");
+    EXPECT_EQ(got.rawText, "Zuzu: Bonjour, friend.");
+    r.runner.Continue();
+    // No entry in any table: the script's own text.
+    EXPECT_EQ(got.text, "First time here.");
+    tables.SetLocale("de"); // missing locale falls back to English
+    r.runner.Stop();
+    r.runner.StartDialogue("Start");
+    EXPECT_EQ(got.text, "Good day, friend.");
+}
+
+TEST(YarnRunner, BlockingCommandHoldsTheDialogueUntilItsTaskEnds) {
+    Recorder r("title: Start\n---\nBefore.\n<<hold>>\nAfter.\n<<wait 0.5>>\nLast.\n===\n");
+    Async::Scheduler scheduler;
+    Async::CompletionSource<void> gate;
+    r.runner.AddCommandHandler("hold", [&]() { return gate.Task(); });
+    r.runner.SetLineHandler([&](const LocalizedLine& l) {
+        r.seen.push_back(l.text);
+        r.runner.Continue(); // continue at once, from inside the handler
+    });
+    r.runner.StartDialogue("Start");
+    EXPECT_EQ(r.seen, std::vector<std::string>{"Before."});
+    EXPECT_TRUE(r.runner.IsWaitingForCommand());
+    r.runner.Continue(); // not waiting for a line: ignored
+    EXPECT_EQ(r.seen.size(), 1u);
+    gate.SetResult();
+    EXPECT_EQ(r.seen, (std::vector<std::string>{"Before.", "After."}));
+    EXPECT_TRUE(r.runner.IsWaitingForCommand()); // the built-in wait
+    scheduler.Tick(0.3, 0.3);
+    EXPECT_EQ(r.seen.size(), 2u);
+    scheduler.Tick(0.3, 0.3);
+    EXPECT_EQ(r.seen.back(), "Last.");
+    EXPECT_FALSE(r.runner.IsDialogueRunning());
+}
+
+TEST(YarnRunner, StopWhileACommandWaitsIgnoresItsLaterEnd) {
+    Recorder r("title: Start\n---\n<<hold>>\nAfter.\n===\n");
+    Async::CompletionSource<void> gate;
+    r.runner.AddCommandHandler("hold", [&]() { return gate.Task(); });
+    int completes = 0;
+    auto s = r.runner.OnDialogueComplete.Add([&] { ++completes; });
+    r.runner.StartDialogue("Start");
+    r.runner.Stop();
+    EXPECT_EQ(completes, 1);
+    EXPECT_FALSE(r.runner.IsDialogueRunning());
+    gate.SetResult();
+    EXPECT_TRUE(r.seen.empty());
+    r.runner.Stop(); // not running: nothing
+    EXPECT_EQ(completes, 1);
+}
+
+struct ArgumentCase {
+    const char* command;
+    const char* expected; // what the handler saw, or "" when the command was refused
+};
+
+TEST(YarnRunner, CommandArgumentsConvertToTheHandlersTypes) {
+    const ArgumentCase cases[] = {
+        {"<<typed \"two words\" -3 2.5 TRUE>>", "two words|-3|2.5|1"},
+        {"<<typed x 7 0 false>>", "x|7|0|0"},
+        {"<<typed x seven 1 true>>", ""}, // not an integer
+        {"<<typed x 7 1.5.2 true>>", ""}, // not a float
+        {"<<typed x 7 1 yes>>", ""},      // not a bool
+        {"<<typed x 7 1>>", ""},          // too few
+        {"<<typed x 7 1 true 9>>", ""},   // too many
+        {"<<typed {$n} {$n + 1} 1 true>>", "4|5|1|1"},
+    };
+    for (const auto& c : cases) {
+        std::string script =
+            std::string("<<declare $n = 4>>\ntitle: Start\n---\n") + c.command + "\nEnd.\n===\n";
+        Recorder r(script.c_str());
+        std::string got;
+        r.runner.AddCommandHandler("typed", [&](std::string s, int32_t i, float f, bool b) {
+            got = s + "|" + std::to_string(i) + "|" + FormatNumber(f) + "|" + std::to_string(b);
+        });
+        Core::Console::SetQuiet(true);
+        Core::Console::StartRecording();
+        r.runner.StartDialogue("Start");
+        auto lines = Core::Console::StopRecording();
+        Core::Console::SetQuiet(false);
+        EXPECT_EQ(got, c.expected) << c.command;
+        // A refused command is reported and the dialogue goes on.
+        EXPECT_EQ(lines.empty(), *c.expected != '\0') << c.command;
+        EXPECT_EQ(r.seen.back(), "L:End.") << c.command;
+    }
+}
+
+TEST(YarnRunner, UnknownCommandIsReportedAndSkipped) {
+    Recorder r("title: Start\n---\n<<nobody here>>\nEnd.\n===\n");
+    Core::Console::SetQuiet(true);
+    Core::Console::StartRecording();
+    r.runner.StartDialogue("Start");
+    auto lines = Core::Console::StopRecording();
+    Core::Console::SetQuiet(false);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].text.find("Walk.yarn:3:1"), std::string::npos);
+    EXPECT_NE(lines[0].text.find("<<nobody>>"), std::string::npos);
+    EXPECT_EQ(r.seen.back(), "L:End.");
+}
+
+TEST(YarnRunner, StartErrors) {
+    DialogueRunner noProgram;
+    EXPECT_THROW(noProgram.StartDialogue("Start"), DialogueError);
+    Recorder r;
+    try {
+        r.runner.StartDialogue("Missing");
+        FAIL();
+    } catch (const DialogueError& e) {
+        EXPECT_NE(std::string(e.what()).find("'Missing'"), std::string::npos);
+    }
+    EXPECT_FALSE(r.runner.IsDialogueRunning());
+    r.runner.StartDialogue("Start");
+    EXPECT_THROW(r.runner.StartDialogue("Stay"), DialogueError);
+    EXPECT_EQ(r.runner.CurrentNodeName(), "Start");
+}
+
+TEST(YarnRunner, RuntimeErrorNamesThePositionAndEndsTheDialogue) {
+    Recorder r("title: Start\n---\nOne.\n<<if $count + \"a\" > 1>>\n<<endif>>\n===\n");
+    r.runner.VariableStorage().SetValue("$count", 2.0f);
+    int completes = 0;
+    auto s = r.runner.OnDialogueComplete.Add([&] { ++completes; });
+    r.runner.StartDialogue("Start");
+    try {
+        r.runner.Continue();
+        FAIL();
+    } catch (const DialogueError& e) {
+        EXPECT_TRUE(std::string(e.what()).starts_with("Walk.yarn:4:13:")) << e.what();
+    }
+    EXPECT_FALSE(r.runner.IsDialogueRunning());
+    EXPECT_EQ(completes, 1);
+}
+
+TEST(YarnRunner, FunctionsRegisteredByTheGame) {
+    Recorder r("title: Start\n---\nLength {length(\"kind\")}, {visited(\"Start\")}, {half(5)}.\n===\n");
+    r.runner.AddFunction("length", [](std::string s) { return static_cast<int32_t>(s.size()); });
+    r.runner.AddFunction("half", [](float f) { return f / 2; });
+    r.runner.StartDialogue("Start");
+    EXPECT_EQ(r.seen.back(), "L:Length 4, False, 2.5.");
+}
+
+TEST(YarnRunner, ReplaceableVariableStorage) {
+    struct Counting : InMemoryVariableStorage {
+        int sets = 0;
+        using InMemoryVariableStorage::SetValue;
+        void SetValue(const std::string& n, float v) override {
+            ++sets;
+            InMemoryVariableStorage::SetValue(n, v);
+        }
+    };
+    auto storage = std::make_shared<Counting>();
+    Recorder r;
+    r.runner.SetVariableStorage(storage);
+    r.runner.StartDialogue("Start");
+    EXPECT_EQ(storage->sets, 1);
+    float visits = 0;
+    ASSERT_TRUE(storage->TryGetValue("$visits", visits));
+    EXPECT_EQ(visits, 1.0f);
+    AllVariables all = storage->GetAllVariables();
+    EXPECT_EQ(all.floats.at("$visits"), 1.0f);
+    std::string text;
+    EXPECT_THROW(storage->TryGetValue("$visits", text), DialogueError);
+    EXPECT_THROW(r.runner.SetVariableStorage(nullptr), std::invalid_argument);
+}
+
+TEST(YarnRunner, OptionsWithoutAnyAvailableChoiceArePassedOver) {
+    Recorder r("title: Start\n---\n-> A <<if false>>\n-> B <<if false>>\nAfter.\n===\n");
+    r.runner.StartDialogue("Start");
+    EXPECT_EQ(r.seen, std::vector<std::string>{"L:After."});
+}
+
+} // namespace
+} // namespace Platform::Yarn

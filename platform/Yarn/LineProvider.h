@@ -1,0 +1,32 @@
+#pragma once
+// ILineProvider: the localized text of a line by its line id (empty when there is none, and the
+// runner then uses the script's own text).
+// StringTableLineProvider: looks line ids up in one string table ("Dialogue" by default).
+
+#include "platform/Localization/StringTables.h"
+
+#include <optional>
+#include <string>
+
+namespace Platform::Yarn {
+
+class ILineProvider {
+public:
+    virtual ~ILineProvider() = default;
+    virtual std::optional<std::string> GetLocalizedText(const std::string& lineId) const = 0;
+};
+
+class StringTableLineProvider : public ILineProvider {
+public:
+    explicit StringTableLineProvider(const Localization::StringTables& tables, std::string table = "Dialogue")
+        : tables_(tables), table_(std::move(table)) {}
+    std::optional<std::string> GetLocalizedText(const std::string& lineId) const override {
+        return tables_.Find(table_, lineId);
+    }
+
+private:
+    const Localization::StringTables& tables_;
+    std::string table_;
+};
+
+} // namespace Platform::Yarn
