@@ -1,5 +1,6 @@
 #include "game/LSystem/LSystemPlant.h"
 
+#include "game/LSystem/ClassicPlantSaveFile.h"
 #include "game/LSystem/IPlantGameManager.h"
 #include "game/LSystem/IPlantGrowthObserver.h"
 #include "game/LSystem/IPlantSaveFile.h"
@@ -56,9 +57,11 @@ DateTime LSystemPlant::Now() const {
 }
 
 void LSystemPlant::Save() {
-    if (!services_.saveFile)
-        throw std::logic_error("The plant has no save file to write to");
-    services_.saveFile->SaveLSystemPlant(*this);
+    if (services_.saveFile) {
+        services_.saveFile->SaveLSystemPlant(*this);
+        return;
+    }
+    ClassicPlantSaveFile().SaveLSystemPlant(*this);
 }
 
 namespace {

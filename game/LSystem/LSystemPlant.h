@@ -31,7 +31,7 @@ public:
 
     struct Services {
         std::shared_ptr<const Platform::Core::IClock> clock; // the device clock; the system clock when empty
-        std::shared_ptr<IPlantSaveFile> saveFile;            // where the plant is written
+        std::shared_ptr<IPlantSaveFile> saveFile;            // "PlantSave.dat" when empty
     };
 
     LSystemPlant(PlantType type, std::shared_ptr<const ::PlantConfig> config,
