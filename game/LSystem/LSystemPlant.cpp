@@ -22,7 +22,10 @@ LSystemPlant::LSystemPlant(PlantType type, std::shared_ptr<const ::PlantConfig> 
     if (existingComponents)
         PlantComponents = std::move(*existingComponents);
     CurrentLSystemString = NewPlantString();
-    EnsureEngine();
+    // A plant made without its species data gets its engine on the first growth, once the owner has
+    // given it the data.
+    if (plantConfig_ && ruleConfig_)
+        EnsureEngine();
 }
 
 std::unique_ptr<LSystemPlant> LSystemPlant::ForLoading() {

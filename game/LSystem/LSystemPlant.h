@@ -53,8 +53,8 @@ public:
     PlantComponentList PlantComponents;
     LSystemText CurrentLSystemString;
     std::optional<LSystemText> PreviousLSystemString;
-    Platform::Core::DateTime lastGrowthTime =
-        Platform::Core::DateTime::MinValue().WithKind(Platform::Core::DateTimeKind::Local);
+    // The smallest date-time, of no particular kind (written without an offset); compared as local time.
+    Platform::Core::DateTime lastGrowthTime = Platform::Core::DateTime::MinValue();
     std::vector<float> RootVineAngles;
     int CurrentRootIndex = 0;
     bool VinesFullyGrown = false;
