@@ -178,7 +178,6 @@ public:
     Event<> OnDialogueComplete;
     Event<const std::string&> OnNodeStart;
     Event<const std::string&> OnNodeComplete;
-    Event<const std::string&> OnCommand; // the command text of every command, before it runs
 
 private:
     enum class State { Idle, Running, WaitingForLine, WaitingForOption, WaitingForCommand };
