@@ -2,6 +2,11 @@
 
 #include "game/LSystem/IPlantComponent.h"
 
+#include <cstdint>
+#include <new>
+#include <utility>
+#include <vector>
+
 std::string RuleCharacter::ToString() const {
     std::string s(1, character_);
     s += subscript_.View();
@@ -34,9 +39,11 @@ const SubscriptText& RuleCharacter::NoSubscript() {
     return absent;
 }
 
-// The pool: blocks of one character's size, handed out from large chunks and kept on a free list when
-// released. Main thread only, like the strings that use it. Under the address sanitizer the pool steps
-// aside so that every character is its own allocation and misuse is caught.
+// The pool: characters are cut in order from chunks, so the characters of a string written in one pass
+// lie next to each other, and a pass over the string (counting handles up or down) reads memory in
+// order. A chunk is used again as a whole once all its characters are gone. Main thread only, like the
+// strings that use it. Under the address sanitizer the pool steps aside so that every character is its
+// own allocation and misuse is caught.
 #if defined(__SANITIZE_ADDRESS__)
 void* RuleCharacter::operator new(std::size_t size) {
     return ::operator new(size);
@@ -49,38 +56,51 @@ bool RuleCharacter::ReleasePool() {
 }
 #else
 namespace {
-struct FreeBlock {
-    FreeBlock* next;
+constexpr std::size_t ChunkBytes = 16384; // chunks are aligned to their size: a block finds its chunk
+
+struct Chunk {
+    std::size_t used = 0; // blocks cut so far
+    std::size_t live = 0; // blocks in use
+    Chunk* nextEmpty = nullptr;
 };
-constexpr std::size_t BlocksPerChunk = 4096;
-FreeBlock* freeList = nullptr;
+constexpr std::size_t HeaderBytes =
+    (sizeof(Chunk) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+constexpr std::size_t BlocksPerChunk = (ChunkBytes - HeaderBytes) / sizeof(RuleCharacter);
+
+Chunk* current = nullptr;
+Chunk* emptyChunks = nullptr;
 std::size_t liveBlocks = 0;
-std::vector<void*>& Chunks() {
-    static std::vector<void*> chunks;
+std::vector<Chunk*>& AllChunks() {
+    static std::vector<Chunk*> chunks;
     return chunks;
 }
 
-void AddChunk(std::size_t blockSize) {
-    auto* chunk = static_cast<char*>(::operator new(blockSize* BlocksPerChunk));
-    Chunks().push_back(chunk);
-    for (std::size_t i = 0; i < BlocksPerChunk; ++i) {
-        auto* b = reinterpret_cast<FreeBlock*>(chunk + i * blockSize);
-        b->next = freeList;
-        freeList = b;
+Chunk* ChunkOf(void* block) {
+    return reinterpret_cast<Chunk*>(reinterpret_cast<uintptr_t>(block) & ~(uintptr_t{ChunkBytes} - 1));
+}
+char* BlockAt(Chunk* c, std::size_t i) {
+    return reinterpret_cast<char*>(c) + HeaderBytes + i * sizeof(RuleCharacter);
+}
+Chunk* TakeChunk() {
+    if (emptyChunks) {
+        Chunk* c = std::exchange(emptyChunks, emptyChunks->nextEmpty);
+        *c = Chunk{};
+        return c;
     }
+    void* memory = ::operator new (ChunkBytes, std::align_val_t{ChunkBytes});
+    AllChunks().push_back(new (memory) Chunk{});
+    return AllChunks().back();
 }
 } // namespace
 
 void* RuleCharacter::operator new(std::size_t size) {
-    static_assert(sizeof(RuleCharacter) >= sizeof(FreeBlock));
     if (size != sizeof(RuleCharacter))
         return ::operator new(size);
-    if (!freeList)
-        AddChunk(sizeof(RuleCharacter));
-    FreeBlock* b = freeList;
-    freeList = b->next;
+    if (!current || current->used == BlocksPerChunk)
+        current = TakeChunk();
+    ++current->live;
     ++liveBlocks;
-    return b;
+    return BlockAt(current, current->used++);
 }
 
 void RuleCharacter::operator delete(void* p, std::size_t size) noexcept {
@@ -90,20 +110,27 @@ void RuleCharacter::operator delete(void* p, std::size_t size) noexcept {
         ::operator delete(p);
         return;
     }
-    auto* b = static_cast<FreeBlock*>(p);
-    b->next = freeList;
-    freeList = b;
+    Chunk* c = ChunkOf(p);
     --liveBlocks;
+    if (--c->live != 0)
+        return;
+    if (c == current) {
+        c->used = 0; // start the current chunk again
+        return;
+    }
+    c->nextEmpty = emptyChunks;
+    emptyChunks = c;
 }
 
 bool RuleCharacter::ReleasePool() {
     if (liveBlocks != 0)
         return false;
-    for (void* chunk : Chunks())
-        ::operator delete(chunk);
-    Chunks().clear();
-    Chunks().shrink_to_fit();
-    freeList = nullptr;
+    for (Chunk* c : AllChunks())
+        ::operator delete (c, std::align_val_t{ChunkBytes});
+    AllChunks().clear();
+    AllChunks().shrink_to_fit();
+    current = nullptr;
+    emptyChunks = nullptr;
     return true;
 }
 #endif
