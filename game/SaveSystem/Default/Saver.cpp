@@ -192,6 +192,8 @@ void Saver::WriteFiles(const std::filesystem::path& dataPath, const std::filesys
 
 void Saver::ConcludeSave() {
     justFinished_ = false;
+    if (std::exchange(deleteAfterSave_, false))
+        DeleteAllSaveData();
     if (auto error = saveError_->Take()) {
         SetState(SaveState::Failed, false);
         telemetry_->AddBreadCrumb("Last save operation failed on background threads!",
@@ -219,6 +221,9 @@ void Saver::ShutDown() {
 }
 
 void Saver::DeleteAllSaveData() {
+    // Writes still in flight would bring files back; they are deleted again when the save ends.
+    if (state_ == SaveState::Saving)
+        deleteAfterSave_ = true;
     for (const auto& object : SaveObjects()) {
         auto* store = dynamic_cast<const Storage::IStoreInLocalFile*>(object.get());
         if (!store)

@@ -119,6 +119,8 @@ private:
     std::map<std::type_index, std::shared_ptr<ISaveSystemData>> buffers_;
     Platform::Core::DateTime nextCheck_;
     bool justFinished_ = false;
+    // The account was deleted while a save was writing: delete again once that save has ended.
+    bool deleteAfterSave_ = false;
     std::shared_ptr<SaveErrorSlot> saveError_ = std::make_shared<SaveErrorSlot>();
     Platform::SubscriptionBag subscriptions_;
 };

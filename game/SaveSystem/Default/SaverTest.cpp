@@ -219,3 +219,13 @@ TEST_F(SaverFixture, AccountDeletionRemovesEveryFilePair) {
                              "SyncerState.json", "SyncerState.json.meta"})
         EXPECT_FALSE(Platform::Files::Exists(h.Path(name))) << name;
 }
+
+TEST_F(SaverFixture, AnAccountDeletedDuringASaveLeavesNoFilesBehind) {
+    notes->SetCount(4);
+    h.saver->ForceBeginSave();
+    h.accounts->deleted.Invoke(); // the pool may still be writing
+    ASSERT_TRUE(h.SettleSaves());
+    for (const char* name :
+         {"TestNotes.json", "TestNotes.json.meta", "SyncerState.json", "SyncerState.json.meta"})
+        EXPECT_FALSE(Platform::Files::Exists(h.Path(name))) << name;
+}
