@@ -20,8 +20,10 @@ public:
     virtual void SetPlayerId(const std::string& id) = 0;
     virtual void SetPlayerAttribute(const std::string& name, const std::string& value) = 0;
     // category, data and type may be absent.
-    virtual void AddBreadCrumb(const std::string& message, const std::optional<std::string>& category = std::nullopt,
-                               LogLevel level = LogLevel::Info, const std::optional<BreadCrumbData>& data = std::nullopt,
+    virtual void AddBreadCrumb(const std::string& message,
+                               const std::optional<std::string>& category = std::nullopt,
+                               LogLevel level = LogLevel::Info,
+                               const std::optional<BreadCrumbData>& data = std::nullopt,
                                const std::optional<std::string>& type = std::nullopt) = 0;
     virtual void LogMessage(const std::string& message, LogLevel level) = 0;
     virtual void LogException(std::exception_ptr exception) = 0;

@@ -24,12 +24,17 @@ public:
     };
 
     void SetPlayerId(const std::string& id) override { playerId = id; }
-    void SetPlayerAttribute(const std::string& name, const std::string& value) override { attributes[name] = value; }
+    void SetPlayerAttribute(const std::string& name, const std::string& value) override {
+        attributes[name] = value;
+    }
     void AddBreadCrumb(const std::string& message, const std::optional<std::string>& category, LogLevel level,
-                       const std::optional<BreadCrumbData>& data, const std::optional<std::string>& type) override {
+                       const std::optional<BreadCrumbData>& data,
+                       const std::optional<std::string>& type) override {
         breadCrumbs.push_back({message, category, level, data, type});
     }
-    void LogMessage(const std::string& message, LogLevel level) override { messages.push_back({message, level}); }
+    void LogMessage(const std::string& message, LogLevel level) override {
+        messages.push_back({message, level});
+    }
     void LogException(std::exception_ptr exception) override { exceptions.push_back(exception); }
 
     // What the exceptions say, in order.

@@ -3,6 +3,8 @@
 
 #include "game/Util/ITimeSource.h"
 
+#include "platform/DI/Container.h"
+
 #include <memory>
 
 namespace Orvane::Tessary::Util {
@@ -18,14 +20,15 @@ public:
 
 class DefaultTimeSource final : public ITimeSource {
 public:
-    explicit DefaultTimeSource(std::shared_ptr<const IFrameClock> clock) : clock_(std::move(clock)) {}
+    using Dependencies = Platform::DI::Deps<IFrameClock>;
+    explicit DefaultTimeSource(std::shared_ptr<IFrameClock> clock) : clock_(std::move(clock)) {}
 
     float DeltaTime() const override { return clock_->DeltaTime(); }
     double Time() const override { return clock_->Time(); }
     double TimeSinceLevelLoad() const override { return clock_->TimeSinceLevelLoad(); }
 
 private:
-    std::shared_ptr<const IFrameClock> clock_;
+    std::shared_ptr<IFrameClock> clock_;
 };
 
 } // namespace Orvane::Tessary::Util

@@ -6,7 +6,6 @@
 
 #include <charconv>
 #include <clocale>
-#include <stdexcept>
 
 namespace {
 
@@ -45,11 +44,7 @@ void MetricsLog::Event(const std::string& eventName, Params eventParams) {
     const auto sessions = SessionCount();
     if (!sessions)
         return;
-    if (eventParams.is_null())
-        eventParams = Params::object();
-    if (!eventParams.is_object())
-        throw std::invalid_argument("MetricsLog::Event: parameters must be named values");
-    eventParams["TotalNumberofSessions"] = *sessions;
+    eventParams.Set("TotalNumberofSessions", *sessions);
     AmplitudeLogEvent(eventName, eventParams);
 }
 

@@ -7,7 +7,7 @@
 //   SetSessionCounter  the game state's TotalNumberOfSessions while a game manager exists; nothing
 //                      before, so events sent that early are dropped
 
-#include <nlohmann/json.hpp>
+#include "platform/Analytics/Properties.h"
 
 #include <cstdint>
 #include <functional>
@@ -20,10 +20,10 @@
 
 class MetricsLog {
 public:
-    // An event's named values, in the order they were added (a JSON object; null counts as empty).
-    using Params = nlohmann::ordered_json;
+    // An event's named values, in the order they were added.
+    using Params = Platform::Analytics::Properties;
     // AppsFlyer's event values: text only, in order.
-    using TextParams = std::vector<std::pair<std::string, std::string>>;
+    using TextParams = Platform::Analytics::TextProperties;
 
     // One store item as the shop loaded it: its id and its virtual-currency prices (in hundredths).
     struct CatalogItem {
@@ -49,6 +49,7 @@ public:
     // The shop's store items; absent until the shop has loaded the store.
     static std::optional<std::vector<CatalogItem>> ItemCatalogue;
 
+    // As Event with no values (a null map).
     static void Event(const std::string& eventName);
     // Adds "TotalNumberofSessions" and sends the event to Amplitude; dropped before the game manager exists.
     static void Event(const std::string& eventName, Params eventParams);

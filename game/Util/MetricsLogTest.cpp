@@ -79,20 +79,21 @@ TEST_F(MetricsLogTest, EventAddsTheSessionCountAndLogsTheSend) {
     MetricsLog::Event("OpenSnap");
     ASSERT_EQ(sink->events.size(), 1u);
     EXPECT_EQ(sink->events[0].name, "OpenSnap");
-    EXPECT_EQ(sink->events[0].params.dump(), R"({"TotalNumberofSessions":3})");
+    EXPECT_EQ(sink->events[0].params.ToJson().dump(), R"({"TotalNumberofSessions":3})");
     EXPECT_TRUE(Console::Contains("Amplitude: Event sent. Event name: OpenSnap"));
 
     sessions = 4;
     MetricsLog::Event("KindnessActivityPerformed", {{"ActivityType", "Breathing"}, {"ExitEarly", "Y"}});
     MetricsLog::Event("NewPlantTriggered", {{"SendToGreenhouse", true}});
     MetricsLog::Event("StartedBreathingActivity", {{"TimePicked", 60u}});
-    MetricsLog::Event("OpenGlobalSnapMessage", MetricsLog::Params());
+    MetricsLog::Event("OpenGlobalSnapMessage", MetricsLog::Params{});
     ASSERT_EQ(sink->events.size(), 5u);
-    EXPECT_EQ(sink->events[1].params.dump(),
+    EXPECT_EQ(sink->events[1].params.ToJson().dump(),
               R"({"ActivityType":"Breathing","ExitEarly":"Y","TotalNumberofSessions":4})");
-    EXPECT_EQ(sink->events[2].params.dump(), R"({"SendToGreenhouse":true,"TotalNumberofSessions":4})");
-    EXPECT_EQ(sink->events[3].params.dump(), R"({"TimePicked":60,"TotalNumberofSessions":4})");
-    EXPECT_EQ(sink->events[4].params.dump(), R"({"TotalNumberofSessions":4})");
+    EXPECT_EQ(sink->events[2].params.ToJson().dump(),
+              R"({"SendToGreenhouse":true,"TotalNumberofSessions":4})");
+    EXPECT_EQ(sink->events[3].params.ToJson().dump(), R"({"TimePicked":60,"TotalNumberofSessions":4})");
+    EXPECT_EQ(sink->events[4].params.ToJson().dump(), R"({"TotalNumberofSessions":4})");
     // The events never reach AppsFlyer.
     EXPECT_TRUE(sink->appsFlyerEvents.empty());
 }

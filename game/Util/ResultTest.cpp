@@ -1,5 +1,6 @@
 #include "game/Util/Result.h"
 #include "game/Util/DefaultTimeSource.h"
+#include "game/Util/DefaultUtilityInstaller.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,20 @@ TEST(DefaultTimeSource, ReadsTheFrameClockEachTime) {
     EXPECT_DOUBLE_EQ(source.TimeSinceLevelLoad(), 3.25);
     clock->time = 13;
     EXPECT_DOUBLE_EQ(source.Time(), 13);
+}
+
+TEST(DefaultUtilityInstaller, BindsOneTimeSourceOverTheFrameClock) {
+    auto clock = std::make_shared<FakeFrameClock>();
+    clock->time = 2;
+    auto context = Platform::DI::Container::Create();
+    context->Bind<Util::IFrameClock>().FromInstance(clock);
+    context->Install<Util::DefaultUtilityInstaller>();
+    context->Start();
+    auto source = context->Resolve<Util::ITimeSource>();
+    EXPECT_EQ(source, context->Resolve<Util::ITimeSource>());
+    EXPECT_EQ(std::static_pointer_cast<Util::ITimeSource>(context->Resolve<Util::DefaultTimeSource>()),
+              source);
+    EXPECT_DOUBLE_EQ(source->Time(), 2);
 }
 
 } // namespace

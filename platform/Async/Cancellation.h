@@ -1,5 +1,8 @@
 #pragma once
 // CancellationTokenSource / CancellationToken: a one-way cancel signal passed to waits.
+// Main thread only. A wait given a token resumes with OperationCanceledException at the next
+// frame after Cancel (see Scheduler.h). Dropping a source without cancelling leaves its tokens
+// uncancelled for good; an owner whose coroutines touch it after a wait cancels in its destructor.
 
 #include "platform/Async/Task.h"
 #include "platform/Core/Event.h"

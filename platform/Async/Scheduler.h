@@ -53,7 +53,8 @@ public:
     // Waits (next frame, delay, wait-until) not yet resumed.
     size_t PendingWaitCount() const;
 
-    // Runs `work` on a worker thread; the task completes on the main thread.
+    // Runs `work` on a worker thread; the task completes on the main thread, in a later Tick. Call
+    // it from the main thread. `work` must not touch main-thread state.
     template <typename F>
     auto RunOnThreadPool(F work) -> Task<std::invoke_result_t<F>>;
 

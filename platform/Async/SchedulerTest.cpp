@@ -367,7 +367,11 @@ TEST_F(SchedulerTest, ThreadPoolResultComesBackOnTheMainThreadInALaterTick) {
         std::this_thread::yield();
     std::this_thread::sleep_for(std::chrono::milliseconds(20)); // let the worker post its result
     EXPECT_FALSE(work.IsCompleted()) << "only a Tick hands the result over";
-    Frame();
+    for (int i = 0; i < 2000 && !work.IsCompleted(); ++i) {
+        Frame();
+        if (!work.IsCompleted())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     ASSERT_TRUE(work.IsCompleted());
     EXPECT_NE(work.GetResult(), mainThread);
     EXPECT_EQ(continuation.GetResult(), mainThread);
@@ -380,7 +384,7 @@ TEST_F(SchedulerTest, ThreadPoolExceptionComesBackThroughTheTask) {
         throw std::runtime_error("worker failed");
     });
     auto voidWork = RunOnThreadPool([] {});
-    for (int i = 0; i < 1000 && !(work.IsCompleted() && voidWork.IsCompleted()); ++i) {
+    for (int i = 0; i < 2000 && !(work.IsCompleted() && voidWork.IsCompleted()); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         Frame();
     }

@@ -4,13 +4,16 @@
 // - A coroutine returning Task<T> runs at once, up to its first suspension.
 // - Everything here runs on the main thread; the only way off it is RunOnThreadPool (Scheduler.h),
 //   whose result is handed back on the main thread.
-// - Any number of awaiters may await one Task; they resume in the order they began waiting.
+// - Any number of awaiters may await one Task; they resume in the order they began waiting, after
+//   the OnCompleted callbacks. Each awaiter gets its own copy of the result (a move-only result
+//   is moved to its one awaiter).
 // - An exception thrown in a task is rethrown to each awaiter. One that nobody observed (awaited,
 //   GetResult, Exception) is passed to the unhandled-exception handler when the last reference to
 //   the task goes away, so it is never lost. Cancellation (OperationCanceledException) is not reported.
 // - A task that can never complete (its coroutine frame was destroyed while suspended, or every
 //   CompletionSource for it was dropped) destroys the coroutines waiting for it, so abandoned
-//   chains free their frames instead of leaking or resuming into freed objects.
+//   chains free their frames instead of leaking or resuming into freed objects. Its OnCompleted
+//   callbacks are dropped unrun.
 //
 // Coroutine lambdas must not capture: the lambda object may be gone when the coroutine resumes.
 // Pass what they need as parameters.

@@ -57,6 +57,11 @@ bool ParseDigits(std::string_view s, size_t pos, size_t count, int& out) {
     return true;
 }
 
+// Conversions near the ends of the calendar stay inside it.
+int64_t ClampTicks(int64_t ticks) {
+    return ticks < 0 ? 0 : (ticks > DateTime::MaxTicks ? DateTime::MaxTicks : ticks);
+}
+
 } // namespace
 
 bool IsLeapYear(int year) {
@@ -117,7 +122,7 @@ DateTime DateTime::ToLocalTime() const {
     time_t t = static_cast<time_t>(ToUnixSeconds());
     struct tm local {};
     localtime_r(&t, &local);
-    return DateTime(ticks_ + local.tm_gmtoff * TimeSpan::TicksPerSecond, DateTimeKind::Local);
+    return DateTime(ClampTicks(ticks_ + local.tm_gmtoff * TimeSpan::TicksPerSecond), DateTimeKind::Local);
 }
 
 DateTime DateTime::ToUniversalTime() const {
@@ -135,7 +140,7 @@ DateTime DateTime::ToUniversalTime() const {
     local.tm_sec = Second();
     local.tm_isdst = -1;
     time_t t = mktime(&local);
-    return DateTime(UnixEpochTicks + static_cast<int64_t>(t) * TimeSpan::TicksPerSecond + sub,
+    return DateTime(ClampTicks(UnixEpochTicks + static_cast<int64_t>(t) * TimeSpan::TicksPerSecond + sub),
                     DateTimeKind::Utc);
 }
 

@@ -56,7 +56,8 @@ public:
     DateTime WithKind(DateTimeKind kind) const { return DateTime(ticks_, kind); }
 
     // Conversions through the C library's time zone (localtime_r). Unspecified counts as local for
-    // ToUniversalTime and as universal for ToLocalTime, as stored records expect.
+    // ToUniversalTime and as universal for ToLocalTime, as stored records expect. Results are held within
+    // MinValue and MaxValue.
     DateTime ToUniversalTime() const;
     DateTime ToLocalTime() const;
     int64_t ToUnixSeconds() const;

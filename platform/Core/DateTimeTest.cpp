@@ -245,6 +245,20 @@ TEST(DateTime, LocalAndUniversalConversions) {
     EXPECT_EQ(winterLocal.ToLocalTime().Ticks(), winterLocal.Ticks());
 }
 
+TEST(DateTime, ConversionsStayInsideTheCalendar) {
+    {
+        ScopedTimeZone tz(Testing::Berlin);
+        // The default value of a stored date, read as local time east of Greenwich.
+        DateTime utc = DateTime::MinValue().ToUniversalTime();
+        EXPECT_EQ(utc.Ticks(), 0);
+        EXPECT_EQ(utc.ToIsoString(), "0001-01-01T00:00:00.0000000Z");
+        DateTime local = DateTime::MaxValue().WithKind(DateTimeKind::Utc).ToLocalTime();
+        EXPECT_EQ(local.Ticks(), DateTime::MaxTicks);
+    }
+    ScopedTimeZone tz(Testing::NewYork);
+    EXPECT_EQ(DateTime::MinValue().WithKind(DateTimeKind::Utc).ToLocalTime().Ticks(), 0);
+}
+
 TEST(DateTime, ArithmeticAndParts) {
     DateTime t(2024, 2, 28, 23, 0, 0, 0, DateTimeKind::Utc);
     EXPECT_EQ(t.AddHours(1), DateTime(2024, 2, 29));

@@ -305,7 +305,7 @@ private:
         }
     }
 
-    std::string file_;
+    const std::string& file_;
     int line_;
     int endColumn_;
     std::vector<Token> tokens_;

@@ -3,9 +3,10 @@
 //
 //   Parse                 text -> JSON tree; also accepts the \a and \0 escapes stored files hold
 //   Serialize<T>          record -> compact text
-//   Deserialize<T>        JSON tree or text -> record (members missing keep their constructed value)
-//   ClassicEnumTable      per enumeration, found by argument lookup: the value names written to files
-//   PolymorphicTypes<B>   the fixed table of run-time types a member declared as B may hold ("$type")
+//   Deserialize<T>        JSON tree -> record; DeserializeText<T> from text (members missing keep their
+//   constructed value) ClassicEnumTable      per enumeration, found by argument lookup: the value names
+//   written to files PolymorphicTypes<B>   the fixed table of run-time types a member declared as B may hold
+//   ("$type")
 //
 // A record describes its stored members once, for both directions:
 //
@@ -535,7 +536,7 @@ void Deserialize(const nlohmann::json& json, T& value) {
     reader.ReadDocument(json, value);
 }
 template <class T>
-void Deserialize(std::string_view text, T& value) {
+void DeserializeText(std::string_view text, T& value) {
     Deserialize(Parse(text), value);
 }
 } // namespace ClassicJson

@@ -11,6 +11,10 @@ void GameAccount::SetAccountInfoValue(std::string_view name, const ClassicValue&
     AssignClassicMemberByName assign{name, value};
     ClassicMembers(*this, assign);
     Save();
+    // Clearing the flag is what a successful restore does: the damage remembered for the start-up check
+    // is then history, or the restarted game would stop at the corrupt-file screen again.
+    if (name == "AreSaveFilesCorrupted" && !AreSaveFilesCorrupted)
+        DamagedClassicFiles::Clear();
 }
 
 void GameAccount::Save() const {

@@ -18,6 +18,7 @@ public:
 
     // Assigns the value to the member of exactly that name, then saves the whole record. An unknown name
     // changes nothing but still saves; a value of the wrong type raises std::invalid_argument unsaved.
+    // Setting `AreSaveFilesCorrupted` to false (a successful restore) forgets the damaged files of this run.
     void SetAccountInfoValue(std::string_view name,
                              const Orvane::Tessary::SaveSystem::Classic::ClassicValue& value);
     // Writes the record in the classic layout to "AccountInfo.dat" in the data folder.

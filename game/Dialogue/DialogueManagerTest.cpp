@@ -1,0 +1,221 @@
+#include "game/Dialogue/DialogueManager.h"
+
+#include "game/Dialogue/SaveDataV1.h"
+#include "game/Dialogue/VariableStore.h"
+#include "platform/Yarn/Compiler.h"
+
+#include <gtest/gtest.h>
+
+namespace Orvane::Tessary::Dialogue {
+namespace {
+
+struct Display : IDialogueDisplay {
+    bool active = true;
+    bool canvas = true;
+    int32_t order = 5;
+    void SetActive(bool a) override { active = a; }
+    bool IsActive() const override { return active; }
+    bool HasCanvas() const override { return canvas; }
+    int32_t SortingOrder() const override { return order; }
+    void SetSortingOrder(int32_t o) override { order = o; }
+};
+
+const char* kScript = R"(title: Hello
+---
+Vuzu: Hello!
+<<seen>>
+Vuzu: Bye!
+===
+title: Other
+---
+Fern: Other node.
+===
+)";
+
+Platform::Async::Task<void> CountWhenDone(Platform::Async::Task<void> task, int* counter) {
+    co_await task;
+    ++*counter;
+}
+
+struct DialogueManagerTest : ::testing::Test {
+    std::shared_ptr<Display> display = std::make_shared<Display>();
+    std::shared_ptr<Platform::Yarn::DialogueRunner> runner =
+        std::make_shared<Platform::Yarn::DialogueRunner>();
+    std::shared_ptr<SaveDataV1> save = std::make_shared<SaveDataV1>();
+    Platform::Event<const std::string&> history;
+    std::shared_ptr<DialogueManager> manager;
+    std::vector<std::string> lines;
+    int saveResolutions = 0;
+
+    void SetUp() override {
+        runner->SetProgram(Platform::Yarn::Compile(Platform::Yarn::SourceFile{"Test.yarn", kScript}));
+        runner->SetLineHandler([this](const Platform::Yarn::LocalizedLine& l) { lines.push_back(l.text); });
+        runner->AddCommandHandler("seen", [this] { save->MarkNodeSeen(runner->CurrentNodeName()); });
+        manager = std::make_shared<DialogueManager>(display, runner, &history);
+        manager->SetSaveDataResolver([this] {
+            ++saveResolutions;
+            return std::static_pointer_cast<ISaveData>(save);
+        });
+        manager->OnEnable();
+    }
+    void PlayToEnd() {
+        while (runner->IsDialogueRunning())
+            runner->Continue();
+    }
+};
+
+TEST_F(DialogueManagerTest, ShowsTheDisplayWhileADialogueRunsAndReportsItsEnd) {
+    EXPECT_FALSE(display->active); // hidden when created
+    EXPECT_EQ(saveResolutions, 0); // the save data is resolved when first needed
+    std::vector<std::string> order;
+    auto s =
+        manager->OnCurrentDialogueComplete([&] { order.push_back(display->active ? "shown" : "hidden"); });
+    manager->StartDialogue("Hello");
+    EXPECT_EQ(saveResolutions, 1);
+    EXPECT_TRUE(display->active);
+    EXPECT_EQ(lines, std::vector<std::string>{"Hello!"});
+    PlayToEnd();
+    EXPECT_FALSE(display->active);
+    EXPECT_EQ(order, std::vector<std::string>{"hidden"}); // hidden before the listeners hear of it
+    EXPECT_TRUE(manager->SeenDialogue("Hello"));
+    EXPECT_FALSE(manager->SeenDialogue("hello"));
+}
+
+TEST_F(DialogueManagerTest, RefusesStartsWhileRunningAndForSeenNodes) {
+    manager->StartDialogue("Other");
+    manager->StartDialogue("Hello"); // refused: Other runs
+    EXPECT_EQ(runner->CurrentNodeName(), "Other");
+    PlayToEnd();
+    EXPECT_EQ(lines, std::vector<std::string>{"Other node."});
+
+    save->MarkNodeSeen("Other");
+    lines.clear();
+    manager->StartDialogue("Other"); // refused: seen
+    EXPECT_FALSE(runner->IsDialogueRunning());
+    EXPECT_FALSE(display->active);
+    EXPECT_TRUE(lines.empty());
+    auto task = manager->StartDialogueAsync("Other");
+    EXPECT_TRUE(task.IsCompletedSuccessfully());
+}
+
+TEST_F(DialogueManagerTest, AsyncStartCompletesWhenItsDialogueEnds) {
+    auto task = manager->StartDialogueAsync("Hello");
+    EXPECT_FALSE(task.IsCompleted());
+    runner->Continue();
+    EXPECT_FALSE(task.IsCompleted());
+    runner->Continue();
+    EXPECT_TRUE(task.IsCompletedSuccessfully());
+}
+
+TEST_F(DialogueManagerTest, EveryWaiterResumesWhenTheRunningDialogueEnds) {
+    int resumed = 0;
+    auto first = CountWhenDone(manager->StartDialogueAsync("Hello"), &resumed);
+    // Refused while Hello runs: these wait for Hello's end, and Other never plays.
+    auto second = CountWhenDone(manager->StartDialogueAsync("Other"), &resumed);
+    auto third = CountWhenDone(manager->StartDialogueAsync("Hello"), &resumed);
+    EXPECT_EQ(resumed, 0);
+    PlayToEnd();
+    EXPECT_EQ(resumed, 3);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Hello!", "Bye!"}));
+
+    // After the end, a refused start on a synchronous start's dialogue waits for that one.
+    manager->StartDialogue("Other");
+    auto fourth = CountWhenDone(manager->StartDialogueAsync("Other"), &resumed);
+    EXPECT_EQ(resumed, 3);
+    PlayToEnd();
+    EXPECT_EQ(resumed, 4);
+}
+
+TEST_F(DialogueManagerTest, StopHidesAndReleasesWaitersOnlyWhenRunning) {
+    display->active = true;
+    manager->StopDialogue(); // nothing runs: the display stays as it is
+    EXPECT_TRUE(display->active);
+
+    int resumed = 0;
+    auto waiter = CountWhenDone(manager->StartDialogueAsync("Hello"), &resumed);
+    manager->StopDialogue();
+    EXPECT_FALSE(runner->IsDialogueRunning());
+    EXPECT_FALSE(display->active);
+    EXPECT_EQ(resumed, 1);
+}
+
+TEST_F(DialogueManagerTest, UnknownNodeFailsWithoutLeavingTheDisplayUp) {
+    EXPECT_THROW(manager->StartDialogue("Missing"), Platform::Yarn::DialogueError);
+    EXPECT_FALSE(display->active);
+    EXPECT_FALSE(runner->IsDialogueRunning());
+}
+
+TEST_F(DialogueManagerTest, SetVariableWithOrWithoutDollarReachesOneVariable) {
+    auto store =
+        std::make_shared<VariableStore>(std::vector<DiskVariable>{}, save, nullptr, nullptr, nullptr);
+    runner->SetVariableStorage(store);
+    manager->SetVariable("eventEnded", true);
+    bool value = false;
+    ASSERT_TRUE(store->TryGetValue("$eventended", value));
+    EXPECT_TRUE(value);
+    manager->SetVariable("$eventEnded", false);
+    ASSERT_TRUE(store->TryGetValue("$EventEnded", value));
+    EXPECT_FALSE(value);
+    manager->SetVariable("score", 2.5f);
+    manager->SetVariable("$who", "Fern");
+    auto all = store->GetAllVariables();
+    EXPECT_EQ(all.bools.size(), 1u);
+    EXPECT_EQ(all.floats.at("$score"), 2.5f);
+    EXPECT_EQ(all.strings.at("$who"), "Fern");
+}
+
+TEST_F(DialogueManagerTest, MoveToTopAndResetUseTheOrderFoundAtCreation) {
+    display->order = 7; // changed after creation
+    manager->MoveToTop();
+    EXPECT_EQ(display->order, 3000);
+    manager->Reset();
+    EXPECT_EQ(display->order, 5);
+
+    auto bare = std::make_shared<Display>();
+    bare->canvas = false;
+    DialogueManager noCanvas(bare, runner);
+    EXPECT_THROW(noCanvas.MoveToTop(), std::logic_error);
+    EXPECT_THROW(noCanvas.Reset(), std::logic_error);
+}
+
+TEST_F(DialogueManagerTest, ForwardsLineHistoryAndStopsListeningWhenDisabled) {
+    std::vector<std::string> forwarded;
+    int completes = 0;
+    auto a = manager->OnLineAddedToHistory([&](const std::string& t) { forwarded.push_back(t); });
+    auto b = manager->OnCurrentDialogueComplete([&] { ++completes; });
+    history.Invoke("Hello!");
+    EXPECT_EQ(forwarded, std::vector<std::string>{"Hello!"});
+
+    manager->OnDisable();
+    history.Invoke("ignored");
+    manager->StartDialogue("Other");
+    PlayToEnd();
+    EXPECT_EQ(forwarded.size(), 1u);
+    EXPECT_EQ(completes, 0);
+    EXPECT_TRUE(display->active); // the hide handler is gone too
+
+    manager->OnEnable();
+    manager->StartDialogue("Other");
+    PlayToEnd();
+    EXPECT_EQ(completes, 1);
+    EXPECT_FALSE(display->active);
+}
+
+TEST_F(DialogueManagerTest, BindsTheSaveDataItselfAndTheRunnerInTheProjectContext) {
+    auto container = Platform::DI::Container::Create();
+    auto installed = std::make_shared<DialogueManager>(display, runner);
+    container->Install(*installed);
+    container->Inject(*installed);
+    container->Start();
+    EXPECT_EQ(container->Resolve<IDialogueManager>().get(), installed.get());
+    EXPECT_EQ(container->Resolve<Platform::Yarn::DialogueRunner>(), runner);
+    auto data = container->Resolve<SaveDataV1>();
+    EXPECT_EQ(container->Resolve<ISaveData>().get(), static_cast<ISaveData*>(data.get()));
+    EXPECT_EQ(container->Resolve<IMigratesFromClassicData>().get(),
+              static_cast<IMigratesFromClassicData*>(data.get()));
+    data->MarkNodeSeen("Other");
+    EXPECT_TRUE(installed->SeenDialogue("Other")); // resolved from the container when first needed
+}
+
+} // namespace
+} // namespace Orvane::Tessary::Dialogue

@@ -1,0 +1,11 @@
+#pragma once
+// ServerSyncAndRestoreHelper: the classic half of a restore from the backend.
+#include <string_view>
+
+class ServerSyncAndRestoreHelper {
+public:
+    // Writes one classic file in the data folder from its plain text with the classic cipher. The name
+    // comes from the backend, so it must be a plain file name (std::invalid_argument otherwise). The
+    // file no longer counts as damaged once it has been written from the backup.
+    static void SaveIndividualFileData(std::string_view name, std::string_view plainText);
+};

@@ -1,0 +1,292 @@
+#include "game/SaveSystem/Classic/ClassicCipher.h"
+#include "game/SaveSystem/Classic/DamagedClassicFiles.h"
+#include "game/SaveSystem/Classic/Loader.h"
+#include "game/SaveSystem/Default/SaveSystemTestSupport.h"
+#include "game/SaveSystem/Default/SyncerLocalStateV1.h"
+#include "game/SaveSystem/Errors.h"
+
+#include <gtest/gtest.h>
+
+using namespace Orvane::Tessary;
+using namespace Orvane::Tessary::SaveSystem;
+using namespace Orvane::Tessary::SaveSystem::Testing;
+using SaveState = ISaveSystem::SaveState;
+using LoadState = ISaveSystem::LoadState;
+
+namespace {
+
+// Version 0 of the chained notes: a bare number.
+class ChainNotesV0 final : public IntermediateVersions::LocalFileJsonData {
+public:
+    std::string FileKey() const override { return "ChainNotes"; }
+    int Version() const override { return 0; }
+    nlohmann::ordered_json ToJson() const override { return {{"n", n}}; }
+    void FillFromJson(const nlohmann::json& json) override { n = json.value("n", 0); }
+    int n = 0;
+};
+
+// Version 1 keeps the number as text.
+class ChainNotes final : public LocalFileJsonData<ChainNotes>, public IMigratesFromOlder<ChainNotesV0> {
+public:
+    std::string FileKey() const override { return "ChainNotes"; }
+    int Version() const override { return 1; }
+    void MigrateFrom(ChainNotesV0& old) override { text = "n=" + std::to_string(old.n); }
+    void CleanUpPostMigration() override { throw std::runtime_error("clean-up broke"); }
+    using LocalFileJsonData<ChainNotes>::CloneTo;
+    void CloneTo(ChainNotes& destination) const override { destination.text = text; }
+    nlohmann::ordered_json ToJson() const override { return {{"text", text}}; }
+    void FillFromJson(const nlohmann::json& json) override { text = json.value("text", ""); }
+    std::string text;
+};
+
+struct LoadFixture : ::testing::Test {
+    SaveSystemHarness h{TestFolder()};
+    std::shared_ptr<Notes> notes = std::make_shared<Notes>();
+    std::shared_ptr<ClassicNotes> classic = std::make_shared<ClassicNotes>();
+    std::shared_ptr<Default::SyncerLocalStateV1> syncer = std::make_shared<Default::SyncerLocalStateV1>();
+
+    void Build() { h.Build({notes, classic, syncer}); }
+    bool HasBreadCrumb(const std::string& message) const {
+        for (auto& c : h.telemetry->breadCrumbs)
+            if (c.message == message)
+                return true;
+        return false;
+    }
+    // Runs frames until the load has ended.
+    LoadState Finish(const Platform::Async::Task<LoadState>& load) {
+        EXPECT_TRUE(h.FramesUntil([&] { return load.IsCompleted(); }));
+        return load.IsCompleted() ? load.GetResult() : h.system->LocalLoadState();
+    }
+};
+
+} // namespace
+
+TEST_F(LoadFixture, AFreshInstallWritesEveryObjectBeforeReady) {
+    Build();
+    bool ready = false;
+    h.system->OnLocalLoadReadyOrNow([&] {
+        ready = true;
+        for (const char* name : {"TestNotes.json", "TestNotes.json.meta", "ClassicNotes.json",
+                                 "SyncerState.json", "SyncerState.json.meta"})
+            EXPECT_TRUE(Platform::Files::Exists(h.Path(name))) << name;
+    });
+    auto load = h.system->Bootstrap();
+    EXPECT_EQ(h.system->LocalLoadState(), LoadState::Loading);
+    EXPECT_EQ(h.system->LocalSaveState(), SaveState::Saving);
+    EXPECT_EQ(Finish(load), LoadState::Ready);
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(h.classicCheck->calls, 1);
+
+    // The syncer's state with no error is an empty object.
+    Default::SyncerLocalStateV1 read;
+    auto metadata = h.loader->GetMetadata(read);
+    EXPECT_EQ(metadata.DataVersion, 1);
+    Default::AesRandomIVCipher cipher;
+    EXPECT_EQ(cipher.DecryptFile(h.Path("SyncerState.json"), *metadata.EncryptionContext), "{}");
+
+    // A callback registered after Ready runs at once; failed callbacks never run.
+    bool late = false, failed = false;
+    h.system->OnLocalLoadReadyOrNow([&] { late = true; });
+    h.system->OnLocalLoadFailedOrNow([&] { failed = true; });
+    EXPECT_TRUE(late);
+    EXPECT_FALSE(failed);
+}
+
+TEST_F(LoadFixture, SavedObjectsLoadBackOnTheNextStart) {
+    Build();
+    ASSERT_EQ(Finish(h.system->Bootstrap()), LoadState::Ready);
+    notes->SetCount(12);
+    notes->SetText("kept");
+    h.saver->ForceBeginSave();
+    ASSERT_TRUE(h.SettleSaves());
+
+    auto restartedNotes = std::make_shared<Notes>();
+    notes = restartedNotes;
+    classic = std::make_shared<ClassicNotes>();
+    syncer = std::make_shared<Default::SyncerLocalStateV1>();
+    Build();
+    auto load = h.system->Bootstrap();
+    ASSERT_TRUE(load.IsCompleted()); // nothing to write: ready at once
+    EXPECT_EQ(load.GetResult(), LoadState::Ready);
+    EXPECT_EQ(restartedNotes->Count(), 12);
+    EXPECT_EQ(restartedNotes->Text(), "kept");
+    EXPECT_EQ(h.system->LocalSaveState(), SaveState::Idle);
+}
+
+TEST_F(LoadFixture, AClassicFileIsMigratedAndDeletedOnlyAfterTheWrite) {
+    Platform::Files::WriteAllText(h.Path(ClassicNotes::ClassicFileName), "from the old days");
+    Build();
+    auto load = h.system->Bootstrap();
+    EXPECT_EQ(classic->Text(), "from the old days");
+    EXPECT_TRUE(Platform::Files::Exists(h.Path(ClassicNotes::ClassicFileName))); // still there while saving
+    EXPECT_EQ(Finish(load), LoadState::Ready);
+    EXPECT_TRUE(classic->cleanUpSawOwnFiles);
+    EXPECT_FALSE(Platform::Files::Exists(h.Path(ClassicNotes::ClassicFileName)));
+
+    // The next start reads the object's own files.
+    classic = std::make_shared<ClassicNotes>();
+    auto migrated = classic;
+    notes = std::make_shared<Notes>();
+    syncer = std::make_shared<Default::SyncerLocalStateV1>();
+    Build();
+    EXPECT_EQ(Finish(h.system->Bootstrap()), LoadState::Ready);
+    EXPECT_EQ(migrated->Text(), "from the old days");
+}
+
+TEST_F(LoadFixture, AChangeDuringThePostMigrationSaveStillFinishesTheLoad) {
+    Platform::Files::WriteAllText(h.Path(ClassicNotes::ClassicFileName), "old");
+    Build();
+    auto load = h.system->Bootstrap();
+    ASSERT_EQ(h.system->LocalSaveState(), SaveState::Saving);
+    notes->SetCount(99); // a feature changes something while the migrated data is written
+
+    EXPECT_EQ(Finish(load), LoadState::Ready);
+    EXPECT_FALSE(Platform::Files::Exists(h.Path(ClassicNotes::ClassicFileName)));
+    // The late change is written by the regular saves once the load is ready.
+    EXPECT_EQ(h.system->LocalSaveState(), SaveState::WaitingForSave);
+    for (int i = 0; i < 55 && h.saver->LocalSaveState() == SaveState::WaitingForSave; ++i)
+        h.Frame(0.1);
+    ASSERT_TRUE(h.SettleSaves());
+    Notes read;
+    auto metadata = h.loader->GetMetadata(read);
+    h.loader->Load(read, metadata.EncryptionContext);
+    EXPECT_EQ(read.Count(), 99);
+}
+
+TEST_F(LoadFixture, AFailedPostMigrationSaveFailsTheLoadAndKeepsTheClassicFile) {
+    Platform::Files::WriteAllText(h.Path(ClassicNotes::ClassicFileName), "old");
+    Platform::Files::SetWriteFaultForTesting(
+        [](const std::filesystem::path& p) { return p.filename().string().starts_with("ClassicNotes"); });
+    Build();
+    bool failed = false, ready = false;
+    h.system->OnLocalLoadFailedOrNow([&] { failed = true; });
+    h.system->OnLocalLoadReadyOrNow([&] { ready = true; });
+    auto load = h.system->Bootstrap();
+    EXPECT_EQ(h.system->LocalLoadState(), LoadState::Loading); // the failure comes later
+    EXPECT_EQ(Finish(load), LoadState::Failed);
+    EXPECT_EQ(h.system->LocalLoadState(), LoadState::Failed);
+    EXPECT_TRUE(failed);
+    EXPECT_FALSE(ready);
+    EXPECT_TRUE(Platform::Files::Exists(h.Path(ClassicNotes::ClassicFileName)));
+}
+
+TEST_F(LoadFixture, ADamagedClassicFileFailsTheLoadBeforeAnyObjectIsRead) {
+    Build();
+    ASSERT_EQ(Finish(h.system->Bootstrap()), LoadState::Ready);
+    notes->SetCount(5);
+    h.saver->ForceBeginSave();
+    ASSERT_TRUE(h.SettleSaves());
+
+    auto fresh = std::make_shared<Notes>();
+    notes = fresh;
+    classic = std::make_shared<ClassicNotes>();
+    syncer = std::make_shared<Default::SyncerLocalStateV1>();
+    // A classic file whose last block is cut off, found by the classic store's own check.
+    auto cut = Classic::ClassicCipher::EncryptText(R"({"Items":[]})");
+    cut.resize(cut.size() - 5);
+    Platform::Files::WriteAllBytes(h.Path("Inventory.dat"), cut);
+    Classic::DamagedClassicFiles::Clear();
+    auto folder = h.Folder();
+    h.classicLoader = std::make_shared<Classic::Loader>(
+        [folder] { return folder; },
+        [this](Storage::ILocalData& d) { Default::Loader::LoadWithClassicContext(*h.loader, d); });
+    Build();
+    auto load = h.system->Bootstrap();
+    ASSERT_TRUE(load.IsCompleted());
+    EXPECT_EQ(load.GetResult(), LoadState::Failed);
+    EXPECT_EQ(h.system->LocalLoadState(), LoadState::Failed);
+    EXPECT_EQ(fresh->Count(), 0); // never read
+    ASSERT_FALSE(h.telemetry->messages.empty());
+    EXPECT_EQ(h.telemetry->messages.back().message, "Found data corruption in classic files, aborting load!");
+    EXPECT_EQ(h.telemetry->messages.back().level, Telemetry::LogLevel::Fatal);
+    EXPECT_EQ(h.system->LocalSaveState(), SaveState::Idle); // nothing written
+}
+
+TEST_F(LoadFixture, UnreadableMetadataOrDataFailsTheWholeLoad) {
+    struct Case {
+        const char* label;
+        const char* metadata;
+        const char* data;
+        std::string error; // empty: any error
+    };
+    const Case cases[] = {
+        {"unknown data version", R"({"DataVersion":7})", "{}",
+         "Unknown data version 7 for type Orvane::Tessary::SaveSystem::Testing::Notes!"},
+        {"below the markers", R"({"DataVersion":-3})", "{}",
+         "Unknown data version -3 for type Orvane::Tessary::SaveSystem::Testing::Notes!"},
+        {"metadata not JSON", "{DataVersion", "{}", ""},
+        {"unknown cipher", R"({"DataVersion":1,"EncryptionContext":{"Version":"rot13"}})", "{}",
+         "Unknown cipher version!"},
+        {"vector missing", R"({"DataVersion":1,"EncryptionContext":{"Version":"aesRandomIV"}})", "{}",
+         "metadata value invalid"},
+        {"data not JSON", R"({"DataVersion":1})", "{count", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        notes = std::make_shared<Notes>();
+        classic = std::make_shared<ClassicNotes>();
+        syncer = std::make_shared<Default::SyncerLocalStateV1>();
+        h.telemetry->exceptions.clear();
+        h.telemetry->breadCrumbs.clear();
+        Platform::Files::WriteAllText(h.Path("TestNotes.json.meta"), c.metadata);
+        Platform::Files::WriteAllText(h.Path("TestNotes.json"), c.data);
+        Build();
+        auto load = h.system->Bootstrap();
+        ASSERT_TRUE(load.IsCompleted());
+        EXPECT_EQ(load.GetResult(), LoadState::Failed);
+        EXPECT_TRUE(HasBreadCrumb("Failed reflect, load and migrate process!"));
+        ASSERT_EQ(h.telemetry->exceptions.size(), 1u);
+        if (!c.error.empty()) {
+            EXPECT_EQ(h.telemetry->ExceptionTexts()[0], c.error);
+        }
+    }
+}
+
+TEST_F(LoadFixture, MetadataWithoutEncryptionMeansPlainData) {
+    Platform::Files::WriteAllText(h.Path("TestNotes.json.meta"), R"({"DataVersion":1})");
+    Platform::Files::WriteAllText(h.Path("TestNotes.json"), R"({"count":41,"text":"plain"})");
+    Build();
+    EXPECT_EQ(Finish(h.system->Bootstrap()), LoadState::Ready);
+    EXPECT_EQ(notes->Count(), 41);
+    EXPECT_EQ(notes->Text(), "plain");
+}
+
+TEST_F(LoadFixture, AnOlderVersionIsMigratedUpItsChain) {
+    auto chained = std::make_shared<ChainNotes>();
+    auto chain = Default::Interface::BuildVersionChain(*chained);
+    ASSERT_EQ(chain.size(), 2u);
+    EXPECT_EQ(chain[0].version, 0);
+    EXPECT_EQ(chain[1].version, 1);
+    EXPECT_EQ(Default::Interface::BuildVersionChain(*classic).size(), 1u);
+
+    Platform::Files::WriteAllText(h.Path("ChainNotes.json.meta"), R"({"DataVersion":0})");
+    Platform::Files::WriteAllText(h.Path("ChainNotes.json"), R"({"n":8})");
+    h.Build({chained});
+    auto load = h.system->Bootstrap();
+    EXPECT_EQ(chained->text, "n=8");
+    EXPECT_EQ(Finish(load), LoadState::Ready);
+    // A failing clean-up is logged and does not fail the load.
+    EXPECT_TRUE(HasBreadCrumb("Error occurred during cleanup from (anonymous namespace)::ChainNotes"));
+    EXPECT_EQ(Storage::Metadata::FromJsonText(h.Text("ChainNotes.json.meta")).DataVersion, 1);
+}
+
+TEST_F(LoadFixture, BootstrapRunsOnce) {
+    Build();
+    auto load = h.system->Bootstrap();
+    try {
+        auto again = h.system->Bootstrap();
+        ADD_FAILURE() << "second bootstrap accepted";
+    } catch (const InvalidOperationError& e) {
+        EXPECT_STREQ(e.what(), "Trying to bootstrap save system more than once!");
+    }
+    Finish(load);
+}
+
+TEST_F(LoadFixture, SaverStateChangesAreRaisedOnceBootstrapHasRun) {
+    Build();
+    std::vector<SaveState> seen;
+    auto sub = h.system->OnLocalSaveStateChanged().Add([&](SaveState s) { seen.push_back(s); });
+    EXPECT_EQ(Finish(h.system->Bootstrap()), LoadState::Ready);
+    EXPECT_EQ(seen, (std::vector<SaveState>{SaveState::WaitingForSave, SaveState::Saving, SaveState::Idle,
+                                            SaveState::Idle}));
+}

@@ -1,0 +1,59 @@
+#include "game/SaveSystem/Default/Loader.h"
+
+#include "game/SaveSystem/ISaveSystemData.h"
+#include "game/SaveSystem/Storage/FilePair.h"
+#include "game/SaveSystem/Storage/IStoreInLocalFile.h"
+#include "game/SaveSystem/Storage/Serialization.h"
+#include "platform/Files/Files.h"
+
+#include <stdexcept>
+
+namespace Orvane::Tessary::SaveSystem::Default {
+
+namespace {
+Storage::IStoreInLocalFile& FilePairOf(IVersioned& object) {
+    auto* store = dynamic_cast<Storage::IStoreInLocalFile*>(&object);
+    if (!store)
+        throw std::invalid_argument("Unknown load type!");
+    return *store;
+}
+} // namespace
+
+Loader::Loader(std::shared_ptr<Encryption::ICipherFactory> cipherFactory)
+    : cipherFactory_(std::move(cipherFactory)) {}
+
+void Loader::LoadWithClassicContext(ILoader& loader, Storage::ILocalData& object) {
+    auto* versioned = dynamic_cast<IVersioned*>(&object);
+    if (!versioned)
+        throw std::invalid_argument("Unknown load type!");
+    loader.Load(*versioned, Storage::Metadata::ForClassicDataExists().EncryptionContext);
+}
+
+Storage::Metadata Loader::GetMetadata(IVersioned& object) {
+    auto& store = FilePairOf(object);
+    auto [dataPath, metadataPath] = store.GetFilePaths();
+    Storage::FilePair::Recover(dataPath, metadataPath);
+    if (auto text = Platform::Files::ReadAllText(metadataPath))
+        return Storage::Metadata::FromJsonText(*text);
+    if (auto* classic = dynamic_cast<IMigratesFromClassicData*>(&object);
+        classic && classic->DoesClassicDataExist())
+        return Storage::Metadata::ForClassicDataExists();
+    return Storage::Metadata::ForNoDataExists();
+}
+
+void Loader::Load(IVersioned& object, const std::optional<Encryption::EncryptionContext>& context) {
+    auto& store = FilePairOf(object);
+    auto dataPath = store.GetDataFilePath();
+    std::string text;
+    if (!context || !context->Version) {
+        auto plain = Platform::Files::ReadAllText(dataPath);
+        if (!plain)
+            throw Platform::Files::FileError("cannot read " + dataPath.string());
+        text = std::move(*plain);
+    } else {
+        text = cipherFactory_->CipherForVersion(*context->Version)->DecryptFile(dataPath, *context);
+    }
+    Storage::PopulateFromText(object, text);
+}
+
+} // namespace Orvane::Tessary::SaveSystem::Default

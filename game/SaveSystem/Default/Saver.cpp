@@ -1,0 +1,231 @@
+#include "game/SaveSystem/Default/Saver.h"
+
+#include "game/SaveSystem/Errors.h"
+#include "game/SaveSystem/Storage/FilePair.h"
+#include "game/SaveSystem/Storage/IStoreInLocalFile.h"
+#include "game/SaveSystem/Storage/Serialization.h"
+#include "platform/Async/Scheduler.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace Orvane::Tessary::SaveSystem::Default {
+
+using SaveState = ISaveSystem::SaveState;
+using Telemetry::LogLevel;
+
+void Saver::SaveErrorSlot::Record(std::exception_ptr error) {
+    std::lock_guard lock(mutex_);
+    error_ = std::move(error); // a later failure of the same save replaces an earlier one
+}
+
+std::exception_ptr Saver::SaveErrorSlot::Take() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(error_, nullptr);
+}
+
+Saver::Saver(std::shared_ptr<Telemetry::IBackend> telemetry,
+             std::shared_ptr<Encryption::ICipherFactory> cipherFactory,
+             std::shared_ptr<Platform::Core::IClock> clock, ObjectsSource saveObjects,
+             std::shared_ptr<IApplicationEvents> applicationEvents,
+             std::shared_ptr<IAccountEvents> accountEvents)
+    : telemetry_(std::move(telemetry)), cipherFactory_(std::move(cipherFactory)), clock_(std::move(clock)),
+      saveObjectsSource_(std::move(saveObjects)), applicationEvents_(std::move(applicationEvents)),
+      accountEvents_(std::move(accountEvents)) {
+    cipher_ = cipherFactory_->LatestCipher();
+    cipherVersion_ = cipherFactory_->VersionForCipher(*cipher_).value_or("");
+    nextCheck_ = clock_->UtcNow() + CheckInterval();
+}
+
+const std::vector<std::shared_ptr<ISaveSystemData>>& Saver::SaveObjects() {
+    if (!saveObjects_)
+        saveObjects_ =
+            saveObjectsSource_ ? saveObjectsSource_() : std::vector<std::shared_ptr<ISaveSystemData>>{};
+    return *saveObjects_;
+}
+
+void Saver::Initialize(const std::shared_ptr<ISaveSystem>& saveSystem) {
+    for (const auto& object : SaveObjects())
+        BufferFor(*object);
+    saveSystem_ = saveSystem;
+    if (saveSystem) {
+        std::weak_ptr<Saver> weak = weak_from_this();
+        saveSystem->OnLocalLoadReadyOrNow([weak] {
+            if (auto self = weak.lock())
+                self->HandleLoadReady();
+        });
+    }
+    if (applicationEvents_) {
+        subscriptions_ += applicationEvents_->FocusChanged().Add([this](bool) {
+            SaveASAP();
+            Tick();
+        });
+        subscriptions_ += applicationEvents_->Quitting().Add([this] {
+            SaveASAP();
+            Tick();
+        });
+    }
+    if (accountEvents_)
+        subscriptions_ += accountEvents_->OnNetworkAccountDeleted().Add([this] { DeleteAllSaveData(); });
+}
+
+std::shared_ptr<ISaveSystemData>& Saver::BufferFor(const ISaveSystemData& object) {
+    auto& buffer = buffers_[std::type_index(typeid(object))];
+    if (!buffer)
+        buffer = object.NewOfSameClass();
+    return buffer;
+}
+
+void Saver::SetState(SaveState state, bool raise) {
+    state_ = state;
+    if (raise)
+        onLocalSaveStateChanged_.Invoke(state);
+}
+
+bool Saver::IsDirty(const ISaveSystemData& object) const {
+    return std::find(dirty_.begin(), dirty_.end(), &object) != dirty_.end();
+}
+
+void Saver::SetDirty(ISaveSystemData& object) {
+    if (state_ == SaveState::ShutDown)
+        return;
+    if (!IsDirty(object))
+        dirty_.push_back(&object);
+    if (state_ == SaveState::Idle)
+        SetState(SaveState::WaitingForSave);
+}
+
+void Saver::SaveASAP() {
+    nextCheck_ = Platform::Core::DateTime::MinValue();
+}
+
+void Saver::Tick() {
+    if (state_ == SaveState::ShutDown)
+        return;
+    if (justFinished_)
+        ConcludeSave();
+    auto now = clock_->UtcNow();
+    if (now < nextCheck_)
+        return;
+    nextCheck_ = now + CheckInterval();
+    auto saveSystem = saveSystem_.lock();
+    if (saveSystem && saveSystem->LocalLoadState() == ISaveSystem::LoadState::Ready &&
+        state_ == SaveState::WaitingForSave)
+        ForceBeginSave();
+}
+
+void Saver::ForceBeginSave() {
+    if (state_ == SaveState::ShutDown)
+        throw InvalidOperationError("Cannot force save because the saver has been shut down!");
+    if (dirty_.empty()) {
+        telemetry_->LogMessage("Tried to save with no dirty data 🤔 Ignoring...", LogLevel::Warning);
+        return;
+    }
+    if (state_ == SaveState::Saving) {
+        telemetry_->LogMessage("Saving is already happening...", LogLevel::Warning);
+        return;
+    }
+    telemetry_->AddBreadCrumb("Saving data!", std::string(TelemetryCategory), LogLevel::Info);
+    SetState(SaveState::Saving);
+
+    std::vector<std::shared_ptr<ISaveSystemData>> snapshots;
+    snapshots.reserve(dirty_.size());
+    for (auto* object : dirty_) {
+        auto& buffer = BufferFor(*object);
+        object->CloneTo(*buffer);
+        snapshots.push_back(buffer);
+    }
+    dirty_.clear();
+    RunWriteJob(shared_from_this(), std::move(snapshots)).Forget();
+}
+
+Platform::Async::Task<void> Saver::RunWriteJob(std::shared_ptr<Saver> self,
+                                               std::vector<std::shared_ptr<ISaveSystemData>> snapshots) {
+    std::vector<Platform::Async::Task<void>> writes;
+    writes.reserve(snapshots.size());
+    for (auto& snapshot : snapshots) {
+        // The pool work holds only what it writes with, never the saver itself.
+        writes.push_back(Platform::Async::RunOnThreadPool(
+            [snapshot, cipher = self->cipher_, version = self->cipherVersion_, errors = self->saveError_] {
+                WriteSnapshot(*snapshot, cipher, version, *errors);
+            }));
+    }
+    co_await Platform::Async::WhenAll(std::move(writes));
+    self->telemetry_->AddBreadCrumb("Save complete!", std::string(TelemetryCategory), LogLevel::Info);
+    self->justFinished_ = true;
+}
+
+void Saver::WriteSnapshot(const ISaveSystemData& snapshot, const std::shared_ptr<Encryption::ICipher>& cipher,
+                          const std::string& cipherVersion, SaveErrorSlot& errors) {
+    try {
+        Storage::Metadata metadata{snapshot.Version(),
+                                   Encryption::EncryptionContext{cipherVersion, std::nullopt}};
+        auto bytes = Storage::SerializeForSave(snapshot);
+        auto* store = dynamic_cast<const Storage::IStoreInLocalFile*>(&snapshot);
+        if (!store)
+            throw std::invalid_argument("Unknown save type!");
+        auto [dataPath, metadataPath] = store->GetFilePaths();
+        WriteFiles(dataPath, metadataPath, metadata, bytes, cipher);
+    } catch (...) {
+        errors.Record(std::current_exception());
+    }
+}
+
+void Saver::AttachEncryptionContextToMetadata(Storage::Metadata& metadata) const {
+    metadata.EncryptionContext = Encryption::EncryptionContext{cipherVersion_, std::nullopt};
+}
+
+void Saver::HandleWriteLocalFile(const std::filesystem::path& dataPath,
+                                 const std::filesystem::path& metadataPath, Storage::Metadata& metadata,
+                                 const Encryption::Bytes& bytes) const {
+    WriteFiles(dataPath, metadataPath, metadata, bytes, cipher_);
+}
+
+void Saver::WriteFiles(const std::filesystem::path& dataPath, const std::filesystem::path& metadataPath,
+                       Storage::Metadata& metadata, const Encryption::Bytes& bytes,
+                       const std::shared_ptr<Encryption::ICipher>& cipher) {
+    Encryption::Bytes fileBytes = metadata.EncryptionContext && metadata.EncryptionContext->Version
+                                      ? cipher->Encrypt(bytes, *metadata.EncryptionContext)
+                                      : bytes;
+    Storage::FilePair::Write(dataPath, fileBytes, metadataPath, metadata.ToJsonText());
+}
+
+void Saver::ConcludeSave() {
+    justFinished_ = false;
+    if (auto error = saveError_->Take()) {
+        SetState(SaveState::Failed, false);
+        telemetry_->AddBreadCrumb("Last save operation failed on background threads!",
+                                  std::string(TelemetryCategory), LogLevel::Info);
+        telemetry_->LogException(error);
+        onLocalSaveStateChanged_.Invoke(state_);
+        return;
+    }
+    SetState(dirty_.empty() ? SaveState::Idle : SaveState::WaitingForSave);
+}
+
+void Saver::HandleLoadReady() {
+    if (state_ == SaveState::ShutDown)
+        return;
+    SetState(dirty_.empty() ? SaveState::Idle : SaveState::WaitingForSave);
+}
+
+void Saver::ShutDown() {
+    if (state_ == SaveState::ShutDown)
+        return;
+    if (state_ == SaveState::Saving)
+        throw InvalidOperationError("Cannot shut down saver in the middle of saving!");
+    telemetry_->LogMessage("Saver has been shut down", LogLevel::Info);
+    SetState(SaveState::ShutDown, false);
+}
+
+void Saver::DeleteAllSaveData() {
+    for (const auto& object : SaveObjects()) {
+        auto* store = dynamic_cast<const Storage::IStoreInLocalFile*>(object.get());
+        if (!store)
+            throw std::invalid_argument("Unknown save type!");
+        auto [dataPath, metadataPath] = store->GetFilePaths();
+        Storage::FilePair::Delete(dataPath, metadataPath);
+    }
+}
+
+} // namespace Orvane::Tessary::SaveSystem::Default

@@ -1,0 +1,56 @@
+#pragma once
+// SaveSystem::ISaveSystem: the facade of the versioned save layer: the start-up load, readiness,
+// the saver's state, and the backup requests forwarded to the syncer.
+
+#include "game/SaveSystem/UpSyncError.h"
+#include "game/Util/Result.h"
+#include "platform/Async/Task.h"
+#include "platform/Core/DateTime.h"
+#include "platform/Core/Event.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Orvane::Tessary::SaveSystem {
+
+class ISaveSystem {
+public:
+    enum class LoadState : int32_t { WaitingForLoad = 0, Loading = 1, Ready = 2, Failed = 3 };
+    enum class SaveState : int32_t { Idle = 0, WaitingForSave = 1, Saving = 2, Failed = 3, ShutDown = 4 };
+
+    struct RemoteComparisonDetails {
+        std::optional<std::string> CurrentPlantName;
+        std::optional<int32_t> DogTreatAmount;
+        std::optional<Platform::Core::DateTime> LastSyncTime;
+    };
+
+    virtual ~ISaveSystem() = default;
+
+    virtual LoadState LocalLoadState() const = 0;
+    // Calls the callback now when the load is ready, else once when it becomes ready (never when
+    // it fails).
+    virtual void OnLocalLoadReadyOrNow(std::function<void()> callback) = 0;
+    // The same for a failed load.
+    virtual void OnLocalLoadFailedOrNow(std::function<void()> callback) = 0;
+    virtual SaveState LocalSaveState() const = 0;
+    // Raised after every change of the saver's state, once Bootstrap has run.
+    virtual Platform::Event<SaveState>& OnLocalSaveStateChanged() = 0;
+    // Starts the load; completes with the final load state, Ready or Failed. A load can fail
+    // after this returns (the save of migrated data failed), so callers check the result.
+    virtual Platform::Async::Task<LoadState> Bootstrap() = 0;
+    virtual void SaveASAP() = 0;
+    virtual std::shared_ptr<UpSyncError> LastUpSyncError() const = 0;
+    virtual Platform::Event<>& OnUpSyncComplete() = 0;
+    virtual void RequestUpSync() = 0;
+    virtual void RecordUpSyncError(std::shared_ptr<UpSyncError> error) = 0;
+    virtual Platform::Async::Task<Result<>> DownSyncAndOverwriteLocalData() = 0;
+    virtual Platform::Async::Task<Result<RemoteComparisonDetails>> GetSyncRemoteComparisonDetails() = 0;
+};
+
+const char* NameOf(ISaveSystem::LoadState state);
+const char* NameOf(ISaveSystem::SaveState state);
+
+} // namespace Orvane::Tessary::SaveSystem

@@ -1,0 +1,11 @@
+#include "game/Telemetry/Installer.h"
+
+#include "game/Telemetry/SentryBackend.h"
+
+namespace Orvane::Tessary::Telemetry {
+
+void Installer::InstallBindings(Platform::DI::Container& container) {
+    container.Bind<IBackend, Platform::DI::IInitializable, SentryBackend>().To<SentryBackend>();
+}
+
+} // namespace Orvane::Tessary::Telemetry

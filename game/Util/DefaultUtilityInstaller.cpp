@@ -1,0 +1,11 @@
+#include "game/Util/DefaultUtilityInstaller.h"
+
+#include "game/Util/DefaultTimeSource.h"
+
+namespace Orvane::Tessary::Util {
+
+void DefaultUtilityInstaller::InstallBindings(Platform::DI::Container& container) {
+    container.Bind<ITimeSource, DefaultTimeSource>().To<DefaultTimeSource>();
+}
+
+} // namespace Orvane::Tessary::Util

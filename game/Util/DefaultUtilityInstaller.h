@@ -1,0 +1,14 @@
+#pragma once
+// DefaultUtilityInstaller: binds DefaultTimeSource, behind its interface and itself, as one lazily created
+// single of the project-wide context. The engine's frame clock (Util::IFrameClock) must be bound too.
+
+#include "platform/DI/Container.h"
+
+namespace Orvane::Tessary::Util {
+
+class DefaultUtilityInstaller : public Platform::DI::Installer {
+public:
+    void InstallBindings(Platform::DI::Container& container) override;
+};
+
+} // namespace Orvane::Tessary::Util

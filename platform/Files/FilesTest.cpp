@@ -1,0 +1,147 @@
+#include "platform/Files/Files.h"
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace Platform::Files;
+
+namespace {
+
+std::atomic<int> folderCounter{0};
+
+class FilesTest : public ::testing::Test {
+protected:
+    fs::path dir;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("tessary-files-" + std::to_string(::getpid()) + "-" + std::to_string(folderCounter++));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        SetWriteFaultForTesting(nullptr);
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    std::vector<std::string> Entries(const fs::path& folder) const {
+        std::vector<std::string> names;
+        for (auto& e : fs::directory_iterator(folder))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+} // namespace
+
+TEST_F(FilesTest, WritesAndReadsWholeFiles) {
+    const Bytes bytes{0, 1, 2, 0xff, '\n', 0};
+    WriteAllBytes(dir / "data.bin", bytes);
+    EXPECT_EQ(ReadAllBytes(dir / "data.bin"), bytes);
+
+    WriteAllText(dir / "nested" / "deeper" / "text.json", "{\"a\": 1}");
+    EXPECT_EQ(ReadAllText(dir / "nested" / "deeper" / "text.json"), "{\"a\": 1}");
+
+    WriteAllText(dir / "data.bin", "");
+    EXPECT_EQ(ReadAllBytes(dir / "data.bin"), Bytes{});
+    EXPECT_EQ(Entries(dir), (std::vector<std::string>{"data.bin", "nested"})) << "no temporary left behind";
+}
+
+TEST_F(FilesTest, MissingFilesReadAsNothing) {
+    EXPECT_FALSE(ReadAllBytes(dir / "missing").has_value());
+    EXPECT_FALSE(ReadAllText(dir / "missing").has_value());
+    EXPECT_FALSE(Exists(dir / "missing"));
+    EXPECT_FALSE(Exists(dir)) << "a folder is not a file";
+}
+
+TEST_F(FilesTest, AFailedWriteLeavesTheOldFileIntact) {
+    const auto target = dir / "save.dat";
+    WriteAllText(target, "old contents");
+    SetWriteFaultForTesting([&target](const fs::path& p) { return p == target; });
+    EXPECT_THROW(WriteAllText(target, "new contents that never land"), FileError);
+    EXPECT_EQ(ReadAllText(target), "old contents");
+    EXPECT_EQ(Entries(dir), (std::vector<std::string>{"save.dat"}));
+
+    // Other paths are unaffected, and clearing the fault lets the write through.
+    WriteAllText(dir / "other.dat", "fine");
+    SetWriteFaultForTesting(nullptr);
+    WriteAllText(target, "new");
+    EXPECT_EQ(ReadAllText(target), "new");
+}
+
+TEST_F(FilesTest, AWriteThatFailsAtTheRenameRemovesItsTemporary) {
+    // A folder where the file should go: the temporary is written, the rename over it fails.
+    const auto target = dir / "taken";
+    fs::create_directories(target / "inside");
+    EXPECT_THROW(WriteAllText(target, "contents"), FileError);
+    EXPECT_TRUE(fs::is_directory(target / "inside"));
+    EXPECT_EQ(Entries(dir), (std::vector<std::string>{"taken"}));
+}
+
+TEST_F(FilesTest, AWriteThatCannotCreateItsTemporaryFails) {
+    WriteAllText(dir / "plain", "a file, not a folder");
+    EXPECT_THROW(WriteAllText(dir / "plain" / "child.txt", "x"), FileError);
+    EXPECT_EQ(ReadAllText(dir / "plain"), "a file, not a folder");
+    EXPECT_EQ(Entries(dir), (std::vector<std::string>{"plain"}));
+}
+
+TEST_F(FilesTest, TemporariesSitBesideTheTargetUnderFreshNames) {
+    const auto target = dir / "save.dat";
+    auto a = TemporaryPathFor(target);
+    auto b = TemporaryPathFor(target);
+    EXPECT_EQ(a.parent_path(), dir) << "same folder, so the rename stays on one file system";
+    EXPECT_NE(a, b);
+    EXPECT_NE(a, target);
+    EXPECT_NE(a.filename().string().find("save.dat"), std::string::npos);
+}
+
+TEST_F(FilesTest, DeleteExistsAndReplace) {
+    const auto a = dir / "a";
+    const auto b = dir / "b";
+    WriteAllText(a, "A");
+    WriteAllText(b, "B");
+    EXPECT_TRUE(Exists(a));
+    Replace(a, b);
+    EXPECT_FALSE(Exists(a));
+    EXPECT_EQ(ReadAllText(b), "A");
+    EXPECT_THROW(Replace(a, b), FileError);
+    EXPECT_TRUE(Delete(b));
+    EXPECT_FALSE(Delete(b));
+    EXPECT_FALSE(Delete(dir / "never" / "there"));
+}
+
+TEST(IsPlainFileNameTest, AcceptsOnlyNamesWithoutFolderParts) {
+    struct Case {
+        std::string name;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"save.json", true},
+        {"Profile Picture.png", true},
+        {".hidden", true},
+        {"...", true},
+        {"naïve-名前.txt", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"a/b", false},
+        {"/etc/passwd", false},
+        {"../escape", false},
+        {"folder/", false},
+        {"..\\escape", false},
+        {"c:\\windows", false},
+        {std::string("a\0b", 3), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsPlainFileName(c.name), c.plain);
+    }
+}
