@@ -6,27 +6,24 @@
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/PlayerState/Installer.h"
 #include "game/Reset/Reset.h"
-#include "game/Telemetry/RecordingBackend.h"
-#include "game/Util/DefaultTimeSource.h"
+#include "game/Telemetry/Installer.h"
+#include "game/Util/DefaultUtilityInstaller.h"
 
 namespace Orvane::Tessary::Bootstrap {
 
 namespace DI = Platform::DI;
 namespace Engine = Platform::Engine;
 
-void CoreServicesInstaller::InstallBindings(DI::Container& container) {
-    // The recording stand-in of the crash client, until the crash-telemetry installer takes this over.
-    container.Bind<Telemetry::IBackend, Telemetry::RecordingBackend>().To<Telemetry::RecordingBackend>();
+void EngineServicesInstaller::InstallBindings(DI::Container& container) {
     Engine::Application* app = &App();
     container.Bind<Util::IFrameClock>().FromMethod<EngineFrameClock>(
         [app](DI::Container&) { return std::make_shared<EngineFrameClock>(*app); });
-    container.Bind<Util::ITimeSource>().FromMethod<Util::DefaultTimeSource>([](DI::Container& c) {
-        return std::make_shared<Util::DefaultTimeSource>(c.Resolve<Util::IFrameClock>());
-    });
 }
 
 void ComposeProjectContext(Engine::ProjectContext& context) {
-    context.AddInstaller<CoreServicesInstaller>();
+    context.PlainInstallers.push_back(std::make_shared<Telemetry::Installer>());
+    context.PlainInstallers.push_back(std::make_shared<Util::DefaultUtilityInstaller>());
+    context.AddInstaller<EngineServicesInstaller>();
     context.AddInstaller<DependencyInjection::SceneObjectFactory>();
     context.AddInstaller<ApplicationEventProvider>();
     context.AddInstaller<HelperInstaller>();

@@ -227,6 +227,11 @@ void Application::Tick(double deltaSeconds) {
     } catch (...) {
         ReportException(std::current_exception(), "posted work");
     }
+    try {
+        tweens_.Tick(time_.deltaTime, time_.unscaledDeltaTime);
+    } catch (...) {
+        ReportException(std::current_exception(), "tweens");
+    }
     RunList(lateUpdates_, FrameCall::LateUpdate);
     RunList(endOfFrames_, FrameCall::EndOfFrame);
     endOfFrame_.Invoke();

@@ -336,3 +336,16 @@ TEST_F(ApplicationTest, DataFolderComesFromTheOptionsOrTheEnvironment) {
     if (oldXdg)
         setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
 }
+
+TEST_F(ApplicationTest, TheFrameDriverAdvancesTweensOnScaledTime) {
+    float value = 0;
+    app_->Tweens().FromTo<float>(0.0f, 10.0f, 1.0, [&value](float v) { value = v; });
+    app_->Tick(0.5);
+    EXPECT_NEAR(value, 5.0f, 1e-4);
+    app_->SetTimeScale(0);
+    app_->Tick(0.5);
+    EXPECT_NEAR(value, 5.0f, 1e-4);
+    app_->SetTimeScale(1);
+    app_->Tick(0.5);
+    EXPECT_NEAR(value, 10.0f, 1e-4);
+}
