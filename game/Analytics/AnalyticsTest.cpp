@@ -1,3 +1,4 @@
+#include "game/Analytics/AnalyticsInstaller.h"
 #include "game/Analytics/DefaultService.h"
 #include "game/Analytics/Events/Account.h"
 #include "game/Analytics/Events/ApplicationLifecycle.h"
@@ -52,8 +53,13 @@ struct CatalogueRow {
     TextProperties appsFlyerData;
 };
 
-LetterSummary Letter() {
-    return LetterSummary{LetterCategory::Distraction, 11, 22, 33};
+Model::Rivivi::Shared::Message Letter() {
+    Model::Rivivi::Shared::Message m;
+    m.Category = Model::Rivivi::Shared::MessageCategory::Distraction;
+    m.PaperId = 11;
+    m.EnvelopeId = 22;
+    m.SealId = 33;
+    return m;
 }
 
 template <typename T, typename... A>
@@ -258,14 +264,14 @@ std::vector<CatalogueRow> Catalogue() {
          {}},
         {"ShareInitiatedMoment",
          Make<GameInteractions::ShareInitiated>(Initiator::CommunityEventMoment,
-                                                std::optional<LetterSummary>{}),
+                                                std::optional<Model::Rivivi::Shared::Message>{}),
          "ShareInitiated",
          {{"ShareType", std::string("CommunityEventMoment")}},
          std::nullopt,
          {}},
         {"ShareInitiatedLetter",
          Make<GameInteractions::ShareInitiated>(Initiator::RiviviSender,
-                                                std::optional<LetterSummary>{Letter()}),
+                                                std::optional<Model::Rivivi::Shared::Message>{Letter()}),
          "ShareInitiated",
          {{"MessageCategory", 3},
           {"SealSelection", 33},
@@ -275,7 +281,8 @@ std::vector<CatalogueRow> Catalogue() {
          std::nullopt,
          {}},
         {"ShareInitiatedUnknown",
-         Make<GameInteractions::ShareInitiated>(static_cast<Initiator>(9), std::optional<LetterSummary>{}),
+         Make<GameInteractions::ShareInitiated>(static_cast<Initiator>(9),
+                                                std::optional<Model::Rivivi::Shared::Message>{}),
          "ShareInitiated",
          {{"ShareType", std::string("unknown")}},
          std::nullopt,
@@ -311,8 +318,9 @@ std::vector<CatalogueRow> Catalogue() {
          std::nullopt,
          {}},
         {"RiviviReceiverCategoriesChanged",
-         Make<Rivivi::RiviviReceiverCategoriesChanged>(
-             std::vector<LetterCategory>{LetterCategory::Comfort, LetterCategory::Distraction}),
+         Make<Rivivi::RiviviReceiverCategoriesChanged>(std::vector<Model::Rivivi::Shared::MessageCategory>{
+             Model::Rivivi::Shared::MessageCategory::Comfort,
+             Model::Rivivi::Shared::MessageCategory::Distraction}),
          "RiviviReceiverCategoriesChanged",
          {{"SelectionArray", std::string("Comfort, Distraction")},
           {"Categories", Strings{"Comfort", "Distraction"}}},
@@ -358,6 +366,13 @@ std::vector<CatalogueRow> Catalogue() {
          {}},
         {"PlayerMomentShareInitiated",
          Make<Woodlands::PlayerMomentShareInitiated>(Woodlands::MomentType::PlayerMoment, std::string("pw")),
+         "PlayerMomentShareInitiated",
+         {{"MomentID", std::string("pw")}, {"MomentType", std::string("Player Moment")}, {"EventName", ev}},
+         std::nullopt,
+         {}},
+        {"PlayerMomentShareInitiatedOtherKind",
+         Make<Woodlands::PlayerMomentShareInitiated>(static_cast<Woodlands::MomentType>(7),
+                                                     std::string("pw")),
          "PlayerMomentShareInitiated",
          {{"MomentID", std::string("pw")}, {"MomentType", std::string("Player Moment")}, {"EventName", ev}},
          std::nullopt,
@@ -535,4 +550,32 @@ TEST(AnalyticsValues, ClientsAppendJsonLinesWhenGivenAFile) {
               R"({"client":"amplitude","call":"logEvent","name":"E","properties":{"k":1,"list":["a"]}})");
     EXPECT_EQ(second, R"({"client":"appsflyer","call":"sendEvent","name":"af_first_open","values":{}})");
     std::filesystem::remove(path);
+}
+
+TEST(AnalyticsInstaller, BindsTheRecordersInOrderBehindOneService) {
+    auto& amplitude = AmplitudeClient::DefaultInstance();
+    auto& appsFlyer = AppsFlyerClient::DefaultInstance();
+    amplitude.ClearRecording();
+    appsFlyer.ClearRecording();
+    auto container = Platform::DI::Container::Create();
+    container->Bind<Telemetry::IBackend>().FromInstance(std::make_shared<Telemetry::RecordingBackend>());
+    container->Install<AnalyticsInstaller>([]() -> std::optional<int32_t> { return 2; });
+    container->Start();
+
+    auto recorders = container->ResolveAll<IBackendRecorder>();
+    ASSERT_EQ(recorders.size(), 2u);
+    EXPECT_EQ(recorders[0], container->Resolve<Recorders::Amplitude>());
+    EXPECT_EQ(recorders[1], container->Resolve<Recorders::AppsFlyer>());
+
+    auto service = container->Resolve<IService>();
+    EXPECT_EQ(service, container->Resolve<IService>());
+    service->Record(Events::Account::AcceptPrivacyPolicy());
+    service->InitializeBackends();
+    ASSERT_EQ(amplitude.Events().size(), 1u);
+    EXPECT_EQ(amplitude.Events()[0].name, "AcceptPrivacyPolicy");
+    EXPECT_EQ(amplitude.Events()[0].properties, (Properties{{"TotalNumberofSessions", 2}}));
+    ASSERT_EQ(appsFlyer.Calls().size(), 1u);
+    EXPECT_EQ(appsFlyer.Calls()[0].name, "af_data_disclaimer_complete");
+    amplitude.ClearRecording();
+    appsFlyer.ClearRecording();
 }

@@ -44,7 +44,7 @@ std::string NameOf(VoucherType type) {
     return NameFrom(names, static_cast<int32_t>(type));
 }
 
-std::string NameOf(LetterCategory category) {
+std::string NameOf(Model::Rivivi::Shared::MessageCategory category) {
     static constexpr std::array<const char*, 7> names{
         "Unknown", "Comfort", "Commiseration", "Distraction", "Encouragement", "Validation", "Celebration"};
     return NameFrom(names, static_cast<int32_t>(category));

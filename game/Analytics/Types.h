@@ -2,9 +2,11 @@
 // Enumerations and small records that analytics records carry.
 //
 // - AccountType: the sign-in network of a linked account.
-// - ExperimentVariableSource, VoucherType, LetterCategory, LetterSummary: the values analytics
-//   needs of the experiments, vouchers and letters; the owning features convert theirs into these
-//   when they record (same value numbers as theirs).
+// - ExperimentVariableSource, VoucherType: where an experiment group came from and the kind of a
+//   redeemed code, with the experiments' and vouchers' value numbers.
+// Letters are the backend's letter record (Model::Rivivi::Shared::Message).
+
+#include "game/Model/Rivivi/Shared/Message.h"
 
 #include <cstdint>
 #include <optional>
@@ -31,23 +33,7 @@ std::string NameOf(ExperimentVariableSource source);
 enum class VoucherType : int32_t { Unknown = 0, ReferralCode = 1, ItemBundle = 2 };
 std::string NameOf(VoucherType type);
 
-enum class LetterCategory : int32_t {
-    Unknown = 0,
-    Comfort = 1,
-    Commiseration = 2,
-    Distraction = 3,
-    Encouragement = 4,
-    Validation = 5,
-    Celebration = 6,
-};
-std::string NameOf(LetterCategory category);
-
-// The fields of a letter that analytics reads.
-struct LetterSummary {
-    LetterCategory Category = LetterCategory::Unknown;
-    int32_t PaperId = 0;
-    int32_t EnvelopeId = 0;
-    int32_t SealId = 0;
-};
+// The name of a letter category ("Comfort").
+std::string NameOf(Model::Rivivi::Shared::MessageCategory category);
 
 } // namespace Orvane::Tessary::Analytics

@@ -1,22 +1,25 @@
 #pragma once
 // The classic side of the dialogue data's migration:
-//   ClassicDialogueReader  reads "DialogueSaveData.dat" (the classic cipher over a JSON array of seen
-//                          node names) through SaveAndLoadData; writing it is not supported
-//   ClassicDataFolder      file paths in the data folder, as SaveAndLoadData resolves them
+//   IClassicDialogueReader  reads the seen node names of a classic dialogue file
+//   ClassicDialogueReader   the classic reader of "DialogueSaveData.dat" (classic cipher over a JSON
+//                           array of node names)
 
-#include "game/Dialogue/SaveLayerBridge.h"
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace Orvane::Tessary::Dialogue {
 
-class ClassicDialogueReader : public IClassicDialogueReader {
+class IClassicDialogueReader {
 public:
-    // Throws when the file does not decipher or is not a list of node names.
-    std::vector<std::string> LoadSeenNodes(const std::filesystem::path& file) override;
+    virtual ~IClassicDialogueReader() = default;
+    // Throws when the file is missing, does not decipher or is not a list of node names.
+    virtual std::vector<std::string> LoadSeenNodes(const std::filesystem::path& file) = 0;
 };
 
-class ClassicDataFolder : public ISaveFolder {
+class ClassicDialogueReader : public IClassicDialogueReader {
 public:
-    std::filesystem::path GetDataFilePath(const std::string& fileName) const override;
+    std::vector<std::string> LoadSeenNodes(const std::filesystem::path& file) override;
 };
 
 } // namespace Orvane::Tessary::Dialogue

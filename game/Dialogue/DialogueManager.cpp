@@ -22,7 +22,10 @@ DialogueManager::DialogueManager(std::shared_ptr<IDialogueDisplay> displayRoot,
 DialogueManager::~DialogueManager() = default;
 
 void DialogueManager::InstallBindings(Platform::DI::Container& container) {
-    container.Bind<SaveDataV1, ISaveData, IMigratesFromClassicData, SaveObjectBase>().To<SaveDataV1>();
+    container
+        .Bind<SaveDataV1, ISaveData, SaveSystem::ISaveSystemData, SaveSystem::IMigratesFromClassicData,
+              SaveSystem::Storage::ISyncedData>()
+        .To<SaveDataV1>();
     container.Bind<IDialogueManager, DialogueManager>().FromInstance(shared_from_this());
     container.Bind<Platform::Yarn::DialogueRunner>().FromInstance(runner_);
 }

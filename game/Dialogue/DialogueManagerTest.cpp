@@ -211,8 +211,14 @@ TEST_F(DialogueManagerTest, BindsTheSaveDataItselfAndTheRunnerInTheProjectContex
     EXPECT_EQ(container->Resolve<Platform::Yarn::DialogueRunner>(), runner);
     auto data = container->Resolve<SaveDataV1>();
     EXPECT_EQ(container->Resolve<ISaveData>().get(), static_cast<ISaveData*>(data.get()));
-    EXPECT_EQ(container->Resolve<IMigratesFromClassicData>().get(),
-              static_cast<IMigratesFromClassicData*>(data.get()));
+    EXPECT_EQ(container->Resolve<SaveSystem::IMigratesFromClassicData>().get(),
+              static_cast<SaveSystem::IMigratesFromClassicData*>(data.get()));
+    // The save system takes its objects from the project context.
+    auto objects = container->ResolveAll<SaveSystem::ISaveSystemData>();
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects[0].get(), static_cast<SaveSystem::ISaveSystemData*>(data.get()));
+    EXPECT_EQ(container->Resolve<SaveSystem::Storage::ISyncedData>().get(),
+              static_cast<SaveSystem::Storage::ISyncedData*>(data.get()));
     data->MarkNodeSeen("Other");
     EXPECT_TRUE(installed->SeenDialogue("Other")); // resolved from the container when first needed
 }

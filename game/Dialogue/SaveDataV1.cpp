@@ -1,7 +1,7 @@
 #include "game/Dialogue/SaveDataV1.h"
 
-#include "game/Dialogue/ClassicDialogueReader.h"
 #include "game/Dialogue/Errors.h"
+#include "game/SaveSystem/Constants.h"
 #include "platform/Files/Files.h"
 
 #include <algorithm>
@@ -38,10 +38,8 @@ const char* KindOf(const nlohmann::json& value) {
 
 } // namespace
 
-SaveDataV1::SaveDataV1(std::shared_ptr<ISaveFolder> folder,
-                       std::shared_ptr<IClassicDialogueReader> classicLoader)
-    : folder_(folder ? std::move(folder) : std::make_shared<ClassicDataFolder>()),
-      classicLoader_(classicLoader ? std::move(classicLoader) : std::make_shared<ClassicDialogueReader>()) {}
+SaveDataV1::SaveDataV1(std::shared_ptr<IClassicDialogueReader> classicLoader)
+    : classicLoader_(classicLoader ? std::move(classicLoader) : std::make_shared<ClassicDialogueReader>()) {}
 
 bool Approximately(float a, float b) {
     float tolerance = std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)),
@@ -49,19 +47,29 @@ bool Approximately(float a, float b) {
     return std::fabs(b - a) < tolerance;
 }
 
-nlohmann::json SaveDataV1::ToJson() const {
-    nlohmann::json variables = nlohmann::json::object();
-    for (const auto& [name, value] : saveVariables_)
-        variables[name] = value;
-    return nlohmann::json{{"saveVariables", std::move(variables)}, {"seenNodes", seenNodes_}};
+nlohmann::ordered_json SaveDataV1::ToJson() const {
+    nlohmann::ordered_json variables = nlohmann::ordered_json::object();
+    for (const auto& [name, value] : saveVariables_) {
+        if (value.is_boolean())
+            variables[name] = value.get<bool>();
+        else if (value.is_string())
+            variables[name] = value.get<std::string>();
+        else if (value.is_number())
+            variables[name] = value.get<double>();
+        else
+            variables[name] = nlohmann::ordered_json::parse(value.dump()); // kept as found
+    }
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    json["saveVariables"] = std::move(variables);
+    json["seenNodes"] = seenNodes_;
+    return json;
 }
 
-void SaveDataV1::FromJson(const nlohmann::json& json) {
-    saveVariables_.clear();
-    seenNodes_.clear();
+void SaveDataV1::FillFromJson(const nlohmann::json& json) {
     if (!json.is_object())
         return;
     if (auto it = json.find("saveVariables"); it != json.end() && it->is_object()) {
+        saveVariables_.clear();
         for (const auto& [name, value] : it->items()) {
             if (value.is_number_integer())
                 saveVariables_[name] = static_cast<double>(value.get<int64_t>());
@@ -72,6 +80,7 @@ void SaveDataV1::FromJson(const nlohmann::json& json) {
         }
     }
     if (auto it = json.find("seenNodes"); it != json.end() && it->is_array()) {
+        seenNodes_.clear();
         for (const auto& node : *it)
             if (node.is_string() && !WasNodeSeen(node.get<std::string>()))
                 seenNodes_.push_back(node.get<std::string>());
@@ -134,13 +143,11 @@ bool SaveDataV1::WasNodeSeen(const std::string& nodeName) const {
     return std::find(seenNodes_.begin(), seenNodes_.end(), nodeName) != seenNodes_.end();
 }
 
-std::filesystem::path SaveDataV1::ClassicPath() const {
-    if (!folder_)
-        throw std::logic_error("DialogueData has no save folder for the classic migration");
-    return folder_->GetDataFilePath(kClassicFileName);
+std::filesystem::path SaveDataV1::ClassicPath() {
+    return SaveSystem::Constants::PersistentDataPath() / kClassicFileName;
 }
 
-bool SaveDataV1::DoesClassicDataExist() const {
+bool SaveDataV1::DoesClassicDataExist() {
     return Platform::Files::Exists(ClassicPath());
 }
 

@@ -6,8 +6,10 @@
 // JSON: {"saveVariables": {name: bool | text | number}, "seenNodes": [names]}. Numbers are written
 // with a decimal point (3 is written 3.0) and read back as floats, integers included.
 
+#include "game/Dialogue/ClassicDialogueReader.h"
 #include "game/Dialogue/ISaveData.h"
-#include "game/Dialogue/SaveLayerBridge.h"
+#include "game/SaveSystem/LocalFileJsonData.h"
+#include "game/SaveSystem/Storage/IStoreInLocalFile.h"
 #include "platform/DI/Container.h"
 
 #include <memory>
@@ -20,23 +22,26 @@ namespace Orvane::Tessary::Dialogue {
 // times the smallest positive float.
 bool Approximately(float a, float b);
 
-class SaveDataV1 : public SaveObjectBase, public ISaveData, public IMigratesFromClassicData {
+class SaveDataV1 final : public SaveSystem::LocalFileJsonData<SaveDataV1>,
+                         public SaveSystem::Storage::ISyncedData,
+                         public SaveSystem::IMigratesFromClassicData,
+                         public ISaveData {
 public:
     static constexpr const char* kFileKey = "DialogueData";
     static constexpr int kVersion = 1;
     static constexpr const char* kClassicFileName = "DialogueSaveData.dat";
 
-    // Without a folder or a loader, the classic ones (SaveAndLoadData's data folder and reader).
-    using Dependencies = Platform::DI::Deps<Platform::DI::Optional<ISaveFolder>,
-                                            Platform::DI::Optional<IClassicDialogueReader>>;
-    SaveDataV1(std::shared_ptr<ISaveFolder> folder = nullptr,
-               std::shared_ptr<IClassicDialogueReader> classicLoader = nullptr);
+    // Without a reader, the classic one.
+    using Dependencies = Platform::DI::Deps<Platform::DI::Optional<IClassicDialogueReader>>;
+    explicit SaveDataV1(std::shared_ptr<IClassicDialogueReader> classicLoader = nullptr);
 
     std::string FileKey() const override { return kFileKey; }
     int Version() const override { return kVersion; }
-    nlohmann::json ToJson() const override;
-    void FromJson(const nlohmann::json& json) override;
-    void CloneTo(SaveDataV1& destination) const;
+    nlohmann::ordered_json ToJson() const override;
+    // Members the JSON lacks keep their values.
+    void FillFromJson(const nlohmann::json& json) override;
+    using SaveSystem::LocalFileJsonData<SaveDataV1>::CloneTo;
+    void CloneTo(SaveDataV1& destination) const override;
 
     using ISaveData::UpdateVariable;
     const SavedVariables& Variables() const override { return saveVariables_; }
@@ -47,17 +52,17 @@ public:
     bool WasNodeSeen(const std::string& nodeName) const override;
     const std::vector<std::string>& SeenNodes() const { return seenNodes_; }
 
-    bool DoesClassicDataExist() const override;
+    // The classic file "DialogueSaveData.dat" in the data folder.
+    static std::filesystem::path ClassicPath();
+    bool DoesClassicDataExist() override;
     void MigrateFromClassicData() override;
     void CleanUpPostMigration() override;
 
 private:
     void UpdateExact(const std::string& name, nlohmann::json value);
-    std::filesystem::path ClassicPath() const;
 
     SavedVariables saveVariables_;
     std::vector<std::string> seenNodes_;
-    std::shared_ptr<ISaveFolder> folder_;
     std::shared_ptr<IClassicDialogueReader> classicLoader_;
 };
 

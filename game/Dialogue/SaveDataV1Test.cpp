@@ -1,6 +1,9 @@
 #include "game/Dialogue/SaveDataV1.h"
 
+#include "game/Dialogue/DialogueTestSupport.h"
 #include "game/Dialogue/Errors.h"
+#include "game/SaveSystem/Classic/ClassicCipher.h"
+#include "game/SaveSystem/Default/SaveSystemTestSupport.h"
 #include "platform/Files/Files.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +12,18 @@
 namespace Orvane::Tessary::Dialogue {
 namespace {
 
+// A save object watched by a saver that counts how often it is marked dirty.
+struct Watched {
+    std::shared_ptr<SaveDataV1> data = std::make_shared<SaveDataV1>();
+    std::shared_ptr<Testing::CountingSaver> saver = std::make_shared<Testing::CountingSaver>();
+    Watched() { data->InjectDependencies(nullptr, saver); }
+    int Marks() const { return saver->dirtyMarks; }
+};
+
 TEST(DialogueSaveData, FileKeyVersionAndJsonLayout) {
     SaveDataV1 data;
     EXPECT_EQ(data.FileKey(), "DialogueData");
+    EXPECT_EQ(data.FileName(), "DialogueData.json");
     EXPECT_EQ(data.Version(), 1);
     data.UpdateVariable("count", 2.0f);
     data.UpdateVariable("tenth", 0.1f);
@@ -25,8 +37,9 @@ TEST(DialogueSaveData, FileKeyVersionAndJsonLayout) {
 }
 
 TEST(DialogueSaveData, ReadsIntegersAsFloatsAndKeepsUnknownValues) {
-    SaveDataV1 data;
-    data.FromJson(nlohmann::json::parse(R"({"saveVariables":{"n":3,"big":4000000000,"f":2.5,"b":false,
+    Watched w;
+    SaveDataV1& data = *w.data;
+    data.FillFromJson(nlohmann::json::parse(R"({"saveVariables":{"n":3,"big":4000000000,"f":2.5,"b":false,
         "s":"x","odd":{"a":1},"none":null},"seenNodes":["A","A","B"]})"));
     const auto& v = data.Variables();
     EXPECT_TRUE(v.at("n").is_number_float());
@@ -39,12 +52,17 @@ TEST(DialogueSaveData, ReadsIntegersAsFloatsAndKeepsUnknownValues) {
     // Written back, the integer now has its decimal point and the unknown values are kept.
     EXPECT_EQ(data.ToJson()["saveVariables"].dump().find("\"n\":3.0") != std::string::npos, true);
     EXPECT_TRUE(data.ToJson()["saveVariables"]["odd"].is_object());
-    EXPECT_FALSE(data.IsDirty());
+    EXPECT_EQ(w.Marks(), 0);
+    // Members the text lacks keep their values.
+    data.FillFromJson(nlohmann::json::parse(R"({"seenNodes":["C"]})"));
+    EXPECT_EQ(data.Variables().size(), 7u);
+    EXPECT_EQ(data.SeenNodes(), std::vector<std::string>{"C"});
 }
 
 TEST(DialogueSaveData, UpdateRules) {
-    SaveDataV1 data;
-    data.FromJson(nlohmann::json::parse(R"({"saveVariables":{"b":true,"s":"x","f":1.5,"odd":null}})"));
+    Watched w;
+    SaveDataV1& data = *w.data;
+    data.FillFromJson(nlohmann::json::parse(R"({"saveVariables":{"b":true,"s":"x","f":1.5,"odd":null}})"));
     struct Case {
         const char* name;
         std::function<void()> update;
@@ -67,7 +85,7 @@ TEST(DialogueSaveData, UpdateRules) {
         {"float over unknown", [&] { data.UpdateVariable("odd", 2.0f); }, false, true},
     };
     for (const auto& c : cases) {
-        data.ClearDirty();
+        int marks = w.Marks();
         auto before = data.ToJson();
         if (c.throws) {
             EXPECT_THROW(c.update(), InvalidCastException) << c.name;
@@ -75,7 +93,7 @@ TEST(DialogueSaveData, UpdateRules) {
         } else {
             c.update();
         }
-        EXPECT_EQ(data.IsDirty(), c.dirty) << c.name;
+        EXPECT_EQ(w.Marks() - marks, c.dirty ? 1 : 0) << c.name;
     }
     EXPECT_EQ(data.Variables().at("b"), false);
     EXPECT_EQ(data.Variables().at("s"), "y");
@@ -101,11 +119,12 @@ TEST(DialogueSaveData, ApproximateFloatComparison) {
 }
 
 TEST(DialogueSaveData, SeenNodesAreExactAndMarkedOnce) {
-    SaveDataV1 data;
+    Watched w;
+    SaveDataV1& data = *w.data;
     data.MarkNodeSeen("FernsTent_StoryBeat_1");
-    EXPECT_EQ(data.DirtyMarks(), 1);
+    EXPECT_EQ(w.Marks(), 1);
     data.MarkNodeSeen("FernsTent_StoryBeat_1");
-    EXPECT_EQ(data.DirtyMarks(), 1);
+    EXPECT_EQ(w.Marks(), 1);
     EXPECT_TRUE(data.WasNodeSeen("FernsTent_StoryBeat_1"));
     EXPECT_FALSE(data.WasNodeSeen("fernstent_storybeat_1"));
 
@@ -117,13 +136,6 @@ TEST(DialogueSaveData, SeenNodesAreExactAndMarkedOnce) {
     EXPECT_EQ(copy.ToJson(), data.ToJson());
 }
 
-struct Folder : ISaveFolder {
-    std::filesystem::path root;
-    std::filesystem::path GetDataFilePath(const std::string& fileName) const override {
-        return root / fileName;
-    }
-};
-
 struct ClassicReader : IClassicDialogueReader {
     std::vector<std::string> nodes;
     std::vector<std::filesystem::path> read;
@@ -133,17 +145,14 @@ struct ClassicReader : IClassicDialogueReader {
     }
 };
 
-TEST(DialogueSaveData, MigratesSeenNodesFromTheClassicFileAndDeletesIt) {
-    auto folder = std::make_shared<Folder>();
-    folder->root =
-        std::filesystem::temp_directory_path() / ("dialogue-migration-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder->root);
+TEST(DialogueSaveData, MigrationReplacesSeenNodesAndCleanUpDeletesTheClassicFile) {
+    SaveSystem::Testing::SaveSystemHarness h(SaveSystem::Testing::TestFolder());
     auto reader = std::make_shared<ClassicReader>();
-    reader->nodes = {"VuzuGivesNPCLetter", "FTUE_Control_Step_2"};
-    SaveDataV1 data(folder, reader);
+    reader->nodes = {"VuzuGivesNPCLetter", "FTUE_Control_Step_2", "VuzuGivesNPCLetter"};
+    SaveDataV1 data(reader);
 
     EXPECT_FALSE(data.DoesClassicDataExist());
-    auto classic = folder->root / "DialogueSaveData.dat";
+    auto classic = h.Path("DialogueSaveData.dat");
     Platform::Files::WriteAllText(classic, "classic bytes");
     EXPECT_TRUE(data.DoesClassicDataExist());
 
@@ -151,16 +160,48 @@ TEST(DialogueSaveData, MigratesSeenNodesFromTheClassicFileAndDeletesIt) {
     data.MarkNodeSeen("Old");
     data.MigrateFromClassicData();
     EXPECT_EQ(reader->read, std::vector<std::filesystem::path>{classic});
-    EXPECT_EQ(data.SeenNodes(), reader->nodes);
-    EXPECT_TRUE(data.WasNodeSeen("VuzuGivesNPCLetter"));
+    EXPECT_EQ(data.SeenNodes(), (std::vector<std::string>{"VuzuGivesNPCLetter", "FTUE_Control_Step_2"}));
     EXPECT_EQ(data.Variables().count("kept"), 1u); // variables are not migrated, nor dropped
-    EXPECT_TRUE(data.IsDirty());
 
     data.CleanUpPostMigration();
     EXPECT_FALSE(Platform::Files::Exists(classic));
     EXPECT_FALSE(data.DoesClassicDataExist());
     data.CleanUpPostMigration(); // nothing left to delete
-    std::filesystem::remove_all(folder->root);
+}
+
+TEST(DialogueSaveData, ThePlayersClassicFileBecomesDialogueDataAndIsDeletedAfterTheSave) {
+    SaveSystem::Testing::SaveSystemHarness h(SaveSystem::Testing::TestFolder());
+    SaveSystem::Classic::ClassicCipher::EncryptTextToFile(h.Path("DialogueSaveData.dat"),
+                                                          R"(["FTUE_Control_Step_2","VuzuGivesNPCLetter"])");
+    auto data = std::make_shared<SaveDataV1>(); // the classic reader
+    h.Build({data});
+    auto boot = h.system->Bootstrap();
+    ASSERT_TRUE(h.FramesUntil([&] { return boot.IsCompleted(); }));
+    EXPECT_EQ(boot.GetResult(), SaveSystem::ISaveSystem::LoadState::Ready);
+    EXPECT_TRUE(data->WasNodeSeen("VuzuGivesNPCLetter"));
+    ASSERT_TRUE(h.FramesUntil([&] { return !Platform::Files::Exists(h.Path("DialogueSaveData.dat")); }));
+    EXPECT_TRUE(Platform::Files::Exists(h.Path("DialogueData.json")));
+    EXPECT_TRUE(Platform::Files::Exists(h.Path("DialogueData.json.meta")));
+    h.SettleSaves();
+
+    // The next start reads DialogueData itself.
+    auto again = std::make_shared<SaveDataV1>();
+    h.Build({again});
+    auto second = h.system->Bootstrap();
+    ASSERT_TRUE(h.FramesUntil([&] { return second.IsCompleted(); }));
+    EXPECT_EQ(again->SeenNodes(), (std::vector<std::string>{"FTUE_Control_Step_2", "VuzuGivesNPCLetter"}));
+}
+
+TEST(DialogueSaveData, ClassicReaderRefusesWhatIsNotAListOfNames) {
+    SaveSystem::Testing::SaveSystemHarness h(SaveSystem::Testing::TestFolder());
+    ClassicDialogueReader reader;
+    auto file = h.Path("DialogueSaveData.dat");
+    SaveSystem::Classic::ClassicCipher::EncryptTextToFile(file, R"(["A","B"])");
+    EXPECT_EQ(reader.LoadSeenNodes(file), (std::vector<std::string>{"A", "B"}));
+    SaveSystem::Classic::ClassicCipher::EncryptTextToFile(file, R"({"seenNodes":["A"]})");
+    EXPECT_ANY_THROW(reader.LoadSeenNodes(file));
+    Platform::Files::WriteAllText(file, "not enciphered");
+    EXPECT_ANY_THROW(reader.LoadSeenNodes(file));
 }
 
 } // namespace

@@ -18,7 +18,7 @@ std::string Lower(std::string s) {
 } // namespace
 
 VariableStore::VariableStore(std::vector<DiskVariable> diskVariables, std::shared_ptr<ISaveData> saveData,
-                             std::shared_ptr<ILocalLoadReady> saveSystem,
+                             std::shared_ptr<SaveSystem::ISaveSystem> saveSystem,
                              std::shared_ptr<IDialogueManager> dialogueManager,
                              std::shared_ptr<Telemetry::IBackend> telemetry)
     : diskVariables_(std::move(diskVariables)), saveData_(std::move(saveData)),

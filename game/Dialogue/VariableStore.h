@@ -9,7 +9,7 @@
 
 #include "game/Dialogue/IDialogueManager.h"
 #include "game/Dialogue/ISaveData.h"
-#include "game/Dialogue/SaveLayerBridge.h"
+#include "game/SaveSystem/ISaveSystem.h"
 #include "game/Telemetry/IBackend.h"
 #include "platform/Yarn/VariableStorage.h"
 
@@ -29,7 +29,7 @@ struct DiskVariable {
 class VariableStore : public Platform::Yarn::IVariableStorage {
 public:
     VariableStore(std::vector<DiskVariable> diskVariables, std::shared_ptr<ISaveData> saveData,
-                  std::shared_ptr<ILocalLoadReady> saveSystem,
+                  std::shared_ptr<SaveSystem::ISaveSystem> saveSystem,
                   std::shared_ptr<IDialogueManager> dialogueManager,
                   std::shared_ptr<Telemetry::IBackend> telemetry);
     ~VariableStore() override;

@@ -1,5 +1,6 @@
 #include "game/Dialogue/VariableStore.h"
 
+#include "game/Dialogue/DialogueTestSupport.h"
 #include "game/Dialogue/Errors.h"
 #include "game/Dialogue/SaveDataV1.h"
 #include "game/Telemetry/RecordingBackend.h"
@@ -10,24 +11,6 @@ namespace Orvane::Tessary::Dialogue {
 namespace {
 
 using Platform::Yarn::Value;
-
-// The save system's local load, held until the test says it is done.
-struct LocalLoad : ILocalLoadReady {
-    bool ready = false;
-    std::vector<std::function<void()>> waiting;
-    void OnLocalLoadReadyOrNow(std::function<void()> callback) override {
-        if (ready)
-            callback();
-        else
-            waiting.push_back(std::move(callback));
-    }
-    void Finish() {
-        ready = true;
-        for (auto& c : waiting)
-            c();
-        waiting.clear();
-    }
-};
 
 // Just the dialogue-complete event of the manager.
 struct Manager : IDialogueManager {
@@ -54,7 +37,9 @@ struct Manager : IDialogueManager {
 
 struct DialogueVariableStore : ::testing::Test {
     std::shared_ptr<SaveDataV1> save = std::make_shared<SaveDataV1>();
-    std::shared_ptr<LocalLoad> load = std::make_shared<LocalLoad>();
+    std::shared_ptr<Testing::HeldLocalLoad> load = std::make_shared<Testing::HeldLocalLoad>();
+    std::shared_ptr<Testing::CountingSaver> saver = std::make_shared<Testing::CountingSaver>();
+    void SetUp() override { save->InjectDependencies(nullptr, saver); }
     std::shared_ptr<Manager> manager = std::make_shared<Manager>();
     std::shared_ptr<Telemetry::RecordingBackend> telemetry = std::make_shared<Telemetry::RecordingBackend>();
 
@@ -133,19 +118,19 @@ TEST_F(DialogueVariableStore, DiskVariablesArePersistedAtEachDialogueEnd) {
     store->SetValue("$met_fern", true);
     store->SetValue("$count", 2.0f);
     store->SetValue("$not_on_disk", 5.0f);
-    EXPECT_EQ(save->DirtyMarks(), 0); // only at the end of the dialogue
+    EXPECT_EQ(saver->dirtyMarks, 0); // only at the end of the dialogue
     manager->complete.Invoke();
-    EXPECT_EQ(save->DirtyMarks(), 2);
+    EXPECT_EQ(saver->dirtyMarks, 2);
     EXPECT_EQ(save->Variables().count("not_on_disk"), 0u);
     EXPECT_EQ(save->ToJson()["saveVariables"].dump(), "{\"count\":2.0,\"met_fern\":true}");
 
     // The same value in a later dialogue costs nothing; a change is stored.
     store->SetValue("$met_fern", true);
     manager->complete.Invoke();
-    EXPECT_EQ(save->DirtyMarks(), 2);
+    EXPECT_EQ(saver->dirtyMarks, 2);
     store->SetValue("$Met_Fern", false);
     manager->complete.Invoke();
-    EXPECT_EQ(save->DirtyMarks(), 3);
+    EXPECT_EQ(saver->dirtyMarks, 3);
     EXPECT_EQ(save->Variables().at("met_fern"), false);
 
     store->OnDisable();
@@ -164,7 +149,7 @@ TEST_F(DialogueVariableStore, DiskVariablesArePersistedAtEachDialogueEnd) {
 }
 
 TEST_F(DialogueVariableStore, LoadSkipsWhatItCannotUseAndKeepsGoing) {
-    save->FromJson(nlohmann::json::parse(
+    save->FillFromJson(nlohmann::json::parse(
         R"({"saveVariables":{"count":3,"gone":true,"met_fern":null,"nickname":"Moss"}})"));
     auto store = Make();
     EXPECT_FALSE(store->Contains("$count")); // not before the local load is done
@@ -188,7 +173,7 @@ TEST_F(DialogueVariableStore, LoadSkipsWhatItCannotUseAndKeepsGoing) {
 }
 
 TEST_F(DialogueVariableStore, OneVariableSavedUnderAnotherTypeDoesNotStopTheOthers) {
-    save->FromJson(nlohmann::json::parse(R"({"saveVariables":{"count":"three"}})"));
+    save->FillFromJson(nlohmann::json::parse(R"({"saveVariables":{"count":"three"}})"));
     auto store = Make(); // the local load is not done, so the saved text is not in memory
     store->SetValue("$count", 3.0f);
     store->SetValue("$nickname", "Moss");

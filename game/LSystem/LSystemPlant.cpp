@@ -1,5 +1,6 @@
 #include "game/LSystem/LSystemPlant.h"
 
+#include "game/LSystem/ClassicPlantSaveFile.h"
 #include "game/LSystem/IPlantGameManager.h"
 #include "game/LSystem/IPlantGrowthObserver.h"
 #include "game/LSystem/IPlantSaveFile.h"
@@ -21,7 +22,10 @@ LSystemPlant::LSystemPlant(PlantType type, std::shared_ptr<const ::PlantConfig> 
     if (existingComponents)
         PlantComponents = std::move(*existingComponents);
     CurrentLSystemString = NewPlantString();
-    EnsureEngine();
+    // A plant made without its species data gets its engine on the first growth, once the owner has
+    // given it the data.
+    if (plantConfig_ && ruleConfig_)
+        EnsureEngine();
 }
 
 std::unique_ptr<LSystemPlant> LSystemPlant::ForLoading() {
@@ -56,9 +60,11 @@ DateTime LSystemPlant::Now() const {
 }
 
 void LSystemPlant::Save() {
-    if (!services_.saveFile)
-        throw std::logic_error("The plant has no save file to write to");
-    services_.saveFile->SaveLSystemPlant(*this);
+    if (services_.saveFile) {
+        services_.saveFile->SaveLSystemPlant(*this);
+        return;
+    }
+    ClassicPlantSaveFile().SaveLSystemPlant(*this);
 }
 
 namespace {

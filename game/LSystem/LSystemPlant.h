@@ -31,7 +31,7 @@ public:
 
     struct Services {
         std::shared_ptr<const Platform::Core::IClock> clock; // the device clock; the system clock when empty
-        std::shared_ptr<IPlantSaveFile> saveFile;            // where the plant is written
+        std::shared_ptr<IPlantSaveFile> saveFile;            // "PlantSave.dat" when empty
     };
 
     LSystemPlant(PlantType type, std::shared_ptr<const ::PlantConfig> config,
@@ -53,8 +53,8 @@ public:
     PlantComponentList PlantComponents;
     LSystemText CurrentLSystemString;
     std::optional<LSystemText> PreviousLSystemString;
-    Platform::Core::DateTime lastGrowthTime =
-        Platform::Core::DateTime::MinValue().WithKind(Platform::Core::DateTimeKind::Local);
+    // The smallest date-time, of no particular kind (written without an offset); compared as local time.
+    Platform::Core::DateTime lastGrowthTime = Platform::Core::DateTime::MinValue();
     std::vector<float> RootVineAngles;
     int CurrentRootIndex = 0;
     bool VinesFullyGrown = false;

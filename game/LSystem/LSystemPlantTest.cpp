@@ -121,6 +121,14 @@ TEST(LSystemPlant, ANewPlantHasTheDefaultsOfARecord) {
     EXPECT_FALSE(f.plant.PreviousLSystemString.has_value());
     EXPECT_EQ(f.plant.lastGrowthTime, DateTime::MinValue());
     EXPECT_NE(f.plant.GenerationEngine(), nullptr);
+    EXPECT_EQ(LSystemPlantJson::ToJson(f.plant)["lastGrowthTime"], "0001-01-01T00:00:00.0000000");
+
+    // Without its species data a plant waits for them; it cannot grow before.
+    LSystemPlant bare(PlantType::Calathea, nullptr, nullptr, std::nullopt, nullptr, {f.clock, f.saveFile});
+    EXPECT_EQ(bare.GenerationEngine(), nullptr);
+    EXPECT_THROW(bare.GrowPlant(), std::logic_error);
+    bare.SetPlantConfigAndRuleData(f.plant.PlantConfig(), f.plant.RuleConfig());
+    EXPECT_TRUE(bare.GrowPlant());
 }
 
 TEST(LSystemPlant, TheThirstRuleFollowsSevenAndNineteenHundredLocalTime) {

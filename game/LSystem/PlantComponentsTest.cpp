@@ -97,7 +97,7 @@ TEST(PlantConfig, RunTimeOverridesOfTheRareLeafRules) {
     config.RareLeafChancePercentage = 0.2f;
     EXPECT_FLOAT_EQ(config.RareLeafChance(), 0.2f);
     EXPECT_EQ(config.MaxRareLeafVariants(), 3);
-    config.dynamicRareLeafChance = [] { return 0.9f; };
+    config.dynamicRareLeafChance = std::make_shared<Orvane::Tessary::ValueObjects::FloatObject>(0.9f);
     EXPECT_FLOAT_EQ(config.RareLeafChance(), 0.9f);
 
     struct Case {
@@ -105,17 +105,18 @@ TEST(PlantConfig, RunTimeOverridesOfTheRareLeafRules) {
         int limit;
     };
     for (const auto& c : {Case{7, 3}, Case{-2, 0}, Case{2, 2}}) {
-        config.dynamicMaxRareLeafIndex = [v = c.runTime] { return v; };
+        config.dynamicMaxRareLeafIndex =
+            std::make_shared<Orvane::Tessary::ValueObjects::IntObject>(c.runTime);
         EXPECT_EQ(config.MaxRareLeafVariants(), c.limit) << c.runTime;
     }
-    config.dynamicMaxRareLeafIndex = [] { return 7; };
+    config.dynamicMaxRareLeafIndex->SetTo(7); // read at each use, so a reward claimed later counts
     Platform::Core::Random::InitState(11);
     for (int i = 0; i < 100; ++i) {
         const int index = config.RandomLeafIndex(true);
         EXPECT_GE(index, 0);
         EXPECT_LE(index, 2);
     }
-    config.dynamicMaxRareLeafIndex = [] { return -2; };
+    config.dynamicMaxRareLeafIndex->SetTo(-2);
     EXPECT_EQ(config.RandomLeafIndex(true), 0);
 }
 

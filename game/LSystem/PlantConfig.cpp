@@ -5,14 +5,14 @@
 #include <algorithm>
 
 float PlantConfig::RareLeafChance() const {
-    return dynamicRareLeafChance ? dynamicRareLeafChance() : RareLeafChancePercentage;
+    return dynamicRareLeafChance ? dynamicRareLeafChance->RuntimeValue() : RareLeafChancePercentage;
 }
 
 int PlantConfig::MaxRareLeafVariants() const {
     const int skins = static_cast<int>(rareSkins.size());
     if (!dynamicMaxRareLeafIndex)
         return skins;
-    return std::clamp(dynamicMaxRareLeafIndex(), 0, skins);
+    return std::clamp(dynamicMaxRareLeafIndex->RuntimeValue(), 0, skins);
 }
 
 const PlantConfig::LeafAnimations& PlantConfig::AnimationsFor(GrowthStages stage) const {

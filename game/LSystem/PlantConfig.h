@@ -3,8 +3,9 @@
 
 #include "game/LSystem/IPlantComponent.h"
 #include "game/LSystem/LeafAnimations.h"
+#include "game/ValueObjects/ValueObject.h"
 
-#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,10 +42,9 @@ public:
     std::vector<std::string> rareYoungLeafReferences;
     std::vector<std::string> rareGrownLeafReferences;
 
-    // Run-time overrides set from community rewards; empty when not set. Each reads the current
-    // run-time value of its value object.
-    std::function<float()> dynamicRareLeafChance;
-    std::function<int()> dynamicMaxRareLeafIndex;
+    // Run-time overrides set from community rewards; none when not set.
+    std::shared_ptr<Orvane::Tessary::ValueObjects::FloatObject> dynamicRareLeafChance;
+    std::shared_ptr<Orvane::Tessary::ValueObjects::IntObject> dynamicMaxRareLeafIndex;
 
     float RareLeafChance() const;
     int MaxRareLeafVariants() const;

@@ -72,14 +72,15 @@ int SingleReplacementRule::FindReplaceableCharacterIndex(const RuleCharacter& ma
     return -1;
 }
 
-LSystemText SingleReplacementRule::ReplaceNSubscript(const RuleCharacterPtr& matched) const {
+const LSystemText& SingleReplacementRule::ReplaceNSubscript(const RuleCharacterPtr& matched,
+                                                            LSystemText& copy) const {
     if (matched->Subscript().IsNullOrEmpty())
         return Replacement;
     const int index = FindReplaceableCharacterIndex(*matched);
     if (index < 0)
         return Replacement;
 
-    LSystemText copy = Replacement;
+    copy = Replacement;
     auto& slot = copy[static_cast<size_t>(index)];
     const auto nText = slot->Subscript().View();
     if (nText == "n") {
@@ -127,12 +128,15 @@ int StochasticReplacementRule::SelectIndex(float r) const {
     return RuleChances.empty() ? -1 : static_cast<int>(RuleChances.size()) - 1;
 }
 
-LSystemText StochasticReplacementRule::SelectReplacementString(const RuleCharacterPtr& matched) const {
+const LSystemText& StochasticReplacementRule::SelectReplacement(const RuleCharacterPtr& matched,
+                                                                LSystemText& scratch) const {
     const float r = Platform::Core::Random::Range(0.0f, 1.0f);
     const auto it = Replacement.find(SelectIndex(r));
-    if (it == Replacement.end() || !it->second)
-        return {};
-    return it->second->ReplaceNSubscript(matched);
+    if (it == Replacement.end() || !it->second) {
+        scratch.clear();
+        return scratch;
+    }
+    return it->second->ReplaceNSubscript(matched, scratch);
 }
 
 std::string StochasticReplacementRule::ToString() const {

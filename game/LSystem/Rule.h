@@ -47,6 +47,10 @@ public:
     virtual ~IReplacementRule() = default;
     virtual LSystemText SelectReplacementString(const RuleCharacterPtr& matched) const = 0;
     virtual std::string ToString() const = 0;
+    // The same choice without copying the rule's own characters: the result is either the rule's
+    // replacement itself or `scratch`, filled.
+    virtual const LSystemText& SelectReplacement(const RuleCharacterPtr& matched,
+                                                 LSystemText& scratch) const = 0;
 };
 
 class SingleReplacementRule final : public IReplacementRule {
@@ -55,9 +59,17 @@ public:
     LSystemText SelectReplacementString(const RuleCharacterPtr& matched) const override {
         return ReplaceNSubscript(matched);
     }
+    const LSystemText& SelectReplacement(const RuleCharacterPtr& matched,
+                                         LSystemText& scratch) const override {
+        return ReplaceNSubscript(matched, scratch);
+    }
     std::string ToString() const override;
     // The replacement with the matched character's subscript put into its first n-character.
-    LSystemText ReplaceNSubscript(const RuleCharacterPtr& matched) const;
+    LSystemText ReplaceNSubscript(const RuleCharacterPtr& matched) const {
+        LSystemText scratch;
+        return ReplaceNSubscript(matched, scratch);
+    }
+    const LSystemText& ReplaceNSubscript(const RuleCharacterPtr& matched, LSystemText& scratch) const;
     // Index of the first replacement character with the matched symbol and an n-subscript; -1 when none.
     int FindReplaceableCharacterIndex(const RuleCharacter& matched) const;
     // The characters alone, as logs print them.
@@ -68,7 +80,12 @@ public:
 
 class StochasticReplacementRule final : public IReplacementRule {
 public:
-    LSystemText SelectReplacementString(const RuleCharacterPtr& matched) const override;
+    LSystemText SelectReplacementString(const RuleCharacterPtr& matched) const override {
+        LSystemText scratch;
+        return SelectReplacement(matched, scratch);
+    }
+    const LSystemText& SelectReplacement(const RuleCharacterPtr& matched,
+                                         LSystemText& scratch) const override;
     std::string ToString() const override;
     void AddStochasticAndReplacement(float chance, int index,
                                      std::shared_ptr<SingleReplacementRule> replacement);
@@ -87,6 +104,10 @@ public:
 
     bool Matches(const RuleCharacter& c) const {
         return c.Character() == symbol_ && OriginalChar->IsMatching(c);
+    }
+    // Through the handle: most characters are turned away by the symbol the handle carries.
+    bool Matches(const RuleCharacterPtr& c) const {
+        return c.Symbol() == symbol_ && OriginalChar->IsMatching(*c);
     }
     char Symbol() const { return symbol_; }
     std::string ToString() const { return OriginalChar->ToString() + ReplacementStrings->ToString(); }

@@ -1,6 +1,6 @@
 #pragma once
 // DefaultUtilityInstaller: binds DefaultTimeSource, behind its interface and itself, as one lazily created
-// single of the project-wide context. The engine's frame clock (Util::IFrameClock) must be bound too.
+// single of the project-wide context.
 
 #include "platform/DI/Container.h"
 

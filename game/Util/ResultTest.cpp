@@ -1,6 +1,4 @@
 #include "game/Util/Result.h"
-#include "game/Util/DefaultTimeSource.h"
-#include "game/Util/DefaultUtilityInstaller.h"
 
 #include <gtest/gtest.h>
 
@@ -42,42 +40,6 @@ TEST(Result, FailWithoutAnExceptionIsRefused) {
     // A failure with nothing in it would read as success.
     EXPECT_THROW(Result<>::Fail(std::exception_ptr()), std::invalid_argument);
     EXPECT_THROW(Result<std::string>::Fail(std::exception_ptr()), std::invalid_argument);
-}
-
-class FakeFrameClock : public Util::IFrameClock {
-public:
-    float DeltaTime() const override { return delta; }
-    double Time() const override { return time; }
-    double TimeSinceLevelLoad() const override { return level; }
-    float delta = 0;
-    double time = 0, level = 0;
-};
-
-TEST(DefaultTimeSource, ReadsTheFrameClockEachTime) {
-    auto clock = std::make_shared<FakeFrameClock>();
-    Util::DefaultTimeSource source(clock);
-    clock->delta = 0.016f;
-    clock->time = 12.5;
-    clock->level = 3.25;
-    EXPECT_FLOAT_EQ(source.DeltaTime(), 0.016f);
-    EXPECT_DOUBLE_EQ(source.Time(), 12.5);
-    EXPECT_DOUBLE_EQ(source.TimeSinceLevelLoad(), 3.25);
-    clock->time = 13;
-    EXPECT_DOUBLE_EQ(source.Time(), 13);
-}
-
-TEST(DefaultUtilityInstaller, BindsOneTimeSourceOverTheFrameClock) {
-    auto clock = std::make_shared<FakeFrameClock>();
-    clock->time = 2;
-    auto context = Platform::DI::Container::Create();
-    context->Bind<Util::IFrameClock>().FromInstance(clock);
-    context->Install<Util::DefaultUtilityInstaller>();
-    context->Start();
-    auto source = context->Resolve<Util::ITimeSource>();
-    EXPECT_EQ(source, context->Resolve<Util::ITimeSource>());
-    EXPECT_EQ(std::static_pointer_cast<Util::ITimeSource>(context->Resolve<Util::DefaultTimeSource>()),
-              source);
-    EXPECT_DOUBLE_EQ(source->Time(), 2);
 }
 
 } // namespace

@@ -12,7 +12,8 @@ void GameEvent::Raise() {
         // Carry on below the listener just called, wherever the call has left it; when it is gone, below
         // its old place. Entries removed during the call are never visited.
         auto next = std::min(i, static_cast<std::ptrdiff_t>(_listeners.size()) - 1);
-        while (next >= 0 && _listeners[static_cast<size_t>(next)] != current) --next;
+        while (next >= 0 && _listeners[static_cast<size_t>(next)] != current)
+            --next;
         i = next >= 0 ? next - 1 : std::min(i, static_cast<std::ptrdiff_t>(_listeners.size())) - 1;
     }
 }

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 GameEventListener::~GameEventListener() {
-    OnDisable();
+    Unregister();
 }
 
 void GameEventListener::OnEventRaised(GameEvent& gameEvent) {
@@ -21,16 +21,23 @@ void GameEventListener::OnEnable() {
     for (auto& pair : EventResponses)
         if (!pair.gameEvent)
             throw std::logic_error("GameEventListener: a response pair names no event");
-    for (auto& pair : EventResponses)
+    for (auto& pair : EventResponses) {
         pair.gameEvent->RegisterListener(this);
+        registeredWith_.push_back(pair.gameEvent);
+    }
     registered_ = true;
 }
 
 void GameEventListener::OnDisable() {
+    Unregister();
+}
+
+void GameEventListener::Unregister() {
     if (!registered_)
         return;
     registered_ = false;
-    for (auto& pair : EventResponses)
-        if (pair.gameEvent)
-            pair.gameEvent->UnregisterListener(this);
+    auto channels = std::move(registeredWith_);
+    registeredWith_.clear();
+    for (auto& channel : channels)
+        channel->UnregisterListener(this);
 }

@@ -1,9 +1,11 @@
 #pragma once
-// GameEventPoster: lets scene bindings raise an event channel.
+// GameEventPoster: a scene component through which scene bindings raise an event channel.
 
 #include "game/ValueObjects/GameEvent.h"
 
-class GameEventPoster {
+#include "platform/Engine/Component.h"
+
+class GameEventPoster : public Platform::Engine::Component {
 public:
     // Raises the channel when given one; nothing for none.
     void PostGameEvent(GameEvent* gameEvent) {

@@ -5,9 +5,11 @@
 //
 //   ValueObjectBase   ValueChanged (no arguments)
 //   ValueObject<T>    DefaultValue, RuntimeValue, SetTo, ResetToDefault, ValueChangedTo(T), ToString
-//   BoolObject, IntObject (optional minimum), FloatObject, StringObject, EventObject
+//   BoolObject, IntObject (optional minimum), FloatObject, StringObject, SceneObjectObject, EventObject
 
 #include "platform/Core/Event.h"
+#include "platform/Engine/GameObject.h"
+#include "platform/Engine/Ref.h"
 
 #include <charconv>
 #include <cstdint>
@@ -130,6 +132,17 @@ class StringObject : public ValueObject<std::string> {
 public:
     using ValueObject::ValueObject;
     void Clear() { RuntimeValue(std::string()); }
+};
+
+// A reference to a scene object; it reads as empty once the object is destroyed.
+class SceneObjectObject : public ValueObject<Platform::Engine::Ref<Platform::Engine::GameObject>> {
+public:
+    using ValueObject::ValueObject;
+    // The object's name, or "null" when there is none.
+    std::string ToString() const override {
+        auto* object = RuntimeValue().Get();
+        return object ? object->Name() : "null";
+    }
 };
 
 // A value object with no value: Call announces it.

@@ -1,8 +1,11 @@
 #include "game/ValueObjects/ValueObject.h"
+
 #include "game/ValueObjects/BoolObjectComparer.h"
+#include "platform/Engine/Application.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,6 +99,26 @@ TEST(EventObject, CallAnnouncesEachTime) {
     e.Call();
     e.Call();
     EXPECT_EQ(calls, 2);
+}
+
+TEST(SceneObjectObject, HoldsAWeakReference) {
+    auto dir = std::filesystem::temp_directory_path() / "tessary-scene-object-test";
+    {
+        Platform::Engine::Application app(Platform::Engine::ApplicationOptions{dir, 1});
+        auto& panel = app.CreateGameObject("Panel");
+        SceneObjectObject ref;
+        Watch<Platform::Engine::Ref<Platform::Engine::GameObject>> w(ref);
+        EXPECT_EQ(ref.ToString(), "null");
+        ref.SetTo(&panel);
+        ref.SetTo(&panel); // same object: nothing
+        EXPECT_EQ(w.log.size(), 2u);
+        EXPECT_EQ(ref.ToString(), "Panel");
+        panel.Destroy();
+        app.Tick(0.016);
+        EXPECT_FALSE(ref.RuntimeValue());
+        EXPECT_EQ(ref.ToString(), "null");
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(BoolObjectComparerGroup, AnyAllNone) {

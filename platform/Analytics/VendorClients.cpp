@@ -81,4 +81,10 @@ void AppsFlyerClient::SendEvent(const std::string& name, const TextProperties& v
     calls_.push_back({name, values});
 }
 
+void RecordClientsToFolder(const std::filesystem::path& dataFolder) {
+    auto path = dataFolder / "analytics.jsonl";
+    AmplitudeClient::DefaultInstance().SetOutputFile(path);
+    AppsFlyerClient::DefaultInstance().SetOutputFile(path);
+}
+
 } // namespace Platform::Analytics

@@ -78,4 +78,8 @@ private:
     JsonLineSink sink_;
 };
 
+// Points both clients' default instances at "analytics.jsonl" in `dataFolder` (the program's
+// offline record of what would have been sent).
+void RecordClientsToFolder(const std::filesystem::path& dataFolder);
+
 } // namespace Platform::Analytics

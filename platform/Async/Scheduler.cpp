@@ -8,6 +8,10 @@
 namespace Platform::Async {
 namespace {
 
+// Frame deltas that add up to a delay may fall a hair short of it in floating point (thirty frames
+// of 1/60 s make 0.49999999999999994 s); a microsecond of slack resumes on the frame it is due.
+constexpr double TimeSlack = 1e-6;
+
 std::mutex handlerMutex;
 UnhandledExceptionHandler unhandledHandler;
 // Live schedulers, the current one last.
@@ -262,7 +266,7 @@ void Scheduler::Tick(double scaledDeltaSeconds, double unscaledDeltaSeconds) {
             if (n->done || n->cancelled)
                 continue;
             double now = n->unscaled ? unscaledTime_ : scaledTime_;
-            (IsDueForLook(*n) && now >= n->due ? due : keep).push_back(n);
+            (IsDueForLook(*n) && now + TimeSlack >= n->due ? due : keep).push_back(n);
         }
         // Keep the ones still waiting ahead of any added while resuming.
         keep.insert(keep.end(), delays_.begin(), delays_.end());

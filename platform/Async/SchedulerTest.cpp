@@ -126,6 +126,7 @@ TEST_F(SchedulerTest, DelaysFollowTheirOwnClock) {
         {"zero resumes on the next frame", 0.0, false, 0.0, 0.0, 1},
         {"negative acts as zero", -1.0, true, 0.0, 0.0, 1},
         {"exactly on the boundary", 0.25, false, 0.125, 0.125, 2},
+        {"frames summing a hair short still end it", 0.1, false, 1.0 / 60, 1.0 / 60, 6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

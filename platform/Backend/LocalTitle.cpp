@@ -254,7 +254,8 @@ struct LocalTitle::Data {
             titleData = j["TitleData"].get<std::map<std::string, std::string>>();
         for (auto& c : j.value("Catalog", Json::array()))
             catalog.push_back(CatalogFromJson(c));
-        for (auto& [id, list] : j.value("Stores", Json::object()).items()) {
+        const Json storesJson = j.value("Stores", Json::object());
+        for (auto& [id, list] : storesJson.items()) {
             auto& items = stores[id];
             for (auto& i : list)
                 items.push_back({i.value("ItemId", std::string()),
@@ -269,9 +270,11 @@ struct LocalTitle::Data {
             a.Providers = x.value("Providers", std::map<std::string, std::string>());
             a.DataVersion = x.value("DataVersion", 0u);
             a.Currency = x.value("Currency", std::map<std::string, int>());
-            for (auto& [k, v] : x.value("UserData", Json::object()).items())
+            const Json userData = x.value("UserData", Json::object());
+            const Json readOnlyData = x.value("ReadOnlyData", Json::object());
+            for (auto& [k, v] : userData.items())
                 a.UserData[k] = RecordFromJson(v);
-            for (auto& [k, v] : x.value("ReadOnlyData", Json::object()).items())
+            for (auto& [k, v] : readOnlyData.items())
                 a.ReadOnlyData[k] = RecordFromJson(v);
             for (auto& i : x.value("Inventory", Json::array()))
                 a.Inventory.push_back(InstanceFromJson(i));
@@ -439,7 +442,7 @@ LocalTitle::LocalTitle() : LocalTitle(Options{}) {}
 LocalTitle::LocalTitle(Options options) : data_(std::make_shared<Data>()) {
     data_->options = std::move(options);
     data_->clock = data_->options.Clock ? data_->options.Clock : std::make_shared<Core::SystemClock>();
-    if (auto& path = data_->options.FilePath) {
+    if (auto path = data_->options.FilePath) {
         if (auto text = Files::ReadAllText(*path)) {
             try {
                 data_->FromJson(Json::parse(*text));

@@ -10,16 +10,22 @@
 namespace Platform {
 namespace {
 
+std::string Tag(const char* name, int value) {
+    std::string s(name);
+    s += std::to_string(value);
+    return s;
+}
+
 TEST(Event, HandlersRunInOrderAddedUntilTheirSubscriptionEnds) {
     Event<int> e;
     std::vector<std::string> calls;
-    auto a = e.Add([&](int v) { calls.push_back("a" + std::to_string(v)); });
-    auto b = e.Add([&](int v) { calls.push_back("b" + std::to_string(v)); });
+    auto a = e.Add([&](int v) { calls.push_back(Tag("a", v)); });
+    auto b = e.Add([&](int v) { calls.push_back(Tag("b", v)); });
     e.Invoke(1);
     b.Reset();
     e.Invoke(2);
     {
-        auto c = e.Add([&](int v) { calls.push_back("c" + std::to_string(v)); });
+        auto c = e.Add([&](int v) { calls.push_back(Tag("c", v)); });
         e.Invoke(3);
     } // c ends here
     e.Invoke(4);

@@ -63,7 +63,9 @@ void WriteAllBytes(const std::filesystem::path& path, const Bytes& bytes) {
         }
         done += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    bool flushed = ::fsync(fd) == 0;
+    bool closed = ::close(fd) == 0;
+    if (!flushed || !closed) {
         ::unlink(tmp.c_str());
         throw FileError("cannot flush " + tmp.string());
     }

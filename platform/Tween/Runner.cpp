@@ -7,6 +7,8 @@
 namespace Platform::Tween {
 namespace {
 
+constexpr double TimeSlack = 1e-6;
+
 // Live runners, the current one last.
 std::vector<Runner*> liveRunners;
 
@@ -55,6 +57,12 @@ TweenHandle& TweenHandle::SetRelative(bool relative) {
 TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) {
     if (state_ && !state_->finished)
         state_->onComplete = std::move(callback);
+    return *this;
+}
+
+TweenHandle& TweenHandle::SetLink(std::function<bool()> alive) {
+    if (state_ && !state_->finished)
+        state_->alive = std::move(alive);
     return *this;
 }
 
@@ -206,6 +214,13 @@ void Runner::Tick(double scaledDeltaSeconds, double unscaledDeltaSeconds) {
 void Runner::Advance(const std::shared_ptr<Detail::TweenState>& t, double dt) {
     dt = std::max(0.0, dt);
     try {
+        if (t->alive) {
+            auto alive = t->alive;
+            if (!alive()) {
+                KillState(t);
+                return;
+            }
+        }
         if (t->delayElapsed < t->delay) {
             t->delayElapsed += dt;
             if (t->delayElapsed < t->delay)
@@ -225,8 +240,10 @@ void Runner::Advance(const std::shared_ptr<Detail::TweenState>& t, double dt) {
 
         const double d = t->duration;
         const bool endless = t->loops < 0;
-        double legs = d > 0 ? t->elapsed / d : (endless ? 0 : INFINITY);
-        if (!endless && legs >= t->loops) {
+        // Frame deltas that add up to the duration may fall a hair short of it in floating point
+        // (thirty frames of 1/60 s make 0.49999999999999994 s); a microsecond of slack ends the
+        // tween on the frame where it is due.
+        if (!endless && (d <= 0 || t->elapsed + TimeSlack >= d * t->loops)) {
             // The last leg's end: the end value, or the start after an even number of yoyo legs.
             bool backwards = t->loopType == LoopType::Yoyo && t->loops % 2 == 0;
             apply(backwards ? Evaluate(t->ease, 0) : Evaluate(t->ease, 1));
@@ -235,6 +252,7 @@ void Runner::Advance(const std::shared_ptr<Detail::TweenState>& t, double dt) {
             Complete(t);
             return;
         }
+        const double legs = d > 0 ? t->elapsed / d : 0;
         double leg = std::floor(legs);
         double progress = d > 0 ? legs - leg : 1.0;
         bool backwards = t->loopType == LoopType::Yoyo && static_cast<int64_t>(leg) % 2 == 1;

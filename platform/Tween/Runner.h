@@ -100,12 +100,14 @@ struct TweenState {
     std::function<void(bool relative)> begin; // reads the start value
     std::function<void(float share)> apply;   // sets the value at an eased share
     std::function<void()> onComplete;
+    std::function<bool()> alive; // the linked object still exists
     std::optional<Async::CompletionSource<void>> completion;
 
     void DropClosures() {
         begin = nullptr;
         apply = nullptr;
         onComplete = nullptr;
+        alive = nullptr;
     }
 };
 
@@ -135,6 +137,9 @@ public:
     // The end value is an offset from the start value read when the tween starts.
     TweenHandle& SetRelative(bool relative = true);
     TweenHandle& OnComplete(std::function<void()> callback);
+    // Ties the tween to an object's life: at each Tick, before touching the value, a tween whose
+    // `alive` returns false is killed (so a destroyed object is never written to or called back for).
+    TweenHandle& SetLink(std::function<bool()> alive);
 
     // Stops the tween where it is. Nothing when it already completed or was killed.
     void Kill();

@@ -1,6 +1,7 @@
 #include "platform/Tween/Runner.h"
 
 #include "platform/Async/AsyncTestSupport.h"
+#include "platform/Core/Color.h"
 #include "platform/Tween/ColorTweens.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +13,9 @@ using Platform::Async::OperationCanceledException;
 using Platform::Async::Task;
 using Platform::Async::Testing::FrameGuard;
 using Platform::Async::Testing::UnhandledRecorder;
+using Platform::Core::Color;
 
 namespace {
-
-struct TestColor {
-    float r = 0, g = 0, b = 0, a = 0;
-};
 
 Task<std::string> AwaitTween(TweenHandle tween) {
     try {
@@ -185,6 +183,16 @@ TEST_F(RunnerTest, ALongFrameCanCrossSeveralLoops) {
     EXPECT_TRUE(t.IsCompleted());
 }
 
+TEST_F(RunnerTest, FramesThatAddUpToTheDurationEndTheTween) {
+    auto t = TweenValue(1, 0.5);
+    for (int i = 0; i < 29; ++i)
+        Tick(1.0 / 60);
+    EXPECT_TRUE(t.IsActive());
+    Tick(1.0 / 60); // thirty frames of 1/60 s sum to a hair under 0.5 s in floating point
+    EXPECT_TRUE(t.IsCompleted());
+    EXPECT_EQ(value, 1);
+}
+
 TEST_F(RunnerTest, ZeroDurationCompletesOnItsFirstTick) {
     value = 3;
     int completions = 0;
@@ -219,7 +227,7 @@ TEST_F(RunnerTest, PunchReturnsToTheStartValue) {
     value = 1;
     auto t = TweenValue(1.3f, 0.5).SetEase(Ease::Punch);
     float highest = 1;
-    for (int i = 0; i < 11; ++i) { // ten 0.05 s frames add up to a hair under 0.5 s
+    for (int i = 0; i < 10; ++i) {
         Tick(0.05);
         highest = std::max(highest, value);
     }
@@ -385,11 +393,11 @@ TEST(RunnerLifetimeTest, DestroyingTheRunnerEndsItsTweensAndFreesTheirAwaiters) 
 // --- colours ---
 
 TEST_F(RunnerTest, ColourTweensBlendEveryChannelAndAlphaTweensOnlyAlpha) {
-    TestColor color{1, 0, 0, 1};
-    std::function<TestColor()> get = [&color] { return color; };
-    std::function<void(TestColor)> set = [&color](TestColor c) { color = c; };
+    Color color{1, 0, 0, 1};
+    std::function<Color()> get = [&color] { return color; };
+    std::function<void(Color)> set = [&color](Color c) { color = c; };
 
-    ColorTo(runner, get, set, TestColor{0, 1, 0.5f, 0}, 1.0);
+    ColorTo(runner, get, set, Color{0, 1, 0.5f, 0}, 1.0);
     Tick(0.25);
     EXPECT_FLOAT_EQ(color.r, 0.75f);
     EXPECT_FLOAT_EQ(color.g, 0.25f);

@@ -392,9 +392,6 @@ void DialogueRunner::RunCommand(const Statement& s) {
     args.erase(args.begin());
     std::string where = s.position.ToString();
     uint64_t generation = generation_;
-    OnCommand.Invoke(text);
-    if (generation != generation_ || state_ != State::Running)
-        return;
 
     auto it = commands_.find(name);
     if (it == commands_.end()) {

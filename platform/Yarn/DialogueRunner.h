@@ -178,7 +178,6 @@ public:
     Event<> OnDialogueComplete;
     Event<const std::string&> OnNodeStart;
     Event<const std::string&> OnNodeComplete;
-    Event<const std::string&> OnCommand; // the command text of every command, before it runs
 
 private:
     enum class State { Idle, Running, WaitingForLine, WaitingForOption, WaitingForCommand };
@@ -198,7 +197,6 @@ private:
     void Finish();
     void RunCommand(const Statement& statement);
     void RunOptions(const Statement& statement);
-    void OnCommandTaskDone(uint64_t generation, const Async::Task<void>& task);
     Value Evaluate(const Expression& e);
     Value ReadVariable(const std::string& name, const SourcePosition& at);
     std::vector<std::string> EvaluateSubstitutions(const LineContent& line);

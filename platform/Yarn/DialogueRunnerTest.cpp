@@ -284,3 +284,72 @@ TEST(YarnRunner, OptionsWithoutAnyAvailableChoiceArePassedOver) {
 
 } // namespace
 } // namespace Platform::Yarn
+
+namespace Platform::Yarn {
+namespace {
+
+TEST(YarnRunner, ExpressionsEvaluate) {
+    struct Case {
+        const char* expression;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"1 + 2 * 3", "7"},
+        {"(1 + 2) * 3", "9"},
+        {"7 % 4 - 10 / 4", "0.5"},
+        {"-$n + 1", "-2"},
+        {"\"kind\" + \"ness\"", "kindness"},
+        {"$n == 3 and not false", "True"},
+        {"$n gt 3 or $n lte 3", "True"},
+        {"true xor true", "False"},
+        {"$word is \"moss\"", "True"},
+        {"$word != \"fern\"", "True"},
+        {"round(2.6) + floor(2.6) + ceil(2.2)", "8"},
+        {"visited_count(\"Start\")", "0"},
+        {"$flag && $n >= 3", "True"},
+    };
+    for (const auto& c : cases) {
+        std::string script =
+            std::string("<<declare $n = 3>>\n<<declare $word = \"moss\">>\n<<declare $flag = true>>\n") +
+            "title: Start\n---\n{" + c.expression + "}\n===\n";
+        DialogueRunner runner;
+        runner.SetProgram(Compile(SourceFile{"Expr.yarn", script}));
+        std::string got;
+        runner.SetLineHandler([&](const LocalizedLine& l) { got = l.text; });
+        runner.StartDialogue("Start");
+        EXPECT_EQ(got, c.expected) << c.expression;
+    }
+}
+
+TEST(YarnRunner, RuntimeTypeErrors) {
+    const char* cases[] = {"1 + true",   "\"a\" == 1",   "!3",          "-\"a\"",    "1 and true",
+                           "nothing(1)", "round(\"a\")", "round(1, 2)", "$unset + 1"};
+    for (const char* expression : cases) {
+        std::string script = std::string("title: Start\n---\n{") + expression + "}\n===\n";
+        DialogueRunner runner;
+        runner.SetProgram(Compile(SourceFile{"Expr.yarn", script}));
+        try {
+            runner.StartDialogue("Start");
+            ADD_FAILURE() << expression << " evaluated";
+        } catch (const DialogueError& e) {
+            EXPECT_TRUE(std::string(e.what()).starts_with("Expr.yarn:3:")) << expression << ": " << e.what();
+        }
+        EXPECT_FALSE(runner.IsDialogueRunning()) << expression;
+    }
+}
+
+TEST(YarnRunner, StopAndComputedJumps) {
+    Recorder r("title: Start\n---\n<<set $next to \"B\">>\n<<jump {$next}>>\n===\n"
+               "title: B\n---\nIn B.\n<<stop>>\nNever.\n===\n");
+    r.runner.SetLineHandler([&](const LocalizedLine& l) {
+        r.seen.push_back(l.text);
+        r.runner.Continue();
+    });
+    r.runner.StartDialogue("Start");
+    EXPECT_EQ(r.seen, std::vector<std::string>{"In B."});
+    EXPECT_FALSE(r.runner.IsDialogueRunning());
+    EXPECT_EQ(r.runner.VisitCount("B"), 1);
+}
+
+} // namespace
+} // namespace Platform::Yarn

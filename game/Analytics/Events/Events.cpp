@@ -35,7 +35,7 @@ void GameInteractions::ShareInitiated::PopulateData(Data& data, Destination) con
     data.Set("ShareType", TextOf(Initiator));
 }
 
-void Rivivi::AddLetterSelection(Data& data, const LetterSummary& message) {
+void Rivivi::AddLetterSelection(Data& data, const Letter& message) {
     data.Set("MessageCategory", static_cast<int32_t>(message.Category));
     data.Set("SealSelection", message.SealId);
     data.Set("EnvelopeSelection", message.EnvelopeId);

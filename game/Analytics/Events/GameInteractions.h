@@ -30,11 +30,11 @@ public:
     // "unknown".
     static std::string TextOf(InitiatorType initiator);
 
-    ShareInitiated(InitiatorType initiator, std::optional<LetterSummary> message)
+    ShareInitiated(InitiatorType initiator, std::optional<Model::Rivivi::Shared::Message> message)
         : Initiator(initiator), Message(message) {}
     void PopulateData(Data& data, Destination) const override;
     InitiatorType Initiator;
-    std::optional<LetterSummary> Message;
+    std::optional<Model::Rivivi::Shared::Message> Message;
 };
 
 class SocialMediaButtonPressed final : public Event<SocialMediaButtonPressed> {

@@ -9,8 +9,11 @@
 
 namespace Orvane::Tessary::Analytics::Events::Rivivi {
 
+using Letter = Model::Rivivi::Shared::Message;
+using MessageCategory = Model::Rivivi::Shared::MessageCategory;
+
 // "MessageCategory" (the category's number), then the seal, envelope and paper ids.
-void AddLetterSelection(Data& data, const LetterSummary& message);
+void AddLetterSelection(Data& data, const Letter& message);
 
 class RiviviEntered final : public Event<RiviviEntered> {
 public:
@@ -21,28 +24,28 @@ public:
 
 class RiviviLetterRead final : public Event<RiviviLetterRead> {
 public:
-    explicit RiviviLetterRead(LetterSummary message) : Message(message) {}
+    explicit RiviviLetterRead(Letter message) : Message(message) {}
     void PopulateData(Data& data, Destination) const override {
         data.Set("MessageCategory", static_cast<int32_t>(Message.Category));
     }
-    LetterSummary Message;
+    Letter Message;
 };
 
 class RiviviLetterReceived final : public Event<RiviviLetterReceived> {};
 
 class RiviviLetterSent final : public Event<RiviviLetterSent> {
 public:
-    explicit RiviviLetterSent(LetterSummary message) : Message(message) {}
+    explicit RiviviLetterSent(Letter message) : Message(message) {}
     void PopulateData(Data& data, Destination) const override { AddLetterSelection(data, Message); }
-    LetterSummary Message;
+    Letter Message;
 };
 
 class RiviviReceiverCategoriesChanged final : public Event<RiviviReceiverCategoriesChanged> {
 public:
-    explicit RiviviReceiverCategoriesChanged(std::vector<LetterCategory> categories)
+    explicit RiviviReceiverCategoriesChanged(std::vector<MessageCategory> categories)
         : Categories(std::move(categories)) {}
     void PopulateData(Data& data, Destination) const override;
-    std::vector<LetterCategory> Categories;
+    std::vector<MessageCategory> Categories;
 };
 
 } // namespace Orvane::Tessary::Analytics::Events::Rivivi

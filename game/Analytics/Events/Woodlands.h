@@ -67,7 +67,10 @@ public:
         : MomentType(momentType), MomentId(std::move(momentId)) {}
     void PopulateData(Data& data, Destination) const override {
         data.Set("MomentID", MomentId);
-        data.Set("MomentType", TextOf(MomentType));
+        // Only a special guest's moment is named apart here; every other kind counts as a player's.
+        data.Set("MomentType",
+                 std::string(MomentType == Woodlands::MomentType::SpecialGuestMoment ? "Special Guest Moment"
+                                                                                     : "Player Moment"));
         AddEventName(data);
     }
     Woodlands::MomentType MomentType;

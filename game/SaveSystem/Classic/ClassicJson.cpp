@@ -195,6 +195,14 @@ std::string QuoteString(std::string_view utf8) {
 std::string FormatFloat(float value) {
     return FormatFloating(value);
 }
+
+void PrintNumberInto(std::string& out, double value) {
+    const float single = static_cast<float>(value);
+    if (std::isfinite(value) && static_cast<double>(single) == value)
+        out += FormatFloating(single);
+    else
+        out += FormatFloating(value);
+}
 std::string FormatDouble(double value) {
     return FormatFloating(value);
 }

@@ -71,6 +71,13 @@ std::string QuoteString(std::string_view utf8);
 // Floating point in the invariant form, always with a decimal point or an exponent.
 std::string FormatFloat(float value);
 std::string FormatDouble(double value);
+
+// Prints a JSON tree compactly in the classic layout (escapes and number forms as above), members in
+// the tree's own order. For records mapped to a tree by their owner rather than through ClassicMembers.
+// A number that is exactly a single-precision value prints as one (0.1f as "0.1").
+template <class BasicJson>
+std::string Print(const BasicJson& json);
+void PrintNumberInto(std::string& out, double value);
 } // namespace ClassicJson
 
 // The run-time types a member declared as std::shared_ptr<Base> may hold, each under the full type name
@@ -525,6 +532,67 @@ void PolymorphicTypes<Base>::Register(std::string fullName) {
 }
 
 namespace ClassicJson {
+namespace detail {
+template <class BasicJson>
+void PrintInto(std::string& out, const BasicJson& json) {
+    switch (json.type()) {
+    case nlohmann::json::value_t::null:
+        out += "null";
+        break;
+    case nlohmann::json::value_t::boolean:
+        out += json.template get<bool>() ? "true" : "false";
+        break;
+    case nlohmann::json::value_t::number_integer:
+        out += std::to_string(json.template get<int64_t>());
+        break;
+    case nlohmann::json::value_t::number_unsigned:
+        out += std::to_string(json.template get<uint64_t>());
+        break;
+    case nlohmann::json::value_t::number_float:
+        PrintNumberInto(out, json.template get<double>());
+        break;
+    case nlohmann::json::value_t::string:
+        out += QuoteString(json.template get_ref<const std::string&>());
+        break;
+    case nlohmann::json::value_t::array: {
+        out.push_back('[');
+        bool first = true;
+        for (const auto& item : json) {
+            if (!first)
+                out.push_back(',');
+            first = false;
+            PrintInto(out, item);
+        }
+        out.push_back(']');
+        break;
+    }
+    case nlohmann::json::value_t::object: {
+        out.push_back('{');
+        bool first = true;
+        for (auto it = json.begin(); it != json.end(); ++it) {
+            if (!first)
+                out.push_back(',');
+            first = false;
+            out += QuoteString(it.key());
+            out.push_back(':');
+            PrintInto(out, it.value());
+        }
+        out.push_back('}');
+        break;
+    }
+    default:
+        throw ClassicJsonError("A JSON value of this kind cannot be stored in the classic layout");
+    }
+}
+} // namespace detail
+
+template <class BasicJson>
+std::string Print(const BasicJson& json) {
+    std::string out;
+    detail::PrintInto(out, json);
+    return out;
+}
+
 template <class T>
 std::string Serialize(const T& value) {
     ClassicJsonWriter writer;

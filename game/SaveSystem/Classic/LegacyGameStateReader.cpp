@@ -450,7 +450,9 @@ public:
     // The member of that name (a field, or the field behind an automatic property), if present.
     const Value* Member(const Node& object, std::string_view name) const {
         const auto& members = object.layout->members;
-        const std::string backing = "<" + std::string(name) + ">k__BackingField";
+        std::string backing;
+        backing.reserve(name.size() + 18);
+        backing.append("<").append(name).append(">k__BackingField");
         for (size_t i = 0; i < members.size(); ++i)
             if (members[i] == name || members[i] == backing)
                 return &object.values[i];

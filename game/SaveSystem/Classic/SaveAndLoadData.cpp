@@ -6,9 +6,9 @@
 #include "game/SaveSystem/Classic/LegacyGameStateReader.h"
 #include "game/Util/Log.h"
 #include "platform/Core/Guid.h"
+#include "platform/Engine/Application.h"
 #include "platform/Files/Files.h"
 
-#include <cstdlib>
 #include <mutex>
 
 using Orvane::Tessary::SaveSystem::Classic::DamagedClassicFiles;
@@ -26,12 +26,11 @@ std::function<std::filesystem::path()>& Provider() {
     return provider;
 }
 
+// The platform's data folder, asked each time: the running application's, else the one it would use.
 std::filesystem::path DefaultDataFolder() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::filesystem::path(xdg) / "tessary";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "tessary";
-    return std::filesystem::current_path() / "tessary-data";
+    if (auto* app = Platform::Engine::Application::TryCurrent())
+        return app->PersistentDataPath();
+    return Platform::Engine::Application::DefaultDataPath();
 }
 
 bool FileExists(const char* name) {
@@ -96,6 +95,31 @@ std::optional<std::filesystem::path> SaveAndLoadData::CurrentPlantFile() {
     if (FileExists(PlantFileName))
         return GetPathForFile(PlantFileName);
     return std::nullopt;
+}
+
+void SaveAndLoadData::SaveLSystemPlantJson(const nlohmann::json& record) {
+    SaveAndEncryptFileString(GetPathForFile(PlantFileName),
+                             Orvane::Tessary::SaveSystem::Classic::ClassicJson::Print(record));
+    DeleteOlderPlantFile();
+}
+
+void SaveAndLoadData::SaveLSystemPlantJson(const nlohmann::ordered_json& record) {
+    SaveAndEncryptFileString(GetPathForFile(PlantFileName),
+                             Orvane::Tessary::SaveSystem::Classic::ClassicJson::Print(record));
+    DeleteOlderPlantFile();
+}
+
+std::optional<nlohmann::json> SaveAndLoadData::LoadLSystemPlantJson() {
+    auto path = CurrentPlantFile();
+    if (!path)
+        return std::nullopt;
+    auto json = ReadJsonFileAndLoadData(*path);
+    if (json && json->is_object()) {
+        if (auto pot = json->find("EquippedPotID");
+            pot != json->end() && pot->is_number_integer() && *pot == 0)
+            *pot = -1;
+    }
+    return json;
 }
 
 void SaveAndLoadData::DeleteOlderPlantFile() {

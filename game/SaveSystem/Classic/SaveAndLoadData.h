@@ -33,7 +33,7 @@ public:
     static constexpr const char* EmptySandJar = "|||||||";
 
     // Where the data folder comes from. Asked on every GetPathForFile; nullptr restores the default
-    // ($XDG_DATA_HOME/tessary, else ~/.local/share/tessary).
+    // (the running application's data folder).
     static void SetDataFolderProvider(std::function<std::filesystem::path()> provider);
     static std::filesystem::path DataFolder();
     static std::filesystem::path GetPathForFile(std::string_view name);
@@ -100,6 +100,12 @@ public:
         }
         return plant;
     }
+    // The same for a plant record its owner maps to a JSON tree itself: printed in the classic layout.
+    static void SaveLSystemPlantJson(const nlohmann::json& record);
+    static void SaveLSystemPlantJson(const nlohmann::ordered_json& record);
+    // The stored tree, with an `EquippedPotID` of 0 already read as -1; none when there is no plant file.
+    static std::optional<nlohmann::json> LoadLSystemPlantJson();
+
     // The file LoadLSystemPlant reads, or none.
     static std::optional<std::filesystem::path> CurrentPlantFile();
 

@@ -239,6 +239,30 @@ TEST(SaveAndLoadData, OlderPlantFileWinsAndTheNextPlantSaveDeletesIt) {
     EXPECT_EQ(reread->EquippedPotID, -1);
 }
 
+// A plant record its owner maps to a JSON tree: the same file, precedence and pot rule, printed in the
+// classic layout.
+TEST(SaveAndLoadData, PlantAsAJsonTreeFollowsTheSameRules) {
+    ScopedDataFolder folder;
+    EXPECT_FALSE(SaveAndLoadData::LoadLSystemPlantJson().has_value());
+    folder.WriteClassic("PlantSave.dat", R"({"Name":"current","EquippedPotID":2})");
+    folder.WriteClassic("NewPlantSave.dat", R"({"Name":"older","EquippedPotID":0})");
+    auto json = SaveAndLoadData::LoadLSystemPlantJson();
+    ASSERT_TRUE(json.has_value());
+    EXPECT_EQ((*json)["Name"], "older");
+    EXPECT_EQ((*json)["EquippedPotID"], -1);
+
+    nlohmann::ordered_json record;
+    record["Name"] = "Fern \xC3\xA9\a";
+    record["Scale"] = 0.1f;
+    record["Angle"] = 22.5;
+    record["Depth"] = 0.1;
+    record["EquippedPotID"] = -1;
+    SaveAndLoadData::SaveLSystemPlantJson(record);
+    EXPECT_FALSE(folder.Has("NewPlantSave.dat"));
+    EXPECT_EQ(folder.ReadClassic("PlantSave.dat"),
+              R"({"Name":"Fern \u00e9\a","Scale":0.1,"Angle":22.5,"Depth":0.1,"EquippedPotID":-1})");
+}
+
 TEST(SaveAndLoadData, PlantReadFailuresAreRaisedToTheCaller) {
     ScopedDataFolder folder;
     folder.WriteCutClassic("PlantSave.dat", R"({"Name":"x"})");

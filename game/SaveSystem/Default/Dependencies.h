@@ -1,11 +1,14 @@
 #pragma once
-// What the saver needs of neighbouring services, as small interfaces; the game's own services
-// (the application, the account manager) are adapted to these when composed.
+// What the saver needs of the application, as a small interface; EngineApplicationEvents adapts
+// the engine's application to it.
 //
 // - IApplicationEvents: the application's focus changes and quit request.
-// - IAccountEvents: the backend's confirmation that the player's account was deleted.
 
 #include "platform/Core/Event.h"
+
+namespace Platform::Engine {
+class Application;
+}
 
 namespace Orvane::Tessary::SaveSystem::Default {
 
@@ -16,10 +19,16 @@ public:
     virtual Platform::Event<>& Quitting() = 0;
 };
 
-class IAccountEvents {
+// The engine's application as IApplicationEvents. The application must outlive this adapter.
+class EngineApplicationEvents final : public IApplicationEvents {
 public:
-    virtual ~IAccountEvents() = default;
-    virtual Platform::Event<>& OnNetworkAccountDeleted() = 0;
+    explicit EngineApplicationEvents(Platform::Engine::Application& application)
+        : application_(application) {}
+    Platform::Event<bool>& FocusChanged() override;
+    Platform::Event<>& Quitting() override;
+
+private:
+    Platform::Engine::Application& application_;
 };
 
 } // namespace Orvane::Tessary::SaveSystem::Default

@@ -2,6 +2,7 @@
 #include "game/SaveSystem/Classic/Loader.h"
 #include "game/SaveSystem/Default/SaveSystemTestSupport.h"
 #include "game/SaveSystem/Default/SyncerLocalStateV1.h"
+#include "game/SaveSystem/Storage/Serialization.h"
 
 #include <gtest/gtest.h>
 
@@ -110,4 +111,27 @@ TEST_F(SaveObjects, TheClassicLoaderReadsAnObjectThroughTheClassicCipher) {
     classicLoader.Load(*notes);
     EXPECT_EQ(notes->Count(), 3);
     EXPECT_EQ(notes->Text(), "old");
+}
+
+namespace {
+// A save object that is also backed up: both bases share one save-object and one JSON face.
+class BackedUpNotes final : public LocalFileJsonData<BackedUpNotes>, public Storage::ISyncedData {
+public:
+    std::string FileKey() const override { return "BackedUpNotes"; }
+    int Version() const override { return 1; }
+    using LocalFileJsonData<BackedUpNotes>::CloneTo;
+    void CloneTo(BackedUpNotes&) const override {}
+    nlohmann::ordered_json ToJson() const override { return nlohmann::ordered_json::object(); }
+    void FillFromJson(const nlohmann::json&) override {}
+};
+} // namespace
+
+TEST(SaveObjectCapabilities, ASyncedObjectIsOneSaveObjectWithOneSerializer) {
+    auto object = std::make_shared<BackedUpNotes>();
+    std::shared_ptr<ISaveSystemData> asData = object;
+    EXPECT_NE(dynamic_cast<Storage::ISyncedData*>(asData.get()), nullptr);
+    EXPECT_NE(dynamic_cast<Storage::IStoreInLocalFile*>(asData.get()), nullptr);
+    EXPECT_EQ(Storage::SerializeForSave(*object), (std::vector<uint8_t>{'{', '}'}));
+    EXPECT_EQ(Storage::Metadata::ForServerSyncedData(*object).ToJsonText(), R"({"DataVersion":1})");
+    EXPECT_EQ(dynamic_cast<Default::SyncerLocalStateV1*>(asData.get()), nullptr);
 }

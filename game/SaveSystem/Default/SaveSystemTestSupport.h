@@ -110,8 +110,16 @@ public:
         Platform::Event<> quitting;
     };
 
-    class AccountEvents final : public Default::IAccountEvents {
+    class AccountEvents final : public Network::AccountManager::IManager {
     public:
+        bool LoggedIn() const override { return false; }
+        Platform::Async::Task<void> Login(bool) override {
+            return Platform::Async::Task<void>::CompletedTask();
+        }
+        Platform::Async::Task<bool> Delete() override {
+            return Platform::Async::Task<bool>::FromResult(false);
+        }
+        void ClearCredentials() override {}
         Platform::Event<>& OnNetworkAccountDeleted() override { return deleted; }
         Platform::Event<> deleted;
     };

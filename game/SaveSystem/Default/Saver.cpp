@@ -28,7 +28,7 @@ Saver::Saver(std::shared_ptr<Telemetry::IBackend> telemetry,
              std::shared_ptr<Encryption::ICipherFactory> cipherFactory,
              std::shared_ptr<Platform::Core::IClock> clock, ObjectsSource saveObjects,
              std::shared_ptr<IApplicationEvents> applicationEvents,
-             std::shared_ptr<IAccountEvents> accountEvents)
+             std::shared_ptr<Network::AccountManager::IManager> accountEvents)
     : telemetry_(std::move(telemetry)), cipherFactory_(std::move(cipherFactory)), clock_(std::move(clock)),
       saveObjectsSource_(std::move(saveObjects)), applicationEvents_(std::move(applicationEvents)),
       accountEvents_(std::move(accountEvents)) {

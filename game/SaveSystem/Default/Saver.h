@@ -12,6 +12,7 @@
 // except the pool writes, which share nothing with it but the snapshots, the cipher and the
 // guarded save error.
 
+#include "game/Network/AccountManager/IManager.h"
 #include "game/SaveSystem/Default/Dependencies.h"
 #include "game/SaveSystem/Default/ISaver.h"
 #include "game/SaveSystem/Encryption/ICipher.h"
@@ -42,7 +43,7 @@ public:
           std::shared_ptr<Encryption::ICipherFactory> cipherFactory,
           std::shared_ptr<Platform::Core::IClock> clock, ObjectsSource saveObjects,
           std::shared_ptr<IApplicationEvents> applicationEvents = nullptr,
-          std::shared_ptr<IAccountEvents> accountEvents = nullptr);
+          std::shared_ptr<Network::AccountManager::IManager> accountEvents = nullptr);
 
     // Once, after the container is built: snapshot buffers, load-ready hook, focus, quit and
     // account-deletion subscriptions.
@@ -105,7 +106,7 @@ private:
     std::shared_ptr<Platform::Core::IClock> clock_;
     ObjectsSource saveObjectsSource_;
     std::shared_ptr<IApplicationEvents> applicationEvents_;
-    std::shared_ptr<IAccountEvents> accountEvents_;
+    std::shared_ptr<Network::AccountManager::IManager> accountEvents_;
     std::weak_ptr<ISaveSystem> saveSystem_;
 
     std::shared_ptr<Encryption::ICipher> cipher_;

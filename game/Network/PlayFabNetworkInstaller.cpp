@@ -1,0 +1,66 @@
+#include "game/Network/PlayFabNetworkInstaller.h"
+
+#include "game/Network/AccountManager/PlayFabManager.h"
+#include "game/Network/CachedRequestService/CachedRequestService.h"
+#include "game/Network/PlayFabServices/KeyFetchers.h"
+#include "game/Network/PlayFabWrappers/DataWrappers.h"
+#include "platform/Core/Console.h"
+
+namespace Orvane::Tessary::Network {
+
+Model::Json::Value WithoutNullMembers(Model::Json::Value value) {
+    if (value.is_object()) {
+        Model::Json::Value out = Model::Json::Value::object();
+        for (auto& [key, member] : value.items())
+            if (!member.is_null())
+                out[key] = WithoutNullMembers(member);
+        return out;
+    }
+    if (value.is_array())
+        for (auto& element : value)
+            element = WithoutNullMembers(element);
+    return value;
+}
+
+std::string PlayFabSerializerPlugin::SerializeObject(const Platform::Backend::Json& value) {
+    auto text = WithoutNullMembers(value).dump();
+    if (logEnabled_)
+        Platform::Core::Console::Log("Serialized: " + text);
+    return text;
+}
+
+Platform::Backend::Json PlayFabSerializerPlugin::DeserializeObject(const std::string& text) {
+    if (logEnabled_)
+        Platform::Core::Console::Log("Deserializing: " + text);
+    return WithoutNullMembers(Platform::Backend::Json::parse(text));
+}
+
+PlayFabNetworkInstaller::PlayFabNetworkInstaller() : jsonSerializer_(std::make_shared<JsonSerializer>()) {}
+
+void PlayFabNetworkInstaller::InstallPlayFabPlugins() {
+    Platform::Backend::PluginManager::SetSerializerPlugin(std::make_shared<PlayFabSerializerPlugin>(), "");
+}
+
+void PlayFabNetworkInstaller::SetupSerializer() {
+    // The shared serializer's settings are fixed by its type; a fresh one per installation.
+    jsonSerializer_ = std::make_shared<JsonSerializer>();
+}
+
+void PlayFabNetworkInstaller::InstallBindings(Platform::DI::Container& c) {
+    namespace DI = Platform::DI;
+    InstallPlayFabPlugins();
+    SetupSerializer();
+    c.Bind<JsonSerializer>().FromInstance(jsonSerializer_);
+    c.Bind<AccountManager::IManager, DI::ITickable>().To<AccountManager::PlayFabManager>();
+    c.Bind<PlayFabWrappers::IGetTitleData>().To<PlayFabWrappers::GetTitleData>();
+    c.Bind<PlayFabWrappers::IGetUserData>().To<PlayFabWrappers::GetUserData>();
+    c.Bind<PlayFabServices::ITitleKeyFetcher, DI::ITickable>()
+        .To<PlayFabServices::DefaultTitleKeyFetcher>()
+        .WithArguments(keyFetchDelay);
+    c.Bind<PlayFabServices::IUserKeyFetcher, DI::ITickable>()
+        .To<PlayFabServices::DefaultUserKeyFetcher>()
+        .WithArguments(keyFetchDelay);
+    c.Bind<CachedRequestService::IManager>().To<CachedRequestService::DefaultManager>();
+}
+
+} // namespace Orvane::Tessary::Network

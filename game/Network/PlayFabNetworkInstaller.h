@@ -1,0 +1,76 @@
+#pragma once
+// The backend side of the game in the project-wide context.
+//
+//   PlayFabSerializerPlugin   the client's body serializer: no indentation, null members left out
+//                             (when writing and when reading); dates and enumerations are written by
+//                             the records themselves (ISO-8601 text, integers)
+//   JsonSerializer            the one serializer the friends and letters clients share (same settings)
+//   PlayFabNetworkInstaller   installs the plug-in and binds the account service, the data wrappers
+//                             and key fetchers, and the request cache, each a single made on first use
+// The app binds the backend client (IClient), the classic account record's source and the telemetry
+// sink; the configuration container and the feature clients add their own bindings here.
+
+#include "game/Model/Json/WireJson.h"
+#include "platform/Backend/Serializer.h"
+#include "platform/DI/Container.h"
+
+#include <memory>
+#include <string>
+
+namespace Orvane::Tessary::Network {
+
+// Removes members whose value is null, at every depth (array elements stay).
+Model::Json::Value WithoutNullMembers(Model::Json::Value value);
+
+class PlayFabSerializerPlugin final : public Platform::Backend::ISerializerPlugin {
+public:
+    std::string SerializeObject(const Platform::Backend::Json& value) override;
+    std::string SerializeObject(const Platform::Backend::Json& value, int /*strategy*/) {
+        return SerializeObject(value);
+    }
+    Platform::Backend::Json DeserializeObject(const std::string& text) override;
+    Platform::Backend::Json DeserializeObject(const std::string& text, int /*strategy*/) {
+        return DeserializeObject(text);
+    }
+
+private:
+    bool logEnabled_ = false; // debug switch: logs each body as "Serialized: " / "Deserializing: "
+};
+
+class JsonSerializer {
+public:
+    std::string Serialize(const Model::Json::Value& value) const { return WithoutNullMembers(value).dump(); }
+    template <typename T>
+    std::string Serialize(const T& record) const {
+        return Serialize(Model::Json::Write(record));
+    }
+    template <typename T>
+    T Deserialize(const Model::Json::Value& value) const {
+        return Model::Json::Read<T>(WithoutNullMembers(value));
+    }
+};
+
+class PlayFabNetworkInstaller : public Platform::DI::Installer {
+public:
+    PlayFabNetworkInstaller();
+
+    // Settings the context's data may change.
+    float loginTimeout = 5;
+    float keyFetchDelay = 0.034f;
+    std::string configTitleKey = "gameConfig";
+    std::string configUserKey = "gameConfig";
+    std::string experimentTitleKeyPrefix = "experimentConfig";
+    unsigned experimentTitleKeyNumber = 10;
+
+    void InstallBindings(Platform::DI::Container& container) override;
+
+    const std::shared_ptr<JsonSerializer>& Serializer() const { return jsonSerializer_; }
+
+private:
+    void InstallPlayFabPlugins();
+    void SetupSerializer();
+
+    std::shared_ptr<JsonSerializer> jsonSerializer_;
+};
+
+} // namespace Orvane::Tessary::Network

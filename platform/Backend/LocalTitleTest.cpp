@@ -1,0 +1,292 @@
+#include "platform/Backend/LocalTitle.h"
+
+#include "platform/Async/Scheduler.h"
+#include "platform/Backend/Serializer.h"
+#include "platform/Core/Console.h"
+#include "platform/Files/Files.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace Platform::Backend {
+namespace {
+
+constexpr const char* Secret = "device-secret-91c2";
+
+LocalTitle::Options FileOptions(const std::filesystem::path& path) {
+    LocalTitle::Options options;
+    options.FilePath = path;
+    return options;
+}
+
+struct LocalTitleTest : ::testing::Test {
+    Async::Scheduler scheduler;
+    std::filesystem::path dir;
+
+    LocalTitleTest() {
+        dir = std::filesystem::temp_directory_path() /
+              ("localtitle-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+        Core::Console::SetQuiet(true);
+    }
+    ~LocalTitleTest() override {
+        std::filesystem::remove_all(dir);
+        Core::Console::SetQuiet(false);
+    }
+    void Frames(int n = 1) {
+        for (int i = 0; i < n; ++i)
+            scheduler.Tick(1.0 / 60, 1.0 / 60);
+    }
+    // Logs in with the custom id and returns the result (none on an error, kept in `lastError`).
+    std::optional<LoginResult> LogIn(LocalTitle& title, const std::string& customId, bool create,
+                                     std::optional<GetPlayerCombinedInfoRequestParams> info = std::nullopt) {
+        std::optional<LoginResult> result;
+        title.LoginWithCustomID(
+            {customId, create, info}, [&](const LoginResult& r) { result = r; },
+            [&](const Error& e) { lastError = e; });
+        Frames();
+        return result;
+    }
+    std::optional<Error> lastError;
+};
+
+TEST_F(LocalTitleTest, RepliesArriveThroughTheFrameDriverAndNeverInsideTheCall) {
+    LocalTitle title;
+    bool answered = false;
+    std::any custom;
+    title.LoginWithCustomID(
+        {Secret, true, std::nullopt}, [&](const LoginResult& r) { answered = true, custom = r.CustomData; },
+        nullptr, std::string("mine"));
+    EXPECT_FALSE(answered);
+    EXPECT_FALSE(title.IsClientLoggedIn()) << "the login begins when its reply arrives";
+    Frames();
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(title.IsClientLoggedIn());
+    EXPECT_EQ(std::any_cast<std::string>(custom), "mine");
+
+    // A scripted delay runs on the unscaled clock: a paused game still gets its replies.
+    title.SetReplyDelay(0.5);
+    bool data = false;
+    title.GetTitleData(
+        {}, [&](const GetTitleDataResult&) { data = true; }, nullptr);
+    scheduler.Tick(0, 0.4);
+    EXPECT_FALSE(data);
+    scheduler.Tick(0, 0.2);
+    EXPECT_TRUE(data);
+}
+
+TEST_F(LocalTitleTest, CustomIdLoginCreatesOnlyWhenAllowed) {
+    LocalTitle title;
+    EXPECT_FALSE(LogIn(title, Secret, false));
+    ASSERT_TRUE(lastError);
+    EXPECT_EQ(lastError->Code, ErrorCodes::AccountNotFound);
+    EXPECT_EQ(lastError->Name, "AccountNotFound");
+    EXPECT_EQ(lastError->GenerateErrorReport(), "/Client/LoginWithCustomID: User not found");
+    EXPECT_EQ(title.AccountCount(), 0u);
+
+    auto created = LogIn(title, Secret, true);
+    ASSERT_TRUE(created);
+    EXPECT_TRUE(created->NewlyCreated);
+    ASSERT_TRUE(created->EntityToken && created->EntityToken->Entity);
+    EXPECT_EQ(title.CurrentEntity(), created->EntityToken->Entity);
+
+    title.SetUserData(created->PlayFabId, "gameConfig", "x");
+    title.ForgetAllCredentials();
+    EXPECT_FALSE(title.IsClientLoggedIn());
+    GetPlayerCombinedInfoRequestParams info;
+    info.GetUserData = true;
+    auto again = LogIn(title, Secret, true, info);
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->NewlyCreated);
+    EXPECT_EQ(again->PlayFabId, created->PlayFabId);
+    EXPECT_EQ(again->InfoResultPayload->UserData.at("gameConfig").Value, "x");
+}
+
+TEST_F(LocalTitleTest, CallsNeedALogin) {
+    LocalTitle title;
+    std::optional<Error> error;
+    title.GetUserData({}, nullptr, [&](const Error& e) { error = e; });
+    title.ExecuteFunction({std::nullopt, "DeleteAccount", nullptr, true, {}}, nullptr,
+                          [&](const Error& e) { error = e; });
+    Frames();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Code, ErrorCodes::NotAuthenticated);
+    EXPECT_EQ(title.CallCount("ExecuteFunction"), 1);
+}
+
+TEST_F(LocalTitleTest, TheFileKeepsEverythingButTheLoginSecretsInTheClear) {
+    auto path = dir / "title.json";
+    std::string id;
+    {
+        LocalTitle title(FileOptions(path));
+        ASSERT_TRUE(LogIn(title, Secret, true));
+        id = *title.LoggedInPlayFabId();
+        title.SetTitleData("FeaturedPotID", "20042");
+        title.SetUserData(id, "gameConfig", "{}", true);
+        title.SetCurrency(id, "DT", 120);
+        title.LinkProvider({LoginProvider::Apple, "apple-token-secret", false}, nullptr, nullptr);
+        Frames();
+    }
+    auto text = *Files::ReadAllText(path);
+    EXPECT_EQ(text.find(Secret), std::string::npos);
+    EXPECT_EQ(text.find("apple-token-secret"), std::string::npos);
+
+    LocalTitle reopened(FileOptions(path));
+    EXPECT_EQ(reopened.PlayFabIdFor(Secret), id);
+    EXPECT_EQ(reopened.UserDataValue(id, "gameConfig", true), "{}");
+    EXPECT_EQ(reopened.Currency(id, "DT"), 120);
+    EXPECT_FALSE(reopened.IsClientLoggedIn()) << "a login is never stored";
+    std::optional<LoginResult> apple;
+    reopened.LoginWithProvider(
+        {LoginProvider::Apple, "apple-token-secret", false, std::nullopt},
+        [&](const LoginResult& r) { apple = r; }, nullptr);
+    Frames();
+    ASSERT_TRUE(apple);
+    EXPECT_EQ(apple->PlayFabId, id);
+}
+
+TEST_F(LocalTitleTest, AnUnreadableFileIsSetAsideNotOverwritten) {
+    auto path = dir / "title.json";
+    Files::WriteAllText(path, "{ not json");
+    LocalTitle title(FileOptions(path));
+    EXPECT_EQ(title.AccountCount(), 0u);
+    auto aside = path;
+    aside += ".unreadable";
+    EXPECT_EQ(Files::ReadAllText(aside), "{ not json");
+    title.CreateAccount(Secret);
+    LocalTitle reopened(FileOptions(path));
+    EXPECT_TRUE(reopened.HasAccountFor(Secret));
+}
+
+TEST_F(LocalTitleTest, LinkingAnIdentityOwnedByAnotherAccount) {
+    struct Case {
+        LoginProvider provider;
+        int code;
+    } cases[] = {{LoginProvider::Apple, ErrorCodes::LinkedIdentifierAlreadyClaimed},
+                 {LoginProvider::Facebook, ErrorCodes::LinkedAccountAlreadyClaimed},
+                 {LoginProvider::GooglePlay, ErrorCodes::LinkedAccountAlreadyClaimed}};
+    for (auto& c : cases) {
+        LocalTitle title;
+        std::optional<LoginResult> owner;
+        title.LoginWithProvider(
+            {c.provider, "token", true, std::nullopt}, [&](const LoginResult& r) { owner = r; }, nullptr);
+        Frames();
+        ASSERT_TRUE(owner);
+        title.ForgetAllCredentials();
+        auto me = LogIn(title, Secret, true);
+        std::optional<Error> error;
+        title.LinkProvider({c.provider, "token", false}, nullptr, [&](const Error& e) { error = e; });
+        Frames();
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->Code, c.code);
+        bool linked = false;
+        title.LinkProvider(
+            {c.provider, "token", true}, [&](const EmptyResult&) { linked = true; }, nullptr);
+        Frames();
+        EXPECT_TRUE(linked) << "a forced link moves the identity";
+        std::optional<LoginResult> now;
+        title.LoginWithProvider(
+            {c.provider, "token", false, std::nullopt}, [&](const LoginResult& r) { now = r; }, nullptr);
+        Frames();
+        ASSERT_TRUE(now);
+        EXPECT_EQ(now->PlayFabId, me->PlayFabId);
+    }
+}
+
+TEST_F(LocalTitleTest, StorePurchaseInventoryAndCurrency) {
+    LocalTitle title;
+    auto me = LogIn(title, Secret, true)->PlayFabId;
+    title.AddCatalogItem({"pot.featured.gift", "pot", "", "Featured pot", {{"DT", 50}}, std::nullopt, 2});
+    title.SetStore("store.main", {{"pot.featured.gift", {{"DT", 40}}}});
+    title.SetCurrency(me, "DT", 60);
+
+    auto buy = [&](int price) {
+        std::optional<Error> error;
+        std::optional<PurchaseItemResult> bought;
+        title.PurchaseItem(
+            {std::nullopt, "pot.featured.gift", price, std::string("store.main"), "DT"},
+            [&](const PurchaseItemResult& r) { bought = r; }, [&](const Error& e) { error = e; });
+        Frames();
+        return std::make_pair(bought, error);
+    };
+    EXPECT_TRUE(buy(50).second) << "the store's price holds, not the catalogue's";
+    auto [first, noError] = buy(40);
+    ASSERT_TRUE(first) << (noError ? noError->ErrorMessage : "");
+    EXPECT_EQ(title.Currency(me, "DT"), 20);
+    auto [second, poor] = buy(40);
+    ASSERT_TRUE(poor);
+    EXPECT_EQ(poor->Code, ErrorCodes::InsufficientFunds);
+    EXPECT_EQ(title.Currency(me, "DT"), 20);
+
+    auto instance = first->Items.at(0).ItemInstanceId;
+    std::optional<ConsumeItemResult> consumed;
+    title.ConsumeItem(
+        {instance, 2}, [&](const ConsumeItemResult& r) { consumed = r; }, nullptr);
+    Frames();
+    ASSERT_TRUE(consumed);
+    EXPECT_EQ(consumed->RemainingUses, 0);
+    EXPECT_TRUE(title.Inventory(me).empty());
+
+    std::optional<ModifyUserVirtualCurrencyResult> added;
+    title.AddUserVirtualCurrency(
+        {"DT", 5}, [&](const ModifyUserVirtualCurrencyResult& r) { added = r; }, nullptr);
+    Frames();
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->Balance, 25);
+}
+
+TEST_F(LocalTitleTest, ScriptedFailuresAndContainedCallbackFailures) {
+    LocalTitle title;
+    ASSERT_TRUE(LogIn(title, Secret, true));
+    title.FailNext("GetTitleData", MakeError(ErrorCodes::ConnectionError, "offline", 0));
+    title.FailAlways("GetUserData", MakeError(ErrorCodes::ServiceUnavailable, "busy", 503));
+    std::vector<int> codes;
+    auto onError = [&](const Error& e) { codes.push_back(e.Code); };
+    title.GetTitleData(
+        {}, [&](const GetTitleDataResult&) { codes.push_back(0); }, onError);
+    title.GetTitleData(
+        {}, [&](const GetTitleDataResult&) { codes.push_back(0); }, onError);
+    title.GetUserData({}, nullptr, onError);
+    title.GetUserData({}, nullptr, onError);
+    Frames();
+    EXPECT_EQ(codes, (std::vector<int>{2, 0, 1123, 1123}));
+
+    int reported = 0;
+    Async::SetUnhandledExceptionHandler([&](std::exception_ptr) { ++reported; });
+    title.GetTitleData(
+        {}, [](const GetTitleDataResult&) { throw std::runtime_error("handler bug"); }, nullptr);
+    EXPECT_NO_THROW(Frames());
+    Async::SetUnhandledExceptionHandler(nullptr);
+    EXPECT_EQ(reported, 1);
+}
+
+TEST_F(LocalTitleTest, FunctionsAndScriptsByName) {
+    LocalTitle title;
+    auto login = LogIn(title, Secret, true);
+    title.RegisterScript("addPlayTag", [](LocalTitle&, const LocalTitle::FunctionCall& call) {
+        return LocalTitle::FunctionReply::Ok({{"tag", call.Parameter["tag"]}});
+    });
+    std::optional<ExecuteCloudScriptResult> script;
+    title.ExecuteCloudScript(
+        {"addPlayTag", {{"tag", "t1"}}, false}, [&](const ExecuteCloudScriptResult& r) { script = r; },
+        nullptr);
+    std::optional<ExecuteCloudScriptResult> missing;
+    title.ExecuteCloudScript(
+        {"nope", nullptr, false}, [&](const ExecuteCloudScriptResult& r) { missing = r; }, nullptr);
+    // A function called for another entity than the logged-in one is refused.
+    std::optional<Error> wrongEntity;
+    title.ExecuteFunction({EntityKey{"someone", "title_player_account"}, "DeleteAccount", nullptr, true, {}},
+                          nullptr, [&](const Error& e) { wrongEntity = e; });
+    Frames();
+    ASSERT_TRUE(script && !script->Error);
+    EXPECT_EQ(script->FunctionResult["tag"], "t1");
+    ASSERT_TRUE(missing && missing->Error);
+    EXPECT_EQ(missing->Error->Error, "CloudScriptNotFound");
+    ASSERT_TRUE(wrongEntity);
+    EXPECT_EQ(wrongEntity->Code, ErrorCodes::InvalidParams);
+    EXPECT_TRUE(title.HasAccountFor(Secret));
+}
+
+} // namespace
+} // namespace Platform::Backend
