@@ -1,6 +1,5 @@
 #include "game/Bootstrap/ProjectContextComposition.h"
 
-#include "game/Bootstrap/EngineFrameClock.h"
 #include "game/DependencyInjection/ApplicationEventProvider.h"
 #include "game/DependencyInjection/HelperInstaller.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
@@ -14,16 +13,9 @@ namespace Orvane::Tessary::Bootstrap {
 namespace DI = Platform::DI;
 namespace Engine = Platform::Engine;
 
-void EngineServicesInstaller::InstallBindings(DI::Container& container) {
-    Engine::Application* app = &App();
-    container.Bind<Util::IFrameClock>().FromMethod<EngineFrameClock>(
-        [app](DI::Container&) { return std::make_shared<EngineFrameClock>(*app); });
-}
-
 void ComposeProjectContext(Engine::ProjectContext& context) {
     context.PlainInstallers.push_back(std::make_shared<Telemetry::Installer>());
     context.PlainInstallers.push_back(std::make_shared<Util::DefaultUtilityInstaller>());
-    context.AddInstaller<EngineServicesInstaller>();
     context.AddInstaller<DependencyInjection::SceneObjectFactory>();
     context.AddInstaller<ApplicationEventProvider>();
     context.AddInstaller<HelperInstaller>();
