@@ -377,3 +377,27 @@ TEST_F(SceneTest, RefToAnInterfaceOfAComponent) {
     app_->Tick(0.016);
     EXPECT_FALSE(probe);
 }
+
+TEST_F(SceneTest, ATemplateWhoseBuilderThrowsLeavesNothingAwake) {
+    app_->Templates().Register("Broken", [](GameObject& root) {
+        root.CreateChild("part").AddComponent<Consumer>();
+        throw std::runtime_error("half built");
+    });
+    Finish(app_->Scenes().LoadSceneAsync("Plain"));
+    size_t before = app_->ObjectCount();
+    // Inside a frame (from a component) and between frames.
+    struct Spawner : Component {
+        Spawner() { SetFrameCalls(FrameCall::Update); }
+        void Update() override {
+            EXPECT_THROW(App().Instantiate(App().Templates().Get("Broken")), std::runtime_error);
+            SetFrameCalls(FrameCall::None);
+        }
+    };
+    app_->CreateGameObject("spawner").AddComponent<Spawner>();
+    EXPECT_THROW(app_->Instantiate(app_->Templates().Get("Broken")), std::runtime_error);
+    app_->Tick(0.016);
+    app_->Tick(0.016);
+    app_->Tick(0.016);
+    EXPECT_EQ(app_->ObjectCount(), before + 1) << "only the spawner is left";
+    EXPECT_EQ(journal, std::vector<std::string>{});
+}
