@@ -1,13 +1,26 @@
-#include <cstdio>
-#include <cstring>
+// tessary: the game. Without a window front end it runs headless (see --help).
+
+#include "game/Bootstrap/StartUp.h"
+
+#include <iostream>
 #include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::puts("usage: tessary [--data-dir DIR] [--frames N]");
-            return 0;
-        }
-    std::puts("Tessary: start-up finished.");
-    return 0;
+    using Orvane::Tessary::Bootstrap::CommandLine;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    CommandLine cl = CommandLine::Parse(args);
+    if (!cl.error.empty()) {
+        std::cerr << "tessary: " << cl.error << "\n" << CommandLine::Usage();
+        return 2;
+    }
+    if (cl.help) {
+        std::cout << CommandLine::Usage();
+        return 0;
+    }
+    Orvane::Tessary::Bootstrap::HeadlessOptions options;
+    if (cl.dataDir)
+        options.dataDir = *cl.dataDir;
+    options.frames = cl.frames;
+    return Orvane::Tessary::Bootstrap::RunHeadless(options, std::cout, std::cerr);
 }

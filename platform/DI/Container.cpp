@@ -41,7 +41,7 @@ Container::~Container() {
     tickables_.clear();
     bindings_.clear();
     order_.clear();
-    singlesByType_.clear();
+    sharedSingles_.clear();
     while (!created_.empty())
         created_.pop_back();
 }
@@ -63,10 +63,6 @@ SignalBus& Container::Signals() {
 }
 
 void Container::AddBinding(Detail::Binding binding) {
-    if (binding.provider->sharesByType) {
-        // A second binding of a type built here shares the first one's instance.
-        singlesByType_.emplace(binding.provider->concrete, binding.provider);
-    }
     bindings_[binding.contract].push_back(binding);
     order_.push_back(std::move(binding));
 }
@@ -94,9 +90,9 @@ std::shared_ptr<void> Container::Produce(Container& owner, const Detail::Binding
         return binding.upcast(p.instance);
     if (p.single && p.sharesByType) {
         // Another binding of the same concrete type in this container may have built it already.
-        auto it = owner.singlesByType_.find(p.concrete);
-        if (it != owner.singlesByType_.end() && it->second->sharesByType && it->second->instance) {
-            p.instance = it->second->instance;
+        auto it = owner.sharedSingles_.find(p.concrete);
+        if (it != owner.sharedSingles_.end()) {
+            p.instance = it->second;
             return binding.upcast(p.instance);
         }
     }
@@ -118,11 +114,8 @@ std::shared_ptr<void> Container::Produce(Container& owner, const Detail::Binding
         throw ResolutionError("The binding of " + p.concreteName + " produced nothing");
     if (p.single) {
         p.instance = made;
-        if (p.sharesByType) {
-            auto it = owner.singlesByType_.find(p.concrete);
-            if (it != owner.singlesByType_.end() && it->second->sharesByType && !it->second->instance)
-                it->second->instance = made;
-        }
+        if (p.sharesByType)
+            owner.sharedSingles_.emplace(p.concrete, made);
         owner.created_.push_back(made);
     }
     return binding.upcast(made);

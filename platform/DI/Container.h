@@ -275,7 +275,8 @@ private:
     std::shared_ptr<Container> parent_;
     std::unordered_map<std::type_index, std::vector<Detail::Binding>> bindings_;
     std::vector<Detail::Binding> order_; // every binding, in the order it was made
-    std::unordered_map<std::type_index, std::shared_ptr<Detail::Provider>> singlesByType_;
+    // Singles built by construction, by concrete type: shared by every such binding of the type here.
+    std::unordered_map<std::type_index, std::shared_ptr<void>> sharedSingles_;
     std::vector<std::shared_ptr<void>> created_; // singles in creation order, released newest first
     std::vector<std::shared_ptr<ITickable>> tickables_;
     std::shared_ptr<SignalBus> signals_;

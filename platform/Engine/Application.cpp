@@ -227,6 +227,11 @@ void Application::Tick(double deltaSeconds) {
     } catch (...) {
         ReportException(std::current_exception(), "posted work");
     }
+    try {
+        tweens_.Tick(time_.deltaTime, time_.unscaledDeltaTime);
+    } catch (...) {
+        ReportException(std::current_exception(), "tweens");
+    }
     RunList(lateUpdates_, FrameCall::LateUpdate);
     RunList(endOfFrames_, FrameCall::EndOfFrame);
     endOfFrame_.Invoke();
@@ -303,6 +308,12 @@ void Application::Activate(Component& c) {
     if (!o.activeInHierarchy_)
         return;
     if (!c.awoken_) {
+        // Nothing wakes in a tree on its way out (a template build that failed inside a frame).
+        if (c.destroyPending_)
+            return;
+        for (const Transform* t = &o.transform_; t; t = t->parent_)
+            if (t->owner_->destroyPending_)
+                return;
         if (buildDepth_ > 0) {
             buildPending_.emplace_back(&c);
             return;

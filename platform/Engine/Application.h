@@ -6,7 +6,8 @@
 //   2. Start of components created before this frame (execution order)
 //   3. Update (DI tickables run here, through their context)
 //   4. the Async scheduler: posted work, then NextFrame, Delay and WaitUntil resumptions, so a
-//      coroutine's `co_await NextFrame()` continues after this frame's Updates and before LateUpdate
+//      coroutine's `co_await NextFrame()` continues after this frame's Updates and before LateUpdate;
+//      then the tweens advance (LateUpdate sees this frame's tweened values)
 //   5. LateUpdate
 //   6. EndOfFrame hooks
 //   7. deferred destroys (OnDisable, OnDestroy, destroy tokens cancelled)
@@ -22,6 +23,7 @@
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/SceneManager.h"
 #include "platform/Engine/Template.h"
+#include "platform/Tween/Runner.h"
 
 #include <cstdint>
 #include <exception>
@@ -72,6 +74,7 @@ public:
     const Engine::Time& Time() const { return time_; }
     void SetTimeScale(float scale);
     Async::Scheduler& Scheduler() { return scheduler_; }
+    Tween::Runner& Tweens() { return tweens_; }
 
     // --- application events ---
     bool IsPaused() const { return paused_; }
@@ -157,6 +160,7 @@ private:
     ApplicationOptions options_;
     std::filesystem::path dataPath_;
     Async::Scheduler scheduler_;
+    Tween::Runner tweens_;
     Engine::Time time_;
     double levelLoadTime_ = 0;
     bool paused_ = false;

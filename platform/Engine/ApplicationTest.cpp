@@ -336,3 +336,35 @@ TEST_F(ApplicationTest, DataFolderComesFromTheOptionsOrTheEnvironment) {
     if (oldXdg)
         setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
 }
+
+TEST_F(ApplicationTest, TheFrameDriverAdvancesTweensOnScaledTime) {
+    float value = 0;
+    app_->Tweens().FromTo<float>(0.0f, 10.0f, 1.0, [&value](float v) { value = v; });
+    app_->Tick(0.5);
+    EXPECT_NEAR(value, 5.0f, 1e-4);
+    app_->SetTimeScale(0);
+    app_->Tick(0.5);
+    EXPECT_NEAR(value, 5.0f, 1e-4);
+    app_->SetTimeScale(1);
+    app_->Tick(0.5);
+    EXPECT_NEAR(value, 10.0f, 1e-4);
+}
+
+TEST_F(ApplicationTest, TagsAndLayers) {
+    GameObject& a = app_->CreateGameObject("a");
+    GameObject& b = a.CreateChild("b");
+    GameObject& c = app_->CreateGameObject("c");
+    EXPECT_EQ(a.Tag(), "Untagged");
+    b.SetTag("Plant");
+    c.SetTag("Plant");
+    EXPECT_TRUE(b.CompareTag("Plant"));
+    EXPECT_EQ(app_->FindGameObjectsWithTag("Plant"), (std::vector<GameObject*>{&b, &c}));
+    a.SetActive(false);
+    EXPECT_EQ(app_->FindGameObjectsWithTag("Plant"), (std::vector<GameObject*>{&c})) << "only active objects";
+
+    b.SetLayer(31);
+    EXPECT_EQ(b.Layer(), 31);
+    EXPECT_THROW(b.SetLayer(32), std::out_of_range);
+    EXPECT_THROW(b.SetLayer(-1), std::out_of_range);
+    EXPECT_EQ(b.Layer(), 31);
+}

@@ -3,9 +3,11 @@
 //   Object   base of game objects and components: carries the handle that Refs share
 //   Ref<T>   a weak handle to an object or component; reads as empty once its target is destroyed
 //
-// Never keep a raw pointer to another object across frames: keep a Ref and check it.
+// Never keep a raw pointer to another object across frames: keep a Ref and check it. A Ref may name an
+// interface that a component implements.
 
 #include <memory>
+#include <type_traits>
 
 namespace Platform::Engine {
 
@@ -35,8 +37,13 @@ class Ref {
 public:
     Ref() = default;
     Ref(T* target) { // NOLINT: a pointer converts to its Ref
-        if (target) {
-            handle_ = static_cast<const Object*>(target)->handle_;
+        const Object* object = nullptr;
+        if constexpr (std::is_base_of_v<Object, T>)
+            object = target;
+        else if (target)
+            object = dynamic_cast<const Object*>(target); // an interface of a component
+        if (object) {
+            handle_ = object->handle_;
             target_ = target;
         }
     }

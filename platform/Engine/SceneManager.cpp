@@ -17,8 +17,15 @@ void SceneManager::Register(const std::string& name, SceneBuilder builder) {
 SceneOperation SceneManager::LoadSceneAsync(const std::string& name, LoadMode mode) {
     if (!IsRegistered(name))
         throw std::invalid_argument("No scene named '" + name + "' is registered");
+    return Enqueue(name, mode, false);
+}
+
+SceneOperation SceneManager::Enqueue(const std::string& name, LoadMode mode, bool unload) {
     SceneOperation op;
-    queue_.push_back(Pending{name, mode, false, op.state_});
+    op.state_ = std::make_shared<SceneOperation::State>();
+    Pending pending{name, mode, unload, op.state_, {}};
+    op.state_->task = pending.done.Task();
+    queue_.push_back(std::move(pending));
     return op;
 }
 
@@ -29,9 +36,7 @@ void SceneManager::LoadScene(const std::string& name, LoadMode mode) {
 SceneOperation SceneManager::UnloadSceneAsync(const std::string& name) {
     if (!GetScene(name))
         throw std::invalid_argument("No scene named '" + name + "' is loaded");
-    SceneOperation op;
-    queue_.push_back(Pending{name, LoadMode::Additive, true, op.state_});
-    return op;
+    return Enqueue(name, LoadMode::Additive, true);
 }
 
 void SceneManager::SetActiveScene(Scene& scene) {
@@ -146,9 +151,9 @@ void SceneManager::Carry(Pending& op) {
     }
     op.state->progress = 1.0f;
     if (error)
-        op.state->done.TrySetException(error);
+        op.done.TrySetException(error);
     else
-        op.state->done.TrySetResult();
+        op.done.TrySetResult();
 }
 
 } // namespace Platform::Engine

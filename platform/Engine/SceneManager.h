@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,22 +24,27 @@ enum class LoadMode { Single, Additive };
 
 using SceneBuilder = std::function<void(Scene&)>;
 
-// The progress and completion of one load or unload.
+// The progress and completion of one load or unload. It only observes: the manager alone completes
+// the task, so an operation dropped unfinished (at shutdown) frees whoever awaits it.
 class SceneOperation {
 public:
     SceneOperation() = default;
-    Async::Task<void> Task() const { return state_->done.Task(); }
+    Async::Task<void> Task() const { return state_ ? state_->task : Async::Task<void>(); }
     float Progress() const { return state_ ? state_->progress : 0.0f; }
-    bool IsDone() const { return state_ && state_->done.IsCompleted(); }
-    auto operator co_await() const { return state_->done.Task().operator co_await(); }
+    bool IsDone() const { return state_ && state_->task.IsCompleted(); }
+    auto operator co_await() const {
+        if (!state_)
+            throw std::logic_error("co_await on an empty SceneOperation");
+        return state_->task.operator co_await();
+    }
 
 private:
     friend class SceneManager;
     struct State {
-        Async::CompletionSource<void> done;
         float progress = 0;
+        Async::Task<void> task;
     };
-    std::shared_ptr<State> state_ = std::make_shared<State>();
+    std::shared_ptr<State> state_;
 };
 
 class SceneManager {
@@ -82,7 +88,9 @@ private:
         LoadMode mode;
         bool unload;
         std::shared_ptr<SceneOperation::State> state;
+        Async::CompletionSource<void> done;
     };
+    SceneOperation Enqueue(const std::string& name, LoadMode mode, bool unload);
     void Unload(Scene& scene);
     void Carry(Pending& op);
 

@@ -346,3 +346,58 @@ TEST_F(SceneTest, PlayerPrefsSurviveARestartAndABadFileStartsEmpty) {
     bad.SetInt("Sessions", 1);
     EXPECT_EQ(PlayerPrefs(dir_ / "bad.json").GetInt("Sessions"), 1);
 }
+
+TEST_F(SceneTest, AddComponentWithAMissingServiceThrowsAndAddsNothing) {
+    GameObject& loose = app_->CreateGameObject("loose"); // no scene context, no project context yet
+    try {
+        loose.AddComponent<Consumer>();
+        FAIL() << "expected a resolution error";
+    } catch (const DI::ResolutionError& e) {
+        EXPECT_NE(std::string(e.what()).find("Consumer"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(loose.GetComponent<Consumer>(), nullptr);
+    EXPECT_EQ(journal, std::vector<std::string>{}) << "it never ran";
+
+    app_->EnsureProjectContext();
+    auto& consumer = loose.AddComponent<Consumer>();
+    EXPECT_NE(consumer.clock, nullptr) << "with no scene context the project-wide one serves";
+    Ref<IClock> notAComponent;
+    EXPECT_FALSE(notAComponent);
+}
+
+TEST_F(SceneTest, RefToAnInterfaceOfAComponent) {
+    struct IProbe {
+        virtual ~IProbe() = default;
+    };
+    struct Probe : Component, IProbe {};
+    GameObject& o = app_->CreateGameObject("o");
+    Ref<IProbe> probe(static_cast<IProbe*>(&o.AddComponent<Probe>()));
+    EXPECT_TRUE(probe);
+    o.Destroy();
+    app_->Tick(0.016);
+    EXPECT_FALSE(probe);
+}
+
+TEST_F(SceneTest, ATemplateWhoseBuilderThrowsLeavesNothingAwake) {
+    app_->Templates().Register("Broken", [](GameObject& root) {
+        root.CreateChild("part").AddComponent<Consumer>();
+        throw std::runtime_error("half built");
+    });
+    Finish(app_->Scenes().LoadSceneAsync("Plain"));
+    size_t before = app_->ObjectCount();
+    // Inside a frame (from a component) and between frames.
+    struct Spawner : Component {
+        Spawner() { SetFrameCalls(FrameCall::Update); }
+        void Update() override {
+            EXPECT_THROW(App().Instantiate(App().Templates().Get("Broken")), std::runtime_error);
+            SetFrameCalls(FrameCall::None);
+        }
+    };
+    app_->CreateGameObject("spawner").AddComponent<Spawner>();
+    EXPECT_THROW(app_->Instantiate(app_->Templates().Get("Broken")), std::runtime_error);
+    app_->Tick(0.016);
+    app_->Tick(0.016);
+    app_->Tick(0.016);
+    EXPECT_EQ(app_->ObjectCount(), before + 1) << "only the spawner is left";
+    EXPECT_EQ(journal, std::vector<std::string>{});
+}

@@ -1,0 +1,97 @@
+#include "game/Bootstrap/StartUp.h"
+
+#include "game/Bootstrap/ProjectContextComposition.h"
+#include "game/Reset/Reset.h"
+
+#include <charconv>
+
+namespace Orvane::Tessary::Bootstrap {
+
+namespace Engine = Platform::Engine;
+
+Platform::Async::Task<void> StartUp::Run(Engine::Application& app) {
+    Configure(app);
+    app.EnsureProjectContext();
+    co_await app.Scenes().LoadSceneAsync(Reset::BootstrapSceneName);
+}
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
+    CommandLine cl;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        std::optional<std::string> value;
+        if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+        }
+        auto takeValue = [&]() -> std::optional<std::string> {
+            if (value)
+                return value;
+            if (i + 1 < args.size())
+                return args[++i];
+            return std::nullopt;
+        };
+        if (arg == "--help" || arg == "-h") {
+            cl.help = true;
+        } else if (arg == "--data-dir") {
+            auto v = takeValue();
+            if (!v || v->empty()) {
+                cl.error = "--data-dir needs a folder";
+                return cl;
+            }
+            cl.dataDir = *v;
+        } else if (arg == "--frames") {
+            auto v = takeValue();
+            uint64_t n = 0;
+            if (!v || v->empty() ||
+                std::from_chars(v->data(), v->data() + v->size(), n).ptr != v->data() + v->size()) {
+                cl.error = "--frames needs a whole number of frames";
+                return cl;
+            }
+            cl.frames = n;
+        } else {
+            cl.error = "unknown option '" + arg + "'";
+            return cl;
+        }
+    }
+    return cl;
+}
+
+std::string CommandLine::Usage() {
+    return "usage: tessary [--data-dir DIR] [--frames N] [--help]\n"
+           "  --data-dir DIR  keep the game's files in DIR\n"
+           "                  (default: $XDG_DATA_HOME/tessary, else ~/.local/share/tessary)\n"
+           "  --frames N      run N frames headless, then exit\n"
+           "  --help          show this help\n"
+           "Without a window front end the game runs headless until its start-up has finished.\n";
+}
+
+int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
+    Engine::Application app(Engine::ApplicationOptions{options.dataDir, 0});
+    auto startUp = StartUp::Run(app);
+    uint64_t limit = options.frames.value_or(options.maxFrames);
+    uint64_t frames = 0;
+    while (frames < limit && !app.IsQuitRequested()) {
+        if (!options.frames && startUp.IsCompleted())
+            break;
+        app.Tick(options.frameSeconds);
+        ++frames;
+    }
+    int code = 0;
+    if (startUp.IsCompletedSuccessfully()) {
+        out << StartUp::FinishedMessage << '\n';
+    } else if (startUp.IsFaulted()) {
+        err << "Tessary: start-up failed: " << Platform::Async::DescribeException(startUp.Exception())
+            << '\n';
+        code = 1;
+    } else if (options.frames) {
+        out << "Tessary: ran " << frames << " frames; start-up still running.\n";
+    } else if (!app.IsQuitRequested()) {
+        err << "Tessary: start-up did not finish within " << frames << " frames.\n";
+        code = 1;
+    }
+    app.Quit();
+    return code;
+}
+
+} // namespace Orvane::Tessary::Bootstrap

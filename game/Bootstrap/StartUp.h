@@ -1,0 +1,49 @@
+#pragma once
+// The start-up of the `tessary` program, shared by main() and its tests.
+//   StartUp::Run       composes the project-wide context and loads "Bootstrap"; the task completes
+//                      when the start-up has finished (later subsystems grow what it awaits)
+//   CommandLine        the program's options: --data-dir DIR, --frames N, --help
+//   RunHeadless        drives frames without a window until the start-up has finished (or N frames)
+
+#include "platform/Async/Task.h"
+#include "platform/Engine/Application.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace Orvane::Tessary::Bootstrap {
+
+class StartUp {
+public:
+    static constexpr const char* FinishedMessage = "Tessary: start-up finished.";
+    // Configures the application (project-wide context, scenes) and runs the start-up.
+    static Platform::Async::Task<void> Run(Platform::Engine::Application& app);
+};
+
+struct CommandLine {
+    bool help = false;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<uint64_t> frames;
+    std::string error; // set when the arguments cannot be used
+
+    // args without the program name.
+    static CommandLine Parse(const std::vector<std::string>& args);
+    static std::string Usage();
+};
+
+struct HeadlessOptions {
+    std::filesystem::path dataDir; // empty: the default data folder
+    std::optional<uint64_t> frames;
+    double frameSeconds = 1.0 / 60.0;
+    // Without --frames, give up after this many frames (a start-up that never ends is a failure).
+    uint64_t maxFrames = 60 * 60 * 10;
+};
+
+// Returns the process exit code: 0 when the start-up finished (or the frames ran), 1 on failure.
+int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err);
+
+} // namespace Orvane::Tessary::Bootstrap
