@@ -11,6 +11,8 @@
 #include "platform/Core/Console.h"
 #include "platform/Core/Random.h"
 
+#include "platform/Core/TestTimeZone.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -49,26 +51,7 @@ private:
     int id_;
 };
 
-// Sets TZ for the test and puts the old value back.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* tz) {
-        if (const char* old = std::getenv("TZ"))
-            old_ = old;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~ScopedTimeZone() {
-        if (old_)
-            setenv("TZ", old_->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> old_;
-};
+using Platform::Core::Testing::ScopedTimeZone;
 
 DateTime Local(int day, int hour, int minute) {
     return DateTime(2025, 3, day, hour, minute, 0, 0, DateTimeKind::Local);

@@ -69,14 +69,7 @@ struct BackendFixture : ::testing::Test {
     // The message of the task's failure, "" when it succeeded.
     template <typename T>
     static std::string FailureText(const Platform::Async::Task<T>& task) {
-        auto e = task.Exception();
-        if (!e)
-            return "";
-        try {
-            std::rethrow_exception(e);
-        } catch (const std::exception& ex) {
-            return ex.what();
-        }
+        return Platform::Async::DescribeException(task.Exception());
     }
 
     // Logs the account in (made when missing) and runs the replies.
