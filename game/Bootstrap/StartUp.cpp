@@ -37,13 +37,21 @@ Platform::Async::Task<void> StartUp::Run(Engine::Application& app) {
     app.EnsureProjectContext();
     co_await app.Scenes().LoadSceneAsync(Reset::BootstrapSceneName);
 
-    auto container = app.ProjectContainer();
-    if (!container)
-        throw StartUpError("the project-wide context was not built");
-    auto saveSystem = container->Resolve<SaveSystem::ISaveSystem>();
-    const auto state = co_await saveSystem->Bootstrap();
+    Platform::Async::Task<SaveSystem::ISaveSystem::LoadState> load;
+    {
+        // Nothing of the context is held while waiting: a start-up cut short (the program quits
+        // first) lets the context go, and its abandoned load then frees this frame.
+        auto container = app.ProjectContainer();
+        if (!container)
+            throw StartUpError("the project-wide context was not built");
+        load = container->Resolve<SaveSystem::ISaveSystem>()->Bootstrap();
+    }
+    const auto state = co_await load;
     if (state != SaveSystem::ISaveSystem::LoadState::Ready)
         throw StartUpError(std::string("the save system's load ended ") + SaveSystem::NameOf(state));
+    auto container = app.ProjectContainer();
+    if (!container)
+        throw StartUpError("the project-wide context went away during the start-up");
     // Read after the load's check of the classic files, which a fresh account record must not hide.
     container->Resolve<ClassicRecords>()->LoadAccount();
 }

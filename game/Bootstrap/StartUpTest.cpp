@@ -179,3 +179,17 @@ TEST_F(StartUpInDataFolder, ADamagedClassicFileFailsTheStartUpWithoutTouchingThe
     // The account record is read only after a successful check.
     EXPECT_FALSE(Platform::Files::Exists(folder_ / "AccountInfo.dat"));
 }
+
+TEST_F(StartUpInDataFolder, AStartUpCutShortLetsItsContextGo) {
+    std::weak_ptr<Platform::DI::Container> project;
+    {
+        Platform::Engine::Application app(Platform::Engine::ApplicationOptions{folder_, 0});
+        auto startUp = StartUp::Run(app);
+        app.Tick(1.0 / 60.0);
+        project = app.ProjectContainer();
+        ASSERT_FALSE(project.expired());
+        // A fresh install's first save is usually still on the thread pool here.
+        app.Quit();
+    }
+    EXPECT_TRUE(project.expired());
+}
