@@ -45,8 +45,8 @@ void AppendUnicodeEscape(std::string& out, uint32_t unit) {
 }
 
 // Shortest round-trip digits, laid out as the invariant culture does: plain notation for exponents
-// from -5 to 14, scientific ("1E+15", "1E-05") outside, and ".0" when neither a point nor an exponent
-// would show.
+// from -4 to 14 ("0.0001"), scientific ("1E+15", "1E-05") outside, and ".0" when neither a point nor
+// an exponent would show.
 template <class F>
 std::string FormatFloating(F value) {
     if (std::isnan(value))
@@ -70,7 +70,7 @@ std::string FormatFloating(F value) {
     std::string out = negative ? "-" : "";
     if (value == 0)
         return out + "0.0";
-    if (exponent >= 15 || exponent < -5) {
+    if (exponent >= 15 || exponent < -4) {
         out.push_back(digits[0]);
         if (digits.size() > 1) {
             out.push_back('.');

@@ -152,17 +152,13 @@ TEST(ClassicJson, FloatsAlwaysShowAPointOrAnExponentAndRoundTrip) {
         const char* text;
     };
     const Case cases[] = {
-        {1.0f, "1.0"},
-        {0.5f, "0.5"},
-        {0.1f, "0.1"},
-        {0.0f, "0.0"},
-        {-2.25f, "-2.25"},
-        {100.0f, "100.0"},
-        {123456.7f, "123456.7"},
-        {1e20f, "1E+20"},
-        {1e-6f, "1E-06"},
-        {0.0001f, "0.0001"},
-        {3.4028235e38f, "3.4028235E+38"},
+        {1.0f, "1.0"},           {0.5f, "0.5"},
+        {0.1f, "0.1"},           {0.0f, "0.0"},
+        {-2.25f, "-2.25"},       {100.0f, "100.0"},
+        {123456.7f, "123456.7"}, {1e20f, "1E+20"},
+        {1e-6f, "1E-06"},        {0.0001f, "0.0001"},
+        {0.00012f, "0.00012"},   {1e-5f, "1E-05"},
+        {-2.5e-5f, "-2.5E-05"},  {3.4028235e38f, "3.4028235E+38"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ClassicJson::FormatFloat(c.value), c.text);
@@ -172,6 +168,8 @@ TEST(ClassicJson, FloatsAlwaysShowAPointOrAnExponentAndRoundTrip) {
         EXPECT_EQ(back, c.value) << c.text;
     }
     EXPECT_EQ(ClassicJson::FormatDouble(0.1), "0.1");
+    EXPECT_EQ(ClassicJson::FormatDouble(0.00001), "1E-05");
+    EXPECT_EQ(ClassicJson::FormatDouble(0.0001), "0.0001");
     EXPECT_EQ(ClassicJson::FormatFloat(std::numeric_limits<float>::quiet_NaN()), "\"NaN\"");
 }
 

@@ -1,5 +1,6 @@
 #include "game/SaveSystem/Encryption/ICipher.h"
 
+#include "game/SaveSystem/Classic/ClassicCipher.h"
 #include "platform/Files/Files.h"
 
 namespace Orvane::Tessary::SaveSystem::Encryption {
@@ -9,10 +10,8 @@ Bytes Utf8Bytes(std::string_view text) {
 }
 
 std::string TextFromUtf8(const Bytes& bytes) {
-    size_t start = 0;
-    if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
-        start = 3;
-    return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end());
+    // The same decoding as the classic files': a UTF-8 or UTF-16 byte-order mark is honoured.
+    return Classic::DecodeTextDroppingByteOrderMark(bytes);
 }
 
 Bytes ReadCipherFile(const std::filesystem::path& file) {

@@ -83,8 +83,16 @@ TEST(AesRandomIVCipher, DecryptionNeedsTheVectorAsText) {
 TEST(AesRandomIVCipher, HonoursAByteOrderMarkAndRefusesTheBytesForms) {
     Default::AesRandomIVCipher cipher;
     auto context = RandomIVContext();
-    auto bytes = cipher.Encrypt(Encryption::Bytes{0xEF, 0xBB, 0xBF, '{', '}'}, context);
-    EXPECT_EQ(cipher.Decrypt(bytes, context), "{}");
+    const Encryption::Bytes marked[] = {
+        {0xEF, 0xBB, 0xBF, '{', '}'}, // UTF-8
+        {0xFF, 0xFE, '{', 0, '}', 0}, // UTF-16, little-endian
+        {0xFE, 0xFF, 0, '{', 0, '}'}, // UTF-16, big-endian
+    };
+    for (const auto& plain : marked) {
+        auto encrypted = cipher.Encrypt(plain, context);
+        EXPECT_EQ(cipher.Decrypt(encrypted, context), "{}");
+    }
+    auto bytes = cipher.Encrypt(Encryption::Bytes{'{', '}'}, context);
     EXPECT_THROW(cipher.DecryptBytes(bytes, context), NotImplementedError);
     EXPECT_THROW(cipher.DecryptFileBytes("unused", context), NotImplementedError);
 }

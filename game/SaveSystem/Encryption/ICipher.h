@@ -44,7 +44,7 @@ public:
 
 // Helpers shared by the ciphers.
 Bytes Utf8Bytes(std::string_view text);
-std::string TextFromUtf8(const Bytes& bytes);            // drops a leading byte-order mark
+std::string TextFromUtf8(const Bytes& bytes);            // honours and drops a byte-order mark
 Bytes ReadCipherFile(const std::filesystem::path& file); // throws Platform::Files::FileError when unreadable
 
 } // namespace Orvane::Tessary::SaveSystem::Encryption
