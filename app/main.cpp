@@ -22,5 +22,6 @@ int main(int argc, char** argv) {
     if (cl.dataDir)
         options.dataDir = *cl.dataDir;
     options.frames = cl.frames;
+    options.recordAnalytics = true;
     return Orvane::Tessary::Bootstrap::RunHeadless(options, std::cout, std::cerr);
 }

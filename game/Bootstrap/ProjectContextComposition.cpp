@@ -1,21 +1,104 @@
 #include "game/Bootstrap/ProjectContextComposition.h"
 
+#include "game/Analytics/AnalyticsInstaller.h"
+#include "game/Bootstrap/ClassicRecords.h"
+#include "game/Bootstrap/HeadlessDialogueDisplay.h"
+#include "game/Bootstrap/VendorMetricsSink.h"
 #include "game/DependencyInjection/ApplicationEventProvider.h"
 #include "game/DependencyInjection/HelperInstaller.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Dialogue/DialogueManager.h"
+#include "game/Dialogue/DialogueScripts.h"
+#include "game/Network/PlayFabNetworkInstaller.h"
 #include "game/PlayerState/Installer.h"
 #include "game/Reset/Reset.h"
+#include "game/SaveSystem/Default/Dependencies.h"
+#include "game/SaveSystem/Default/Installer.h"
 #include "game/Telemetry/Installer.h"
 #include "game/Util/DefaultUtilityInstaller.h"
+#include "game/Util/MetricsLog.h"
+#include "platform/Backend/LocalTitle.h"
 
 namespace Orvane::Tessary::Bootstrap {
 
 namespace DI = Platform::DI;
 namespace Engine = Platform::Engine;
 
+namespace {
+
+// What the app itself binds for the installers after it: the classic records (the backend's account
+// source), the offline backend title, and the application's focus and quit events for the saver.
+class AppBindings final : public DI::Installer {
+public:
+    AppBindings(Engine::Application& app, std::shared_ptr<ClassicRecords> records)
+        : app_(app), records_(std::move(records)) {}
+
+    void InstallBindings(DI::Container& container) override {
+        container.Bind<ClassicRecords, Network::AccountManager::IGameAccountSource>().FromInstance(records_);
+        Platform::Backend::LocalTitle::Options title;
+        title.FilePath = app_.PersistentDataPath() / Platform::Backend::LocalTitle::DefaultFileName;
+        container.Bind<Platform::Backend::IClient>().FromInstance(
+            std::make_shared<Platform::Backend::LocalTitle>(std::move(title)));
+        container.Bind<SaveSystem::Default::IApplicationEvents>().FromInstance(
+            std::make_shared<SaveSystem::Default::EngineApplicationEvents>(app_));
+    }
+
+private:
+    Engine::Application& app_;
+    std::shared_ptr<ClassicRecords> records_;
+};
+
+// Once the container is built: the dialogue manager reads its save data from it and listens to its runner.
+class DialogueManagerStart final : public DI::IInitializable {
+public:
+    DialogueManagerStart(std::shared_ptr<Dialogue::DialogueManager> manager,
+                         std::weak_ptr<DI::Container> container)
+        : manager_(std::move(manager)), container_(std::move(container)) {}
+    void Initialize() override {
+        if (auto c = container_.lock())
+            manager_->InjectDependencies(c);
+        manager_->OnEnable();
+    }
+
+private:
+    std::shared_ptr<Dialogue::DialogueManager> manager_;
+    std::weak_ptr<DI::Container> container_;
+};
+
+class DialogueInstaller final : public DI::Installer {
+public:
+    void InstallBindings(DI::Container& container) override {
+        auto runner = std::make_shared<Platform::Yarn::DialogueRunner>();
+        runner->SetProgram(Dialogue::DialogueScripts::Shipped());
+        auto manager =
+            std::make_shared<Dialogue::DialogueManager>(std::make_shared<HeadlessDialogueDisplay>(), runner);
+        manager->InstallBindings(container);
+        std::weak_ptr<DI::Container> weak = container.shared_from_this();
+        container.Bind<DI::IInitializable>().FromInstance(
+            std::make_shared<DialogueManagerStart>(manager, weak));
+    }
+};
+
+} // namespace
+
 void ComposeProjectContext(Engine::ProjectContext& context) {
+    Engine::Application& app = context.App();
+    auto records = std::make_shared<ClassicRecords>();
+    std::weak_ptr<ClassicRecords> weakRecords = records;
+    auto sessionCount = [weakRecords]() -> std::optional<int32_t> {
+        auto r = weakRecords.lock();
+        return r ? r->SessionCount() : std::nullopt;
+    };
+    MetricsLog::SetSink(std::make_shared<VendorMetricsSink>());
+    MetricsLog::SetSessionCounter(sessionCount);
+
     context.PlainInstallers.push_back(std::make_shared<Telemetry::Installer>());
     context.PlainInstallers.push_back(std::make_shared<Util::DefaultUtilityInstaller>());
+    context.PlainInstallers.push_back(std::make_shared<AppBindings>(app, records));
+    context.PlainInstallers.push_back(std::make_shared<Network::PlayFabNetworkInstaller>());
+    context.PlainInstallers.push_back(std::make_shared<Analytics::AnalyticsInstaller>(sessionCount));
+    context.PlainInstallers.push_back(std::make_shared<SaveSystem::Default::Installer>());
+    context.PlainInstallers.push_back(std::make_shared<DialogueInstaller>());
     context.AddInstaller<DependencyInjection::SceneObjectFactory>();
     context.AddInstaller<ApplicationEventProvider>();
     context.AddInstaller<HelperInstaller>();

@@ -1,18 +1,59 @@
 #include "game/Bootstrap/StartUp.h"
 
+#include "game/Bootstrap/ClassicRecords.h"
 #include "game/Bootstrap/ProjectContextComposition.h"
 #include "game/Reset/Reset.h"
+#include "game/SaveSystem/Classic/SaveAndLoadData.h"
+#include "game/SaveSystem/Constants.h"
+#include "game/SaveSystem/ISaveSystem.h"
+#include "game/Telemetry/SentryOptionsConfiguration.h"
+#include "platform/Analytics/VendorClients.h"
+#include "platform/Crash/CrashClient.h"
 
 #include <charconv>
+#include <chrono>
+#include <thread>
 
 namespace Orvane::Tessary::Bootstrap {
 
 namespace Engine = Platform::Engine;
 
+namespace {
+
+// What the process sets up once before the first scene loads.
+void PrepareProcess(const Engine::Application& app) {
+    static Telemetry::SentryOptionsConfiguration crashOptions;
+    Platform::Crash::Client::Global().Start({}, &crashOptions);
+    const std::filesystem::path dataPath = app.PersistentDataPath();
+    SaveSystem::Constants::Init(dataPath);
+    SaveAndLoadData::SetDataFolderProvider([dataPath] { return dataPath; });
+}
+
+} // namespace
+
 Platform::Async::Task<void> StartUp::Run(Engine::Application& app) {
+    PrepareProcess(app);
     Configure(app);
     app.EnsureProjectContext();
     co_await app.Scenes().LoadSceneAsync(Reset::BootstrapSceneName);
+
+    Platform::Async::Task<SaveSystem::ISaveSystem::LoadState> load;
+    {
+        // Nothing of the context is held while waiting: a start-up cut short (the program quits
+        // first) lets the context go, and its abandoned load then frees this frame.
+        auto container = app.ProjectContainer();
+        if (!container)
+            throw StartUpError("the project-wide context was not built");
+        load = container->Resolve<SaveSystem::ISaveSystem>()->Bootstrap();
+    }
+    const auto state = co_await load;
+    if (state != SaveSystem::ISaveSystem::LoadState::Ready)
+        throw StartUpError(std::string("the save system's load ended ") + SaveSystem::NameOf(state));
+    auto container = app.ProjectContainer();
+    if (!container)
+        throw StartUpError("the project-wide context went away during the start-up");
+    // Read after the load's check of the classic files, which a fresh account record must not hide.
+    container->Resolve<ClassicRecords>()->LoadAccount();
 }
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
@@ -68,6 +109,8 @@ std::string CommandLine::Usage() {
 
 int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
     Engine::Application app(Engine::ApplicationOptions{options.dataDir, 0});
+    if (options.recordAnalytics)
+        Platform::Analytics::RecordClientsToFolder(app.PersistentDataPath());
     auto startUp = StartUp::Run(app);
     uint64_t limit = options.frames.value_or(options.maxFrames);
     uint64_t frames = 0;
@@ -76,6 +119,9 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
             break;
         app.Tick(options.frameSeconds);
         ++frames;
+        // The save load writes on the thread pool: while waiting for it, give it time.
+        if (!options.frames && !startUp.IsCompleted())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     int code = 0;
     if (startUp.IsCompletedSuccessfully()) {

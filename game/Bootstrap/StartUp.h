@@ -1,7 +1,9 @@
 #pragma once
 // The start-up of the `tessary` program, shared by main() and its tests.
-//   StartUp::Run       composes the project-wide context and loads "Bootstrap"; the task completes
-//                      when the start-up has finished (later subsystems grow what it awaits)
+//   StartUp::Run       starts the crash client, caches the data folder for both save layers, composes
+//                      the project-wide context, loads "Bootstrap" and awaits the save system's load;
+//                      the task completes when the start-up has finished, and fails with
+//                      StartUpError when the load ends Failed
 //   CommandLine        the program's options: --data-dir DIR, --frames N, --help
 //   RunHeadless        drives frames without a window until the start-up has finished (or N frames)
 
@@ -12,10 +14,17 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace Orvane::Tessary::Bootstrap {
+
+// The start-up could not finish (the save system's load failed).
+class StartUpError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class StartUp {
 public:
@@ -38,6 +47,8 @@ struct CommandLine {
 struct HeadlessOptions {
     std::filesystem::path dataDir; // empty: the default data folder
     std::optional<uint64_t> frames;
+    // The program's offline record of the analytics clients ("analytics.jsonl" in the data folder).
+    bool recordAnalytics = false;
     double frameSeconds = 1.0 / 60.0;
     // Without --frames, give up after this many frames (a start-up that never ends is a failure).
     uint64_t maxFrames = 60 * 60 * 10;

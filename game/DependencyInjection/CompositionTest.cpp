@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 using namespace Orvane::Tessary;
 namespace Engine = Platform::Engine;
@@ -32,8 +34,11 @@ protected:
         std::filesystem::remove_all(dir_);
         app_ = std::make_unique<Engine::Application>(Engine::ApplicationOptions{dir_, 1});
         startUp_ = Bootstrap::StartUp::Run(*app_);
-        for (int i = 0; i < 3 && !startUp_.IsCompleted(); ++i)
+        // The start-up ends with the save system's load, which writes on the thread pool.
+        for (int i = 0; i < 20000 && !startUp_.IsCompleted(); ++i) {
             app_->Tick(0.016);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
         ASSERT_TRUE(startUp_.IsCompletedSuccessfully());
     }
     void TearDown() override {

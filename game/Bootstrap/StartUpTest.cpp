@@ -1,0 +1,195 @@
+#include "game/Bootstrap/StartUp.h"
+
+#include "game/Bootstrap/ClassicRecords.h"
+#include "game/Dialogue/IDialogueManager.h"
+#include "game/Network/AccountManager/IManager.h"
+#include "game/SaveSystem/Classic/SaveAndLoadData.h"
+#include "game/SaveSystem/ISaveSystem.h"
+#include "game/SaveSystem/ISaveSystemData.h"
+#include "game/Util/MetricsLog.h"
+#include "platform/Analytics/VendorClients.h"
+#include "platform/Backend/LocalTitle.h"
+#include "platform/Crash/CrashClient.h"
+#include "platform/Files/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+using namespace Orvane::Tessary;
+using Orvane::Tessary::Bootstrap::ClassicRecords;
+using Orvane::Tessary::Bootstrap::StartUp;
+using Platform::Analytics::AmplitudeClient;
+using Platform::Analytics::AppsFlyerClient;
+using LoadState = SaveSystem::ISaveSystem::LoadState;
+
+namespace {
+
+class StartUpInDataFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("tessary-startup-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        ClearGlobals();
+    }
+    void TearDown() override {
+        ClearGlobals();
+        SaveAndLoadData::SetDataFolderProvider(nullptr);
+        std::filesystem::remove_all(folder_);
+    }
+    static void ClearGlobals() {
+        Platform::Crash::Client::Global().Reset();
+        AmplitudeClient::DefaultInstance().ClearRecording();
+        AppsFlyerClient::DefaultInstance().ClearRecording();
+        MetricsLog::SetSink(nullptr);
+        MetricsLog::SetSessionCounter(nullptr);
+    }
+
+    int RunProgram(std::string& out, std::string& err) {
+        Bootstrap::HeadlessOptions options;
+        options.dataDir = folder_;
+        std::ostringstream o, e;
+        int code = Bootstrap::RunHeadless(options, o, e);
+        out = o.str();
+        err = e.str();
+        return code;
+    }
+
+    std::string Bytes(const char* name) const {
+        auto text = Platform::Files::ReadAllText(folder_ / name);
+        return text ? *text : std::string();
+    }
+
+    // Everything the crash client holds: the scope and every report that went out.
+    static std::string TelemetryContents() {
+        auto& client = Platform::Crash::Client::Global();
+        std::string all;
+        auto add = [&all](const Platform::Crash::User& user,
+                          const std::vector<Platform::Crash::Breadcrumb>& trail) {
+            all += user.id + "\n";
+            for (const auto& [k, v] : user.other)
+                all += k + "=" + v + "\n";
+            for (const auto& b : trail) {
+                all += b.message + "|" + b.category.value_or("") + "|" + b.type.value_or("") + "\n";
+                if (b.data)
+                    for (const auto& [k, v] : *b.data)
+                        all += k + "=" + v + "\n";
+            }
+        };
+        auto scope = client.CurrentScope();
+        add(scope.user, scope.breadcrumbs);
+        for (const auto& report : client.Sent()) {
+            all += report.message.value_or("") + "|" + report.exceptionText + "\n";
+            add(report.user, report.breadcrumbs);
+        }
+        return all;
+    }
+
+    std::filesystem::path folder_;
+};
+
+} // namespace
+
+TEST_F(StartUpInDataFolder, AFreshInstallWritesItsSaveFilesAndTheNextStartUpLoadsThem) {
+    std::string out, err;
+    ASSERT_EQ(RunProgram(out, err), 0) << err;
+    EXPECT_NE(out.find(StartUp::FinishedMessage), std::string::npos) << out;
+    for (const char* name : {"SyncerState.json", "SyncerState.json.meta", "AccountInfo.dat"})
+        EXPECT_TRUE(Platform::Files::Exists(folder_ / name)) << name;
+
+    // The crash client was started with the filter that drops its own not-responding reports.
+    auto& crash = Platform::Crash::Client::Global();
+    EXPECT_TRUE(crash.IsStarted());
+    const size_t dropped = crash.DroppedCount();
+    crash.ReportApplicationNotResponding("main thread stalled");
+    EXPECT_EQ(crash.DroppedCount(), dropped + 1);
+
+    const std::string customId = SaveAndLoadData::LoadGameAccountInfo().CustomID;
+    ASSERT_FALSE(customId.empty());
+    const std::string syncer = Bytes("SyncerState.json");
+    const std::string syncerMeta = Bytes("SyncerState.json.meta");
+
+    {
+        Platform::Engine::Application app(Platform::Engine::ApplicationOptions{folder_, 0});
+        auto startUp = StartUp::Run(app);
+        for (int i = 0; i < 20000 && !startUp.IsCompleted(); ++i) {
+            app.Tick(1.0 / 60.0);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        ASSERT_TRUE(startUp.IsCompletedSuccessfully())
+            << (startUp.IsFaulted() ? Platform::Async::DescribeException(startUp.Exception())
+                                    : "still running");
+        auto container = app.ProjectContainer();
+        EXPECT_EQ(container->Resolve<SaveSystem::ISaveSystem>()->LocalLoadState(), LoadState::Ready);
+        // Loaded, not made again: a new save would have written new bytes under a new random vector.
+        EXPECT_EQ(Bytes("SyncerState.json"), syncer);
+        EXPECT_EQ(Bytes("SyncerState.json.meta"), syncerMeta);
+
+        // The composed context: the same account, the offline title, the backend road and dialogue.
+        auto records = container->Resolve<ClassicRecords>();
+        EXPECT_EQ(records->Account().CustomID, customId);
+        EXPECT_EQ(&container->Resolve<Network::AccountManager::IGameAccountSource>()->Account(),
+                  &records->Account());
+        EXPECT_NE(std::dynamic_pointer_cast<Platform::Backend::LocalTitle>(
+                      container->Resolve<Platform::Backend::IClient>()),
+                  nullptr);
+        EXPECT_NE(container->TryResolve<Network::AccountManager::IManager>(), nullptr);
+        EXPECT_NE(container->TryResolve<Dialogue::IDialogueManager>(), nullptr);
+        EXPECT_GE(container->ResolveAll<SaveSystem::ISaveSystemData>().size(), 2u);
+
+        // MetricsLog goes to the vendor clients, and only once a game state gives the session count.
+        AmplitudeClient::DefaultInstance().ClearRecording();
+        MetricsLog::Event("StartUpInDataFolderEvent");
+        EXPECT_TRUE(AmplitudeClient::DefaultInstance().Events().empty());
+        GameStateNew state;
+        state.TotalNumberOfSessions = 4;
+        records->SetGameState(state);
+        MetricsLog::Event("StartUpInDataFolderEvent");
+        auto events = AmplitudeClient::DefaultInstance().Events();
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].name, "StartUpInDataFolderEvent");
+        const auto* sessions = events[0].properties.Find("TotalNumberofSessions");
+        ASSERT_NE(sessions, nullptr);
+        EXPECT_EQ(*sessions, Platform::Analytics::Value(int32_t{4}));
+        MetricsLog::AppsFlyerLogRevenue("1.99", "pack");
+        ASSERT_EQ(AppsFlyerClient::DefaultInstance().Calls().size(), 1u);
+        EXPECT_EQ(AppsFlyerClient::DefaultInstance().Calls()[0].name, "af_purchase");
+        app.Quit();
+    }
+
+    // Neither telemetry nor analytics ever carries the login secret.
+    EXPECT_EQ(TelemetryContents().find(customId), std::string::npos);
+    for (const auto& call : AmplitudeClient::DefaultInstance().Calls())
+        EXPECT_EQ(call.properties.ToJson().dump().find(customId), std::string::npos) << call.name;
+}
+
+TEST_F(StartUpInDataFolder, ADamagedClassicFileFailsTheStartUpWithoutTouchingTheAccount) {
+    Platform::Files::WriteAllText(folder_ / "GameStateNew.dat", "not a classic file");
+    std::string out, err;
+    EXPECT_NE(RunProgram(out, err), 0);
+    EXPECT_EQ(out.find(StartUp::FinishedMessage), std::string::npos) << out;
+    EXPECT_NE(err.find("Failed"), std::string::npos) << err;
+    // The account record is read only after a successful check.
+    EXPECT_FALSE(Platform::Files::Exists(folder_ / "AccountInfo.dat"));
+}
+
+TEST_F(StartUpInDataFolder, AStartUpCutShortLetsItsContextGo) {
+    std::weak_ptr<Platform::DI::Container> project;
+    {
+        Platform::Engine::Application app(Platform::Engine::ApplicationOptions{folder_, 0});
+        auto startUp = StartUp::Run(app);
+        app.Tick(1.0 / 60.0);
+        project = app.ProjectContainer();
+        ASSERT_FALSE(project.expired());
+        // A fresh install's first save is usually still on the thread pool here.
+        app.Quit();
+    }
+    EXPECT_TRUE(project.expired());
+}
