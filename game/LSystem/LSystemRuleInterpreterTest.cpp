@@ -51,6 +51,10 @@ TEST(LSystemRuleInterpreter, ConditionalMatchingReadsTheSubscriptAsANumber) {
         EXPECT_EQ(upTo2.Matches(*ch), c.upTo2) << c.subscript.View();
     }
     EXPECT_FALSE(upTo2.Matches(*RuleCharacter::Make('S', SubscriptText("1"))));
+    // With a condition, the subscript written after the rule's symbol plays no part in matching.
+    const Rule written5 = LSystemRuleInterpreter::LoadRule(Conditional("L5", "n<=2"));
+    EXPECT_TRUE(written5.Matches(*RuleCharacter::Make('L', SubscriptText("1"))));
+    EXPECT_FALSE(written5.Matches(*RuleCharacter::Make('L', SubscriptText("5"))));
 }
 
 TEST(LSystemRuleInterpreter, SingleMatchingTellsAbsentFromEmptySubscripts) {

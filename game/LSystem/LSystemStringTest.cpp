@@ -99,6 +99,24 @@ TEST(LSystemString, StochasticChoiceAtTheBoundaries) {
     EXPECT_EQ(shortOfOne.SelectIndex(0.95f), 1); // a draw beyond the sum takes the last replacement
 }
 
+TEST(LSystemString, EachMatchedCharacterTakesOneDrawFromTheSeededSource) {
+    // The rule draws once per matched character, left to right, and takes the first replacement for a
+    // draw up to its chance; replaying the seeded draws predicts every choice.
+    const auto rules = Rules({{"Fn", "", {0.25f, 0.75f}, {"X", "Y"}}});
+    const LSystemText input = Text("FAFAFAFAFAFAFAFA");
+    for (uint64_t seed = 0; seed < 16; ++seed) {
+        Platform::Core::Random::InitState(seed);
+        std::string expected;
+        for (const auto& c : input)
+            expected += c->Character() == 'F'
+                            ? (Platform::Core::Random::Range(0.0f, 1.0f) <= 0.25f ? 'X' : 'Y')
+                            : 'A';
+        Platform::Core::Random::InitState(seed);
+        EXPECT_EQ(LSystemTexts::ToString(LSystemString::GenerateReplacementString(input, rules)), expected)
+            << "seed " << seed;
+    }
+}
+
 TEST(LSystemString, SeededStochasticRewritingRepeatsAndUsesBothReplacements) {
     const auto rules = Rules({{"Fn", "", {0.5f, 0.5f}, {"X", "Y"}}});
     const LSystemText input = Text("FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF");
