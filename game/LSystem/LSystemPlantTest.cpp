@@ -143,6 +143,33 @@ TEST(LSystemPlant, TheThirstRuleFollowsSevenAndNineteenHundredLocalTime) {
     }
 }
 
+TEST(LSystemPlant, TheThirstRuleKeepsToTheWallClockAcrossADaylightSavingChange) {
+    // Clocks go forward at 02:00 on 30 March 2025 and back at 03:00 on 26 October 2025.
+    ScopedTimeZone tz("XET-1XEST,M3.5.0,M10.5.0/3");
+    auto at = [](int month, int day, int hour, int minute) {
+        return DateTime(2025, month, day, hour, minute, 0, 0, DateTimeKind::Local);
+    };
+    struct Case {
+        DateTime watered;
+        DateTime checked;
+        bool thirsty;
+    };
+    const Case cases[] = {
+        {at(3, 29, 19, 0), at(3, 30, 6, 59), false},   {at(3, 29, 19, 0), at(3, 30, 7, 0), true},
+        {at(3, 30, 1, 30), at(3, 30, 6, 59), false},   {at(3, 30, 1, 30), at(3, 30, 7, 0), true},
+        {at(10, 25, 19, 0), at(10, 26, 6, 59), false}, {at(10, 25, 19, 0), at(10, 26, 7, 0), true},
+    };
+    for (const auto& c : cases) {
+        PlantFixture f;
+        f.clock->Set(c.watered);
+        ASSERT_TRUE(f.plant.GrowPlant());
+        f.clock->Set(c.checked);
+        f.plant.CheckPlantStatus();
+        EXPECT_EQ(f.plant.Status == PlantStatus::Thirsty, c.thirsty)
+            << c.watered.ToIsoString() << " checked " << c.checked.ToIsoString();
+    }
+}
+
 TEST(LSystemPlant, ANewPlantIsThirstyAtItsFirstCheckAndThirstAgainFillsNoSnapshot) {
     PlantFixture f;
     f.plant.CheckPlantStatus();
