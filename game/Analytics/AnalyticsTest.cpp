@@ -542,13 +542,21 @@ TEST(AnalyticsValues, ClientsAppendJsonLinesWhenGivenAFile) {
     appsFlyer.SetOutputFile(path);
     amplitude.LogEvent("E", Properties{{"k", 1}, {"list", Strings{"a"}}});
     appsFlyer.SendEvent("af_first_open", {});
+    amplitude.LogRevenue("pot.gold", 1, 4.99);
     std::ifstream in(path);
-    std::string first, second;
+    std::string first, second, third;
     std::getline(in, first);
     std::getline(in, second);
+    std::getline(in, third);
     EXPECT_EQ(first,
               R"({"client":"amplitude","call":"logEvent","name":"E","properties":{"k":1,"list":["a"]}})");
     EXPECT_EQ(second, R"({"client":"appsflyer","call":"sendEvent","name":"af_first_open","values":{}})");
+    EXPECT_EQ(
+        third,
+        R"({"client":"amplitude","call":"logRevenue","productId":"pot.gold","quantity":1,"price":4.99})");
+    using K = AmplitudeClient::CallKind;
+    EXPECT_EQ(amplitude.Calls().back(), (AmplitudeClient::Call{K::LogRevenue, "pot.gold", {}, 1, 4.99}));
+    EXPECT_EQ(amplitude.Events().size(), 1u);
     std::filesystem::remove(path);
 }
 
