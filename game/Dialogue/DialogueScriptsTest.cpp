@@ -160,7 +160,7 @@ TEST(DialogueScripts, ShippedScriptsCompileAndCallOnlyCommandsTheGameRegisters) 
     EXPECT_EQ(DialogueScripts::Shipped(), program); // compiled once
 
     // The nodes other parts of the game start by name.
-    std::vector<std::string> expected = {"VuzuGivesNPCLetter"};
+    std::vector<std::string> expected = {"VuzuGivesNPCLetter", "Greenhouse_Goodbye"};
     for (int i = 1; i <= 10; ++i)
         expected.push_back("FernsTent_StoryBeat_" + std::to_string(i));
     for (const char* prefix : {"FTUE_A_", "FTUE_B_", "FTUE_Control_"})
@@ -196,6 +196,28 @@ TEST(DialogueScripts, ShippedScriptsCompileAndCallOnlyCommandsTheGameRegisters) 
         }
     }
     EXPECT_GT(checked, 0u);
+}
+
+TEST(DialogueScripts, TheGoodbyeNodeEndsWithTheFarewellCommand) {
+    // The past-plant close-up waits for this command to begin the plant's farewell.
+    DialogueRunner runner;
+    runner.SetProgram(DialogueScripts::Shipped());
+    std::vector<std::string> order;
+    for (const char* name : {"fadein", "fadeout"})
+        runner.AddCommandHandler(name, [&order, name](float) { order.push_back(name); });
+    runner.AddCommandHandler("show", [&](std::string, std::string, int32_t) { order.push_back("show"); });
+    runner.AddCommandHandler("hide", [&](std::string, bool, int32_t) { order.push_back("hide"); });
+    runner.AddCommandHandler("goodbyeRitualComplete", [&] { order.push_back("goodbyeRitualComplete"); });
+    for (int option : {0, 1}) {
+        order.clear();
+        runner.SetOptionsHandler([&](const std::vector<DialogueOption>&) { runner.SelectOption(option); });
+        runner.StartDialogue("Greenhouse_Goodbye");
+        while (runner.IsWaitingForLine())
+            runner.Continue();
+        EXPECT_FALSE(runner.IsDialogueRunning());
+        ASSERT_FALSE(order.empty());
+        EXPECT_EQ(order.back(), "goodbyeRitualComplete") << option;
+    }
 }
 
 TEST(DialogueScripts, AStoryBeatPlaysThroughWithTheGamesCommands) {
