@@ -136,7 +136,18 @@ nlohmann::json Parse(std::string_view text) {
             normalised.push_back(c);
         }
     }
-    return nlohmann::json::parse(normalised);
+    try {
+        return nlohmann::json::parse(normalised);
+    } catch (const nlohmann::json::parse_error& e) {
+        // The parser quotes the text it stopped in ("last read: '...'"), which for a damaged account
+        // file can be the custom id. The message is logged, so it keeps only where and why.
+        std::string what = e.what();
+        if (auto quoted = what.find("; last read:"); quoted != std::string::npos)
+            what.erase(quoted);
+        if (auto reason = what.find(": "); reason != std::string::npos)
+            what.erase(0, reason + 2);
+        throw nlohmann::json::parse_error::create(e.id, e.byte, what, nullptr);
+    }
 }
 
 std::string QuoteString(std::string_view utf8) {

@@ -144,6 +144,15 @@ TEST(ClassicJson, ParserAcceptsTheNonStandardEscapesOnlyInsideStrings) {
     EXPECT_EQ(j["b"].get<std::string>(), "\\a\\0");
     EXPECT_THROW(ClassicJson::Parse("not json at all"), nlohmann::json::parse_error);
     EXPECT_THROW(ClassicJson::Parse(R"({"a":1)"), nlohmann::json::parse_error);
+    // The failure names where and why, not the text it stopped in.
+    try {
+        ClassicJson::Parse(R"({"CustomID":"secret-id-42)");
+        ADD_FAILURE() << "parsed a cut string";
+    } catch (const nlohmann::json::parse_error& e) {
+        EXPECT_EQ(std::string(e.what()).find("secret-id"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("missing closing quote"), std::string::npos) << e.what();
+        EXPECT_EQ(e.byte, 26u);
+    }
 }
 
 TEST(ClassicJson, FloatsAlwaysShowAPointOrAnExponentAndRoundTrip) {

@@ -166,6 +166,26 @@ TEST(SaveAndLoadData, DamagedAccountGetsANewIdentityAndStaysVisibleToTheCheck) {
     EXPECT_TRUE(StartupCheck(folder).CheckClassicFilesForCorruption());
 }
 
+// A damaged account text that still decrypts: the logged failure says why, never the id it stopped in.
+TEST(SaveAndLoadData, DamagedAccountTextIsLoggedWithoutItsCustomId) {
+    const std::string id = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    const std::string texts[] = {
+        R"({"CustomID":")" + id,                   // cut inside the id
+        R"({"CustomID":")" + id + "\\q\"}",        // a bad escape after it
+        R"({"CustomID":")" + id + "\x01\"}",       // a raw control character
+        R"({"CustomID":)" + id.substr(0, 8) + "}", // an unquoted id
+    };
+    for (const auto& text : texts) {
+        ScopedDataFolder folder;
+        QuietConsole console;
+        folder.WriteClassic("AccountInfo.dat", text);
+        GameAccount account = SaveAndLoadData::LoadGameAccountInfo();
+        EXPECT_TRUE(account.AreSaveFilesCorrupted) << text;
+        EXPECT_TRUE(Console::Contains("Game account save file loading error: ")) << text;
+        EXPECT_FALSE(Console::Contains(id.substr(0, 8))) << text;
+    }
+}
+
 TEST(SaveAndLoadData, DamagedEmotionalTextsReadBeforeTheAccountStillMarkIt) {
     ScopedDataFolder folder;
     QuietConsole console;
