@@ -103,6 +103,24 @@ std::vector<CatalogueRow> Catalogue() {
          {{"AccountType", std::string("GoogleAccount")}},
          "af_link_method",
          {{"af_link_method", "google_account"}}},
+        {"UserLinkedAccountGooglePlay",
+         Make<Account::UserLinkedAccount>(AccountType::GooglePlay),
+         "UserLinkedAccount",
+         {{"AccountType", std::string("GooglePlay")}},
+         "af_link_method",
+         {{"af_link_method", "google_play"}}},
+        {"UserLinkedAccountApple",
+         Make<Account::UserLinkedAccount>(AccountType::Apple),
+         "UserLinkedAccount",
+         {{"AccountType", std::string("Apple")}},
+         "af_link_method",
+         {{"af_link_method", "apple"}}},
+        {"UserLinkedAccountOutsideTheEnumeration",
+         Make<Account::UserLinkedAccount>(static_cast<AccountType>(12)),
+         "UserLinkedAccount",
+         {{"AccountType", std::string("12")}},
+         "af_link_method",
+         {{"af_link_method", "unknown_account_type"}}},
         {"PlantCardUnlocked",
          Make<Account::PlantCardUnlocked>(17),
          "PlantCardUnlocked",
@@ -254,6 +272,12 @@ std::vector<CatalogueRow> Catalogue() {
          Make<Experiments::RedeemedCode>(VoucherType::ReferralCode, std::string("ABC")),
          "RedeemedCode",
          {{"Code", std::string("ABC")}, {"Type", std::string("ReferralCode")}},
+         std::nullopt,
+         {}},
+        {"RedeemedCodeItemBundle",
+         Make<Experiments::RedeemedCode>(VoucherType::ItemBundle, std::string("XYZ")),
+         "RedeemedCode",
+         {{"Code", std::string("XYZ")}, {"Type", std::string("ItemBundle")}},
          std::nullopt,
          {}},
         {"CopiedToClipboard",
@@ -542,13 +566,21 @@ TEST(AnalyticsValues, ClientsAppendJsonLinesWhenGivenAFile) {
     appsFlyer.SetOutputFile(path);
     amplitude.LogEvent("E", Properties{{"k", 1}, {"list", Strings{"a"}}});
     appsFlyer.SendEvent("af_first_open", {});
+    amplitude.LogRevenue("pot.gold", 1, 4.99);
     std::ifstream in(path);
-    std::string first, second;
+    std::string first, second, third;
     std::getline(in, first);
     std::getline(in, second);
+    std::getline(in, third);
     EXPECT_EQ(first,
               R"({"client":"amplitude","call":"logEvent","name":"E","properties":{"k":1,"list":["a"]}})");
     EXPECT_EQ(second, R"({"client":"appsflyer","call":"sendEvent","name":"af_first_open","values":{}})");
+    EXPECT_EQ(
+        third,
+        R"({"client":"amplitude","call":"logRevenue","productId":"pot.gold","quantity":1,"price":4.99})");
+    using K = AmplitudeClient::CallKind;
+    EXPECT_EQ(amplitude.Calls().back(), (AmplitudeClient::Call{K::LogRevenue, "pot.gold", {}, 1, 4.99}));
+    EXPECT_EQ(amplitude.Events().size(), 1u);
     std::filesystem::remove(path);
 }
 

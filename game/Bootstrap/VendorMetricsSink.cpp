@@ -10,8 +10,8 @@ void VendorMetricsSink::SetUserProperty(const std::string& propertyName, int32_t
     amplitude_.SetUserProperty(propertyName, value);
 }
 
-void VendorMetricsSink::LogRevenue(const std::string&, int32_t, double) {
-    // The product-analytics client takes no revenue; the attribution event carries it.
+void VendorMetricsSink::LogRevenue(const std::string& productId, int32_t quantity, double price) {
+    amplitude_.LogRevenue(productId, quantity, price);
 }
 
 void VendorMetricsSink::LogAppsFlyerEvent(const std::string& eventName,

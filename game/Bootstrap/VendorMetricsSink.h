@@ -1,7 +1,7 @@
 #pragma once
 // VendorMetricsSink: MetricsLog's events sent to the two analytics vendors' clients (their default
-// instances unless others are given). The product-analytics client has no revenue call, so a
-// revenue record reaches only the attribution client (as MetricsLog's own "af_purchase" event).
+// instances unless others are given). Revenue goes to the product-analytics client; the attribution
+// client gets it as MetricsLog's own "af_purchase" event.
 
 #include "game/Util/MetricsLog.h"
 #include "platform/Analytics/VendorClients.h"

@@ -126,6 +126,34 @@ TEST_F(DialogueManagerTest, EveryWaiterResumesWhenTheRunningDialogueEnds) {
     EXPECT_EQ(resumed, 4);
 }
 
+Platform::Async::Task<void> PlayInTurn(DialogueManager* manager, std::vector<std::string> nodes,
+                                       std::vector<std::string>* ended) {
+    for (const auto& node : nodes) {
+        co_await manager->StartDialogueAsync(node);
+        ended->push_back(node);
+    }
+}
+
+TEST_F(DialogueManagerTest, AWaiterThatStartsTheNextDialogueWaitsForThatOne) {
+    // Resumed inside the end of the first dialogue, the waiter starts the second at once.
+    std::vector<std::string> ended;
+    int completes = 0;
+    auto s = manager->OnCurrentDialogueComplete([&] { ++completes; });
+    auto chain = PlayInTurn(manager.get(), {"Hello", "Other"}, &ended);
+    runner->Continue();
+    runner->Continue(); // Hello ends; Other starts from the waiter
+    EXPECT_EQ(ended, std::vector<std::string>{"Hello"});
+    EXPECT_EQ(runner->CurrentNodeName(), "Other");
+    EXPECT_TRUE(display->active);
+    EXPECT_FALSE(chain.IsCompleted());
+    PlayToEnd();
+    EXPECT_EQ(ended, (std::vector<std::string>{"Hello", "Other"}));
+    EXPECT_TRUE(chain.IsCompletedSuccessfully());
+    EXPECT_FALSE(display->active);
+    EXPECT_EQ(completes, 2);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Hello!", "Bye!", "Other node."}));
+}
+
 TEST_F(DialogueManagerTest, StopHidesAndReleasesWaitersOnlyWhenRunning) {
     display->active = true;
     manager->StopDialogue(); // nothing runs: the display stays as it is

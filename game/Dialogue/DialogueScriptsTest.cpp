@@ -10,67 +10,147 @@ namespace {
 
 using namespace Platform::Yarn;
 
-// Every command the game registers on its dialogue runner, with its parameter count.
-const std::map<std::string, size_t>& GameCommands() {
-    static const std::map<std::string, size_t> commands = {{"preloadAudio", 1},
-                                                           {"playAudio", 2},
-                                                           {"stopAudio", 0},
-                                                           {"focusOnCamera", 1},
-                                                           {"resetToPrimaryCamera", 0},
-                                                           {"preloadCg", 1},
-                                                           {"showCg", 2},
-                                                           {"clearCg", 0},
-                                                           {"showExclusiveHighlight", 1},
-                                                           {"showExclusiveHighlightForDuration", 2},
-                                                           {"hideCurrentHighlight", 0},
-                                                           {"spawnModal", 1},
-                                                           {"hideModal", 0},
-                                                           {"markRiviviTutorialComplete", 0},
-                                                           {"triggerActions", 1},
-                                                           {"getUserInput", 4},
-                                                           {"show", 3},
-                                                           {"hide", 3},
-                                                           {"characterFadeIn", 2},
-                                                           {"fadein", 1},
-                                                           {"fadeout", 1},
-                                                           {"seen", 0},
-                                                           {"waitForInput", 0},
-                                                           {"sendTutorialAnalytic", 1},
-                                                           {"applyXYOffsetToDialogue", 2},
-                                                           {"resetDialoguePosition", 0},
-                                                           {"showHistory", 0},
-                                                           {"hideHistory", 0},
-                                                           {"continue", 0},
-                                                           {"clearHistory", 0},
-                                                           {"goodbyeRitualComplete", 0},
-                                                           {"tutorialObjectTapped", 0},
-                                                           {"hidePreviewImage", 0},
-                                                           {"deliverletter", 0},
-                                                           {"runSocialFirstTimeSetup", 2},
-                                                           {"setSignboard", 1},
-                                                           {"showDevLetter", 0},
-                                                           {"friendshipGardenCinematicMode", 1},
-                                                           {"reportFtueStartAnalytic", 0},
-                                                           {"reportFtueStepAnalytic", 1},
-                                                           {"reportFtueEndAnalytic", 0},
-                                                           {"setExperimentGroup", 1},
-                                                           {"startWateringFtue", 0},
-                                                           {"endWateringFtue", 0},
-                                                           {"showWaterUiPlot", 1},
-                                                           {"closeCurrentModal", 0},
-                                                           {"linearProgression_RewardCalathea", 0},
-                                                           {"wait", 1}};
+// Every command the game registers on its dialogue runner, with its parameter types in order:
+// s text, i integer, f float, b bool.
+const std::map<std::string, std::string>& GameCommands() {
+    static const std::map<std::string, std::string> commands = {
+        {"preloadAudio", "s"},
+        {"playAudio", "bs"},
+        {"stopAudio", ""},
+        {"focusOnCamera", "s"},
+        {"resetToPrimaryCamera", ""},
+        {"preloadCg", "s"},
+        {"showCg", "ss"},
+        {"clearCg", ""},
+        {"showExclusiveHighlight", "s"},
+        {"showExclusiveHighlightForDuration", "sf"},
+        {"hideCurrentHighlight", ""},
+        {"spawnModal", "s"},
+        {"hideModal", ""},
+        {"markRiviviTutorialComplete", ""},
+        {"triggerActions", "s"},
+        {"getUserInput", "ssss"},
+        {"show", "ssi"},
+        {"hide", "sbi"},
+        {"characterFadeIn", "si"},
+        {"fadein", "f"},
+        {"fadeout", "f"},
+        {"seen", ""},
+        {"waitForInput", ""},
+        {"sendTutorialAnalytic", "s"},
+        {"applyXYOffsetToDialogue", "ff"},
+        {"resetDialoguePosition", ""},
+        {"showHistory", ""},
+        {"hideHistory", ""},
+        {"continue", ""},
+        {"clearHistory", ""},
+        {"goodbyeRitualComplete", ""},
+        {"tutorialObjectTapped", ""},
+        {"hidePreviewImage", ""},
+        {"deliverletter", ""},
+        {"runSocialFirstTimeSetup", "ss"},
+        {"setSignboard", "s"},
+        {"showDevLetter", ""},
+        {"friendshipGardenCinematicMode", "b"},
+        {"reportFtueStartAnalytic", ""},
+        {"reportFtueStepAnalytic", "i"},
+        {"reportFtueEndAnalytic", ""},
+        {"setExperimentGroup", "s"},
+        {"startWateringFtue", ""},
+        {"endWateringFtue", ""},
+        {"showWaterUiPlot", "i"},
+        {"closeCurrentModal", ""},
+        {"linearProgression_RewardCalathea", ""},
+        {"wait", "f"},
+    };
     return commands;
 }
 
-void CollectCommands(const Block& block, std::vector<const Statement*>& out) {
+// Every function a script may call, with its parameter count: the runner's own and the game's.
+const std::map<std::string, size_t>& ScriptFunctions() {
+    static const std::map<std::string, size_t> functions = {
+        {"visited", 1}, {"visited_count", 1}, {"round", 1}, {"floor", 1}, {"ceil", 1}, {"stringLength", 1},
+    };
+    return functions;
+}
+
+// Whether a literal argument converts to the parameter type; a substitution is known only when
+// the dialogue runs.
+bool Converts(const std::string& argument, char type) {
+    if (argument.find('{') != std::string::npos)
+        return true;
+    std::string text;
+    int32_t integer = 0;
+    float number = 0;
+    bool flag = false;
+    switch (type) {
+    case 'i':
+        return Detail::ParseArgument(argument, integer);
+    case 'f':
+        return Detail::ParseArgument(argument, number);
+    case 'b':
+        return Detail::ParseArgument(argument, flag);
+    default:
+        return Detail::ParseArgument(argument, text);
+    }
+}
+
+// A command's words, double quotes keeping spaces together.
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    bool quoted = false, inWord = false;
+    for (char ch : text) {
+        if (ch == '"') {
+            quoted = !quoted;
+            inWord = true;
+            continue;
+        }
+        if (ch == ' ' && !quoted) {
+            if (inWord)
+                words.push_back(word);
+            word.clear();
+            inWord = false;
+            continue;
+        }
+        word += ch;
+        inWord = true;
+    }
+    if (inWord)
+        words.push_back(word);
+    return words;
+}
+
+void CollectCalls(const Expression* e, std::vector<const Expression*>& out) {
+    if (!e)
+        return;
+    if (e->kind == Expression::Kind::Call)
+        out.push_back(e);
+    for (const auto& operand : e->operands)
+        CollectCalls(operand.get(), out);
+}
+
+void CollectCalls(const LineContent& line, std::vector<const Expression*>& out) {
+    for (const auto& e : line.substitutions)
+        CollectCalls(e.get(), out);
+}
+
+void Collect(const Block& block, std::vector<const Statement*>& commands,
+             std::vector<const Expression*>& calls) {
     for (const auto& s : block) {
         if (s->kind == Statement::Kind::Command)
-            out.push_back(s.get());
-        for (const auto& o : s->options)
-            CollectCommands(o.body, out);
-        for (const auto& b : s->branches)
-            CollectCommands(b.body, out);
+            commands.push_back(s.get());
+        CollectCalls(s->line, calls);
+        CollectCalls(s->expression.get(), calls);
+        for (const auto& o : s->options) {
+            CollectCalls(o.line, calls);
+            CollectCalls(o.condition.get(), calls);
+            Collect(o.body, commands, calls);
+        }
+        for (const auto& b : s->branches) {
+            CollectCalls(b.condition.get(), calls);
+            Collect(b.body, commands, calls);
+        }
     }
 }
 
@@ -80,7 +160,7 @@ TEST(DialogueScripts, ShippedScriptsCompileAndCallOnlyCommandsTheGameRegisters) 
     EXPECT_EQ(DialogueScripts::Shipped(), program); // compiled once
 
     // The nodes other parts of the game start by name.
-    std::vector<std::string> expected = {"VuzuGivesNPCLetter"};
+    std::vector<std::string> expected = {"VuzuGivesNPCLetter", "Greenhouse_Goodbye"};
     for (int i = 1; i <= 10; ++i)
         expected.push_back("FernsTent_StoryBeat_" + std::to_string(i));
     for (const char* prefix : {"FTUE_A_", "FTUE_B_", "FTUE_Control_"})
@@ -89,27 +169,54 @@ TEST(DialogueScripts, ShippedScriptsCompileAndCallOnlyCommandsTheGameRegisters) 
     for (const auto& node : expected)
         EXPECT_NE(program->FindNode(node), nullptr) << node;
 
+    size_t checked = 0;
     for (const auto& [title, node] : program->nodes) {
         std::vector<const Statement*> commands;
-        CollectCommands(node.body, commands);
+        std::vector<const Expression*> calls;
+        Collect(node.body, commands, calls);
         for (const Statement* c : commands) {
-            std::string text = c->line.text;
-            std::string name = text.substr(0, text.find(' '));
-            auto it = GameCommands().find(name);
-            ASSERT_NE(it, GameCommands().end()) << c->position.ToString() << ": <<" << name << ">>";
-            // Arguments, with double quotes keeping spaces together (a substitution is one word).
-            size_t count = 0;
-            bool quoted = false, inWord = false;
-            for (char ch : text.substr(name.size())) {
-                if (ch == '"')
-                    quoted = !quoted;
-                bool space = (ch == ' ') && !quoted;
-                if (!space && !inWord)
-                    ++count;
-                inWord = !space;
-            }
-            EXPECT_EQ(count, it->second) << c->position.ToString() << ": <<" << text << ">>";
+            std::vector<std::string> words = Words(c->line.text);
+            ASSERT_FALSE(words.empty()) << c->position.ToString();
+            auto it = GameCommands().find(words.front());
+            ASSERT_NE(it, GameCommands().end()) << c->position.ToString() << ": <<" << words.front() << ">>";
+            const std::string& types = it->second;
+            ASSERT_EQ(words.size() - 1, types.size())
+                << c->position.ToString() << ": <<" << c->line.text << ">>";
+            for (size_t k = 0; k < types.size(); ++k)
+                EXPECT_TRUE(Converts(words[k + 1], types[k]))
+                    << c->position.ToString() << ": <<" << c->line.text << ">> argument " << k + 1;
+            ++checked;
         }
+        for (const Expression* call : calls) {
+            auto it = ScriptFunctions().find(call->name);
+            ASSERT_NE(it, ScriptFunctions().end()) << call->position.ToString() << ": " << call->name << "()";
+            EXPECT_EQ(call->operands.size(), it->second)
+                << call->position.ToString() << ": " << call->name << "()";
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0u);
+}
+
+TEST(DialogueScripts, TheGoodbyeNodeEndsWithTheFarewellCommand) {
+    // The past-plant close-up waits for this command to begin the plant's farewell.
+    DialogueRunner runner;
+    runner.SetProgram(DialogueScripts::Shipped());
+    std::vector<std::string> order;
+    for (const char* name : {"fadein", "fadeout"})
+        runner.AddCommandHandler(name, [&order, name](float) { order.push_back(name); });
+    runner.AddCommandHandler("show", [&](std::string, std::string, int32_t) { order.push_back("show"); });
+    runner.AddCommandHandler("hide", [&](std::string, bool, int32_t) { order.push_back("hide"); });
+    runner.AddCommandHandler("goodbyeRitualComplete", [&] { order.push_back("goodbyeRitualComplete"); });
+    for (int option : {0, 1}) {
+        order.clear();
+        runner.SetOptionsHandler([&](const std::vector<DialogueOption>&) { runner.SelectOption(option); });
+        runner.StartDialogue("Greenhouse_Goodbye");
+        while (runner.IsWaitingForLine())
+            runner.Continue();
+        EXPECT_FALSE(runner.IsDialogueRunning());
+        ASSERT_FALSE(order.empty());
+        EXPECT_EQ(order.back(), "goodbyeRitualComplete") << option;
     }
 }
 

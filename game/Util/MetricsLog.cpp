@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <clocale>
+#include <cmath>
 
 namespace {
 
@@ -89,8 +90,13 @@ void MetricsLog::AppsFlyerLogRevenue(const std::string& revenue, const std::stri
 }
 
 std::string MetricsLog::FormatDeviceNumber(double value) {
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    // The device writes plain decimals from 0.0001 up to below 1E+15 and exponent form only outside
+    // that range; the shortest form alone would write 100000 as "1e+05".
+    const double magnitude = std::fabs(value);
+    const bool plain = magnitude == 0.0 || (magnitude >= 1e-4 && magnitude < 1e15);
+    char buf[400];
+    auto [end, ec] = plain ? std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed)
+                           : std::to_chars(buf, buf + sizeof buf, value);
     std::string text(buf, ec == std::errc() ? end : buf);
     const char* point = std::localeconv()->decimal_point;
     if (point && std::string_view(point) != ".") {

@@ -161,6 +161,9 @@ TEST(MetricsLogNumbers, DeviceNumberFormat) {
     EXPECT_EQ(MetricsLog::FormatDeviceNumber(1.0), "1");
     EXPECT_EQ(MetricsLog::FormatDeviceNumber(0.1), "0.1");
     EXPECT_EQ(MetricsLog::FormatDeviceNumber(12345.67), "12345.67");
+    // Whole amounts stay plain however many zeros they end in.
+    EXPECT_EQ(MetricsLog::FormatDeviceNumber(100000.0), "100000");
+    EXPECT_EQ(MetricsLog::FormatDeviceNumber(42949672.95), "42949672.95");
 }
 
 TEST(MetricsLogNoSink, SendsNowhereButStillLogs) {

@@ -34,6 +34,10 @@ void AmplitudeClient::LogEvent(const std::string& name, const Properties& proper
     Keep({CallKind::LogEvent, name, properties});
 }
 
+void AmplitudeClient::LogRevenue(const std::string& productId, int32_t quantity, double price) {
+    Keep({CallKind::LogRevenue, productId, Properties{}, quantity, price});
+}
+
 std::vector<AmplitudeClient::Call> AmplitudeClient::Events() const {
     std::vector<Call> out;
     for (const auto& c : calls_)
@@ -55,6 +59,14 @@ void AmplitudeClient::Keep(Call call) {
     case CallKind::LogEvent:
         line["call"] = "logEvent";
         break;
+    case CallKind::LogRevenue:
+        line["call"] = "logRevenue";
+        line["productId"] = call.name;
+        line["quantity"] = call.quantity;
+        line["price"] = call.price;
+        sink_.Write(line);
+        calls_.push_back(std::move(call));
+        return;
     }
     if (!call.name.empty())
         line["name"] = call.name;

@@ -3,7 +3,8 @@
 // what it was sent, in order, for tests to read, and can also append every call as one JSON line
 // to a file (the `tessary` program points it at a file in the data folder).
 //
-// - AmplitudeClient: the product-analytics client (default instance, user properties, events).
+// - AmplitudeClient: the product-analytics client (default instance, user properties, events,
+//   revenue).
 // - AppsFlyerClient: the attribution client (events with text values only).
 
 #include "platform/Analytics/Properties.h"
@@ -29,11 +30,13 @@ private:
 
 class AmplitudeClient {
 public:
-    enum class CallKind { SetUserPropertyInt, SetUserProperties, LogEvent };
+    enum class CallKind { SetUserPropertyInt, SetUserProperties, LogEvent, LogRevenue };
     struct Call {
         CallKind kind;
-        std::string name;      // property name (SetUserPropertyInt) or event name (LogEvent)
+        std::string name;      // property name (SetUserPropertyInt), event name (LogEvent) or product id
         Properties properties; // the map sent; for SetUserPropertyInt one entry name -> value
+        int32_t quantity = 0;  // LogRevenue only
+        double price = 0;      // LogRevenue only
         bool operator==(const Call& o) const = default;
     };
 
@@ -43,6 +46,8 @@ public:
     void SetUserProperty(const std::string& name, int32_t value);
     void SetUserProperties(const Properties& properties);
     void LogEvent(const std::string& name, const Properties& properties);
+    // A purchase: `quantity` of `productId` at `price` each.
+    void LogRevenue(const std::string& productId, int32_t quantity, double price);
 
     // What was sent, in order.
     const std::vector<Call>& Calls() const { return calls_; }

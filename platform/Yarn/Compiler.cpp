@@ -762,7 +762,8 @@ private:
             char c = t[k];
             if (c == '\\' && k + 1 < to) {
                 char e = t[k + 1];
-                if (e == '{' || e == '}' || e == '\\')
+                // A command keeps \" so that the runner's split reads it as a quote character.
+                if (e == '{' || e == '}' || e == '\\' || (mode == TextMode::Command && e == '"'))
                     text += {'\\', e};
                 else
                     text += e;

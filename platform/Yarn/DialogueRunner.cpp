@@ -61,7 +61,9 @@ Async::Task<void> WaitSeconds(float seconds) {
     co_await Async::Delay(seconds);
 }
 
-// Splits a command's text on spaces; double quotes keep spaces together and are removed.
+// Splits a command's written text (substitution markers not yet filled in) on spaces; double
+// quotes keep spaces together and are removed; \" is a quote character. Other escapes are left
+// for Substitute.
 std::vector<std::string> SplitCommand(const std::string& text) {
     std::vector<std::string> parts;
     size_t k = 0;
@@ -74,14 +76,20 @@ std::vector<std::string> SplitCommand(const std::string& text) {
         if (text[k] == '"') {
             ++k;
             while (k < text.size() && text[k] != '"') {
-                if (text[k] == '\\' && k + 1 < text.size())
+                if (text[k] == '\\' && k + 1 < text.size()) {
+                    if (text[k + 1] != '"')
+                        part += text[k];
                     ++k;
+                }
                 part += text[k++];
             }
             ++k; // closing quote
         } else {
-            while (k < text.size() && text[k] != ' ' && text[k] != '\t')
+            while (k < text.size() && text[k] != ' ' && text[k] != '\t') {
+                if (text[k] == '\\' && k + 1 < text.size() && text[k + 1] == '"')
+                    ++k;
                 part += text[k++];
+            }
         }
         parts.push_back(std::move(part));
     }
@@ -384,8 +392,12 @@ void DialogueRunner::RunOptions(const Statement& s) {
 }
 
 void DialogueRunner::RunCommand(const Statement& s) {
-    std::string text = Substitute(s.line.text, EvaluateSubstitutions(s.line));
-    std::vector<std::string> args = SplitCommand(text);
+    // Split before the values go in: a value (a name the player typed, say) is always the text of
+    // the argument it stands in, never read as spaces or quotes.
+    std::vector<std::string> substitutions = EvaluateSubstitutions(s.line);
+    std::vector<std::string> args = SplitCommand(s.line.text);
+    for (auto& arg : args)
+        arg = Substitute(arg, substitutions);
     if (args.empty())
         return;
     std::string name = args.front();

@@ -9,8 +9,9 @@
 // A line goes to the line handler and the runner waits until Continue() is called (at once when no
 // line handler is set). Options go to the options handler and the runner waits for SelectOption
 // (without a handler the first available option is taken). A command is looked up by name; its
-// arguments are split on spaces (double quotes keep spaces together) and converted to the
-// handler's parameter types: std::string, int32_t, float or bool. A handler that returns a
+// arguments are split on spaces (double quotes keep spaces together), then {expression} values are
+// filled in (a value never splits an argument or ends a quote), and converted to the handler's
+// parameter types: std::string, int32_t, float or bool. A handler that returns a
 // Platform::Async::Task<void> holds the dialogue until the task completes. "wait <seconds>" is
 // built in. A command without a handler, or with arguments that do not convert, is reported on the
 // console and skipped.

@@ -199,6 +199,44 @@ TEST(YarnRunner, CommandArgumentsConvertToTheHandlersTypes) {
     }
 }
 
+TEST(YarnRunner, SubstitutedValuesStayInTheirArgument) {
+    // A value is filled in after the command is split: a name the player typed cannot add, split or
+    // unquote arguments, and what the script itself writes still reads as before.
+    struct Case {
+        const char* command;
+        const char* value; // of $who
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {R"(<<say "{$who}">>)", "Moss", {"Moss"}},
+        {R"(<<say "{$who}">>)", "Moss and Fern", {"Moss and Fern"}},
+        {R"(<<say "{$who}">>)", R"(Mo"ss)", {R"(Mo"ss)"}},
+        {R"(<<say "{$who}">>)", R"(" x " y)", {R"(" x " y)"}},
+        {R"(<<say "{$who}">>)", R"(back\slash)", {R"(back\slash)"}},
+        {R"(<<say "{$who}">>)", "{0}", {"{0}"}},
+        {R"(<<say {$who} next>>)", "Moss and Fern", {"Moss and Fern", "next"}},
+        {R"(<<say "hi {$who}!" "{$who}">>)", "a b", {"hi a b!", "a b"}},
+        {R"(<<say "a \"quoted\" word" plain>>)", "", {R"(a "quoted" word)", "plain"}},
+        {R"(<<say "a\\b" \{x\}>>)", "", {R"(a\b)", "{x}"}},
+    };
+    for (const auto& c : cases) {
+        std::string script = std::string("title: Start\n---\n") + c.command + "\nEnd.\n===\n";
+        Recorder r(script.c_str());
+        std::vector<std::string> got;
+        bool called = false;
+        r.runner.AddCommandHandlerRaw("say", [&](const std::vector<std::string>& args) {
+            got = args;
+            called = true;
+            return Async::Task<void>();
+        });
+        r.runner.VariableStorage().SetValue("$who", std::string(c.value));
+        r.runner.StartDialogue("Start");
+        EXPECT_TRUE(called) << c.command;
+        EXPECT_EQ(got, c.expected) << c.command << " with " << c.value;
+        EXPECT_EQ(r.seen.back(), "L:End.") << c.command;
+    }
+}
+
 TEST(YarnRunner, UnknownCommandIsReportedAndSkipped) {
     Recorder r("title: Start\n---\n<<nobody here>>\nEnd.\n===\n");
     Core::Console::SetQuiet(true);

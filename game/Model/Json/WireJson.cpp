@@ -1,6 +1,7 @@
 #include "game/Model/Json/WireJson.h"
 
 #include "game/Util/GuidExtensions.h"
+#include "game/Util/GuidJson.h"
 
 #include <cctype>
 
@@ -61,12 +62,27 @@ std::string WriteShortId(const Platform::Core::Guid& id) {
 }
 
 std::optional<Platform::Core::Guid> ReadShortId(std::string_view text) {
-    if (text.size() != 22)
-        return std::nullopt;
     Platform::Core::Guid id;
     if (!Helpers::GuidExtensions::TryGuidFromBase64UrlSafe(text, id))
         return std::nullopt;
     return id;
+}
+
+Platform::Core::Guid ReadGuidToken(const Value& token) {
+    try {
+        return CustomJsonSerializers::GuidJson::ReadJson<Platform::Core::Guid>(nlohmann::json(token));
+    } catch (const CustomJsonSerializers::JsonReaderException& e) {
+        throw ReadError(e.what());
+    }
+}
+
+std::vector<Platform::Core::Guid> ReadGuidListToken(const Value& token) {
+    try {
+        return CustomJsonSerializers::GuidJson::ReadJson<std::vector<Platform::Core::Guid>>(
+            nlohmann::json(token));
+    } catch (const CustomJsonSerializers::JsonReaderException& e) {
+        throw ReadError(e.what());
+    }
 }
 
 } // namespace Orvane::Tessary::Model::Json

@@ -49,12 +49,17 @@ const Value* FindMember(const Value& object, std::string_view name);
 
 // The 22-character URL-safe form of an identifier's 16 bytes (network order, no padding).
 std::string WriteShortId(const Platform::Core::Guid& id);
+// The identifier of a short-id text as the identifier converter reads it (padding may remain).
 std::optional<Platform::Core::Guid> ReadShortId(std::string_view text);
 
 class ReadError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// An identifier token, or an array of them, read by the identifier converter; ReadError otherwise.
+Platform::Core::Guid ReadGuidToken(const Value& token);
+std::vector<Platform::Core::Guid> ReadGuidListToken(const Value& token);
 
 template <typename C, typename M>
 struct Field {
@@ -254,17 +259,23 @@ struct Codec<Platform::Core::DateTime> {
     }
 };
 
+// Identifiers, and lists of them, go through the shared identifier converter (GuidJson): written
+// as 22-character short ids, read from any text that converter accepts.
 template <>
 struct Codec<Platform::Core::Guid> {
     static Value Write(const Platform::Core::Guid& v) { return WriteShortId(v); }
-    static void Read(const Value& j, Platform::Core::Guid& v) {
-        if (!j.is_string())
-            throw ReadError("expected a short id");
-        auto parsed = ReadShortId(j.get<std::string>());
-        if (!parsed)
-            throw ReadError("expected a short id");
-        v = *parsed;
+    static void Read(const Value& j, Platform::Core::Guid& v) { v = ReadGuidToken(j); }
+};
+
+template <>
+struct Codec<std::vector<Platform::Core::Guid>> {
+    static Value Write(const std::vector<Platform::Core::Guid>& v) {
+        Value out = Value::array();
+        for (const auto& id : v)
+            out.push_back(WriteShortId(id));
+        return out;
     }
+    static void Read(const Value& j, std::vector<Platform::Core::Guid>& v) { v = ReadGuidListToken(j); }
 };
 
 template <typename T>

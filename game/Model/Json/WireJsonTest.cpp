@@ -99,8 +99,37 @@ TEST(WireJsonTest, ShortIdsRoundTripAndRejectMalformedText) {
     EXPECT_EQ(text.size(), 22u);
     EXPECT_EQ(text.find_first_of("+/="), std::string::npos);
     EXPECT_EQ(Json::ReadShortId(text), id);
-    for (const char* bad : {"", "ABEiM0RVZneImaq7zN3u_w==", "ABEiM0RVZneImaq7zN3u", "!!!!!!!!!!!!!!!!!!!!!!"})
+    for (const char* bad : {"", "ABEiM0RVZneImaq7zN3u", "!!!!!!!!!!!!!!!!!!!!!!", "ABEiM0RVZneImaq7zN3u_w_w"})
         EXPECT_FALSE(Json::ReadShortId(bad).has_value()) << bad;
+}
+
+TEST(WireJsonTest, IdentifiersAreReadAsTheIdentifierConverterReadsThem) {
+    const auto id = Guid::Parse("00112233-4455-6677-8899-aabbccddeeff");
+    struct Case {
+        const char* body;
+        bool readable;
+    } cases[] = {
+        {R"({"id":"ABEiM0RVZneImaq7zN3u_w","text":"t"})", true},
+        {R"({"id":"ABEiM0RVZneImaq7zN3u_w==","text":"t"})", true}, // padding left on
+        {R"({"id":"ABEiM0RVZneImaq7zN3u/w==","text":"t"})", true}, // standard alphabet
+        {R"({"id":"ABEiM0RVZneImaq7zN3u","text":"t"})", false},    // 15 bytes
+        {R"({"id":5,"text":"t"})", false},
+    };
+    for (auto& c : cases) {
+        auto json = Value::parse(c.body);
+        if (!c.readable) {
+            EXPECT_THROW(Json::Read<Rivivi::Shared::Message>(json), Json::ReadError) << c.body;
+            continue;
+        }
+        EXPECT_EQ(Json::Read<Rivivi::Shared::Message>(json).Id, id) << c.body;
+    }
+
+    auto settings = Json::Read<Social::Shared::SocialSettings>(
+        Value::parse(R"({"blocked_list":["ABEiM0RVZneImaq7zN3u_w==","ABEiM0RVZneImaq7zN3u_w"]})"));
+    EXPECT_EQ(settings.BlockedList, (std::vector<Guid>{id, id}));
+    // A list element that is no identifier fails the list rather than becoming the empty identifier.
+    EXPECT_THROW(Json::Read<Social::Shared::SocialSettings>(Value::parse(R"({"blocked_list":[null]})")),
+                 Json::ReadError);
 }
 
 TEST(WireJsonTest, MessageValidity) {
@@ -119,6 +148,11 @@ TEST(WireJsonTest, MessageValidity) {
         {"all-zero id", [](auto& m) { m.Id = Guid(); }, false},
         {"white-space text", [](auto& m) { m.Text = "  \t "; }, false},
         {"empty text", [](auto& m) { m.Text.clear(); }, false},
+        {"no-break spaces", [](auto& m) { m.Text = "\u00A0\u00A0"; }, false},
+        {"ideographic space and line separator", [](auto& m) { m.Text = "\u3000\u2028 "; }, false},
+        {"a word among wide spaces", [](auto& m) { m.Text = "\u3000ok\u3000"; }, true},
+        {"a non-Latin word", [](auto& m) { m.Text = "\u3042"; }, true},
+        {"a zero-width space is not white space", [](auto& m) { m.Text = "\u200B"; }, true},
         {"negative paper", [](auto& m) { m.PaperId = -1; }, false},
         {"negative seal", [](auto& m) { m.SealId = -3; }, false},
         {"undefined category", [](auto& m) { m.Category = static_cast<Rivivi::Shared::MessageCategory>(7); },
