@@ -2,6 +2,8 @@
 
 #include "game/Network/PlayFabWrappers/PlayFabErrors.h"
 
+#include <optional>
+
 namespace Orvane::Tessary::PlayFabWrappers {
 
 namespace {
@@ -10,6 +12,22 @@ constexpr const char* NoTaskSource = "Error invoked where request doesn't have t
 template <typename Source>
 const Source* SourceOf(const std::any& customData) {
     return std::any_cast<Source>(&customData);
+}
+
+// Takes the queued request that a reply or error names out of the queue; logs and gives nothing
+// when the reply names no queued request.
+template <typename Map>
+std::optional<typename Map::value_type> TakeQueued(Map& queued, const std::any& customData,
+                                                   Telemetry::IBackend& telemetry) {
+    const auto* source = SourceOf<typename Map::key_type>(customData);
+    auto it = source ? queued.find(*source) : queued.end();
+    if (it == queued.end()) {
+        telemetry.LogMessage(NoTaskSource, Telemetry::LogLevel::Fatal);
+        return std::nullopt;
+    }
+    typename Map::value_type entry = *it;
+    queued.erase(it);
+    return entry;
 }
 } // namespace
 
@@ -49,29 +67,16 @@ GetTitleData::GetData(std::vector<std::string> keys,
 }
 
 void GetTitleData::Result(const Platform::Backend::GetTitleDataResult& reply) {
-    const Source* source = SourceOf<Source>(reply.CustomData);
-    auto it = source ? queuedRequests_.find(*source) : queuedRequests_.end();
-    if (it == queuedRequests_.end()) {
-        telemetry_->LogMessage(NoTaskSource, Telemetry::LogLevel::Fatal);
+    auto entry = TakeQueued(queuedRequests_, reply.CustomData, *telemetry_);
+    if (!entry)
         return;
-    }
-    auto keep = *source;
-    auto request = it->second;
-    queuedRequests_.erase(it);
-    PoolRequest(request);
-    keep->TrySetResult(reply.Data);
+    PoolRequest(entry->second);
+    entry->first->TrySetResult(reply.Data);
 }
 
 void GetTitleData::Error(const Platform::Backend::Error& error) {
-    const Source* source = SourceOf<Source>(error.CustomData);
-    auto it = source ? queuedRequests_.find(*source) : queuedRequests_.end();
-    if (it == queuedRequests_.end()) {
-        telemetry_->LogMessage(NoTaskSource, Telemetry::LogLevel::Fatal);
-        return;
-    }
-    auto keep = *source;
-    queuedRequests_.erase(it);
-    keep->TrySetException(PlayFabToNetworkError::GenerateNetworkError(error));
+    if (auto entry = TakeQueued(queuedRequests_, error.CustomData, *telemetry_))
+        entry->first->TrySetException(PlayFabToNetworkError::GenerateNetworkError(error));
 }
 
 void GetTitleData::PoolRequest(std::shared_ptr<Platform::Backend::GetTitleDataRequest> request) {
@@ -121,29 +126,16 @@ GetUserData::GetData(std::vector<std::string> keys, bool readOnly, std::optional
 }
 
 void GetUserData::Result(const Platform::Backend::GetUserDataResult& reply) {
-    const Source* source = SourceOf<Source>(reply.CustomData);
-    auto it = source ? queuedRequests_.find(*source) : queuedRequests_.end();
-    if (it == queuedRequests_.end()) {
-        telemetry_->LogMessage(NoTaskSource, Telemetry::LogLevel::Fatal);
+    auto entry = TakeQueued(queuedRequests_, reply.CustomData, *telemetry_);
+    if (!entry)
         return;
-    }
-    auto keep = *source;
-    auto request = it->second;
-    queuedRequests_.erase(it);
-    PoolRequest(request);
-    keep->TrySetResult(reply.Data);
+    PoolRequest(entry->second);
+    entry->first->TrySetResult(reply.Data);
 }
 
 void GetUserData::Error(const Platform::Backend::Error& error) {
-    const Source* source = SourceOf<Source>(error.CustomData);
-    auto it = source ? queuedRequests_.find(*source) : queuedRequests_.end();
-    if (it == queuedRequests_.end()) {
-        telemetry_->LogMessage(NoTaskSource, Telemetry::LogLevel::Fatal);
-        return;
-    }
-    auto keep = *source;
-    queuedRequests_.erase(it);
-    keep->TrySetException(PlayFabToNetworkError::GenerateNetworkError(error));
+    if (auto entry = TakeQueued(queuedRequests_, error.CustomData, *telemetry_))
+        entry->first->TrySetException(PlayFabToNetworkError::GenerateNetworkError(error));
 }
 
 void GetUserData::PoolRequest(std::shared_ptr<Platform::Backend::GetUserDataRequest> request) {
