@@ -539,6 +539,57 @@ TEST_F(AnalyticsFixture, UserPropertiesReachOnlyAmplitudeWithTheirKeys) {
     EXPECT_TRUE(UserProperties::Install::InstallDate("x").Once());
 }
 
+// An event whose data cannot be fully gathered: it adds one entry, then fails.
+class HalfPopulated final : public Event<HalfPopulated> {
+public:
+    void PopulateData(Data& data, Destination) const override {
+        data.Set("Half", std::string("left behind"));
+        throw std::runtime_error("data source went away");
+    }
+};
+
+TEST_F(AnalyticsFixture, AFailedRecordingLeavesNothingBehindForTheNextEvent) {
+    service.InitializeBackends();
+    EXPECT_THROW(amplitude->Record(HalfPopulated()), std::runtime_error) << "failures reach the caller";
+    EXPECT_EQ(amplitude->PendingEventData(), (Properties{{"TotalNumberofSessions", 3}}));
+    amplitude->Record(Events::Rivivi::RiviviLetterReceived());
+    EXPECT_EQ(amplitudeClient.Events().back().properties, (Properties{{"TotalNumberofSessions", 3}}));
+}
+
+TEST_F(AnalyticsFixture, TextThatIsNotUtf8IsWrittenWithReplacementsAndLaterEventsGoOn) {
+    auto path =
+        std::filesystem::temp_directory_path() / ("analytics-utf8-" + std::to_string(::getpid()) + ".jsonl");
+    std::filesystem::remove(path);
+    amplitudeClient.SetOutputFile(path);
+    service.InitializeBackends();
+    EXPECT_NO_THROW(service.Record(Events::Woodlands::ClueDiscovered("clue\xff\xfe!")));
+    EXPECT_NO_THROW(service.Record(Events::Rivivi::RiviviLetterReceived()));
+    EXPECT_EQ(amplitudeClient.Events().back().properties, (Properties{{"TotalNumberofSessions", 3}}));
+    std::ifstream in(path);
+    std::string line, clue;
+    while (std::getline(in, line))
+        if (line.find("ClueDiscovered") != std::string::npos)
+            clue = line;
+    EXPECT_NE(clue.find("\"ClueID\":\"clue\xEF\xBF\xBD\xEF\xBF\xBD!\""), std::string::npos) << clue;
+    std::filesystem::remove(path);
+}
+
+TEST(AnalyticsValues, ClientsKeepOnlyTheLatestCalls) {
+    using Platform::Analytics::MaxKeptCalls;
+    AmplitudeClient amplitude;
+    AppsFlyerClient appsFlyer;
+    const size_t sent = MaxKeptCalls + 25;
+    for (size_t i = 0; i < sent; ++i) {
+        amplitude.LogEvent("E" + std::to_string(i), {});
+        appsFlyer.SendEvent("E" + std::to_string(i), {});
+    }
+    ASSERT_EQ(amplitude.Calls().size(), MaxKeptCalls);
+    ASSERT_EQ(appsFlyer.Calls().size(), MaxKeptCalls);
+    EXPECT_EQ(amplitude.Calls().front().name, "E25");
+    EXPECT_EQ(amplitude.Calls().back().name, "E" + std::to_string(sent - 1));
+    EXPECT_EQ(appsFlyer.Calls().front().name, "E25");
+}
+
 TEST(AnalyticsValues, TextFormsForTheAttributionClient) {
     using Recorders::AppsFlyer;
     EXPECT_EQ(AppsFlyer::ToText(true), "True");

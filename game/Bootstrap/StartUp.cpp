@@ -6,8 +6,10 @@
 #include "game/SaveSystem/Classic/SaveAndLoadData.h"
 #include "game/SaveSystem/Constants.h"
 #include "game/SaveSystem/ISaveSystem.h"
+#include "game/Telemetry/IBackend.h"
 #include "game/Telemetry/SentryOptionsConfiguration.h"
 #include "platform/Analytics/VendorClients.h"
+#include "platform/Core/Console.h"
 #include "platform/Crash/CrashClient.h"
 
 #include <charconv>
@@ -23,10 +25,31 @@ namespace {
 // What the process sets up once before the first scene loads.
 void PrepareProcess(const Engine::Application& app) {
     static Telemetry::SentryOptionsConfiguration crashOptions;
-    Platform::Crash::Client::Global().Start({}, &crashOptions);
     const std::filesystem::path dataPath = app.PersistentDataPath();
+    // Reports name files relative to the data folder: its absolute path carries the user's home.
+    Platform::Crash::Options options;
+    options.scrubText = Platform::Crash::Client::PathsRelativeTo(dataPath);
+    Platform::Crash::Client::Global().Start(std::move(options), &crashOptions);
     SaveSystem::Constants::Init(dataPath);
     SaveAndLoadData::SetDataFolderProvider([dataPath] { return dataPath; });
+}
+
+// Exceptions that nothing awaited (fire-and-forget tasks) and those escaping component callbacks
+// go to crash telemetry as well as the console. The sink only forwards to the crash client, so it
+// may be kept beyond its context: it still reports after a full restart has rebuilt the context.
+void RouteExceptionsToTelemetry(Engine::Application& app, std::shared_ptr<Telemetry::IBackend> telemetry) {
+    Platform::Async::SetUnhandledExceptionHandler([telemetry](std::exception_ptr e) {
+        Platform::Core::Console::Error("Unhandled exception in a task: " +
+                                       Platform::Async::DescribeException(e));
+        telemetry->LogException(e);
+    });
+    app.SetExceptionReporter([telemetry](std::exception_ptr e, const std::string& where) {
+        Platform::Core::Console::Error("Exception in " + where + ": " +
+                                       Platform::Async::DescribeException(e));
+        telemetry->AddBreadCrumb("Exception in " + where, std::string("exception"),
+                                 Telemetry::LogLevel::Error);
+        telemetry->LogException(e);
+    });
 }
 
 } // namespace
@@ -35,6 +58,8 @@ Platform::Async::Task<void> StartUp::Run(Engine::Application& app) {
     PrepareProcess(app);
     Configure(app);
     app.EnsureProjectContext();
+    if (auto container = app.ProjectContainer())
+        RouteExceptionsToTelemetry(app, container->Resolve<Telemetry::IBackend>());
     co_await app.Scenes().LoadSceneAsync(Reset::BootstrapSceneName);
 
     Platform::Async::Task<SaveSystem::ISaveSystem::LoadState> load;

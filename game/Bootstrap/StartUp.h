@@ -1,7 +1,9 @@
 #pragma once
 // The start-up of the `tessary` program, shared by main() and its tests.
-//   StartUp::Run       starts the crash client, caches the data folder for both save layers, composes
-//                      the project-wide context, loads "Bootstrap" and awaits the save system's load;
+//   StartUp::Run       starts the crash client (paths relative to the data folder), caches the data
+//                      folder for both save layers, composes the project-wide context, routes
+//                      unobserved task and component exceptions to crash telemetry, loads
+//                      "Bootstrap" and awaits the save system's load;
 //                      the task completes when the start-up has finished, and fails with
 //                      StartUpError when the load ends Failed
 //   CommandLine        the program's options: --data-dir DIR, --frames N, --help

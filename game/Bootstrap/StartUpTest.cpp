@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <sstream>
 #include <thread>
@@ -45,6 +46,7 @@ protected:
         std::filesystem::remove_all(folder_);
     }
     static void ClearGlobals() {
+        Platform::Async::SetUnhandledExceptionHandler(nullptr);
         Platform::Crash::Client::Global().Reset();
         AmplitudeClient::DefaultInstance().ClearRecording();
         AppsFlyerClient::DefaultInstance().ClearRecording();
@@ -178,6 +180,61 @@ TEST_F(StartUpInDataFolder, ADamagedClassicFileFailsTheStartUpWithoutTouchingThe
     EXPECT_NE(err.find("Failed"), std::string::npos) << err;
     // The account record is read only after a successful check.
     EXPECT_FALSE(Platform::Files::Exists(folder_ / "AccountInfo.dat"));
+}
+
+namespace {
+class ThrowsOnUpdate final : public Platform::Engine::Component {
+public:
+    ThrowsOnUpdate() { SetFrameCalls(Platform::Engine::FrameCall::Update); }
+    std::string text;
+
+protected:
+    void Update() override { throw std::runtime_error(text); }
+};
+
+Platform::Async::Task<void> FailAfterAFrame(std::string text) {
+    co_await Platform::Async::NextFrame();
+    throw std::runtime_error(text);
+}
+} // namespace
+
+TEST_F(StartUpInDataFolder, LostTaskAndComponentExceptionsReachCrashTelemetryWithRelativePaths) {
+    Platform::Engine::Application app(Platform::Engine::ApplicationOptions{folder_, 0});
+    auto startUp = StartUp::Run(app);
+    for (int i = 0; i < 20000 && !startUp.IsCompleted(); ++i) {
+        app.Tick(1.0 / 60.0);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_TRUE(startUp.IsCompletedSuccessfully());
+    auto& crash = Platform::Crash::Client::Global();
+    const size_t before = crash.Sent().size();
+
+    // Fire-and-forget tasks that fail, and a component whose frame call throws.
+    FailAfterAFrame("lost task").Forget();
+    FailAfterAFrame("cannot write " + (folder_ / "Saves" / "Plant.json").string()).Forget();
+    auto& thrower = app.CreateGameObject("Thrower").AddComponent<ThrowsOnUpdate>();
+    thrower.text = "update failed in " + folder_.string();
+    app.Tick(1.0 / 60.0);
+    thrower.Destroy();
+    app.Tick(1.0 / 60.0);
+
+    std::vector<std::string> texts;
+    auto sent = crash.Sent();
+    for (size_t i = before; i < sent.size(); ++i)
+        texts.push_back(sent[i].exceptionText);
+    auto has = [&](const std::string& text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+    EXPECT_TRUE(has("lost task"));
+    EXPECT_TRUE(has("cannot write Saves/Plant.json")) << "paths are relative to the data folder";
+    EXPECT_TRUE(has("update failed in .")) << "the data folder itself is \".\"";
+    bool named = false;
+    for (const auto& report : sent)
+        for (const auto& crumb : report.breadcrumbs)
+            named = named || crumb.message.find("ThrowsOnUpdate.Update on 'Thrower'") != std::string::npos;
+    EXPECT_TRUE(named) << "the component's report says where it failed";
+    EXPECT_EQ(TelemetryContents().find(folder_.string()), std::string::npos) << TelemetryContents();
+    app.Quit();
 }
 
 TEST_F(StartUpInDataFolder, AStartUpCutShortLetsItsContextGo) {

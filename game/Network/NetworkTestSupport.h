@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
+#include <stdexcept>
 #include <string>
 
 namespace Orvane::Tessary::Network::Testing {
@@ -25,6 +27,54 @@ public:
 class FakeDeviceIds final : public AccountManager::IDeviceIds {
 public:
     std::string AppsFlyerId() const override { return "af-device-1"; }
+};
+
+// A client over the in-process title whose named operations throw inside the call, as a broken
+// transport might, instead of answering through a callback.
+class ThrowingClient final : public Platform::Backend::IClient {
+public:
+    explicit ThrowingClient(std::shared_ptr<Platform::Backend::LocalTitle> title)
+        : title_(std::move(title)) {}
+    std::set<std::string> throwing;
+
+    bool IsClientLoggedIn() const override { return title_->IsClientLoggedIn(); }
+    std::optional<Platform::Backend::EntityKey> CurrentEntity() const override {
+        return title_->CurrentEntity();
+    }
+    void ForgetAllCredentials() override { title_->ForgetAllCredentials(); }
+
+#define TESSARY_FORWARD(Operation, Request, Result)                                                          \
+    void Operation(const Platform::Backend::Request& request,                                                \
+                   Platform::Backend::ResultCallback<Platform::Backend::Result> onResult,                    \
+                   Platform::Backend::ErrorCallback onError, std::any customData = {}) override {            \
+        if (throwing.contains(#Operation))                                                                   \
+            throw std::runtime_error(#Operation " broke inside the call");                                   \
+        title_->Operation(request, std::move(onResult), std::move(onError), std::move(customData));          \
+    }
+    TESSARY_FORWARD(LoginWithCustomID, LoginWithCustomIDRequest, LoginResult)
+    TESSARY_FORWARD(LoginWithProvider, LoginWithProviderRequest, LoginResult)
+    TESSARY_FORWARD(LinkProvider, LinkProviderRequest, EmptyResult)
+    TESSARY_FORWARD(UnlinkProvider, UnlinkProviderRequest, EmptyResult)
+    TESSARY_FORWARD(GetAccountInfo, GetAccountInfoRequest, GetAccountInfoResult)
+    TESSARY_FORWARD(GetTitleData, GetTitleDataRequest, GetTitleDataResult)
+    TESSARY_FORWARD(GetUserData, GetUserDataRequest, GetUserDataResult)
+    TESSARY_FORWARD(GetUserReadOnlyData, GetUserDataRequest, GetUserDataResult)
+    TESSARY_FORWARD(UpdateUserData, UpdateUserDataRequest, UpdateUserDataResult)
+    TESSARY_FORWARD(ExecuteFunction, ExecuteFunctionRequest, ExecuteFunctionResult)
+    TESSARY_FORWARD(ExecuteCloudScript, ExecuteCloudScriptRequest, ExecuteCloudScriptResult)
+    TESSARY_FORWARD(GetCatalogItems, GetCatalogItemsRequest, GetCatalogItemsResult)
+    TESSARY_FORWARD(GetStoreItems, GetStoreItemsRequest, GetStoreItemsResult)
+    TESSARY_FORWARD(GetUserInventory, GetUserInventoryRequest, GetUserInventoryResult)
+    TESSARY_FORWARD(ConsumeItem, ConsumeItemRequest, ConsumeItemResult)
+    TESSARY_FORWARD(PurchaseItem, PurchaseItemRequest, PurchaseItemResult)
+    TESSARY_FORWARD(AddUserVirtualCurrency, ModifyUserVirtualCurrencyRequest, ModifyUserVirtualCurrencyResult)
+    TESSARY_FORWARD(SubtractUserVirtualCurrency, ModifyUserVirtualCurrencyRequest,
+                    ModifyUserVirtualCurrencyResult)
+    TESSARY_FORWARD(GetTreatmentAssignment, GetTreatmentAssignmentRequest, GetTreatmentAssignmentResult)
+#undef TESSARY_FORWARD
+
+private:
+    std::shared_ptr<Platform::Backend::LocalTitle> title_;
 };
 
 inline constexpr const char* TestCustomId = "custom-secret-7f3a";

@@ -13,9 +13,23 @@ void JsonLineSink::Write(const nlohmann::ordered_json& line) {
     std::lock_guard lock(mutex_);
     if (!path_)
         return;
+    // A text that is not valid UTF-8 is written with U+FFFD in place of each bad sequence rather
+    // than failing this and every later call.
+    auto text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     std::ofstream out(*path_, std::ios::app | std::ios::binary);
-    out << line.dump() << '\n';
+    out << text << '\n';
 }
+
+namespace {
+// Keeps the last MaxKeptCalls calls.
+template <typename Call>
+void KeepBounded(std::vector<Call>& calls, Call call) {
+    if (calls.size() >= MaxKeptCalls)
+        calls.erase(calls.begin(),
+                    calls.begin() + static_cast<std::ptrdiff_t>(calls.size() - MaxKeptCalls + 1));
+    calls.push_back(std::move(call));
+}
+} // namespace
 
 AmplitudeClient& AmplitudeClient::DefaultInstance() {
     static AmplitudeClient instance;
@@ -65,14 +79,14 @@ void AmplitudeClient::Keep(Call call) {
         line["quantity"] = call.quantity;
         line["price"] = call.price;
         sink_.Write(line);
-        calls_.push_back(std::move(call));
+        KeepBounded(calls_, std::move(call));
         return;
     }
     if (!call.name.empty())
         line["name"] = call.name;
     line["properties"] = call.properties.ToJson();
     sink_.Write(line);
-    calls_.push_back(std::move(call));
+    KeepBounded(calls_, std::move(call));
 }
 
 AppsFlyerClient& AppsFlyerClient::DefaultInstance() {
@@ -90,7 +104,7 @@ void AppsFlyerClient::SendEvent(const std::string& name, const TextProperties& v
         obj[k] = v;
     line["values"] = obj;
     sink_.Write(line);
-    calls_.push_back({name, values});
+    KeepBounded(calls_, Call{name, values});
 }
 
 void RecordClientsToFolder(const std::filesystem::path& dataFolder) {

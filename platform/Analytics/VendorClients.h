@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins of the two analytics vendors' clients. Nothing leaves the device: each client keeps
-// what it was sent, in order, for tests to read, and can also append every call as one JSON line
-// to a file (the `tessary` program points it at a file in the data folder).
+// the last MaxKeptCalls calls it was sent, in order, for tests to read, and can also append every
+// call as one JSON line to a file (the `tessary` program points it at a file in the data folder).
 //
 // - AmplitudeClient: the product-analytics client (default instance, user properties, events,
 //   revenue).
@@ -16,6 +16,9 @@
 #include <vector>
 
 namespace Platform::Analytics {
+
+// How many of the latest calls each client keeps; older ones are forgotten.
+inline constexpr size_t MaxKeptCalls = 500;
 
 // Appends JSON lines to a file; does nothing until a path is set.
 class JsonLineSink {
@@ -49,7 +52,7 @@ public:
     // A purchase: `quantity` of `productId` at `price` each.
     void LogRevenue(const std::string& productId, int32_t quantity, double price);
 
-    // What was sent, in order.
+    // What was sent, in order (the last MaxKeptCalls calls).
     const std::vector<Call>& Calls() const { return calls_; }
     // Only the LogEvent calls.
     std::vector<Call> Events() const;

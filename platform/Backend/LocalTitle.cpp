@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <deque>
 #include <openssl/evp.h>
+#include <set>
 #include <stdexcept>
 #include <variant>
 
@@ -18,6 +19,10 @@ namespace {
 
 constexpr const char* EntityType = "title_player_account";
 constexpr int FileVersion = 1;
+// How many of the latest calls the call log keeps.
+constexpr size_t MaxCallRecords = 500;
+// What the call log shows in place of a custom id.
+constexpr const char* HiddenCustomId = "\"<custom id>\"";
 
 std::string Hex(const uint8_t* bytes, size_t count, bool upper) {
     static const char* lower = "0123456789abcdef";
@@ -164,10 +169,19 @@ struct LocalTitle::Data {
     std::map<std::string, Error> failAlways;
     std::map<std::string, int> callCounts;
     std::vector<CallRecord> calls;
+    // Digests of the custom ids that logins named, so the call log can hide them in bodies.
+    std::set<std::string> customIdHashesSeen;
     double delay = 0;
     int dropLogins = 0;
 
     std::optional<Session> session;
+
+    // Changes not yet in the file. A call changes the data while it runs and writes the file when
+    // its reply is delivered, never inside the caller; outside a call a change is written at once.
+    bool dirty = false;
+    uint64_t revision = 0;
+    uint64_t revisionAtBegin = 0;
+    bool inCall = false;
 
     Account* FindById(const std::string& playFabId) {
         for (auto& a : accounts)
@@ -193,6 +207,7 @@ struct LocalTitle::Data {
         return nullptr;
     }
     Account& NewAccount() {
+        MarkChanged();
         Account a;
         do {
             a.PlayFabId = RandomHex(8);
@@ -283,10 +298,67 @@ struct LocalTitle::Data {
         }
     }
 
-    void Persist() const {
-        if (!options.FilePath)
+    void MarkChanged() {
+        dirty = true;
+        ++revision;
+    }
+    // A change made through the title's own operations: written now unless a call is running (which
+    // writes when it delivers). A write failure reaches the caller; the change stays for a later write.
+    void Changed() {
+        MarkChanged();
+        if (!inCall)
+            Persist();
+    }
+    // Writes the file when something changed since the last write. Throws Files::FileError.
+    void Persist() {
+        if (!options.FilePath || !dirty)
             return;
         Files::WriteAllText(*options.FilePath, ToJson().dump(2));
+        dirty = false;
+    }
+    // The failure's text when the file could not be written, else none.
+    std::optional<std::string> TryPersist() {
+        try {
+            Persist();
+            return std::nullopt;
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+    }
+
+    bool IsCustomId(const std::string& text) const {
+        if (text.empty())
+            return false;
+        auto hash = Digest(text);
+        if (customIdHashesSeen.contains(hash))
+            return true;
+        return std::any_of(accounts.begin(), accounts.end(),
+                           [&](const Account& a) { return a.CustomIdHash == hash; });
+    }
+    // The body as the call log keeps it: every text of `arrived` that is a known custom id is hidden
+    // ("DeleteAccount" carries the caller's own). The walk keeps its own stack, however deep the body.
+    std::string WithoutCustomIds(std::string body, const Json& arrived) const {
+        std::vector<const Json*> pending{&arrived};
+        std::set<std::string> hidden;
+        while (!pending.empty()) {
+            const Json* value = pending.back();
+            pending.pop_back();
+            if (value->is_string()) {
+                const auto& text = value->get_ref<const std::string&>();
+                if (!hidden.contains(text) && IsCustomId(text))
+                    hidden.insert(text);
+            } else if (value->is_structured()) {
+                for (const auto& child : *value)
+                    pending.push_back(&child);
+            }
+        }
+        for (const auto& text : hidden) {
+            const std::string quoted = Json(text).dump();
+            for (size_t at = body.find(quoted); at != std::string::npos;
+                 at = body.find(quoted, at + std::char_traits<char>::length(HiddenCustomId)))
+                body.replace(at, quoted.size(), HiddenCustomId);
+        }
+        return body;
     }
 };
 
@@ -302,10 +374,16 @@ void Schedule(LocalTitle::Data& d, std::function<void()> deliver) {
         scheduler.Post(std::move(deliver));
 }
 
-// Records the call and returns the scripted failure for it, if any.
+// Records the call (the log keeps the latest MaxCallRecords) and returns the scripted failure for
+// it, if any. Every call goes Begin, then its work, then Finish, in the calling function.
 std::optional<Error> Begin(LocalTitle::Data& d, const std::string& op, std::string body = {},
                            std::string functionName = {}) {
+    d.revisionAtBegin = d.revision;
+    d.inCall = true;
     ++d.callCounts[op];
+    if (d.calls.size() >= MaxCallRecords)
+        d.calls.erase(d.calls.begin(),
+                      d.calls.begin() + static_cast<std::ptrdiff_t>(d.calls.size() - MaxCallRecords + 1));
     d.calls.push_back({op, std::move(body), std::move(functionName)});
     auto q = d.failNext.find(op);
     if (q != d.failNext.end() && !q->second.empty()) {
@@ -320,14 +398,30 @@ std::optional<Error> Begin(LocalTitle::Data& d, const std::string& op, std::stri
 }
 
 // Delivers an outcome: `afterDelivery` runs on the title's data just before a successful reply.
+// A call that changed the title writes the file first; when that fails, this call fails with an
+// internal error (the change stays in memory and goes with the next write). Reads never write.
 template <typename R>
 void Finish(const DataPtr& data, const std::string& op, std::variant<R, Error> outcome,
             ResultCallback<R> onResult, ErrorCallback onError, std::any customData,
             std::function<void(LocalTitle::Data&)> afterDelivery = {}) {
+    const bool changed = data->revision != data->revisionAtBegin;
+    data->inCall = false;
     std::weak_ptr<LocalTitle::Data> weak = data;
-    auto deliver = [weak, op, outcome = std::move(outcome), onResult = std::move(onResult),
+    auto deliver = [weak, op, changed, outcome = std::move(outcome), onResult = std::move(onResult),
                     onError = std::move(onError), customData = std::move(customData),
                     afterDelivery = std::move(afterDelivery)]() mutable {
+        if (changed) {
+            if (auto d = weak.lock()) {
+                if (auto failure = d->TryPersist()) {
+                    Core::Console::Error(
+                        "LocalTitle: the title's file could not be written after " + op +
+                        " (kept in memory, written again with the next change): " + *failure);
+                    if (std::holds_alternative<R>(outcome))
+                        outcome = MakeError(ErrorCodes::InternalServerError,
+                                            "The title's data could not be stored: " + *failure, 500);
+                }
+            }
+        }
         if (auto* error = std::get_if<Error>(&outcome)) {
             error->CustomData = customData;
             if (error->ApiEndpoint.empty())
@@ -354,10 +448,7 @@ std::variant<R, Error> Compute(LocalTitle::Data& d, const std::string& op, F&& c
     if (auto scripted = Begin(d, op))
         return *scripted;
     try {
-        std::variant<R, Error> outcome = compute();
-        if (std::holds_alternative<R>(outcome))
-            d.Persist();
-        return outcome;
+        return compute();
     } catch (const std::exception& e) {
         return MakeError(ErrorCodes::InternalServerError, e.what(), 500);
     }
@@ -443,21 +534,40 @@ LocalTitle::LocalTitle(Options options) : data_(std::make_shared<Data>()) {
     data_->options = std::move(options);
     data_->clock = data_->options.Clock ? data_->options.Clock : std::make_shared<Core::SystemClock>();
     if (auto path = data_->options.FilePath) {
+        // Something at the path that cannot be read (no permission, a dangling link, damaged JSON) is
+        // moved aside under a name of its own, never written over; when it cannot be moved the
+        // title does not start (Files::FileError).
+        std::error_code ec;
+        const auto type = std::filesystem::symlink_status(*path, ec).type();
+        const bool present =
+            type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::none;
+        std::optional<std::string> unreadable;
         if (auto text = Files::ReadAllText(*path)) {
             try {
                 data_->FromJson(Json::parse(*text));
             } catch (const std::exception& e) {
-                // Keep the unreadable file aside rather than writing over it.
-                Core::Console::Error(ErrorPrefix() + "the title file could not be read (" + e.what() +
-                                     "); it was moved aside and the title starts empty");
-                auto fresh = std::make_shared<Data>();
-                fresh->options = data_->options;
-                fresh->clock = data_->clock;
-                data_ = fresh;
-                auto aside = *path;
-                aside += ".unreadable";
-                Files::Replace(*path, aside);
+                unreadable = e.what();
             }
+        } else if (present) {
+            unreadable = "it could not be opened";
+        }
+        if (unreadable) {
+            auto fresh = std::make_shared<Data>();
+            fresh->options = data_->options;
+            fresh->clock = data_->clock;
+            data_ = fresh;
+            auto aside = *path;
+            aside += ".unreadable";
+            for (int n = 1;
+                 std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found;
+                 ++n) {
+                aside = *path;
+                aside += ".unreadable." + std::to_string(n);
+            }
+            Files::Replace(*path, aside);
+            Core::Console::Error(ErrorPrefix() + "the title file could not be read (" + *unreadable +
+                                 "); it was moved aside as " + aside.filename().string() +
+                                 " and the title starts empty");
         }
     }
     if (data_->options.RegisterDefaultFunctions) {
@@ -475,7 +585,14 @@ LocalTitle::LocalTitle(Options options) : data_(std::make_shared<Data>()) {
     }
 }
 
-LocalTitle::~LocalTitle() = default;
+LocalTitle::~LocalTitle() {
+    // A change whose write failed is tried once more; a destructor reports, never throws.
+    if (data_ && data_->dirty) {
+        if (auto failure = data_->TryPersist())
+            Core::Console::Error(ErrorPrefix() +
+                                 "the title's last changes could not be written: " + *failure);
+    }
+}
 
 // --- scripting ---
 
@@ -520,7 +637,7 @@ std::string LocalTitle::CreateAccount(const std::string& customId) {
     auto& a = data_->NewAccount();
     a.CustomIdHash = Digest(customId);
     std::string id = a.PlayFabId;
-    data_->Persist();
+    data_->Changed();
     return id;
 }
 bool LocalTitle::HasAccountFor(const std::string& customId) const {
@@ -541,16 +658,16 @@ bool LocalTitle::DeleteAccount(const std::string& playFabId) {
     if (it == list.end())
         return false;
     list.erase(it);
-    data_->Persist();
+    data_->Changed();
     return true;
 }
 void LocalTitle::SetTitleData(const std::string& key, const std::string& value) {
     data_->titleData[key] = value;
-    data_->Persist();
+    data_->Changed();
 }
 void LocalTitle::RemoveTitleData(const std::string& key) {
     data_->titleData.erase(key);
-    data_->Persist();
+    data_->Changed();
 }
 void LocalTitle::SetUserData(const std::string& playFabId, const std::string& key, const std::string& value,
                              bool readOnly) {
@@ -560,7 +677,7 @@ void LocalTitle::SetUserData(const std::string& playFabId, const std::string& ke
     auto& map = readOnly ? a->ReadOnlyData : a->UserData;
     map[key] = UserDataRecord{value, data_->clock->UtcNow(), UserDataPermission::Private};
     ++a->DataVersion;
-    data_->Persist();
+    data_->Changed();
 }
 std::optional<std::string> LocalTitle::UserDataValue(const std::string& playFabId, const std::string& key,
                                                      bool readOnly) const {
@@ -578,18 +695,18 @@ void LocalTitle::AddCatalogItem(CatalogItem item) {
         return c.ItemId == item.ItemId && c.CatalogVersion == item.CatalogVersion;
     });
     data_->catalog.push_back(std::move(item));
-    data_->Persist();
+    data_->Changed();
 }
 void LocalTitle::SetStore(const std::string& storeId, std::vector<StoreItem> items) {
     data_->stores[storeId] = std::move(items);
-    data_->Persist();
+    data_->Changed();
 }
 void LocalTitle::SetCurrency(const std::string& playFabId, const std::string& code, int amount) {
     auto* a = data_->FindById(playFabId);
     if (!a)
         throw std::invalid_argument("LocalTitle::SetCurrency: no such player");
     a->Currency[code] = amount;
-    data_->Persist();
+    data_->Changed();
 }
 int LocalTitle::Currency(const std::string& playFabId, const std::string& code) const {
     auto* a = data_->FindById(playFabId);
@@ -615,6 +732,7 @@ void LocalTitle::Save() const {
     if (!data_->options.FilePath)
         return;
     Files::WriteAllText(*data_->options.FilePath, data_->ToJson().dump(2));
+    data_->dirty = false;
 }
 
 // --- login state ---
@@ -640,6 +758,7 @@ void LocalTitle::LoginWithCustomID(const LoginWithCustomIDRequest& request,
     auto outcome = Compute<LoginResult>(d, "LoginWithCustomID", [&]() -> std::variant<LoginResult, Error> {
         if (request.CustomId.empty())
             return MakeError(ErrorCodes::InvalidParams, "Invalid input parameters");
+        d.customIdHashesSeen.insert(Digest(request.CustomId));
         bool created = false;
         Account* a = d.FindByCustomId(request.CustomId);
         if (!a) {
@@ -703,6 +822,7 @@ void LocalTitle::LinkProvider(const LinkProviderRequest& request, ResultCallback
             owner->Providers.erase(name);
         }
         me->Providers[name] = Digest(request.Token);
+        d.MarkChanged();
         return EmptyResult{};
     });
     Finish(data_, "LinkProvider", std::move(outcome), std::move(onResult), std::move(onError),
@@ -716,7 +836,8 @@ void LocalTitle::UnlinkProvider(const UnlinkProviderRequest& request, ResultCall
         auto caller = d.Caller();
         if (auto* e = std::get_if<Error>(&caller))
             return *e;
-        std::get<Account*>(caller)->Providers.erase(LoginProviderName(request.Provider));
+        if (std::get<Account*>(caller)->Providers.erase(LoginProviderName(request.Provider)) != 0)
+            d.MarkChanged();
         return EmptyResult{};
     });
     Finish(data_, "UnlinkProvider", std::move(outcome), std::move(onResult), std::move(onError),
@@ -829,6 +950,7 @@ void LocalTitle::UpdateUserData(const UpdateUserDataRequest& request,
         for (auto& k : request.KeysToRemove)
             a->UserData.erase(k);
         ++a->DataVersion;
+        d.MarkChanged();
         return UpdateUserDataResult{a->DataVersion, {}};
     });
     Finish(data_, "UpdateUserData", std::move(outcome), std::move(onResult), std::move(onError),
@@ -854,6 +976,8 @@ LocalTitle::FunctionReply RunHandler(LocalTitle& title, const LocalTitle::Functi
     } catch (const std::exception& e) {
         return LocalTitle::FunctionReply::Failed(std::string("Function '") + call.FunctionName +
                                                  "' failed: " + e.what());
+    } catch (...) {
+        return LocalTitle::FunctionReply::Failed(std::string("Function '") + call.FunctionName + "' failed");
     }
 }
 } // namespace
@@ -879,7 +1003,8 @@ void LocalTitle::ExecuteFunction(const ExecuteFunctionRequest& request,
                                       std::move(onError), std::move(customData));
         return;
     }
-    if (auto scripted = Begin(d, "ExecuteFunction", text, request.FunctionName)) {
+    if (auto scripted =
+            Begin(d, "ExecuteFunction", d.WithoutCustomIds(text, arrived), request.FunctionName)) {
         outcome = *scripted;
     } else {
         auto caller = d.Caller();
@@ -914,7 +1039,6 @@ void LocalTitle::ExecuteFunction(const ExecuteFunctionRequest& request,
                         r.Error = FunctionExecutionError{"CloudScriptFunctionError", e.what(), ""};
                     }
                 }
-                d.Persist();
             }
             outcome = std::move(r);
         }
@@ -942,7 +1066,8 @@ void LocalTitle::ExecuteCloudScript(const ExecuteCloudScriptRequest& request,
                                          std::move(onResult), std::move(onError), std::move(customData));
         return;
     }
-    if (auto scripted = Begin(d, "ExecuteCloudScript", text, request.FunctionName)) {
+    if (auto scripted =
+            Begin(d, "ExecuteCloudScript", d.WithoutCustomIds(text, arrived), request.FunctionName)) {
         outcome = *scripted;
     } else {
         auto caller = d.Caller();
@@ -962,12 +1087,16 @@ void LocalTitle::ExecuteCloudScript(const ExecuteCloudScriptRequest& request,
                                   arrived.value("FunctionParameter", Json()),
                                   request.GeneratePlayStreamEvent.value_or(false)};
                 auto reply = RunHandler(*this, handler, call);
-                if (reply.ExecutionError || reply.TooLarge)
+                if (reply.ExecutionError || reply.TooLarge) {
                     r.Error = ScriptExecutionError{"JavascriptException",
                                                    reply.ExecutionError.value_or("result too large"), ""};
-                else
-                    r.FunctionResult = ThroughWire(reply.Result);
-                d.Persist();
+                } else {
+                    try {
+                        r.FunctionResult = ThroughWire(reply.Result);
+                    } catch (const std::exception& e) {
+                        r.Error = ScriptExecutionError{"JavascriptException", e.what(), ""};
+                    }
+                }
             }
             outcome = std::move(r);
         }
@@ -1055,6 +1184,7 @@ void LocalTitle::ConsumeItem(const ConsumeItemRequest& request, ResultCallback<C
                 a->Inventory.erase(it);
             else
                 it->RemainingUses = left;
+            d.MarkChanged();
             return r;
         });
     Finish(data_, "ConsumeItem", std::move(outcome), std::move(onResult), std::move(onError),
@@ -1110,6 +1240,7 @@ void LocalTitle::PurchaseItem(const PurchaseItemRequest& request, ResultCallback
             instance.UnitCurrency = request.VirtualCurrency;
             instance.UnitPrice = *price;
             a->Inventory.push_back(instance);
+            d.MarkChanged();
             return PurchaseItemResult{{instance}, {}};
         });
     Finish(data_, "PurchaseItem", std::move(outcome), std::move(onResult), std::move(onError),
@@ -1127,6 +1258,7 @@ Modify(LocalTitle::Data& d, const ModifyUserVirtualCurrencyRequest& request, int
         return MakeError(ErrorCodes::InvalidParams, "Invalid input parameters");
     int& balance = a->Currency[request.VirtualCurrency];
     balance += sign * request.Amount;
+    d.MarkChanged();
     return ModifyUserVirtualCurrencyResult{
         a->PlayFabId, request.VirtualCurrency, balance, sign * request.Amount, {}};
 }

@@ -6,8 +6,12 @@
 // be delayed, failed or shaped per operation.
 //
 // Every reply is delivered through the current Async::Scheduler (posted, or after the scripted
-// delay on the unscaled clock), never inside the calling function. Custom ids and provider tokens
-// are login secrets: the title keeps only their SHA-256 digests and never logs them.
+// delay on the unscaled clock), never inside the calling function, and no operation throws. A call
+// that changes the title writes its file when its reply is delivered; when that write fails, that
+// call alone fails (InternalServerError) and the change, kept in memory, goes with the next write.
+// Reads never write. A file that cannot be read is moved aside, never written over. Custom ids and
+// provider tokens are login secrets: the title keeps only their SHA-256 digests, never logs them,
+// and its call log (the latest calls only) shows custom ids in bodies as "<custom id>".
 
 #include "platform/Backend/IClient.h"
 #include "platform/Core/Clock.h"
@@ -56,7 +60,8 @@ public:
     };
     using FunctionHandler = std::function<FunctionReply(LocalTitle& title, const FunctionCall& call)>;
 
-    // One operation as it reached the title; Body is the serialized request of function calls.
+    // One operation as it reached the title; Body is the serialized request of function calls, with
+    // custom ids hidden.
     struct CallRecord {
         std::string Operation; // "LoginWithCustomID", "ExecuteFunction", ...
         std::string Body;
@@ -105,7 +110,7 @@ public:
     void SetTreatment(std::vector<std::string> variants, std::vector<TreatmentVariable> variables);
     // The player id of the current login, if any.
     std::optional<std::string> LoggedInPlayFabId() const;
-    // Writes the title's file now (it is also written after every change).
+    // Writes the title's file now (it is also written after every change). Throws Files::FileError.
     void Save() const;
 
     // --- IClient ---

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace Platform::Backend {
 namespace {
 
@@ -157,6 +159,180 @@ TEST_F(LocalTitleTest, AnUnreadableFileIsSetAsideNotOverwritten) {
     title.CreateAccount(Secret);
     LocalTitle reopened(FileOptions(path));
     EXPECT_TRUE(reopened.HasAccountFor(Secret));
+}
+
+TEST_F(LocalTitleTest, EveryKindOfUnreadableFileIsMovedAsideNeverWrittenOver) {
+    struct Row {
+        const char* name;
+        // Puts the unreadable thing at `path`; false when this row cannot be shown here.
+        std::function<bool(const std::filesystem::path& path)> make;
+        // True when what was at `path` is kept, under the aside name `aside`.
+        std::function<bool(const std::filesystem::path& aside)> kept;
+    };
+    const std::string valid =
+        R"({"Version":1,"Accounts":[{"PlayFabId":"ABCDEF0123456789","CustomIdHash":"x"}]})";
+    Row rows[] = {
+        {"damaged JSON",
+         [](auto& path) {
+             Files::WriteAllText(path, "{ not json");
+             return true;
+         },
+         [](auto& aside) { return Files::ReadAllText(aside) == "{ not json"; }},
+        {"no permission",
+         [&](auto& path) {
+             Files::WriteAllText(path, valid);
+             std::filesystem::permissions(path, std::filesystem::perms::none);
+             return ::geteuid() != 0; // permissions do not stop the superuser
+         },
+         [&](auto& aside) {
+             std::filesystem::permissions(aside, std::filesystem::perms::owner_read);
+             return Files::ReadAllText(aside) == valid;
+         }},
+        {"dangling link",
+         [&](auto& path) {
+             std::filesystem::create_symlink(dir / "gone.json", path);
+             return true;
+         },
+         [&](auto& aside) {
+             return std::filesystem::is_symlink(aside) &&
+                    std::filesystem::read_symlink(aside) == dir / "gone.json";
+         }},
+    };
+    for (auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        auto path = dir / "title.json";
+        if (!row.make(path))
+            continue;
+        {
+            LocalTitle title(FileOptions(path));
+            EXPECT_EQ(title.AccountCount(), 0u);
+            title.CreateAccount(Secret);
+        }
+        auto aside = path;
+        aside += ".unreadable";
+        EXPECT_TRUE(row.kept(aside));
+        LocalTitle reopened(FileOptions(path));
+        EXPECT_TRUE(reopened.HasAccountFor(Secret)) << "the title goes on in a fresh file";
+    }
+}
+
+TEST_F(LocalTitleTest, AnEarlierSetAsideFileIsKeptToo) {
+    auto path = dir / "title.json";
+    auto aside = path;
+    aside += ".unreadable";
+    Files::WriteAllText(aside, "first damage");
+    Files::WriteAllText(path, "second damage");
+    LocalTitle title(FileOptions(path));
+    EXPECT_EQ(Files::ReadAllText(aside), "first damage");
+    auto second = path;
+    second += ".unreadable.1";
+    EXPECT_EQ(Files::ReadAllText(second), "second damage");
+}
+
+struct LocalTitleFileFaults : LocalTitleTest {
+    std::filesystem::path path = dir / "title.json";
+    bool failWrites = false;
+    LocalTitleFileFaults() {
+        Files::SetWriteFaultForTesting(
+            [this](const std::filesystem::path& p) { return failWrites && p == path; });
+    }
+    ~LocalTitleFileFaults() override { Files::SetWriteFaultForTesting(nullptr); }
+    std::string FileText() const { return Files::ReadAllText(path).value_or(""); }
+};
+
+TEST_F(LocalTitleFileFaults, AFailingWriteFailsOnlyTheCallThatChangedSomething) {
+    LocalTitle title(FileOptions(path));
+    ASSERT_TRUE(LogIn(title, Secret, true));
+    const std::string id = *title.LoggedInPlayFabId();
+    title.RegisterFunction("Echo", [](LocalTitle&, const LocalTitle::FunctionCall& call) {
+        return LocalTitle::FunctionReply::Ok(call.Parameter);
+    });
+    title.RegisterFunction("Remember", [](LocalTitle& t, const LocalTitle::FunctionCall& call) {
+        t.SetUserData(call.PlayFabId, "remembered", "yes");
+        return LocalTitle::FunctionReply::Ok({{"ok", true}});
+    });
+    failWrites = true;
+
+    std::optional<ExecuteFunctionResult> echo;
+    std::optional<GetUserDataResult> read;
+    std::optional<Error> updateError, rememberError;
+    std::optional<ExecuteFunctionResult> remembered;
+    auto entity = title.CurrentEntity();
+    EXPECT_NO_THROW(title.ExecuteFunction(
+        {entity, "Echo", {{"a", 1}}, true, {}}, [&](const ExecuteFunctionResult& r) { echo = r; }, nullptr));
+    EXPECT_NO_THROW(title.GetUserData(
+        {}, [&](const GetUserDataResult& r) { read = r; }, nullptr));
+    EXPECT_NO_THROW(title.UpdateUserData({{{"k", "v"}}, {}, std::nullopt}, nullptr,
+                                         [&](const Error& e) { updateError = e; }));
+    EXPECT_NO_THROW(title.ExecuteFunction(
+        {entity, "Remember", nullptr, true, {}}, [&](const ExecuteFunctionResult& r) { remembered = r; },
+        [&](const Error& e) { rememberError = e; }));
+    Frames();
+    ASSERT_TRUE(echo) << "a call that changes nothing never writes";
+    EXPECT_EQ(echo->FunctionResult["a"], 1);
+    EXPECT_TRUE(read) << "reads never write";
+    ASSERT_TRUE(updateError);
+    EXPECT_EQ(updateError->Code, ErrorCodes::InternalServerError);
+    EXPECT_FALSE(remembered);
+    ASSERT_TRUE(rememberError);
+    EXPECT_EQ(rememberError->Code, ErrorCodes::InternalServerError);
+    // Both changes are kept in memory.
+    EXPECT_EQ(title.UserDataValue(id, "k"), "v");
+    EXPECT_EQ(title.UserDataValue(id, "remembered"), "yes");
+    EXPECT_EQ(FileText().find("remembered"), std::string::npos);
+
+    // Once the disk works again, the next change writes them all, when its reply is delivered.
+    failWrites = false;
+    title.GetTitleData({}, nullptr, nullptr);
+    Frames();
+    EXPECT_EQ(FileText().find("remembered"), std::string::npos) << "a read still writes nothing";
+    bool updated = false;
+    title.UpdateUserData(
+        {{{"k2", "v2"}}, {}, std::nullopt}, [&](const UpdateUserDataResult&) { updated = true; }, nullptr);
+    EXPECT_EQ(FileText().find("k2"), std::string::npos) << "never written inside the caller";
+    Frames();
+    EXPECT_TRUE(updated);
+    LocalTitle reopened(FileOptions(dir / "title.json"));
+    EXPECT_EQ(reopened.UserDataValue(id, "k"), "v");
+    EXPECT_EQ(reopened.UserDataValue(id, "remembered"), "yes");
+    EXPECT_EQ(reopened.UserDataValue(id, "k2"), "v2");
+}
+
+TEST_F(LocalTitleFileFaults, AChangeWhoseWriteFailedIsWrittenWhenTheTitleCloses) {
+    std::string id;
+    {
+        LocalTitle title(FileOptions(path));
+        ASSERT_TRUE(LogIn(title, Secret, true));
+        id = *title.LoggedInPlayFabId();
+        failWrites = true;
+        title.UpdateUserData({{{"k", "v"}}, {}, std::nullopt}, nullptr, nullptr);
+        Frames();
+        failWrites = false;
+    }
+    LocalTitle reopened(FileOptions(path));
+    EXPECT_EQ(reopened.UserDataValue(id, "k"), "v");
+}
+
+TEST_F(LocalTitleTest, TheCallLogIsBoundedAndNeverKeepsACustomId) {
+    LocalTitle title;
+    ASSERT_TRUE(LogIn(title, Secret, true));
+    for (int i = 0; i < 700; ++i)
+        title.GetTitleData({}, nullptr, nullptr);
+    EXPECT_EQ(title.CallCount("GetTitleData"), 700) << "counts stay exact";
+    EXPECT_LE(title.Calls().size(), 500u);
+    title.ExecuteFunction(
+        {title.CurrentEntity(), "DeleteAccount", {{"UserId", Secret}, {"AppsFlyerId", "af-1"}}, true, {}},
+        nullptr, nullptr);
+    Frames();
+    ASSERT_FALSE(title.Calls().empty());
+    const auto& last = title.Calls().back();
+    EXPECT_EQ(last.FunctionName, "DeleteAccount");
+    EXPECT_EQ(last.Body.find(Secret), std::string::npos) << last.Body;
+    EXPECT_NE(last.Body.find("\"UserId\":\"<custom id>\""), std::string::npos) << last.Body;
+    EXPECT_NE(last.Body.find("af-1"), std::string::npos) << "other members stay as they were sent";
+    EXPECT_FALSE(title.HasAccountFor(Secret)) << "the function itself got the real id";
 }
 
 TEST_F(LocalTitleTest, LinkingAnIdentityOwnedByAnotherAccount) {

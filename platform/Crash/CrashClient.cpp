@@ -2,6 +2,8 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
@@ -64,6 +66,17 @@ void Client::ConfigureScope(const std::function<void(Scope&)>& change) {
 }
 
 void Client::AddTrail(Breadcrumb breadcrumb) {
+    std::function<std::string(const std::string&)> scrub;
+    {
+        std::lock_guard lock(mutex_);
+        scrub = options_.scrubText;
+    }
+    if (scrub) {
+        breadcrumb.message = scrub(breadcrumb.message);
+        if (breadcrumb.data)
+            for (auto& [key, value] : *breadcrumb.data)
+                value = scrub(value);
+    }
     std::lock_guard lock(mutex_);
     scope_.breadcrumbs.push_back(std::move(breadcrumb));
     const size_t cap = options_.maxBreadcrumbs;
@@ -102,25 +115,35 @@ void Client::ReportApplicationNotResponding(const std::string& what) {
 
 void Client::Capture(Report report) {
     std::function<std::optional<Report>(Report)> filter;
+    std::function<std::string(const std::string&)> scrub;
     {
         std::lock_guard lock(mutex_);
         report.environment = scope_.environment;
         report.user = scope_.user;
         report.breadcrumbs = scope_.breadcrumbs;
         filter = options_.beforeSend;
+        scrub = options_.scrubText;
     }
-    // The callback runs outside the lock so it may use the client.
+    // The callbacks run outside the lock so they may use the client.
+    if (scrub) {
+        if (report.message)
+            report.message = scrub(*report.message);
+        report.exceptionText = scrub(report.exceptionText);
+    }
     std::optional<Report> out = filter ? filter(std::move(report)) : std::optional<Report>(std::move(report));
     std::lock_guard lock(mutex_);
-    if (out)
+    if (out) {
         sent_.push_back(std::move(*out));
-    else
+        while (sent_.size() > options_.maxKeptReports)
+            sent_.pop_front();
+    } else {
         ++dropped_;
+    }
 }
 
 std::vector<Report> Client::Sent() const {
     std::lock_guard lock(mutex_);
-    return sent_;
+    return {sent_.begin(), sent_.end()};
 }
 
 size_t Client::DroppedCount() const {
@@ -157,6 +180,58 @@ std::string Client::ExceptionTypeName(const std::exception_ptr& exception) {
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type->name(), nullptr, nullptr, &status),
                                                 std::free);
     return status == 0 && name ? std::string(name.get()) : std::string(type->name());
+}
+
+namespace {
+// Replaces `from` where it is not the start of a longer name ("/data" in "/database" stays).
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    if (from.empty())
+        return;
+    auto partOfName = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-';
+    };
+    for (size_t at = text.find(from); at != std::string::npos;) {
+        const size_t after = at + from.size();
+        if (from.back() != '/' && after < text.size() && partOfName(text[after])) {
+            at = text.find(from, at + 1);
+            continue;
+        }
+        text.replace(at, from.size(), to);
+        at = text.find(from, at + to.size());
+    }
+}
+} // namespace
+
+std::function<std::string(const std::string&)> Client::PathsRelativeTo(const std::filesystem::path& folder) {
+    // The folder as the game spells it, and its canonical spelling when that differs.
+    std::vector<std::string> folders;
+    auto add = [&](std::filesystem::path p) {
+        auto text = p.lexically_normal().string();
+        while (text.size() > 1 && text.back() == '/')
+            text.pop_back();
+        if (text.size() > 1 && std::find(folders.begin(), folders.end(), text) == folders.end())
+            folders.push_back(text);
+    };
+    add(folder);
+    std::error_code ec;
+    if (auto canonical = std::filesystem::weakly_canonical(folder, ec); !ec)
+        add(canonical);
+    std::string home;
+    if (const char* h = std::getenv("HOME"); h && std::string(h).size() > 1) {
+        home = h;
+        while (home.size() > 1 && home.back() == '/')
+            home.pop_back();
+    }
+    return [folders, home](const std::string& text) {
+        std::string out = text;
+        for (const auto& f : folders) {
+            ReplaceAll(out, f + "/", "");
+            ReplaceAll(out, f, ".");
+        }
+        if (!home.empty())
+            ReplaceAll(out, home + "/", "~/");
+        return out;
+    };
 }
 
 } // namespace Platform::Crash

@@ -9,10 +9,13 @@
 //   ConfigureScope(fn)           changes the global scope
 //   AddTrail(trail)              leaves a breadcrumb in the scope
 //   ReportMessage / ReportException / ReportApplicationNotResponding
-//   Sent(), DroppedCount(), Trail(), Scope()   what was recorded
+//   Sent(), DroppedCount(), Trail(), Scope()   what was recorded (the last maxKeptReports reports)
+//   PathsRelativeTo(folder)      a text filter that names files relative to the given folder
 
 #include <cstdint>
+#include <deque>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -74,8 +77,13 @@ public:
 struct Options {
     // Most breadcrumbs kept; the oldest go first.
     size_t maxBreadcrumbs = 100;
+    // Most sent reports kept in the recording; the oldest go first.
+    size_t maxKeptReports = 300;
     // Sees each report before it is sent; returning nothing drops it.
     std::function<std::optional<Report>(Report)> beforeSend;
+    // Applied to every text of a breadcrumb (message, data values) and of a report (message,
+    // exception text) before it is kept or sent; none keeps texts as they are.
+    std::function<std::string(const std::string&)> scrubText;
 };
 
 // The options-configuration asset the client's settings refer to; called once while the client starts.
@@ -108,6 +116,12 @@ public:
     // The demangled name of the run-time type of an exception.
     static std::string ExceptionTypeName(const std::exception_ptr& exception);
 
+    // A text filter for Options::scrubText: every path inside `folder` becomes relative to it (the
+    // folder itself becomes "."), and what is left of the home folder becomes "~", so reports never
+    // carry the user's absolute paths.
+    static std::function<std::string(const std::string&)>
+    PathsRelativeTo(const std::filesystem::path& folder);
+
 private:
     void Capture(Report report);
 
@@ -115,7 +129,7 @@ private:
     bool started_ = false;
     Options options_;
     Scope scope_;
-    std::vector<Report> sent_;
+    std::deque<Report> sent_;
     size_t dropped_ = 0;
 };
 

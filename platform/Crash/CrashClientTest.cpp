@@ -74,5 +74,44 @@ TEST(CrashClient, ConfigurationAdjustsOptionsWhileStarting) {
     EXPECT_EQ(Client::ExceptionTypeName(nullptr), "");
 }
 
+TEST(CrashClient, KeepsOnlyTheLatestReports) {
+    Client client;
+    Options options;
+    options.maxKeptReports = 4;
+    client.Start(std::move(options));
+    for (int i = 0; i < 10; ++i)
+        client.ReportMessage(std::to_string(i), ReportLevel::Info);
+    auto sent = client.Sent();
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_EQ(sent.front().message, "6");
+    EXPECT_EQ(sent.back().message, "9");
+    EXPECT_EQ(Options().maxKeptReports, 300u) << "the default ring holds a few hundred";
+}
+
+TEST(CrashClient, PathsInReportsAndBreadcrumbsAreMadeRelativeToTheDataFolder) {
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const std::string data = "/srv/player/data";
+    Client client;
+    Options options;
+    options.scrubText = Client::PathsRelativeTo(data);
+    client.Start(std::move(options));
+    client.AddTrail({"reading " + data + "/DialogueData.json", std::nullopt, TrailLevel::Info,
+                     std::map<std::string, std::string>{{"file", data + "/Saves/Plant.json"}}, std::nullopt});
+    client.ReportMessage("the folder " + data + " is full", ReportLevel::Error);
+    client.ReportException(std::make_exception_ptr(
+        std::runtime_error("cannot write " + data + "/LocalTitle.json; " + data + "base/x stays")));
+    auto sent = client.Sent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].message, "the folder . is full");
+    EXPECT_EQ(sent[1].exceptionText, "cannot write LocalTitle.json; " + data + "base/x stays");
+    ASSERT_EQ(sent[1].breadcrumbs.size(), 1u);
+    EXPECT_EQ(sent[1].breadcrumbs[0].message, "reading DialogueData.json");
+    EXPECT_EQ(sent[1].breadcrumbs[0].data->at("file"), "Saves/Plant.json");
+    if (home.size() > 1) {
+        client.ReportMessage("outside: " + home + "/elsewhere/file", ReportLevel::Info);
+        EXPECT_EQ(client.Sent().back().message, "outside: ~/elsewhere/file");
+    }
+}
+
 } // namespace
 } // namespace Platform::Crash

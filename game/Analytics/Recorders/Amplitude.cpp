@@ -50,16 +50,26 @@ bool Amplitude::IsBlocked(const RecordType& type) const {
     return true;
 }
 
+// A failure of one recording (a record or the client throwing) still empties the working map, so
+// its entries never travel with a later event; the failure goes on to the caller.
 void Amplitude::Record(const IEvent& event) {
     if (IsBlocked(event.Type()))
         return;
-    auto name = event.EventName(myType_);
-    event.PopulateData(eventData_, myType_);
-    if (initialized_)
-        amplitudeInstance_->LogEvent(name, eventData_);
-    else
-        queuedEvents_.emplace_back(std::move(name), eventData_);
+    try {
+        auto name = event.EventName(myType_);
+        event.PopulateData(eventData_, myType_);
+        if (initialized_)
+            amplitudeInstance_->LogEvent(name, eventData_);
+        else
+            queuedEvents_.emplace_back(std::move(name), eventData_);
+    } catch (...) {
+        ClearEventData();
+        throw;
+    }
+    ClearEventData();
+}
 
+void Amplitude::ClearEventData() {
     for (const auto& [key, value] : eventData_)
         if (key != TotalNumberOfSessionsKey)
             tempKeys_.push_back(key);
@@ -71,11 +81,16 @@ void Amplitude::Record(const IEvent& event) {
 void Amplitude::RecordUserProperty(const IUserProperty& property) {
     if (IsBlocked(property.Type()))
         return;
-    property.PopulateData(userPropertyData_, myType_);
-    if (initialized_)
-        amplitudeInstance_->SetUserProperties(userPropertyData_);
-    else
-        queuedProperties_.push_back(userPropertyData_);
+    try {
+        property.PopulateData(userPropertyData_, myType_);
+        if (initialized_)
+            amplitudeInstance_->SetUserProperties(userPropertyData_);
+        else
+            queuedProperties_.push_back(userPropertyData_);
+    } catch (...) {
+        userPropertyData_.Clear();
+        throw;
+    }
     userPropertyData_.Clear();
 }
 

@@ -45,6 +45,8 @@ public:
 
 private:
     bool IsBlocked(const RecordType& type) const;
+    // Removes every entry of the working map except the session count.
+    void ClearEventData();
 
     std::shared_ptr<Telemetry::IBackend> telemetry_;
     SessionCountSource gameManager_;

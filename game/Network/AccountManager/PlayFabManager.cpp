@@ -21,15 +21,17 @@ void Login::Run(bool getUserData, bool createAccount) {
     info.GetUserData = getUserData;
     request.InfoRequestParameters = info;
     auto self = std::static_pointer_cast<Login>(shared_from_this());
-    client_->LoginWithCustomID(
-        request,
-        [self](const Platform::Backend::LoginResult& result) {
-            self->CompleteTaskOnly({result, std::nullopt});
-        },
-        [self](const Platform::Backend::Error& error) {
-            self->IsError = true;
-            self->CompleteTaskOnly({std::nullopt, error});
-        });
+    StartClientCall([&] {
+        client_->LoginWithCustomID(
+            request,
+            [self](const Platform::Backend::LoginResult& result) {
+                self->CompleteTaskOnly({result, std::nullopt});
+            },
+            [self](const Platform::Backend::Error& error) {
+                self->IsError = true;
+                self->CompleteTaskOnly({std::nullopt, error});
+            });
+    });
 }
 
 } // namespace PlayFabWrappers

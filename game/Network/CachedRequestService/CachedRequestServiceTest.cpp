@@ -77,6 +77,19 @@ TEST_F(CacheTest, FailuresAreNeverStored) {
     EXPECT_EQ(title->CallCount("ExecuteFunction"), 2);
 }
 
+TEST_F(CacheTest, AClientThatThrowsInsideTheCallLeavesNoKeyInFlight) {
+    auto client = std::make_shared<Network::Testing::ThrowingClient>(title);
+    client->throwing = {"ExecuteFunction"};
+    auto broken = std::make_shared<ExecuteCloudFunction>(client);
+    broken->Name = "SocialGetStatus";
+    cache->Run(status, broken);
+    Frames();
+    EXPECT_TRUE(broken->LoopTask().IsFaulted());
+    EXPECT_FALSE(cache->HasEntry(status.Key)) << "later callers must not join a call that never ends";
+    EXPECT_EQ(SerialOf(Start(status)), 1) << "the next request runs its own call";
+    EXPECT_EQ(served, 1);
+}
+
 TEST_F(CacheTest, ADurationOfZeroJoinsInFlightButStoresNothing) {
     RequestConfig uncached{"SocialGetStatus", 0};
     auto a = Start(uncached);

@@ -6,12 +6,14 @@
 //
 // IRequest is the same wrapper seen without its result type, as the request cache keeps it.
 
+#include "game/Network/Error/NetworkErrors.h"
 #include "platform/Async/Task.h"
 
 #include <exception>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <typeinfo>
 
 namespace Orvane::Tessary::PlayFabWrappers {
@@ -64,6 +66,20 @@ protected:
         loopTask_.TrySetResult(value);
     }
     void CompleteTaskOnly(const T& value) { task_.TrySetResult(value); }
+    // Runs the client call of `Run`. A client that throws instead of answering through a callback
+    // fails this wrapper with a network error, so nothing waits for it (nor joins it) for ever.
+    template <typename F>
+    void StartClientCall(F&& call) {
+        try {
+            call();
+        } catch (...) {
+            IsError = true;
+            Fail(std::make_exception_ptr(
+                Network::Error::Generic("the backend client failed inside the call: " +
+                                            Platform::Async::DescribeException(std::current_exception()),
+                                        std::current_exception())));
+        }
+    }
     // Both awaitables fail. The failure reaches whoever awaits either; one side left unawaited is
     // not reported again as unobserved.
     void Fail(std::exception_ptr error) {

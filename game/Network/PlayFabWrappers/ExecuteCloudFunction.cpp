@@ -8,15 +8,17 @@ ExecuteCloudFunction::ExecuteCloudFunction(std::shared_ptr<Platform::Backend::IC
     : client_(std::move(client)) {}
 
 void ExecuteCloudFunction::Run() {
-    Platform::Backend::ExecuteFunctionRequest request;
-    request.Entity = client_->CurrentEntity();
-    request.FunctionName = Name;
-    request.FunctionParameter = Parameter;
-    request.GeneratePlayStreamEvent = GenerateEvent;
     auto self = std::static_pointer_cast<ExecuteCloudFunction>(shared_from_this());
-    client_->ExecuteFunction(
-        request, [self](const Platform::Backend::ExecuteFunctionResult& reply) { self->OnResult(reply); },
-        [self](const Platform::Backend::Error& error) { self->OnError(error); });
+    StartClientCall([&] {
+        Platform::Backend::ExecuteFunctionRequest request;
+        request.Entity = client_->CurrentEntity();
+        request.FunctionName = Name;
+        request.FunctionParameter = Parameter;
+        request.GeneratePlayStreamEvent = GenerateEvent;
+        client_->ExecuteFunction(
+            request, [self](const Platform::Backend::ExecuteFunctionResult& reply) { self->OnResult(reply); },
+            [self](const Platform::Backend::Error& error) { self->OnError(error); });
+    });
 }
 
 void ExecuteCloudFunction::OnResult(const Platform::Backend::ExecuteFunctionResult& reply) {
@@ -71,20 +73,22 @@ void ExecuteCloudScript::Run() {
     request.FunctionParameter = Parameter;
     request.GeneratePlayStreamEvent = GenerateEvent;
     auto self = std::static_pointer_cast<ExecuteCloudScript>(shared_from_this());
-    client_->ExecuteCloudScript(
-        request,
-        [self](const Platform::Backend::ExecuteCloudScriptResult& reply) {
-            if (reply.Error) {
+    StartClientCall([&] {
+        client_->ExecuteCloudScript(
+            request,
+            [self](const Platform::Backend::ExecuteCloudScriptResult& reply) {
+                if (reply.Error) {
+                    self->IsError = true;
+                    self->CompleteTaskOnly({std::nullopt, reply.Error->Error});
+                } else {
+                    self->CompleteTaskOnly({reply, std::nullopt});
+                }
+            },
+            [self](const Platform::Backend::Error& error) {
                 self->IsError = true;
-                self->CompleteTaskOnly({std::nullopt, reply.Error->Error});
-            } else {
-                self->CompleteTaskOnly({reply, std::nullopt});
-            }
-        },
-        [self](const Platform::Backend::Error& error) {
-            self->IsError = true;
-            self->CompleteTaskOnly({std::nullopt, error.ErrorMessage});
-        });
+                self->CompleteTaskOnly({std::nullopt, error.ErrorMessage});
+            });
+    });
 }
 
 } // namespace Orvane::Tessary::PlayFabWrappers

@@ -2,6 +2,7 @@
 #include "game/Model/Shared/Endpoints/BlossomBoosts/BlossomBoosts.h"
 #include "game/Model/Shared/Endpoints/Moments/SubmitPathword.h"
 #include "game/Network/NetworkTestSupport.h"
+#include "game/Network/PlayFabWrappers/Login.h"
 #include "game/Network/PlayFabWrappers/PlayFabErrors.h"
 
 namespace Orvane::Tessary::PlayFabWrappers {
@@ -297,6 +298,55 @@ TEST_F(CloudFunctionTest, OlderScriptsCompleteTheirTaskWithAnErrorTextOrTheReply
         EXPECT_EQ(outcome.second, c.error) << c.what;
         EXPECT_EQ(outcome.first.has_value(), !c.error) << c.what;
         EXPECT_EQ(script->IsError, c.error.has_value()) << c.what;
+    }
+}
+
+TEST_F(CloudFunctionTest, AClientThatThrowsInsideTheCallFailsTheWrapperWithANetworkError) {
+    LogIn();
+    auto client = std::make_shared<Network::Testing::ThrowingClient>(title);
+    client->throwing = {"ExecuteFunction", "ExecuteCloudScript", "LoginWithCustomID"};
+    // Each wrapper kind, with the awaitable its callers wait for.
+    struct Case {
+        const char* wrapper;
+        std::function<Platform::Async::Task<void>()> run;
+    } cases[] = {
+        {"ExecuteCloudFunction",
+         [&]() -> Platform::Async::Task<void> {
+             auto call = std::make_shared<ExecuteCloudFunction>(client);
+             call->Name = "Fn";
+             call->Run();
+             EXPECT_TRUE(call->IsError);
+             EXPECT_TRUE(call->Task().IsFaulted());
+             co_await call->LoopTask();
+         }},
+        {"ExecuteCloudScript",
+         [&]() -> Platform::Async::Task<void> {
+             auto script = std::make_shared<ExecuteCloudScript>(client);
+             script->Name = "addPlayTag";
+             script->Run();
+             EXPECT_TRUE(script->IsError);
+             co_await script->Task();
+         }},
+        {"Login",
+         [&]() -> Platform::Async::Task<void> {
+             auto login = std::make_shared<Login>(client, account);
+             login->Run(false, false);
+             EXPECT_TRUE(login->IsError);
+             co_await login->Task();
+         }},
+    };
+    for (auto& c : cases) {
+        auto task = c.run();
+        ASSERT_TRUE(task.IsFaulted())
+            << c.wrapper << " must end at once, not wait for a reply that never comes";
+        try {
+            task.GetResult();
+        } catch (const Network::Error::Generic& e) {
+            EXPECT_NE(std::string(e.what()).find("broke inside the call"), std::string::npos) << c.wrapper;
+            EXPECT_TRUE(e.Inner()) << c.wrapper;
+        } catch (...) {
+            ADD_FAILURE() << c.wrapper << " failed with something other than a network error";
+        }
     }
 }
 
