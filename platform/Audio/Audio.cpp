@@ -213,4 +213,12 @@ void AudioSource::Refresh() {
     SetFrameCalls(busy ? Engine::FrameCall::Update : Engine::FrameCall::None);
 }
 
+void AudioSource::SetPlayOnAwake(bool play) {
+    playOnAwake_ = play;
+    if (!play && autoPlay_) {
+        autoPlay_ = false;
+        Refresh();
+    }
+}
+
 } // namespace Platform::Audio

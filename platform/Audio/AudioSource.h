@@ -53,7 +53,8 @@ public:
     bool Mute() const { return mute_; }
     void SetMute(bool mute) { mute_ = mute; }
     bool PlayOnAwake() const { return playOnAwake_; }
-    void SetPlayOnAwake(bool play) { playOnAwake_ = play; }
+    // Also before the first frame: turned off, the pending start is dropped.
+    void SetPlayOnAwake(bool play);
     const std::shared_ptr<AudioMixerGroup>& OutputGroup() const { return group_; }
     void SetOutputGroup(std::shared_ptr<AudioMixerGroup> group) { group_ = std::move(group); }
 

@@ -87,4 +87,12 @@ void PlayableDirector::Refresh() {
                                                             : Engine::FrameCall::None);
 }
 
+void PlayableDirector::SetPlayOnAwake(bool play) {
+    playOnAwake_ = play;
+    if (!play && autoPlay_) {
+        autoPlay_ = false;
+        Refresh();
+    }
+}
+
 } // namespace Platform::Media

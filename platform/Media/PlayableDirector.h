@@ -30,7 +30,8 @@ public:
     double Duration() const { return duration_; }
     void SetDuration(double seconds) { duration_ = seconds; }
     bool PlayOnAwake() const { return playOnAwake_; }
-    void SetPlayOnAwake(bool play) { playOnAwake_ = play; }
+    // Also before the first frame: turned off, the pending start is dropped.
+    void SetPlayOnAwake(bool play);
     void AddMarker(double time, Engine::GameObject& object, bool active);
     const std::vector<ActivationMarker>& Markers() const { return markers_; }
 

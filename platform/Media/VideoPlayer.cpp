@@ -79,4 +79,12 @@ void VideoPlayer::Refresh() {
     SetFrameCalls(playing_ || autoPlay_ ? Engine::FrameCall::Update : Engine::FrameCall::None);
 }
 
+void VideoPlayer::SetPlayOnAwake(bool play) {
+    playOnAwake_ = play;
+    if (!play && autoPlay_) {
+        autoPlay_ = false;
+        Refresh();
+    }
+}
+
 } // namespace Platform::Media

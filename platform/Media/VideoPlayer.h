@@ -20,7 +20,8 @@ public:
     bool IsLooping() const { return loop_; }
     void SetLooping(bool loop) { loop_ = loop; }
     bool PlayOnAwake() const { return playOnAwake_; }
-    void SetPlayOnAwake(bool play) { playOnAwake_ = play; }
+    // Also before the first frame: turned off, the pending start is dropped.
+    void SetPlayOnAwake(bool play);
 
     // From the start, or on from where it was paused.
     void Play();

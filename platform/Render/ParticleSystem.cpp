@@ -95,4 +95,12 @@ void ParticleSystem::Refresh() {
     SetFrameCalls(playing_ || autoPlay_ ? Engine::FrameCall::Update : Engine::FrameCall::None);
 }
 
+void ParticleSystem::SetPlayOnAwake(bool play) {
+    playOnAwake_ = play;
+    if (!play && autoPlay_) {
+        autoPlay_ = false;
+        Refresh();
+    }
+}
+
 } // namespace Platform::Render

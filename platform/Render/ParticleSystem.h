@@ -23,7 +23,8 @@ public:
     double StartLifetime() const { return lifetime_; }
     void SetStartLifetime(double seconds) { lifetime_ = seconds; }
     bool PlayOnAwake() const { return playOnAwake_; }
-    void SetPlayOnAwake(bool play) { playOnAwake_ = play; }
+    // Also before the first frame: turned off, the pending start is dropped.
+    void SetPlayOnAwake(bool play);
 
     // From the start; a system already emitting goes on as it is.
     void Play(bool withChildren = true);
