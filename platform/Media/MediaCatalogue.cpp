@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <mutex>
 
 namespace Platform::Media {
 
@@ -43,6 +42,17 @@ const nlohmann::json& ObjectAt(const nlohmann::json& value, const std::string& w
     return value;
 }
 
+std::string ReadTableFile(const std::filesystem::path& file, const std::string& what) {
+    auto text = Files::ReadAllText(file);
+    if (!text)
+        throw CatalogueError("cannot read " + what + " " + file.string());
+    return *text;
+}
+
+void ReportTableFault(const CatalogueError& e) {
+    Core::Console::Error(e.what());
+}
+
 } // namespace Detail
 
 namespace {
@@ -50,8 +60,7 @@ namespace {
 constexpr double MaxLength = 24 * 60 * 60; // a day: longer is a typing error, not a clip
 constexpr char CatalogueFile[] = "media/catalogue.json";
 
-std::mutex defaultMutex;
-std::optional<MediaCatalogue> defaultCatalogue;
+Detail::DefaultTable<MediaCatalogue> defaultCatalogue(CatalogueFile);
 
 template <typename Map>
 std::optional<typename Map::mapped_type> Find(const Map& map, std::string_view key) {
@@ -102,32 +111,15 @@ MediaCatalogue MediaCatalogue::Parse(std::string_view text) {
 }
 
 MediaCatalogue MediaCatalogue::Load(const std::filesystem::path& file) {
-    auto text = Files::ReadAllText(file);
-    if (!text)
-        throw CatalogueError("cannot read media catalogue " + file.string());
-    try {
-        return Parse(*text);
-    } catch (const CatalogueError& e) {
-        throw CatalogueError(file.string() + ": " + e.what());
-    }
+    return Detail::LoadTable<MediaCatalogue>(file, "media catalogue");
 }
 
 const MediaCatalogue& MediaCatalogue::Default() {
-    std::lock_guard lock(defaultMutex);
-    if (!defaultCatalogue) {
-        try {
-            defaultCatalogue = Load(std::filesystem::path(TESSARY_ASSETS_DIR) / CatalogueFile);
-        } catch (const CatalogueError& e) {
-            Core::Console::Error(e.what());
-            defaultCatalogue = MediaCatalogue{};
-        }
-    }
-    return *defaultCatalogue;
+    return defaultCatalogue.Get();
 }
 
 void MediaCatalogue::SetDefaultForTesting(std::optional<MediaCatalogue> catalogue) {
-    std::lock_guard lock(defaultMutex);
-    defaultCatalogue = std::move(catalogue);
+    defaultCatalogue.Set(std::move(catalogue));
 }
 
 std::optional<double> MediaCatalogue::ClipLength(std::string_view key) const {

@@ -2,14 +2,12 @@
 
 #include "platform/Core/Console.h"
 #include "platform/Engine/Application.h"
-#include "platform/Files/Files.h"
 #include "platform/Media/TableJson.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <stdexcept>
 
 namespace Platform::Media {
@@ -21,8 +19,7 @@ constexpr double MaxDuration = 60 * 60;
 // zero-length animations must not spin).
 constexpr int MaxHandOvers = 64;
 
-std::mutex defaultMutex;
-std::optional<SkeletonCatalogue> defaultCatalogue;
+Detail::DefaultTable<SkeletonCatalogue> defaultCatalogue(CatalogueFile);
 
 } // namespace
 
@@ -70,32 +67,15 @@ SkeletonCatalogue SkeletonCatalogue::Parse(std::string_view text) {
 }
 
 SkeletonCatalogue SkeletonCatalogue::Load(const std::filesystem::path& file) {
-    auto text = Files::ReadAllText(file);
-    if (!text)
-        throw CatalogueError("cannot read skeleton catalogue " + file.string());
-    try {
-        return Parse(*text);
-    } catch (const CatalogueError& e) {
-        throw CatalogueError(file.string() + ": " + e.what());
-    }
+    return Detail::LoadTable<SkeletonCatalogue>(file, "skeleton catalogue");
 }
 
 const SkeletonCatalogue& SkeletonCatalogue::Default() {
-    std::lock_guard lock(defaultMutex);
-    if (!defaultCatalogue) {
-        try {
-            defaultCatalogue = Load(std::filesystem::path(TESSARY_ASSETS_DIR) / CatalogueFile);
-        } catch (const CatalogueError& e) {
-            Core::Console::Error(e.what());
-            defaultCatalogue = SkeletonCatalogue{};
-        }
-    }
-    return *defaultCatalogue;
+    return defaultCatalogue.Get();
 }
 
 void SkeletonCatalogue::SetDefaultForTesting(std::optional<SkeletonCatalogue> catalogue) {
-    std::lock_guard lock(defaultMutex);
-    defaultCatalogue = std::move(catalogue);
+    defaultCatalogue.Set(std::move(catalogue));
 }
 
 std::shared_ptr<const SkeletonData> SkeletonCatalogue::Find(std::string_view key) const {
@@ -301,44 +281,8 @@ void SkeletonInstance::SetOnChange(std::function<void()> f) {
     state_.onChange = std::move(f);
 }
 
-// --- components ---
-
-SkeletonAnimation::SkeletonAnimation() {
-    skeleton_.SetOnChange([this] { Refresh(); });
-}
-
-void SkeletonAnimation::Awake() {
-    if (skeleton_.Data())
-        skeleton_.Initialize(false);
-    Refresh();
-}
-
-void SkeletonAnimation::Update() {
-    skeleton_.Update(App().Time().deltaTime);
-}
-
-void SkeletonAnimation::Refresh() {
-    SetFrameCalls(skeleton_.AnimationState().NeedsTime() ? Engine::FrameCall::Update
-                                                         : Engine::FrameCall::None);
-}
-
-SkeletonGraphic::SkeletonGraphic() {
-    skeleton_.SetOnChange([this] { Refresh(); });
-}
-
-void SkeletonGraphic::Awake() {
-    if (skeleton_.Data())
-        skeleton_.Initialize(false);
-    Refresh();
-}
-
-void SkeletonGraphic::Update() {
-    skeleton_.Update(App().Time().deltaTime);
-}
-
-void SkeletonGraphic::Refresh() {
-    SetFrameCalls(skeleton_.AnimationState().NeedsTime() ? Engine::FrameCall::Update
-                                                         : Engine::FrameCall::None);
+double Detail::ScaledDelta(const Engine::Component& component) {
+    return component.App().Time().deltaTime;
 }
 
 } // namespace Platform::Media

@@ -176,38 +176,44 @@ private:
     std::function<void()> onChange_;
 };
 
-// The world skeleton.
-class SkeletonAnimation : public Render::Renderer {
+namespace Detail {
+// This frame's scaled delta time of the component's application.
+double ScaledDelta(const Engine::Component& component);
+} // namespace Detail
+
+// A skeleton component on top of `Base` (a renderer in the world; the interface's base for the
+// graphic). It owns a SkeletonInstance, initialises it when awoken and advances it on scaled time
+// while something on its tracks still runs.
+template <typename Base>
+class SkeletonComponent : public Base {
 public:
-    SkeletonAnimation();
+    SkeletonComponent() {
+        skeleton_.SetOnChange([this] { Refresh(); });
+    }
     SkeletonInstance& Skeleton() { return skeleton_; }
     const SkeletonInstance& Skeleton() const { return skeleton_; }
     AnimationState& State() { return skeleton_.AnimationState(); }
 
 protected:
-    void Awake() override;
-    void Update() override;
+    void Awake() override {
+        if (skeleton_.Data())
+            skeleton_.Initialize(false);
+        Refresh();
+    }
+    void Update() override { skeleton_.Update(Detail::ScaledDelta(*this)); }
 
 private:
-    void Refresh();
+    void Refresh() {
+        this->SetFrameCalls(skeleton_.AnimationState().NeedsTime() ? Engine::FrameCall::Update
+                                                                   : Engine::FrameCall::None);
+    }
     SkeletonInstance skeleton_;
 };
+
+// The world skeleton, sorted like sprites.
+class SkeletonAnimation : public SkeletonComponent<Render::Renderer> {};
 
 // The interface skeleton.
-class SkeletonGraphic : public Engine::Component {
-public:
-    SkeletonGraphic();
-    SkeletonInstance& Skeleton() { return skeleton_; }
-    const SkeletonInstance& Skeleton() const { return skeleton_; }
-    AnimationState& State() { return skeleton_.AnimationState(); }
-
-protected:
-    void Awake() override;
-    void Update() override;
-
-private:
-    void Refresh();
-    SkeletonInstance skeleton_;
-};
+class SkeletonGraphic : public SkeletonComponent<Engine::Component> {};
 
 } // namespace Platform::Media

@@ -14,6 +14,25 @@ using namespace Platform::Media;
 
 namespace {
 
+struct FaultCase {
+    const char* name;
+    const char* json;
+    const char* fault; // what the error must name
+};
+
+// Every row is refused with an error that names its fault.
+template <typename Table, size_t N>
+void ExpectFaults(const FaultCase (&cases)[N]) {
+    for (const FaultCase& c : cases) {
+        try {
+            Table::Parse(c.json);
+            ADD_FAILURE() << c.name << " was accepted";
+        } catch (const CatalogueError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << c.name << ": " << e.what();
+        }
+    }
+}
+
 class SkeletonTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -111,12 +130,7 @@ TEST_F(SkeletonTest, AStateTimeScaleMultipliesEveryTrack) {
 }
 
 TEST(SkeletonCatalogueTest, FaultsAreNamedAndKeysAreNeverPaths) {
-    struct Case {
-        const char* name;
-        const char* json;
-        const char* fault;
-    };
-    const Case cases[] = {
+    const FaultCase cases[] = {
         {"NegativeDuration", R"({"A": {"animations": {"idle": -1}}})", "animation \"idle\""},
         {"DurationNotANumber", R"({"A": {"animations": {"idle": "long"}}})", "not a number"},
         {"SkinsNotAList", R"({"A": {"skins": "default"}})", "skins is not a list"},
@@ -124,14 +138,7 @@ TEST(SkeletonCatalogueTest, FaultsAreNamedAndKeysAreNeverPaths) {
         {"NotJson", R"({"A": )", "skeleton catalogue"},
         {"SkeletonNotAnObject", R"({"A": 3})", "skeleton \"A\""},
     };
-    for (const Case& c : cases) {
-        try {
-            SkeletonCatalogue::Parse(c.json);
-            ADD_FAILURE() << c.name << " was accepted";
-        } catch (const CatalogueError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << c.name << ": " << e.what();
-        }
-    }
+    ExpectFaults<SkeletonCatalogue>(cases);
     auto catalogue = SkeletonCatalogue::Parse(R"({"Skeletons/Leaf": {"animations": {"idle": 1}}})");
     EXPECT_TRUE(catalogue.Find("Skeletons/Leaf"));
     EXPECT_FALSE(catalogue.Find("../skeletons/Skeletons/Leaf"));
@@ -139,12 +146,7 @@ TEST(SkeletonCatalogueTest, FaultsAreNamedAndKeysAreNeverPaths) {
 }
 
 TEST(MediaCatalogueTest, FaultsAreNamedAndTheShippedTablesRead) {
-    struct Case {
-        const char* name;
-        const char* json;
-        const char* fault;
-    };
-    const Case cases[] = {
+    const FaultCase cases[] = {
         {"ClipLengthNegative", R"({"clips": {"Tap": -0.5}})", "clips \"Tap\""},
         {"ClipLengthHuge", R"({"clips": {"Tap": 1e300}})", "out of range"},
         {"VideosNotATable", R"({"videos": [1]})", "videos is not an object"},
@@ -153,14 +155,7 @@ TEST(MediaCatalogueTest, FaultsAreNamedAndTheShippedTablesRead) {
         {"TooDeep", R"({"clips": {"a": {"b": {"c": {"d": 1}}}}})", "nested deeper"},
         {"RootNotAnObject", R"([])", "media catalogue"},
     };
-    for (const Case& c : cases) {
-        try {
-            MediaCatalogue::Parse(c.json);
-            ADD_FAILURE() << c.name << " was accepted";
-        } catch (const CatalogueError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << c.name << ": " << e.what();
-        }
-    }
+    ExpectFaults<MediaCatalogue>(cases);
     // The game's own tables read without a fault.
     auto media = MediaCatalogue::Load(std::filesystem::path(TESSARY_ASSETS_DIR) / "media/catalogue.json");
     EXPECT_TRUE(media.Sheet("visitors_spritesheet"));

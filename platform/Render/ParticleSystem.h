@@ -34,7 +34,6 @@ public:
 
     bool IsPlaying() const { return playing_; }
     bool IsEmitting() const { return emitting_; }
-    bool IsAlive() const { return playing_; }
     // Seconds since Play, on scaled time.
     double Time() const { return time_; }
 
