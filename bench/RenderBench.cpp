@@ -1,7 +1,9 @@
 // Cost of the raster primitives at phone size: 500 sprite quads into a 1080 x 2340 image.
 // Baseline: filling the whole image once (what clearing the screen costs). Then 500 opaque quads,
-// 500 translucent ones, 500 textured ones (bilinear and nearest) and 500 turned ones, each on a
-// freshly cleared image, so every figure includes one clear.
+// 500 translucent ones, 500 textured ones (bilinear and nearest; half the texels translucent) and
+// 500 turned ones, each on a freshly cleared image, so every figure includes one clear. A screen is
+// cleared to an opaque colour; the last run clears to transparent (an off-screen capture), where
+// blending takes its slower general path.
 
 #include "platform/Render/Image.h"
 #include "platform/Render/Raster.h"
@@ -43,22 +45,23 @@ std::vector<Quad> Layout(float turn) {
 void BM_ClearBaseline(benchmark::State& state) {
     Image image(Width, Height);
     for (auto _ : state) {
-        std::memset(image.Pixels().data(), 0, image.Pixels().size_bytes());
+        std::memset(static_cast<void*>(image.Pixels().data()), 0, image.Pixels().size_bytes());
         benchmark::DoNotOptimize(image.Pixels().data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * Width * Height * 4);
 }
 BENCHMARK(BM_ClearBaseline);
 
-void FillSprites(benchmark::State& state, Paint paint, bool textured, float turn) {
+void FillSprites(benchmark::State& state, Paint paint, bool textured, float turn, bool opaqueClear = true) {
     Image image(Width, Height);
     Image texture = MakeTexture();
     if (textured)
         paint.texture = &texture;
     auto quads = Layout(turn);
     PixelRect clip = PixelRect::Of(image);
+    const Rgba8 background = opaqueClear ? Rgba8{30, 30, 40, 255} : Rgba8{};
     for (auto _ : state) {
-        std::memset(image.Pixels().data(), 0, image.Pixels().size_bytes());
+        image.Fill(background);
         for (const Quad& q : quads)
             FillQuad(image, q, paint, clip);
         benchmark::DoNotOptimize(image.Pixels().data());
@@ -81,10 +84,14 @@ void BM_SpritesTexturedNearest(benchmark::State& state) {
 void BM_SpritesTurnedTextured(benchmark::State& state) {
     FillSprites(state, Paint{Color::White(), nullptr, Sampling::Bilinear}, true, 0.5f);
 }
+void BM_SpritesTexturedOnTransparent(benchmark::State& state) {
+    FillSprites(state, Paint{Color::White(), nullptr, Sampling::Bilinear}, true, 0, false);
+}
 BENCHMARK(BM_SpritesOpaque);
 BENCHMARK(BM_SpritesTranslucent);
 BENCHMARK(BM_SpritesTexturedBilinear);
 BENCHMARK(BM_SpritesTexturedNearest);
 BENCHMARK(BM_SpritesTurnedTextured);
+BENCHMARK(BM_SpritesTexturedOnTransparent);
 
 } // namespace

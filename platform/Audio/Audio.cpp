@@ -134,8 +134,15 @@ void AudioSource::Log(const AudioClip& clip, float volume, bool oneShot) const {
                           App().Time().frameCount, oneShot});
 }
 
+bool AudioSource::CanPlay() const {
+    if (IsActiveAndEnabled())
+        return true;
+    Core::Console::Warning("Audio source on \"" + GetGameObject().Name() + "\" is disabled; nothing plays.");
+    return false;
+}
+
 void AudioSource::Play() {
-    if (!clip_)
+    if (!clip_ || !CanPlay())
         return;
     playing_ = true;
     paused_ = false;
@@ -163,6 +170,8 @@ void AudioSource::UnPause() {
 }
 
 void AudioSource::PlayOneShot(const AudioClip& clip, float volumeScale) {
+    if (!CanPlay())
+        return;
     Log(clip, EffectiveVolume() * volumeScale, true);
     if (clip.length > 0)
         oneShots_.push_back({clip, clip.length});

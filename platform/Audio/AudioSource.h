@@ -58,7 +58,8 @@ public:
     const std::shared_ptr<AudioMixerGroup>& OutputGroup() const { return group_; }
     void SetOutputGroup(std::shared_ptr<AudioMixerGroup> group) { group_ = std::move(group); }
 
-    // Plays the clip from its start (nothing without a clip).
+    // Plays the clip from its start (nothing without a clip). A disabled source, or one whose object
+    // is inactive, plays nothing and says so on the console.
     void Play();
     void Stop();
     void Pause();
@@ -85,6 +86,7 @@ private:
         AudioClip clip;
         double remaining;
     };
+    bool CanPlay() const;
     void Log(const AudioClip& clip, float volume, bool oneShot) const;
     void Refresh();
 

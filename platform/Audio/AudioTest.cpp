@@ -127,6 +127,14 @@ TEST_F(AudioSourceTest, EveryPlayIsLoggedWithClipSourceGroupVolumeAndFrame) {
     EXPECT_EQ(log[2].frame, log[0].frame + 1);
     EXPECT_TRUE(source.IsPlaying()) << "one-shots never stop the clip";
     EXPECT_EQ(source.Clip()->key, "Theme");
+
+    source.GetGameObject().SetActive(false);
+    Core::Console::StartRecording();
+    source.PlayOneShot(AudioClip::FromKey("Tap"));
+    source.Play();
+    EXPECT_EQ(Core::Console::StopRecording().size(), 2u);
+    EXPECT_EQ(log.size(), 3u) << "an inactive source plays nothing, so nothing is logged";
+    EXPECT_FALSE(source.IsPlaying());
 }
 
 TEST_F(AudioSourceTest, PauseHoldsTheClipAndAnUnlistedClipStopsAtOnce) {

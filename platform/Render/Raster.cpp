@@ -10,7 +10,58 @@ using Core::Color;
 using Core::Vector2;
 
 uint8_t ToByte(float v) {
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    if (!(v > 0))
+        return 0;
+    if (v >= 1)
+        return 255;
+    return static_cast<uint8_t>(v * 255.0f + 0.5f);
+}
+
+// x / 255, rounded, for x up to 255 * 255 * 2.
+inline uint32_t Div255(uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+// x / n for n in 1..255 and x below 2^17 as a multiply: ceil(2^24 / n), then a shift (off by less
+// than 1/100 before the floor).
+constexpr std::array<uint64_t, 256> Reciprocals = [] {
+    std::array<uint64_t, 256> r{};
+    for (uint64_t n = 1; n < 256; ++n)
+        r[n] = ((uint64_t{1} << 24) + n - 1) / n;
+    return r;
+}();
+
+inline uint32_t DivSmall(uint32_t x, uint32_t n) {
+    return static_cast<uint32_t>((x * Reciprocals[n]) >> 24);
+}
+
+// Source-over of a straight-alpha colour in bytes onto one pixel.
+inline void BlendBytes(Rgba8& d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    if (a == 0)
+        return;
+    if (a >= 255) {
+        d = {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255};
+        return;
+    }
+    uint32_t keep = Div255(d.a * (255 - a)); // what shows of the pixel below
+    if (keep == 0) {
+        d = {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b),
+             static_cast<uint8_t>(a)};
+        return;
+    }
+    uint32_t outA = a + keep;
+    if (outA >= 255) {
+        // Opaque below: a plain mix (keep is then 255 - a).
+        uint32_t ia = 255 - a;
+        d = {static_cast<uint8_t>(Div255(r * a + d.r * ia)), static_cast<uint8_t>(Div255(g * a + d.g * ia)),
+             static_cast<uint8_t>(Div255(b * a + d.b * ia)), 255};
+        return;
+    }
+    uint32_t half = outA / 2;
+    d = {static_cast<uint8_t>(DivSmall(r * a + d.r * keep + half, outA)),
+         static_cast<uint8_t>(DivSmall(g * a + d.g * keep + half, outA)),
+         static_cast<uint8_t>(DivSmall(b * a + d.b * keep + half, outA)), static_cast<uint8_t>(outA)};
 }
 
 // The pixel columns [first, last) of a row whose centres xc satisfy lo <= xc < hi.
@@ -34,42 +85,58 @@ void NarrowUnit(double a, double s, double& lo, double& hi) {
     hi = std::min(hi, x1);
 }
 
-struct Sample {
-    float r, g, b, a;
+struct Texel {
+    uint32_t r, g, b, a;
 };
 
-Sample Fetch(const Image& image, int x, int y) {
+inline Texel Fetch(const Image& image, int x, int y) {
     x = std::clamp(x, 0, image.Width() - 1);
     y = std::clamp(y, 0, image.Height() - 1);
     const Rgba8& p = image.At(x, y);
-    return {p.r / 255.0f, p.g / 255.0f, p.b / 255.0f, p.a / 255.0f};
+    return {p.r, p.g, p.b, p.a};
 }
 
-Sample SampleTexture(const Image& image, Sampling sampling, float tu, float tv) {
-    float sx = tu * image.Width();
-    float sy = tv * image.Height();
+// The texel at texture position (sx, sy) in texel units, sx in [0, width], sy in [0, height].
+Texel SampleTexture(const Image& image, Sampling sampling, float sx, float sy) {
     if (sampling == Sampling::Nearest)
-        return Fetch(image, static_cast<int>(std::floor(sx)), static_cast<int>(std::floor(sy)));
+        return Fetch(image, static_cast<int>(sx), static_cast<int>(sy));
+    // Centres of texels sit at half steps; +1 keeps the truncation a floor down to -1.
     sx -= 0.5f;
     sy -= 0.5f;
-    int x0 = static_cast<int>(std::floor(sx));
-    int y0 = static_cast<int>(std::floor(sy));
-    float fx = sx - x0, fy = sy - y0;
-    Sample s[4] = {Fetch(image, x0, y0), Fetch(image, x0 + 1, y0), Fetch(image, x0, y0 + 1),
-                   Fetch(image, x0 + 1, y0 + 1)};
-    float w[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+    int x0 = static_cast<int>(sx + 1) - 1;
+    int y0 = static_cast<int>(sy + 1) - 1;
+    // Weights in 1/256 steps, summing to 256 exactly.
+    uint32_t fx = static_cast<uint32_t>((sx - x0) * 256), fy = static_cast<uint32_t>((sy - y0) * 256);
+    fx = std::min<uint32_t>(fx, 256);
+    fy = std::min<uint32_t>(fy, 256);
+    Texel t[4] = {Fetch(image, x0, y0), Fetch(image, x0 + 1, y0), Fetch(image, x0, y0 + 1),
+                  Fetch(image, x0 + 1, y0 + 1)};
+    uint32_t w[4];
+    w[0] = ((256 - fx) * (256 - fy)) >> 8;
+    w[1] = (fx * (256 - fy)) >> 8;
+    w[2] = ((256 - fx) * fy) >> 8;
+    w[3] = 256 - w[0] - w[1] - w[2];
+    if ((t[0].a & t[1].a & t[2].a & t[3].a) == 255) {
+        uint32_t r = 0, g = 0, b = 0;
+        for (int i = 0; i < 4; ++i) {
+            r += t[i].r * w[i];
+            g += t[i].g * w[i];
+            b += t[i].b * w[i];
+        }
+        return {(r + 128) >> 8, (g + 128) >> 8, (b + 128) >> 8, 255};
+    }
     // Blended with alpha weights, so transparent texels do not darken the edge.
-    float r = 0, g = 0, b = 0, a = 0;
+    uint32_t r = 0, g = 0, b = 0, a = 0;
     for (int i = 0; i < 4; ++i) {
-        float wa = w[i] * s[i].a;
-        r += s[i].r * wa;
-        g += s[i].g * wa;
-        b += s[i].b * wa;
+        uint32_t wa = w[i] * t[i].a;
+        r += t[i].r * wa;
+        g += t[i].g * wa;
+        b += t[i].b * wa;
         a += wa;
     }
-    if (a <= 0)
+    if (a == 0)
         return {0, 0, 0, 0};
-    return {r / a, g / a, b / a, a};
+    return {(r + a / 2) / a, (g + a / 2) / a, (b + a / 2) / a, std::min<uint32_t>(255, (a + 128) >> 8)};
 }
 
 } // namespace
@@ -91,17 +158,7 @@ Color ToColour(Rgba8 p) {
 }
 
 void BlendPixel(Rgba8& d, float r, float g, float b, float a) {
-    if (a <= 0)
-        return;
-    if (a >= 1) {
-        d = {ToByte(r), ToByte(g), ToByte(b), 255};
-        return;
-    }
-    float da = d.a / 255.0f;
-    float keep = da * (1 - a);
-    float outA = a + keep;
-    auto mix = [&](float s, uint8_t dc) { return (s * a + dc / 255.0f * keep) / outA; };
-    d = {ToByte(mix(r, d.r)), ToByte(mix(g, d.g)), ToByte(mix(b, d.b)), ToByte(outA)};
+    BlendBytes(d, ToByte(r), ToByte(g), ToByte(b), ToByte(a));
 }
 
 void FillQuad(Image& target, const Quad& q, const Paint& paint, PixelRect clip) {
@@ -125,7 +182,9 @@ void FillQuad(Image& target, const Quad& q, const Paint& paint, PixelRect clip) 
     double dudx = q.edgeV.y / det, dudy = -q.edgeV.x / det;
     double dvdx = -q.edgeU.y / det, dvdy = q.edgeU.x / det;
     const Color tint = paint.tint;
-    const float alpha = tint.a * groupAlpha;
+    // The tint in bytes: the colour of a solid quad, the factor of a textured one.
+    const Rgba8 solid = ToRgba8({tint.r, tint.g, tint.b, 1});
+    const uint32_t a8 = ToByte(tint.a * groupAlpha);
     const Vector2 uvSpan = paint.uvMax - paint.uvMin;
     for (int y = rowFirst; y < rowLast; ++y) {
         double dy = y + 0.5 - q.origin.y;
@@ -145,21 +204,25 @@ void FillQuad(Image& target, const Quad& q, const Paint& paint, PixelRect clip) 
             continue;
         Rgba8* row = target.Row(y);
         if (!paint.texture) {
-            if (alpha >= 1) {
-                std::fill(row + first, row + last, ToRgba8({tint.r, tint.g, tint.b, 1}));
+            if (a8 >= 255) {
+                std::fill(row + first, row + last, solid);
             } else {
                 for (int x = first; x < last; ++x)
-                    BlendPixel(row[x], tint.r, tint.g, tint.b, alpha);
+                    BlendBytes(row[x], solid.r, solid.g, solid.b, a8);
             }
             continue;
         }
-        for (int x = first; x < last; ++x) {
-            double xc = x + 0.5;
-            float u = static_cast<float>(std::clamp(u0 + dudx * xc, 0.0, 1.0));
-            float v = static_cast<float>(std::clamp(v0 + dvdx * xc, 0.0, 1.0));
-            Sample s = SampleTexture(*paint.texture, paint.sampling, paint.uvMin.x + u * uvSpan.x,
-                                     paint.uvMin.y + v * uvSpan.y);
-            BlendPixel(row[x], s.r * tint.r, s.g * tint.g, s.b * tint.b, s.a * alpha);
+        const Image& texture = *paint.texture;
+        const float texW = static_cast<float>(texture.Width()), texH = static_cast<float>(texture.Height());
+        float u = static_cast<float>(u0 + dudx * (first + 0.5)),
+              v = static_cast<float>(v0 + dvdx * (first + 0.5));
+        const float du = static_cast<float>(dudx), dv = static_cast<float>(dvdx);
+        for (int x = first; x < last; ++x, u += du, v += dv) {
+            float uc = std::min(std::max(u, 0.0f), 1.0f), vc = std::min(std::max(v, 0.0f), 1.0f);
+            Texel t = SampleTexture(texture, paint.sampling, (paint.uvMin.x + uc * uvSpan.x) * texW,
+                                    (paint.uvMin.y + vc * uvSpan.y) * texH);
+            BlendBytes(row[x], Div255(t.r * solid.r), Div255(t.g * solid.g), Div255(t.b * solid.b),
+                       Div255(t.a * a8));
         }
     }
 }
@@ -168,8 +231,9 @@ void BlitCoverage(Image& target, std::span<const uint8_t> coverage, int width, i
                   int y, Color colour, PixelRect clip, float groupAlpha) {
     clip = PixelRect::Intersect(clip, PixelRect::Of(target));
     PixelRect area = PixelRect::Intersect(clip, {x, y, width, height});
-    float alpha = colour.a * std::clamp(groupAlpha, 0.0f, 1.0f);
-    if (area.IsEmpty() || alpha <= 0 || width <= 0 || height <= 0 || stride < width ||
+    const uint32_t a8 = ToByte(colour.a * std::clamp(groupAlpha, 0.0f, 1.0f));
+    const Rgba8 c = ToRgba8({colour.r, colour.g, colour.b, 1});
+    if (area.IsEmpty() || a8 == 0 || width <= 0 || height <= 0 || stride < width ||
         coverage.size() < static_cast<size_t>(stride) * (height - 1) + width)
         return;
     for (int py = area.y; py < area.Bottom(); ++py) {
@@ -178,7 +242,7 @@ void BlitCoverage(Image& target, std::span<const uint8_t> coverage, int width, i
         for (int px = area.x; px < area.Right(); ++px) {
             uint8_t cov = src[px - x];
             if (cov)
-                BlendPixel(row[px], colour.r, colour.g, colour.b, alpha * (cov / 255.0f));
+                BlendBytes(row[px], c.r, c.g, c.b, Div255(a8 * cov));
         }
     }
 }
