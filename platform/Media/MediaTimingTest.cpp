@@ -77,6 +77,17 @@ Probe LoopingParticlesStopped(Application& app) {
     };
 }
 
+// Playing on awake from the first frame; at 1 s stopped and cleared, so it ends at once.
+Probe StopAndClear(Application& app) {
+    auto& ps = app.CreateGameObject("smoke").AddComponent<Render::ParticleSystem>();
+    ps.SetStartLifetime(3);
+    return [&app, &ps] {
+        if (app.Time().time >= 1.0 && ps.IsPlaying())
+            ps.Stop(true, Render::ParticleStopBehavior::StopEmittingAndClear);
+        return Flag("playing", ps.IsPlaying()) + " " + Flag("emitting", ps.IsEmitting());
+    };
+}
+
 Probe NonLoopingSource(Application& app) {
     auto& src = app.CreateGameObject("sfx").AddComponent<Audio::AudioSource>();
     src.SetPlayOnAwake(false);
@@ -226,6 +237,10 @@ const TimingCase Cases[] = {
      1,
      LoopingParticlesStopped,
      {{1.875, "playing child"}, {2.0, "playing child"}, {2.375, "playing child"}, {2.5, "!playing !child"}}},
+    {"PlayOnAwakeParticlesStopAndClearEndAtOnce",
+     1,
+     StopAndClear,
+     {{0.0, "!playing !emitting"}, {0.125, "playing emitting"}, {1.0, "!playing !emitting"}}},
     {"NonLoopingSourceStopsAfterItsLengthAndOneShotsOverlap",
      1,
      NonLoopingSource,
