@@ -17,15 +17,8 @@ int HexDigit(char c) {
     return -1;
 }
 
-enum class Kind { Bold, Italic, Color, Link };
-
-struct Open {
-    Kind kind;
-    std::optional<Core::Color> color;
-    std::string link;
-    int linkSerial = 0; // tells two links with the same id apart
-};
-
+// Open spans by kind. A closing tag ends the innermost open span of its own kind, so one stack per
+// kind is enough, and the style at any point is read off the tops in constant time.
 class Parser {
 public:
     std::vector<RichText::Run> Go(std::string_view text) {
@@ -38,36 +31,49 @@ public:
                     continue;
                 }
             }
-            Append(text.substr(k, 1));
-            ++k;
+            // Plain text up to the next '<' (or the one that was not a tag) goes in one piece.
+            size_t next = text.find('<', k + 1);
+            if (next == std::string_view::npos)
+                next = text.size();
+            Append(text.substr(k, next - k));
+            k = next;
         }
         return std::move(runs_);
     }
 
 private:
+    struct OpenLink {
+        std::string id;
+        int span;
+    };
+
     // Applies a tag (the text between '<' and '>'); false when it is not one.
     bool Tag(std::string_view tag) {
         if (tag == "lt") {
             Append("<");
             return true;
         }
-        if (tag == "b" || tag == "i") {
-            open_.push_back({tag == "b" ? Kind::Bold : Kind::Italic, std::nullopt, {}, 0});
+        if (tag == "b") {
+            ++bold_;
+            return true;
+        }
+        if (tag == "i") {
+            ++italic_;
             return true;
         }
         if (tag == "/b")
-            return Close(Kind::Bold);
+            return Close(bold_);
         if (tag == "/i")
-            return Close(Kind::Italic);
+            return Close(italic_);
         if (tag == "/color")
-            return Close(Kind::Color);
+            return Pop(colors_);
         if (tag == "/link")
-            return Close(Kind::Link);
+            return Pop(links_);
         if (tag.starts_with("color=")) {
             auto color = ParseHexColor(tag.substr(6));
             if (!color)
                 return false;
-            open_.push_back({Kind::Color, color, {}, 0});
+            colors_.push_back(*color);
             return true;
         }
         if (tag.starts_with("link=")) {
@@ -76,40 +82,35 @@ private:
                 id = id.substr(1, id.size() - 2);
             if (id.empty() || id.find('"') != std::string_view::npos)
                 return false;
-            open_.push_back({Kind::Link, std::nullopt, std::string(id), ++linkSerial_});
+            links_.push_back({std::string(id), ++linkSpans_});
             return true;
         }
         return false;
     }
 
-    bool Close(Kind kind) {
-        for (size_t i = open_.size(); i-- > 0;) {
-            if (open_[i].kind == kind) {
-                open_.erase(open_.begin() + static_cast<std::ptrdiff_t>(i));
-                return true;
-            }
-        }
-        return false;
+    static bool Close(int& count) {
+        if (count == 0)
+            return false;
+        --count;
+        return true;
+    }
+    template <typename T>
+    static bool Pop(std::vector<T>& stack) {
+        if (stack.empty())
+            return false;
+        stack.pop_back();
+        return true;
     }
 
     void Append(std::string_view text) {
         RichText::Run style;
-        for (const auto& o : open_) {
-            switch (o.kind) {
-            case Kind::Bold:
-                style.bold = true;
-                break;
-            case Kind::Italic:
-                style.italic = true;
-                break;
-            case Kind::Color:
-                style.color = o.color;
-                break;
-            case Kind::Link:
-                style.link = o.link;
-                style.linkSpan = o.linkSerial;
-                break;
-            }
+        style.bold = bold_ > 0;
+        style.italic = italic_ > 0;
+        if (!colors_.empty())
+            style.color = colors_.back();
+        if (!links_.empty()) {
+            style.link = links_.back().id;
+            style.linkSpan = links_.back().span;
         }
         if (!runs_.empty() && runs_.back().SameStyle(style)) {
             runs_.back().text += text;
@@ -120,8 +121,11 @@ private:
     }
 
     std::vector<RichText::Run> runs_;
-    std::vector<Open> open_;
-    int linkSerial_ = 0;
+    int bold_ = 0;
+    int italic_ = 0;
+    std::vector<Core::Color> colors_;
+    std::vector<OpenLink> links_;
+    int linkSpans_ = 0;
 };
 
 } // namespace

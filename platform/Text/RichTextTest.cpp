@@ -31,6 +31,11 @@ Run Italic(std::string text) {
     r.italic = true;
     return r;
 }
+Run BoldItalic(std::string text) {
+    Run r = Bold(std::move(text));
+    r.italic = true;
+    return r;
+}
 Run Colored(std::string text, Core::Color c) {
     Run r = Plain(std::move(text));
     r.color = c;
@@ -65,15 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ParseCase{"Empty", "", {}, ""}, ParseCase{"PlainText", "Hello", {Plain("Hello")}, "Hello"},
         ParseCase{"Bold", "a<b>b</b>c", {Plain("a"), Bold("b"), Plain("c")}, "abc"},
-        ParseCase{"ItalicInsideBold",
-                  "<b>x<i>y</i></b>",
-                  {Bold("x"),
-                   [] {
-                       Run r = Bold("y");
-                       r.italic = true;
-                       return r;
-                   }()},
-                  "xy"},
+        ParseCase{"ItalicInsideBold", "<b>x<i>y</i></b>", {Bold("x"), BoldItalic("y")}, "xy"},
         ParseCase{"ColorSixDigits", "<color=#FF0000>hot</color>", {Colored("hot", Red)}, "hot"},
         ParseCase{"ColorEightDigitsLowerCase",
                   "<color=#ff000080>x</color>",
@@ -88,6 +85,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {Plain("Tap "), Link("here", "help"), Plain("!")},
                   "Tap here!"},
         ParseCase{"QuotedLink", "<link=\"faq 2\">x</link>", {Link("x", "faq 2")}, "x"},
+        ParseCase{
+            "BoldInsideBoldEndsAtTheOuterClose", "<b>a<b>b</b>c</b>d", {Bold("abc"), Plain("d")}, "abcd"},
+        ParseCase{"InterleavedClosesEndTheirOwnKind",
+                  "<b>x<i>y</b>z</i>",
+                  {Bold("x"), BoldItalic("y"), Italic("z")},
+                  "xyz"},
         ParseCase{"UnclosedSpanRunsToTheEnd", "<i>open", {Italic("open")}, "open"},
         ParseCase{"CloseWithoutOpenIsLiteral", "a</b>c", {Plain("a</b>c")}, "a</b>c"},
         ParseCase{"UnknownTagIsLiteral",
