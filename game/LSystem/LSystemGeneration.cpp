@@ -38,6 +38,7 @@ LSystemGeneration::LSystemGeneration(const Plant& plant, std::shared_ptr<const P
         throw std::invalid_argument("A plant needs its configuration and rules to grow");
     ValidateConfig(*config_);
     rules_ = LSystemRuleInterpreter::LoadRules(*ruleData_);
+    LSystemRuleInterpreter::CheckStemSubscripts(*ruleData_, rules_);
 }
 
 LSystemGeneration::Snapshot LSystemGeneration::TakeSnapshot() const {
@@ -68,8 +69,9 @@ bool LSystemGeneration::GeneratePlantParts(const LSystemText& previous, LSystemT
     bool failed = false;
 
     for (size_t i = 0; i < currentString_.size() && rootCount <= totalVines; ++i) {
-        const RuleCharacterPtr c = currentString_[i];
-        switch (c->Character()) {
+        // A reference: a step that makes a new character puts it in place of this one.
+        const RuleCharacterPtr& c = currentString_[i];
+        switch (c.Symbol()) {
         case '+':
         case '-': {
             const RuleCharacter* next = i + 1 < currentString_.size() ? currentString_[i + 1].get() : nullptr;
