@@ -13,8 +13,18 @@ using Platform::Core::Random;
 
 namespace {
 
+// Whether the character has the symbol and the subscript given as a number, read from its pool word.
+bool Is(const RuleCharacter& c, char symbol, uint32_t subscript, std::string_view text) {
+    const uint32_t word = CharacterPool::Word(c.PoolIndex());
+    if (static_cast<char>(word & CharacterPool::SymbolMask) != symbol)
+        return false;
+    if (CharacterPool::HasExtra(word))
+        return CharacterPool::ExtraOf(word).subscript == text;
+    return (word >> CharacterPool::PayloadShift) == subscript;
+}
+
 bool IsRootVine(const RuleCharacter& c) {
-    return c.Character() == 'V' && c.Subscript() == std::string_view("0");
+    return Is(c, 'V', 0, "0");
 }
 
 void ValidateConfig(const PlantConfig& config) {
@@ -327,7 +337,7 @@ void LSystemGeneration::GenerateLeaf(const LSystemState& state, const RuleCharac
 void LSystemGeneration::CheckPlantFullyGrown() {
     bool leavesGrown = true;
     for (const auto& c : currentString_) {
-        if (c->Character() == 'L' && !(c->Subscript() == std::string_view("3"))) {
+        if (c.Symbol() == 'L' && !Is(*c, 'L', 3, "3")) {
             leavesGrown = false;
             break;
         }

@@ -80,10 +80,9 @@ void AppendFreshCopies(Writer& out, const LSystemText& r, const std::vector<uint
     }
     const auto n = static_cast<uint32_t>(words.size());
     const CharacterPool::Index first = CharacterPool::AllocateRun(n);
-    uint32_t* slot =
-        &CharacterPool::chunks[first >> CharacterPool::ChunkBits].words[first & CharacterPool::SlotMask];
+    CharacterPool::Slot* slot = &CharacterPool::SlotOf(first);
     for (uint32_t k = 0; k < n; ++k) {
-        slot[k] = words[k];
+        slot[k].word = words[k];
         out.PutFresh(first + k);
     }
 }

@@ -15,6 +15,13 @@ namespace {
 std::vector<Index>* emptyChunks = nullptr; // chunks with no live slot, the current one aside
 std::vector<uint32_t>* freeExtras = nullptr;
 uint32_t chunkCapacity = 0; // entries of the chunk tables
+
+Slot* AllocateSlots(uint32_t capacity) {
+    return new Slot[capacity];
+}
+void FreeSlots(Slot* slots, uint32_t) {
+    delete[] slots;
+}
 } // namespace
 
 void TakeChunk(uint32_t n) {
@@ -38,7 +45,7 @@ void TakeChunk(uint32_t n) {
         throw std::length_error("Too many L-system characters alive at once");
     if (chunkCount == chunkCapacity) {
         const uint32_t grown = chunkCapacity ? chunkCapacity * 2 : 16;
-        auto* table = new Slots[grown];
+        auto* table = new Slot*[grown];
         auto* info = new ChunkInfo[grown];
         for (uint32_t i = 0; i < chunkCount; ++i) {
             table[i] = chunks[i];
@@ -53,8 +60,7 @@ void TakeChunk(uint32_t n) {
     // Each new chunk twice the size of the one before, up to the largest.
     const uint32_t capacity =
         chunkCount == 0 ? FirstChunkSize : std::min(ChunkSize, chunkInfo[chunkCount - 1].capacity * 2);
-    auto* memory = new uint32_t[2 * static_cast<size_t>(capacity)];
-    chunks[chunkCount] = Slots{memory, memory + capacity};
+    chunks[chunkCount] = AllocateSlots(capacity);
     chunkInfo[chunkCount] = ChunkInfo{capacity, 0, 0};
     currentChunk = chunkCount++;
 }
@@ -83,7 +89,7 @@ bool Release() {
             return false;
     }
     for (uint32_t i = 0; i < chunkCount; ++i)
-        delete[] chunks[i].words;
+        FreeSlots(chunks[i], chunkInfo[i].capacity);
     delete[] chunks;
     delete[] chunkInfo;
     chunks = nullptr;

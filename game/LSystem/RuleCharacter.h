@@ -47,9 +47,11 @@ constexpr uint32_t ChunkSize = uint32_t{1} << ChunkBits;
 constexpr uint32_t SlotMask = ChunkSize - 1;
 constexpr uint32_t FirstChunkSize = 1024;
 
-struct Slots {
-    uint32_t* words;
-    uint32_t* references; // handles to each slot; 0 for a free slot
+// A character's word and its count of handles (0 for a free slot), side by side: whatever touches one
+// touches the other.
+struct Slot {
+    uint32_t word;
+    uint32_t references;
 };
 struct ChunkInfo {
     uint32_t capacity = 0;
@@ -65,19 +67,22 @@ struct Extra {
 
 // The pool's tables. Plain pointers and counters, so that they stay usable until the very end of the
 // process whatever the order in which static objects go.
-inline Slots* chunks = nullptr;
+inline Slot** chunks = nullptr;
 inline ChunkInfo* chunkInfo = nullptr;
 inline uint32_t chunkCount = 0;
 inline std::deque<Extra>* extras = nullptr;
 inline Index currentChunk = NoIndex; // the chunk slots are cut from
 
+inline Slot& SlotOf(Index i) {
+    return chunks[i >> ChunkBits][i & SlotMask];
+}
 inline uint32_t& Word(Index i) {
-    const Slots& c = chunks[i >> ChunkBits];
-    assert(c.references[i & SlotMask] != 0 && "a character used after its last handle went");
-    return c.words[i & SlotMask];
+    Slot& s = SlotOf(i);
+    assert(s.references != 0 && "a character used after its last handle went");
+    return s.word;
 }
 inline uint32_t& References(Index i) {
-    return chunks[i >> ChunkBits].references[i & SlotMask];
+    return SlotOf(i).references;
 }
 inline bool HasExtra(uint32_t word) {
     const uint32_t payload = word >> PayloadShift;
@@ -123,20 +128,20 @@ inline Index AllocateRun(uint32_t n) {
     const uint32_t slot = info.used;
     info.used += n;
     info.live += n;
-    const Slots& c = chunks[currentChunk];
+    Slot* c = chunks[currentChunk] + slot;
     for (uint32_t k = 0; k < n; ++k)
-        c.references[slot + k] = 1;
+        c[k].references = 1;
     return (currentChunk << ChunkBits) | slot;
 }
 // A new character with its word and one reference.
 inline Index Allocate(uint32_t word) {
     const Index i = AllocateRun(1);
-    chunks[i >> ChunkBits].words[i & SlotMask] = word;
+    SlotOf(i).word = word;
     return i;
 }
 // Called when the last handle to i goes.
 inline void Free(Index i) {
-    const uint32_t word = chunks[i >> ChunkBits].words[i & SlotMask];
+    const uint32_t word = SlotOf(i).word;
     const bool emptied = --chunkInfo[i >> ChunkBits].live == 0;
     if (emptied || HasExtra(word))
         FreeRest(i, word, emptied);
