@@ -1,5 +1,8 @@
 #include "game/LSystem/LSystemString.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
 #include <type_traits>
 
 namespace {
@@ -110,6 +113,99 @@ void ApplyOtherRule(Source&& source, const Rule& rule, LSystemText& out) {
     }
 }
 
+// Long strings under a rule whose every match becomes plain copies of the rule's own words (Koch-like
+// growth) are rewritten on several threads. Each thread takes one stretch of the source: it counts its
+// matches, then, once the stretches' output positions and pool runs are known, writes its stretch of the
+// output. Threads write only their own output and their own reserved slots; a character carried over
+// from the caller's string gains its handle by an atomic count, since one object may sit at two places
+// of a string read from outside. Matched characters stay in the source, to be let go by its owner on
+// this thread. The output is the same whatever the number of threads.
+constexpr size_t ParallelFrom = size_t{1} << 18; // symbols of source
+constexpr size_t StretchAtLeast = size_t{1} << 16;
+
+unsigned threadLimit = 0;
+
+size_t ThreadsToUse() {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::min<size_t>({cores, threadLimit ? threadLimit : cores, 16});
+}
+
+bool Parallel(const RuleShape& shape, size_t sourceSize) {
+    return sourceSize >= ParallelFrom && shape.single && !shape.sameSymbolOne && shape.nIndex < 0 &&
+           !shape.words.empty() && ThreadsToUse() > 1;
+}
+
+template <typename Source>
+void ApplyRuleInParallel(Source&& source, const Rule& rule, const RuleShape& shape, LSystemText& out) {
+    constexpr bool owned = !std::is_const_v<std::remove_reference_t<Source>>;
+    const size_t n = source.size();
+    const size_t threads = std::max<size_t>(1, std::min<size_t>(ThreadsToUse(), n / StretchAtLeast));
+    const auto length = static_cast<uint32_t>(shape.words.size());
+    struct Stretch {
+        size_t begin = 0, end = 0;
+        size_t matches = 0;
+        size_t outBegin = 0;
+        std::vector<CharacterPool::Run> runs;
+    };
+    std::vector<Stretch> stretches(threads);
+    for (size_t t = 0; t < threads; ++t) {
+        stretches[t].begin = n * t / threads;
+        stretches[t].end = n * (t + 1) / threads;
+    }
+    auto onEach = [&](auto&& work) {
+        std::vector<std::thread> workers;
+        workers.reserve(threads - 1);
+        for (size_t t = 1; t < threads; ++t)
+            workers.emplace_back([&, t] { work(stretches[t]); });
+        work(stretches[0]);
+        for (auto& w : workers)
+            w.join();
+    };
+
+    onEach([&](Stretch& s) {
+        for (size_t i = s.begin; i < s.end; ++i)
+            s.matches += rule.Matches(source[i]) ? 1 : 0;
+    });
+    size_t size = 0;
+    for (auto& s : stretches) {
+        s.outBegin = size;
+        size += (s.end - s.begin) + s.matches * (length - 1);
+        CharacterPool::ReserveRuns(static_cast<uint64_t>(s.matches) * length, length, s.runs);
+    }
+    out.clear();
+    out.resize(size);
+
+    onEach([&](Stretch& s) {
+        RuleCharacterPtr* next = out.data() + s.outBegin;
+        size_t run = 0;
+        uint32_t used = 0;
+        for (size_t i = s.begin; i < s.end; ++i) {
+            if (!rule.Matches(source[i])) {
+                if constexpr (owned) {
+                    *next++ = std::move(source[i]);
+                } else {
+                    std::atomic_ref<uint32_t>(CharacterPool::References(source[i].Index()))
+                        .fetch_add(1, std::memory_order_relaxed);
+                    (next++)->AdoptInto(source[i].Index());
+                }
+                continue;
+            }
+            if (used == s.runs[run].count) {
+                ++run;
+                used = 0;
+            }
+            const CharacterPool::Index first = s.runs[run].first + used;
+            CharacterPool::Slot* slot = &CharacterPool::SlotOf(first);
+            for (uint32_t k = 0; k < length; ++k) {
+                slot[k].word = shape.words[k];
+                slot[k].references = 1;
+                (next++)->AdoptInto(first + k);
+            }
+            used += length;
+        }
+    });
+}
+
 // One rule over the whole of `source`, into `out`, in two passes: the first counts the characters the
 // rule writes (drawing the stochastic choices, left to right, and keeping them), so that `out` is
 // allocated once at its size; the second writes them. Characters the rule does not match go across
@@ -120,6 +216,13 @@ bool ApplyRule(Source&& source, const Rule& rule, LSystemText& out, std::vector<
     constexpr bool owned = !std::is_const_v<std::remove_reference_t<Source>>;
     const RuleShape shape = ShapeOf(rule);
     const size_t n = source.size();
+    if (Parallel(shape, n)) {
+        if (std::none_of(source.begin(), source.end(),
+                         [&](const RuleCharacterPtr& c) { return rule.Matches(c); }))
+            return false;
+        ApplyRuleInParallel(source, rule, shape, out);
+        return true;
+    }
 
     size_t size = 0;
     size_t first = n;
@@ -213,6 +316,10 @@ LSystemText LSystemString::GenerateReplacementString(const LSystemText& current,
     if (!built)
         w = current;
     return w;
+}
+
+void LSystemString::SetThreadLimit(unsigned threads) {
+    threadLimit = threads;
 }
 
 LSystemState LSystemString::PopState(const LSystemState& whenEmpty) {

@@ -193,4 +193,44 @@ TEST(RewriteEquivalence, FastRewriteMatchesTheReferenceOverRandomGrammars) {
     }
 }
 
+// Long strings are rewritten on several threads: the same string and the same characters carried
+// over whatever the number, from the caller's string and from a work string, with one character at
+// several places of the input.
+TEST(RewriteEquivalence, ThreadCountDoesNotChangeTheRewrite) {
+    const auto rules = LSystemRuleInterpreter::LoadRules(
+        PlantRules{{{"G", "", {}, {"GG"}}, {"Fn", "", {}, {"F+F-F-F+F"}}, {"X", "", {}, {"Y"}}}});
+    LSystemText input;
+    const RuleCharacterPtr shared = RuleCharacter::Make('-');
+    for (size_t i = 0; i < 700000; ++i) {
+        input.push_back(i % 3 == 0 ? RuleCharacter::Make('F') : RuleCharacter::Make(i % 3 == 1 ? 'G' : 'X'));
+        if (i % 5 == 0)
+            input.push_back(shared);
+    }
+    const uint32_t sharedHandles = CharacterPool::References(shared.Index());
+
+    std::string expected;
+    std::vector<size_t> carried; // output positions holding the shared character
+    for (unsigned threads : {1u, 0u, 3u}) {
+        SCOPED_TRACE("thread limit " + std::to_string(threads));
+        LSystemString::SetThreadLimit(threads);
+        const LSystemText out = LSystemString::GenerateReplacementString(input, rules);
+        LSystemString::SetThreadLimit(0);
+        std::vector<size_t> at;
+        for (size_t k = 0; k < out.size(); ++k) {
+            if (out[k] == shared)
+                at.push_back(k);
+        }
+        EXPECT_EQ(CharacterPool::References(shared.Index()), sharedHandles + at.size());
+        const std::string text = LSystemTexts::ToString(out);
+        if (expected.empty()) {
+            expected = text;
+            carried = at;
+        }
+        EXPECT_EQ(text, expected);
+        EXPECT_EQ(at, carried);
+        EXPECT_EQ(at.size(), 140000u);
+    }
+    EXPECT_EQ(CharacterPool::References(shared.Index()), sharedHandles);
+}
+
 } // namespace

@@ -65,6 +65,20 @@ void TakeChunk(uint32_t n) {
     currentChunk = chunkCount++;
 }
 
+void ReserveRuns(uint64_t count, uint32_t unit, std::vector<Run>& runs) {
+    while (count > 0) {
+        if (currentChunk == NoIndex || chunkInfo[currentChunk].capacity - chunkInfo[currentChunk].used < unit)
+            TakeChunk(unit);
+        ChunkInfo& info = chunkInfo[currentChunk];
+        const uint32_t room = (info.capacity - info.used) / unit * unit;
+        const auto take = static_cast<uint32_t>(std::min<uint64_t>(room, count));
+        runs.push_back(Run{(currentChunk << ChunkBits) | info.used, take});
+        info.used += take;
+        info.live += take;
+        count -= take;
+    }
+}
+
 void FreeRest(Index i, uint32_t word, bool chunkEmptied) {
     if (HasExtra(word)) {
         const uint32_t number = (word >> PayloadShift) - ExtraFlag;

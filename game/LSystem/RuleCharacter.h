@@ -133,6 +133,15 @@ inline Index AllocateRun(uint32_t n) {
         c[k].references = 1;
     return (currentChunk << ChunkBits) | slot;
 }
+// Slots reserved at once for a pass that fills them itself (word and one reference each), possibly on
+// several threads: runs of consecutive slots, each a multiple of `unit` long, `count` slots in all.
+struct Run {
+    Index first;
+    uint32_t count;
+};
+// count is a multiple of unit, and unit at most FirstChunkSize.
+void ReserveRuns(uint64_t count, uint32_t unit, std::vector<Run>& runs);
+
 // A new character with its word and one reference.
 inline Index Allocate(uint32_t word) {
     const Index i = AllocateRun(1);
