@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -282,6 +283,10 @@ struct StemRuleCase {
     std::vector<RuleConfiguration> rules;
     const char* refusedRule; // null when the rules are sound
 };
+
+void PrintTo(const StemRuleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StemSubscriptCheck : public ::testing::TestWithParam<StemRuleCase> {};
 

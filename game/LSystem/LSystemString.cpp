@@ -170,10 +170,11 @@ void ApplyRuleInParallel(Source&& source, const Rule& rule, const RuleShape& sha
     for (auto& s : stretches) {
         s.outBegin = size;
         size += (s.end - s.begin) + s.matches * (length - 1);
-        CharacterPool::ReserveRuns(static_cast<uint64_t>(s.matches) * length, length, s.runs);
     }
     out.clear();
-    out.resize(size);
+    out.resize(size); // before the slots are reserved: nothing can fail once they are
+    for (auto& s : stretches)
+        CharacterPool::ReserveRuns(static_cast<uint64_t>(s.matches) * length, length, s.runs);
 
     onEach([&](Stretch& s) {
         RuleCharacterPtr* next = out.data() + s.outBegin;
