@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <thread>
 #include <type_traits>
 
@@ -152,11 +153,18 @@ void ApplyRuleInParallel(Source&& source, const Rule& rule, const RuleShape& sha
         stretches[t].begin = n * t / threads;
         stretches[t].end = n * (t + 1) / threads;
     }
+    // A stretch whose thread cannot be started is done on this one.
     auto onEach = [&](auto&& work) {
         std::vector<std::thread> workers;
-        workers.reserve(threads - 1);
-        for (size_t t = 1; t < threads; ++t)
-            workers.emplace_back([&, t] { work(stretches[t]); });
+        size_t started = 1;
+        try {
+            workers.reserve(threads - 1);
+            for (; started < threads; ++started)
+                workers.emplace_back([&, t = started] { work(stretches[t]); });
+        } catch (const std::exception&) {
+        }
+        for (size_t t = started; t < threads; ++t)
+            work(stretches[t]);
         work(stretches[0]);
         for (auto& w : workers)
             w.join();
