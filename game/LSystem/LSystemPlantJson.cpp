@@ -77,12 +77,9 @@ E ReadEnum(const json& j, NameOf nameOf, std::initializer_list<E> values, const 
 class Writer {
 public:
     // The id of an object already written, or a new id to write with it.
-    std::pair<std::string, bool> IdFor(const void* object) {
-        auto [it, added] = ids_.try_emplace(object, std::to_string(next_));
-        if (added)
-            ++next_;
-        return {it->second, !added};
-    }
+    std::pair<std::string, bool> IdFor(const void* object) { return IdIn(ids_, object); }
+    // Characters are known by their pool index (their handles are not their address).
+    std::pair<std::string, bool> IdFor(const RuleCharacterPtr& c) { return IdIn(characterIds_, c.Index()); }
 
     json Component(const std::shared_ptr<IPlantComponent>& c) {
         if (!c)
@@ -122,7 +119,7 @@ public:
     json Character(const RuleCharacterPtr& c) {
         if (!c)
             return nullptr;
-        auto [id, seen] = IdFor(c.get());
+        auto [id, seen] = IdFor(c);
         if (seen)
             return json{{"$ref", id}};
         json j = json::object();
@@ -150,7 +147,16 @@ public:
     }
 
 private:
+    template <typename Map, typename Key>
+    std::pair<std::string, bool> IdIn(Map& ids, const Key& key) {
+        auto [it, added] = ids.try_emplace(key, std::to_string(next_));
+        if (added)
+            ++next_;
+        return {it->second, !added};
+    }
+
     std::unordered_map<const void*, std::string> ids_;
+    std::unordered_map<CharacterPool::Index, std::string> characterIds_;
     int next_ = 1;
 };
 
