@@ -297,6 +297,10 @@ struct UnreadableMetadataCase {
     std::function<void(const std::filesystem::path& metadata)> make;
 };
 
+void PrintTo(const UnreadableMetadataCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class UnreadableMetadataTest : public ::testing::TestWithParam<UnreadableMetadataCase> {};
 
 TEST_P(UnreadableMetadataTest, FailsTheLoadAndNeverWritesOverTheData) {
