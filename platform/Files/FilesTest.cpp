@@ -145,3 +145,32 @@ TEST(IsPlainFileNameTest, AcceptsOnlyNamesWithoutFolderParts) {
         EXPECT_EQ(IsPlainFileName(c.name), c.plain);
     }
 }
+
+TEST_F(FilesTest, RemoveStaleTemporariesTakesOnlyOtherProcessesLeftovers) {
+    const std::string own = std::to_string(::getpid());
+    const std::vector<std::string> stale = {".AccountInfo.dat.4242.0.tmp", ".SyncerState.json.meta.1.17.tmp",
+                                            ".x.9.9.tmp"};
+    const std::vector<std::string> kept = {
+        "AccountInfo.dat",                 // a save file
+        "notes.tmp",                       // not hidden
+        ".AccountInfo.dat.4242.tmp",       // no counter
+        ".AccountInfo.dat.42x.0.tmp",      // not a process id
+        ".AccountInfo.dat.4242.0.tmp.bak", // another suffix
+        "..4242.0.tmp",                    // no file name
+        ".PlantSave.dat." + own + ".3.tmp" // a write of this process, maybe in flight
+    };
+    for (const auto& name : stale)
+        WriteAllText(dir / name, "x");
+    for (const auto& name : kept)
+        WriteAllText(dir / name, "x");
+    fs::create_directories(dir / "sub");
+    WriteAllText(dir / "sub" / ".AccountInfo.dat.4242.0.tmp", "x"); // only the folder itself is swept
+
+    EXPECT_EQ(RemoveStaleTemporaries(dir), stale.size());
+    auto expected = kept;
+    expected.push_back("sub");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Entries(dir), expected);
+    EXPECT_TRUE(Exists(dir / "sub" / ".AccountInfo.dat.4242.0.tmp"));
+    EXPECT_EQ(RemoveStaleTemporaries(dir / "missing"), 0u);
+}
