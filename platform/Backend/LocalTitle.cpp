@@ -293,7 +293,8 @@ struct LocalTitle::Data {
         for (auto& [id, list] : MemberOr(j, "Stores", emptyObject).items()) {
             auto& items = stores[id];
             for (auto& i : list)
-                items.push_back({i.value("ItemId", std::string()), WholeMap<uint32_t>(i, "VirtualCurrencyPrices")});
+                items.push_back(
+                    {i.value("ItemId", std::string()), WholeMap<uint32_t>(i, "VirtualCurrencyPrices")});
         }
         for (auto& x : MemberOr(j, "Accounts", emptyArray)) {
             Account a;

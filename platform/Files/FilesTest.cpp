@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
@@ -185,6 +185,10 @@ const UnreadableCase unreadableCases[] = {
      }},
 };
 
+void PrintTo(const UnreadableCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FilesUnreadableTest : public FilesTest, public ::testing::WithParamInterface<UnreadableCase> {};
 
 } // namespace
@@ -204,4 +208,6 @@ TEST_P(FilesUnreadableTest, ReadsAsNothingAndIsNotDeletedAsAFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, FilesUnreadableTest, ::testing::ValuesIn(unreadableCases),
-                         [](const ::testing::TestParamInfo<UnreadableCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<UnreadableCase>& info) {
+                             return info.param.name;
+                         });
