@@ -65,6 +65,11 @@ bool TitleFileRefused(const ScopedDataFolder& folder, const std::string& text) {
     return Platform::Files::ReadAllText(aside) == text;
 }
 
+bool PlantFileRefused(const ScopedDataFolder& folder, const std::string& text) {
+    folder.WriteClassic("PlantSave.dat", text);
+    return Throws([] { ClassicPlantSaveFile::LoadLSystemPlant(); });
+}
+
 const ReaderCase readers[] = {
     {"Metadata",
      [](auto&, const std::string& t) {
@@ -80,12 +85,7 @@ const ReaderCase readers[] = {
     {"ClassicJson",
      [](auto&, const std::string& t) { return Throws([&] { SaveSystem::Classic::ClassicJson::Parse(t); }); },
      R"({"Extra":DEEP})"},
-    {"PlantFile",
-     [](const ScopedDataFolder& folder, const std::string& t) {
-         folder.WriteClassic("PlantSave.dat", t);
-         return Throws([] { ClassicPlantSaveFile::LoadLSystemPlant(); });
-     },
-     R"({"Name":"Fern","Extra":DEEP})"},
+    {"PlantFile", PlantFileRefused, R"({"Name":"Fern","Extra":DEEP})"},
     {"PlainReplyBody",
      [](auto&, const std::string& t) {
          return Throws([&] { Platform::Backend::PlainSerializerPlugin().DeserializeObject(t); });
@@ -269,19 +269,9 @@ std::vector<NumberRow> NumberRows() {
          {std::begin(notAnUnsigned), std::end(notAnUnsigned)}},
         {{"TitleCurrency", TitleFileRefused, R"({"Accounts":[{"PlayFabId":"A1","Currency":{"DT":NUMBER}}]})"},
          {std::begin(notAnInt), std::end(notAnInt)}},
-        {{"PlantRootVineAngle",
-          [](const ScopedDataFolder& folder, const std::string& t) {
-              folder.WriteClassic("PlantSave.dat", t);
-              return Throws([] { ClassicPlantSaveFile::LoadLSystemPlant(); });
-          },
-          R"({"Name":"Fern","RootVineAngles":[NUMBER]})"},
+        {{"PlantRootVineAngle", PlantFileRefused, R"({"Name":"Fern","RootVineAngles":[NUMBER]})"},
          {std::begin(notAFloat), std::end(notAFloat)}},
-        {{"PlantWholeNumber",
-          [](const ScopedDataFolder& folder, const std::string& t) {
-              folder.WriteClassic("PlantSave.dat", t);
-              return Throws([] { ClassicPlantSaveFile::LoadLSystemPlant(); });
-          },
-          R"({"Name":"Fern","CurrentRootIndex":NUMBER})"},
+        {{"PlantWholeNumber", PlantFileRefused, R"({"Name":"Fern","CurrentRootIndex":NUMBER})"},
          {{"AboveIntMax", "2147483648"}, {"BelowIntMin", "-2147483649"}}},
     };
     std::vector<NumberRow> rows;

@@ -39,9 +39,10 @@ VariableStore::VariableStore(std::vector<DiskVariable> diskVariables, std::share
 VariableStore::~VariableStore() = default;
 
 void VariableStore::OnEnable() {
-    if (!dialogueManager_ || dialogueComplete_.IsActive())
+    auto manager = dialogueManager_.lock();
+    if (!manager || dialogueComplete_.IsActive())
         return;
-    dialogueComplete_ = dialogueManager_->OnCurrentDialogueComplete([this] { PersistModified(); });
+    dialogueComplete_ = manager->OnCurrentDialogueComplete([this] { PersistModified(); });
 }
 
 void VariableStore::OnDisable() {
