@@ -39,9 +39,12 @@ std::optional<T> WholeFrom(double value) {
     return static_cast<T>(value);
 }
 
-// A finite double within the 32-bit float range (values below the smallest float round to zero).
+// A finite double that rounds to a finite 32-bit float: up to half a step past the largest float
+// (3.4028235e38, the shortest text of that float, is a little above it); values below the smallest
+// float round to zero.
 inline std::optional<float> FloatFrom(double value) {
-    if (!std::isfinite(value) || std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+    constexpr double pastFloatRange = 0x1.ffffffp127; // the largest float plus half its last step
+    if (!std::isfinite(value) || std::fabs(value) >= pastFloatRange)
         return std::nullopt;
     return static_cast<float>(value);
 }

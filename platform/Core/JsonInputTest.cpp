@@ -102,6 +102,10 @@ TEST(JsonInputFloatNumber, FiniteValuesInTheFloatRangeOnly) {
     EXPECT_EQ(FloatNumber(nlohmann::json::parse("0.25")), 0.25f);
     EXPECT_EQ(FloatNumber(nlohmann::json::parse("-3")), -3.0f);
     EXPECT_EQ(FloatNumber(nlohmann::json::parse("3.4028234663852886e38")), std::numeric_limits<float>::max());
+    EXPECT_EQ(FloatNumber(nlohmann::json::parse("3.4028235e38")), std::numeric_limits<float>::max())
+        << "the largest float's shortest text lies just above it";
+    EXPECT_EQ(FloatNumber(nlohmann::json::parse("3.4028235677973366e38")), std::nullopt)
+        << "half a step past the largest float rounds to infinity";
     EXPECT_EQ(FloatNumber(nlohmann::json::parse("1e39")), std::nullopt);
     EXPECT_EQ(FloatNumber(nlohmann::json::parse("-1e39")), std::nullopt);
     EXPECT_EQ(FloatNumber(nlohmann::json(std::numeric_limits<double>::infinity())), std::nullopt);
