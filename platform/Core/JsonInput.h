@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace Platform::JsonInput {
@@ -78,6 +79,15 @@ std::optional<double> DoubleNumber(const Json& value) {
     if (!value.is_number())
         return std::nullopt;
     return Platform::Core::CheckedNumber::DoubleFrom(value.template get<double>());
+}
+
+// FloatNumber or DoubleNumber, by the target type.
+template <std::floating_point T, class Json>
+std::optional<T> FloatingNumber(const Json& value) {
+    if constexpr (std::is_same_v<T, float>)
+        return FloatNumber(value);
+    else
+        return DoubleNumber(value);
 }
 
 } // namespace Platform::JsonInput

@@ -205,11 +205,7 @@ struct Codec<T> {
     static void Read(const Value& j, T& v) {
         if (!j.is_number())
             throw ReadError("expected a number");
-        std::optional<T> checked;
-        if constexpr (std::is_same_v<T, float>)
-            checked = Platform::JsonInput::FloatNumber(j);
-        else
-            checked = Platform::JsonInput::DoubleNumber(j);
+        auto checked = Platform::JsonInput::FloatingNumber<T>(j);
         if (!checked)
             throw ReadError("number out of range");
         v = *checked;

@@ -360,11 +360,7 @@ void ClassicJsonReader::ReadValue(const nlohmann::json& json, T& value, std::str
     } else if constexpr (std::is_floating_point_v<T>) {
         if (json.is_number()) {
             // Checked before narrowing: a number beyond the float range is refused, never infinity.
-            std::optional<T> number;
-            if constexpr (std::is_same_v<T, float>)
-                number = Platform::JsonInput::FloatNumber(json);
-            else
-                number = Platform::JsonInput::DoubleNumber(json);
+            auto number = Platform::JsonInput::FloatingNumber<T>(json);
             if (!number)
                 Fail(path, "number out of range");
             value = *number;
