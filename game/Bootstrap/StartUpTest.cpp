@@ -2,6 +2,8 @@
 
 #include "game/Bootstrap/ClassicRecords.h"
 #include "game/Dialogue/IDialogueManager.h"
+#include "game/Dialogue/ISaveData.h"
+#include "game/Dialogue/VariableStore.h"
 #include "game/Network/AccountManager/IManager.h"
 #include "game/Reset/Reset.h"
 #include "game/SaveSystem/Classic/SaveAndLoadData.h"
@@ -12,6 +14,7 @@
 #include "platform/Backend/LocalTitle.h"
 #include "platform/Crash/CrashClient.h"
 #include "platform/Files/Files.h"
+#include "platform/Yarn/DialogueRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +177,61 @@ TEST_F(StartUpInDataFolder, AFreshInstallWritesItsSaveFilesAndTheNextStartUpLoad
     EXPECT_EQ(TelemetryContents().find(customId), std::string::npos);
     for (const auto& call : AmplitudeClient::DefaultInstance().Calls())
         EXPECT_EQ(call.properties.ToJson().dump().find(customId), std::string::npos) << call.name;
+}
+
+// The composed runner keeps its variables in the VariableStore: names without regard to case, and the
+// disk variables saved at a dialogue's end and back after the next start.
+TEST_F(StartUpInDataFolder, DialogueVariablesLiveInTheVariableStoreAndOutliveARestart) {
+    std::string out, err;
+    ASSERT_EQ(RunProgram(out, err), 0) << err;
+    auto started = [](Platform::Engine::Application& app) {
+        auto startUp = StartUp::Run(app);
+        for (int i = 0; i < 20000 && !startUp.IsCompleted(); ++i) {
+            app.Tick(1.0 / 60.0);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return startUp.IsCompletedSuccessfully();
+    };
+    const std::string savedBefore = Bytes("DialogueData.json");
+    {
+        Platform::Engine::Application app(Platform::Engine::ApplicationOptions{folder_, 0});
+        ASSERT_TRUE(started(app));
+        auto container = app.ProjectContainer();
+        auto runner = container->Resolve<Platform::Yarn::DialogueRunner>();
+        ASSERT_NE(dynamic_cast<Dialogue::VariableStore*>(&runner->VariableStorage()), nullptr);
+        runner->VariableStorage().SetValue("$Woodlands_Milestone", 2.0f);
+        runner->VariableStorage().SetValue("$scene_only", true);
+        Platform::Yarn::Value read;
+        ASSERT_TRUE(runner->VariableStorage().TryGetValue("$woodlands_milestone",
+                                                          Platform::Yarn::ValueRequest::Any, read));
+        EXPECT_EQ(read.AsNumber(), 2.0f);
+
+        // The end of a dialogue hands the disk variables to the saved dialogue data.
+        runner->StartDialogue("Woodlands_FirstVisit");
+        runner->Stop();
+        const auto& saved = container->Resolve<Dialogue::ISaveData>()->Variables();
+        ASSERT_TRUE(saved.count("woodlands_milestone"));
+        EXPECT_FALSE(saved.count("scene_only"));
+
+        container->Resolve<SaveSystem::ISaveSystem>()->SaveASAP();
+        for (int i = 0; i < 20000 && Bytes("DialogueData.json") == savedBefore; ++i) {
+            app.Tick(1.0 / 60.0);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        ASSERT_NE(Bytes("DialogueData.json"), savedBefore) << "the dialogue data was not written";
+        app.Quit();
+    }
+    {
+        Platform::Engine::Application app(Platform::Engine::ApplicationOptions{folder_, 0});
+        ASSERT_TRUE(started(app));
+        auto runner = app.ProjectContainer()->Resolve<Platform::Yarn::DialogueRunner>();
+        Platform::Yarn::Value read;
+        ASSERT_TRUE(runner->VariableStorage().TryGetValue("$WOODLANDS_MILESTONE",
+                                                          Platform::Yarn::ValueRequest::Any, read));
+        EXPECT_EQ(read.AsNumber(), 2.0f);
+        EXPECT_FALSE(runner->VariableStorage().Contains("$scene_only"));
+        app.Quit();
+    }
 }
 
 TEST_F(StartUpInDataFolder, ADamagedClassicFileFailsTheStartUpWithoutTouchingTheAccount) {

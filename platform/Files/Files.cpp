@@ -5,9 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Platform::Files {
@@ -25,12 +24,31 @@ bool FaultFor(const std::filesystem::path& path) {
 } // namespace
 
 std::optional<Bytes> ReadAllBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // Plain descriptors rather than a stream: a stream reading a folder throws from inside its buffer.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
-    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
         return std::nullopt;
+    }
+    Bytes bytes;
+    bytes.reserve(static_cast<size_t>(info.st_size));
+    uint8_t buffer[64 * 1024];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    ::close(fd);
     return bytes;
 }
 
@@ -136,6 +154,9 @@ bool Exists(const std::filesystem::path& path) {
 
 bool Delete(const std::filesystem::path& path) {
     std::error_code ec;
+    // Files only: an empty folder of the same name is left alone.
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(path, ec)))
+        return false;
     return std::filesystem::remove(path, ec);
 }
 
