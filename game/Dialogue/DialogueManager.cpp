@@ -1,6 +1,7 @@
 #include "game/Dialogue/DialogueManager.h"
 
 #include "game/Dialogue/SaveDataV1.h"
+#include "platform/DI/Container.h"
 
 #include <stdexcept>
 

@@ -2,6 +2,7 @@
 
 #include "game/Dialogue/SaveDataV1.h"
 #include "game/Dialogue/VariableStore.h"
+#include "platform/DI/Container.h"
 #include "platform/Yarn/Compiler.h"
 
 #include <gtest/gtest.h>

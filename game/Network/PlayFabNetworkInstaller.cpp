@@ -6,6 +6,7 @@
 #include "game/Network/PlayFabWrappers/DataWrappers.h"
 #include "platform/Core/Console.h"
 #include "platform/Core/JsonInput.h"
+#include "platform/DI/Container.h"
 
 namespace Orvane::Tessary::Network {
 

@@ -9,7 +9,7 @@
 #include "game/Telemetry/IBackend.h"
 #include "game/Util/ITimeSource.h"
 #include "platform/Async/Task.h"
-#include "platform/DI/Container.h"
+#include "platform/DI/Interfaces.h"
 
 #include <algorithm>
 #include <fmt/format.h>
