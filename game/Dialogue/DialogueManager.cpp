@@ -3,6 +3,7 @@
 #include "game/Dialogue/SaveDataV1.h"
 #include "platform/DI/Container.h"
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 namespace Orvane::Tessary::Dialogue {

@@ -6,6 +6,7 @@
 #include "platform/Yarn/Compiler.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace Orvane::Tessary::Dialogue {
 namespace {

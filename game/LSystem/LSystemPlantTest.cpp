@@ -14,6 +14,7 @@
 #include "platform/Core/TestTimeZone.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <ctime>

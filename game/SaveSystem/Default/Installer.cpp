@@ -9,6 +9,8 @@
 #include "game/SaveSystem/Encryption/DefaultFactory.h"
 #include "platform/DI/Container.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Orvane::Tessary::SaveSystem::Default {
 
 using Platform::DI::Container;

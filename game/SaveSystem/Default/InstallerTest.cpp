@@ -6,6 +6,7 @@
 #include "platform/Engine/Application.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace Orvane::Tessary;
 using namespace Orvane::Tessary::SaveSystem;
