@@ -153,6 +153,8 @@ private:
                 w.TrySetResult(std::optional<TResult>());
     }
 
+    // The names read backwards at first sight: currentRequests_ collects what was asked for since
+    // the last fetch started, nextRequests_ is the batch being fetched now.
     RequestList currentRequests_;
     RequestList nextRequests_;
     TParams currentParams_{};

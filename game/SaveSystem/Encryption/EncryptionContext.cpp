@@ -21,6 +21,10 @@ OptionalJson& OptionalJson::operator=(const OptionalJson& other) {
 OptionalJson& OptionalJson::operator=(OptionalJson&& other) noexcept = default;
 OptionalJson::~OptionalJson() = default;
 
+void OptionalJson::reset() {
+    value_.reset();
+}
+
 bool operator==(const OptionalJson& a, const OptionalJson& b) {
     if (!a || !b)
         return !a && !b;

@@ -29,7 +29,7 @@ public:
     explicit operator bool() const { return has_value(); }
     const nlohmann::json& operator*() const { return *value_; }
     const nlohmann::json* operator->() const { return value_.get(); }
-    void reset() { value_.reset(); }
+    void reset();
 
     friend bool operator==(const OptionalJson& a, const OptionalJson& b);
     friend bool operator==(const OptionalJson& a, const nlohmann::json& b);
