@@ -1,7 +1,7 @@
 #include "platform/Engine/Camera.h"
-#include "platform/Engine/Application.h"
 
 #include "platform/Engine/AppState.h"
+#include "platform/Engine/Application.h"
 #include "platform/Engine/UI/Screen.h"
 
 #include <algorithm>

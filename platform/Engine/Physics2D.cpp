@@ -1,7 +1,7 @@
 #include "platform/Engine/Physics2D.h"
-#include "platform/Engine/Application.h"
 
 #include "platform/Engine/AppState.h"
+#include "platform/Engine/Application.h"
 
 #include <algorithm>
 #include <cmath>

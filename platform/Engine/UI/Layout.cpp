@@ -1,7 +1,7 @@
 #include "platform/Engine/UI/Layout.h"
-#include "platform/Engine/Application.h"
 
 #include "platform/Engine/AppState.h"
+#include "platform/Engine/Application.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/UI/RectTransform.h"
 

@@ -1,6 +1,6 @@
 #include "platform/Engine/UI/RectTransform.h"
-#include "platform/Engine/Application.h"
 
+#include "platform/Engine/Application.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/UI/Layout.h"
 

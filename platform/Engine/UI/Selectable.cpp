@@ -1,6 +1,6 @@
 #include "platform/Engine/UI/Selectable.h"
-#include "platform/Engine/Application.h"
 
+#include "platform/Engine/Application.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/UI/Canvas.h"
 #include "platform/Engine/UI/Graphic.h"
