@@ -221,6 +221,8 @@ Vector2 GridLayoutGroup::PreferredSize() const {
 // ---------------------------------------------------------------- the pass
 
 float LayoutRebuilder::PreferredSize(const RectTransform& element, int axis, bool controlled) {
+    if (!controlled)
+        return Axis(element.Size(), axis);
     GameObject& o = element.GetGameObject();
     float best = -1;
     bool fixed = false;
@@ -239,9 +241,7 @@ float LayoutRebuilder::PreferredSize(const RectTransform& element, int axis, boo
         if (!fixed)
             best = std::max(best, v);
     }
-    if (best >= 0)
-        return best;
-    return controlled ? 0.0f : Axis(element.Size(), axis);
+    return std::max(best, 0.0f);
 }
 
 void LayoutRebuilder::MarkForRebuild(RectTransform& changed) {

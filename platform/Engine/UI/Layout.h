@@ -144,8 +144,9 @@ public:
     static void RebuildDirty(Application& app);
     static size_t PendingCount(Application& app);
 
-    // The preferred size of an element on an axis (0 x, 1 y): a LayoutElement's value, else the
-    // largest of its other layout elements, else 0 when `controlled`, else its current size.
+    // The size an element takes on an axis (0 x, 1 y): its current size when its size is not
+    // `controlled`; else a LayoutElement's preferred value, else the largest of its other layout
+    // elements' preferred values, else 0.
     static float PreferredSize(const RectTransform& element, int axis, bool controlled);
 };
 
