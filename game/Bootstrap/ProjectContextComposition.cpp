@@ -18,6 +18,7 @@
 #include "game/Util/DefaultUtilityInstaller.h"
 #include "game/Util/MetricsLog.h"
 #include "platform/Backend/LocalTitle.h"
+#include "platform/Localization/StringTables.h"
 
 namespace Orvane::Tessary::Bootstrap {
 
@@ -27,7 +28,8 @@ namespace Engine = Platform::Engine;
 namespace {
 
 // What the app itself binds for the installers after it: the classic records (the backend's account
-// source), the offline backend title, and the application's focus and quit events for the saver.
+// source), the offline backend title, the application's focus and quit events for the saver, and the
+// string tables of assets/strings in "en".
 class AppBindings final : public DI::Installer {
 public:
     AppBindings(Engine::Application& app, std::shared_ptr<ClassicRecords> records)
@@ -41,6 +43,11 @@ public:
             std::make_shared<Platform::Backend::LocalTitle>(std::move(title)));
         container.Bind<SaveSystem::Default::IApplicationEvents>().FromInstance(
             std::make_shared<SaveSystem::Default::EngineApplicationEvents>(app_));
+        auto strings =
+            std::make_shared<Platform::Localization::StringTables>(Platform::Localization::StringTables::Load(
+                std::filesystem::path(TESSARY_ASSETS_DIR) / "strings"));
+        strings->SetLocale("en");
+        container.Bind<Platform::Localization::StringTables>().FromInstance(std::move(strings));
     }
 
 private:

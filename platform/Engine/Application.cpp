@@ -240,6 +240,11 @@ void Application::Tick(double deltaSeconds) {
     RunList(lateUpdates_, FrameCall::LateUpdate);
     RunList(endOfFrames_, FrameCall::EndOfFrame);
     endOfFrame_.Invoke();
+    try {
+        scheduler_.RunEndOfFrame();
+    } catch (...) {
+        ReportException(std::current_exception(), "end-of-frame waits");
+    }
     inFrame_ = false;
 
     RunDestroys();

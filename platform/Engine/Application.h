@@ -10,7 +10,7 @@
 //      coroutine's `co_await NextFrame()` continues after this frame's Updates and before LateUpdate;
 //      then the tweens advance (LateUpdate sees this frame's tweened values)
 //   5. LateUpdate
-//   6. EndOfFrame hooks
+//   6. EndOfFrame of components, the end-of-frame hooks, then Async::WaitForEndOfFrame resumptions
 //   7. deferred destroys (OnDisable, OnDestroy, destroy tokens cancelled)
 //   8. queued scene loads and unloads
 // Only components that asked for a per-frame call are visited, so a frame costs what it does.
