@@ -36,7 +36,8 @@ GameObject& Elements(Application& app, int64_t count) {
         GameObject& o = panel->CreateChild("Element");
         auto& rt = o.AddComponent<RectTransform>();
         rt.SetAnchors({0, 0}, {0, 0});
-        rt.SetAnchoredPosition({static_cast<float>(i % 20) * 50 + 25, static_cast<float>(i / 20 % 40) * 50 + 25});
+        rt.SetAnchoredPosition(
+            {static_cast<float>(i % 20) * 50 + 25, static_cast<float>(i / 20 % 40) * 50 + 25});
         rt.SetSizeDelta({40, 40});
         o.AddComponent<Image>();
         o.AddComponent<Button>();
