@@ -5,11 +5,10 @@
 //   Configure               both, on an application
 // Order: telemetry, the time source, the app's own bindings (the classic records as the backend's
 // account source, the offline backend title in "LocalTitle.json" of the data folder, the application's
-// focus and quit events, the string tables of assets/strings in "en"), the backend road, analytics, the
-// versioned save layer, the dialogue manager (over a headless display root until a scene provides one), then
-// the composition pieces. Composing also points MetricsLog at the analytics vendors' clients and at the
-// loaded game state's session count. Later subsystems add their installers (game manager, scene transitions)
-// and scenes here.
+// focus and quit events), the backend road, analytics, the versioned save layer, the dialogue manager
+// (over a headless display root until a scene provides one), then the composition pieces. Composing
+// also points MetricsLog at the analytics vendors' clients and at the loaded game state's session count.
+// Later subsystems add their installers (game manager, scene transitions) and scenes here.
 
 #include "platform/Engine/Contexts.h"
 

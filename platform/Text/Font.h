@@ -33,6 +33,8 @@ struct FontMetrics {
     float lineHeight = 0; // baseline to baseline
 };
 
+// Drawn with its bitmap's top-left corner at (pen x + bearingX, baseline + bearingY), y up, rows
+// going down from there.
 struct Glyph {
     int width = 0;    // bitmap columns
     int height = 0;   // bitmap rows

@@ -4,6 +4,7 @@
 #include "platform/Text/Utf8.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 
 namespace Platform::Text {
@@ -12,15 +13,16 @@ namespace {
 // Room for rounding when a word exactly fills the width.
 constexpr float FitSlack = 1e-3f;
 
+// One decoded character; kept small, as a layout makes one per character.
 struct Source {
     char32_t codePoint;
-    size_t index;
-    bool bold;
-    bool italic;
-    std::optional<Core::Color> color;
-    int link;
+    uint32_t index;
     float advance;
     float kerning; // to add before this character when the previous one is on the same line
+    int32_t color; // into the palette, -1 for none
+    int32_t link;
+    bool bold;
+    bool italic;
 };
 
 bool IsSpace(char32_t cp) {
@@ -59,9 +61,20 @@ TextLayout TextLayout::Layout(const Font& font, std::string_view text, const Lay
 
     // Decode, with the style of each character and its advance.
     std::vector<Source> chars;
-    chars.reserve(text.size());
+    size_t shownBytes = 0;
+    for (const auto& run : runs)
+        shownBytes += run.text.size();
+    chars.reserve(shownBytes);
+    out.stripped_.reserve(shownBytes);
+    std::vector<Core::Color> palette;
     std::map<int, int> linkOfSpan;
     for (const auto& run : runs) {
+        int32_t color = -1;
+        if (run.color) {
+            if (palette.empty() || !(palette.back() == *run.color))
+                palette.push_back(*run.color);
+            color = static_cast<int32_t>(palette.size() - 1);
+        }
         int link = -1;
         if (run.link) {
             auto [it, added] = linkOfSpan.emplace(run.linkSpan, static_cast<int>(out.links_.size()));
@@ -75,13 +88,13 @@ TextLayout TextLayout::Layout(const Font& font, std::string_view text, const Lay
         while (k < run.text.size()) {
             const char32_t cp = Utf8::DecodeOne(run.text, k);
             Utf8::AppendEncoded(out.stripped_, cp);
-            Source s{cp, chars.size(), bold, italic, run.color, link, 0, 0};
+            Source s{cp, static_cast<uint32_t>(chars.size()), 0, 0, color, link, bold, italic};
             if (cp != U'\n') {
                 s.advance = font.Advance(cp, size, bold);
                 if (!chars.empty() && chars.back().codePoint != U'\n' && chars.back().bold == bold)
                     s.kerning = font.Kerning(chars.back().codePoint, cp, size, bold);
             }
-            chars.push_back(std::move(s));
+            chars.push_back(s);
         }
     }
 
@@ -161,7 +174,8 @@ TextLayout TextLayout::Layout(const Font& font, std::string_view text, const Lay
             lc.advance = c.advance;
             lc.bold = c.bold;
             lc.italic = c.italic;
-            lc.color = c.color;
+            if (c.color >= 0)
+                lc.color = palette[static_cast<size_t>(c.color)];
             lc.link = c.link;
             lc.line = l;
             out.characters_.push_back(lc);

@@ -2,7 +2,8 @@
 // TextLayout: places (rich or plain) text inside a rectangle, with the Font's metrics.
 //
 //   LayoutSettings     the rectangle's size, font size, style, alignment, wrap, rich text, spacing
-//   LaidOutCharacter   one placed character: code point, index in the stripped text, pen position
+//   LaidOutCharacter   one placed character (spaces too; '\n' is not one): code point, index in the
+//                      stripped text, pen position
 //   LayoutLine         one line: baseline, width, the range of its characters
 //   LayoutBox          an axis-aligned box in the rectangle's space
 //   TextLayout         the result: characters, lines, links, preferred size, LinkAt(point)
