@@ -1,6 +1,5 @@
 #include "game/Bootstrap/StartUp.h"
 
-#include "game/Bootstrap/ClassicRecords.h"
 #include "game/Bootstrap/ProjectContextComposition.h"
 #include "game/Reset/Reset.h"
 #include "game/SaveSystem/Classic/SaveAndLoadData.h"
@@ -49,11 +48,6 @@ Platform::Async::Task<void> StartUp::Run(Engine::Application& app) {
     const auto state = co_await load;
     if (state != SaveSystem::ISaveSystem::LoadState::Ready)
         throw StartUpError(std::string("the save system's load ended ") + SaveSystem::NameOf(state));
-    auto container = app.ProjectContainer();
-    if (!container)
-        throw StartUpError("the project-wide context went away during the start-up");
-    // Read after the load's check of the classic files, which a fresh account record must not hide.
-    container->Resolve<ClassicRecords>()->LoadAccount();
 }
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {

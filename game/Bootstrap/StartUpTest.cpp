@@ -1,8 +1,11 @@
 #include "game/Bootstrap/StartUp.h"
 
-#include "game/Bootstrap/ClassicRecords.h"
+#include "game/Bootstrap/GameManager.h"
 #include "game/Dialogue/IDialogueManager.h"
 #include "game/Network/AccountManager/IManager.h"
+#include "game/SaveSystem/Classic/DamagedClassicFiles.h"
+#include "game/SaveSystem/Classic/GameAccount.h"
+#include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/SaveSystem/Classic/SaveAndLoadData.h"
 #include "game/SaveSystem/ISaveSystem.h"
 #include "game/SaveSystem/ISaveSystemData.h"
@@ -21,7 +24,6 @@
 #include <thread>
 
 using namespace Orvane::Tessary;
-using Orvane::Tessary::Bootstrap::ClassicRecords;
 using Orvane::Tessary::Bootstrap::StartUp;
 using Platform::Analytics::AmplitudeClient;
 using Platform::Analytics::AppsFlyerClient;
@@ -46,6 +48,7 @@ protected:
     }
     static void ClearGlobals() {
         Platform::Crash::Client::Global().Reset();
+        SaveSystem::Classic::DamagedClassicFiles::Clear();
         AmplitudeClient::DefaultInstance().ClearRecording();
         AppsFlyerClient::DefaultInstance().ClearRecording();
         MetricsLog::SetSink(nullptr);
@@ -133,7 +136,8 @@ TEST_F(StartUpInDataFolder, AFreshInstallWritesItsSaveFilesAndTheNextStartUpLoad
         EXPECT_EQ(Bytes("SyncerState.json.meta"), syncerMeta);
 
         // The composed context: the same account, the offline title, the backend road and dialogue.
-        auto records = container->Resolve<ClassicRecords>();
+        auto records = container->Resolve<GameManager>();
+        EXPECT_EQ(GameManager::instance.Get(), records.get());
         EXPECT_EQ(records->Account().CustomID, customId);
         EXPECT_EQ(&container->Resolve<Network::AccountManager::IGameAccountSource>()->Account(),
                   &records->Account());
@@ -144,13 +148,10 @@ TEST_F(StartUpInDataFolder, AFreshInstallWritesItsSaveFilesAndTheNextStartUpLoad
         EXPECT_NE(container->TryResolve<Dialogue::IDialogueManager>(), nullptr);
         EXPECT_GE(container->ResolveAll<SaveSystem::ISaveSystemData>().size(), 2u);
 
-        // MetricsLog goes to the vendor clients, and only once a game state gives the session count.
+        // MetricsLog goes to the vendor clients with the live game manager's session count.
         AmplitudeClient::DefaultInstance().ClearRecording();
-        MetricsLog::Event("StartUpInDataFolderEvent");
-        EXPECT_TRUE(AmplitudeClient::DefaultInstance().Events().empty());
-        GameStateNew state;
-        state.TotalNumberOfSessions = 4;
-        records->SetGameState(state);
+        AppsFlyerClient::DefaultInstance().ClearRecording();
+        records->GameStateData->TotalNumberOfSessions = 4;
         MetricsLog::Event("StartUpInDataFolderEvent");
         auto events = AmplitudeClient::DefaultInstance().Events();
         ASSERT_EQ(events.size(), 1u);
@@ -170,14 +171,22 @@ TEST_F(StartUpInDataFolder, AFreshInstallWritesItsSaveFilesAndTheNextStartUpLoad
         EXPECT_EQ(call.properties.ToJson().dump().find(customId), std::string::npos) << call.name;
 }
 
-TEST_F(StartUpInDataFolder, ADamagedClassicFileFailsTheStartUpWithoutTouchingTheAccount) {
-    Platform::Files::WriteAllText(folder_ / "GameStateNew.dat", "not a classic file");
-    std::string out, err;
-    EXPECT_NE(RunProgram(out, err), 0);
-    EXPECT_EQ(out.find(StartUp::FinishedMessage), std::string::npos) << out;
-    EXPECT_NE(err.find("Failed"), std::string::npos) << err;
-    // The account record is read only after a successful check.
-    EXPECT_FALSE(Platform::Files::Exists(folder_ / "AccountInfo.dat"));
+// The classic load order runs while the context is built, before the save system's check: damage it
+// met (and wrote over with defaults) still fails the check, and the account record carries the flag.
+TEST_F(StartUpInDataFolder, DamageMetBeforeTheAccountRecordExistedStillFailsTheStartUp) {
+    for (const char* damaged : {"GameStateNew.dat", "EmotionalWordTexts.dat"}) {
+        SCOPED_TRACE(damaged);
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        SaveSystem::Classic::DamagedClassicFiles::Clear();
+        Platform::Files::WriteAllText(folder_ / damaged, "not a classic file");
+        std::string out, err;
+        EXPECT_NE(RunProgram(out, err), 0);
+        EXPECT_EQ(out.find(StartUp::FinishedMessage), std::string::npos) << out;
+        EXPECT_NE(err.find("Failed"), std::string::npos) << err;
+        SaveAndLoadData::SetDataFolderProvider([this] { return folder_; });
+        EXPECT_TRUE(SaveAndLoadData::LoadGameAccountInfo().AreSaveFilesCorrupted);
+    }
 }
 
 TEST_F(StartUpInDataFolder, AStartUpCutShortLetsItsContextGo) {

@@ -41,6 +41,7 @@ public:
     Platform::Async::Task<void> Login(bool createAccount) override;
     Platform::Async::Task<bool> Delete() override;
     Platform::Event<>& OnNetworkAccountDeleted() override { return onNetworkAccountDeleted_; }
+    Platform::Event<const std::string&>& OnLoggedIn() override { return onLoggedIn_; }
     void ClearCredentials() override;
 
     // Every frame: a login made elsewhere is noticed once.
@@ -56,6 +57,7 @@ private:
     std::shared_ptr<Telemetry::IBackend> telemetryBackend_;
     std::shared_ptr<IDeviceIds> deviceIds_;
     Platform::Event<> onNetworkAccountDeleted_;
+    Platform::Event<const std::string&> onLoggedIn_;
     bool loggedIn_ = false;
 };
 
