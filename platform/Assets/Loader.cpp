@@ -3,6 +3,7 @@
 #include "platform/Files/Files.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace Platform::Assets {
 
@@ -19,7 +20,8 @@ struct LoadState {
     std::string key;
     Handle::Status status = Handle::Status::Loading;
     bool released = false;
-    Async::CompletionSource<std::shared_ptr<const Asset>> completion;
+    // Made when someone asks for the task, so a failed load nobody awaits is no unhandled fault.
+    std::optional<Async::CompletionSource<std::shared_ptr<const Asset>>> completion;
     std::shared_ptr<const Asset> result;
     std::exception_ptr error;
     std::vector<std::function<void()>> onCompleted;
@@ -50,7 +52,14 @@ const std::string& Handle::Key() const {
 Async::Task<std::shared_ptr<const Asset>> Handle::Task() const {
     if (!state_)
         throw std::logic_error("Task of an asset handle that is not a load");
-    return state_->completion.Task();
+    if (!state_->completion) {
+        state_->completion.emplace();
+        if (state_->status == Status::Failed)
+            state_->completion->TrySetException(state_->error);
+        else if (state_->status == Status::Succeeded)
+            state_->completion->TrySetResult(state_->result);
+    }
+    return state_->completion->Task();
 }
 
 std::shared_ptr<const Asset> Handle::Result() const {
@@ -157,11 +166,13 @@ Handle Loader::LoadAssetAsync(std::string_view key, AssetKind expected) {
             if (error) {
                 state->status = Handle::Status::Failed;
                 state->error = error;
-                state->completion.TrySetException(error);
+                if (state->completion)
+                    state->completion->TrySetException(error);
             } else {
                 state->status = Handle::Status::Succeeded;
                 state->result = asset;
-                state->completion.TrySetResult(asset);
+                if (state->completion)
+                    state->completion->TrySetResult(asset);
             }
             auto callbacks = std::move(state->onCompleted);
             state->onCompleted.clear();
