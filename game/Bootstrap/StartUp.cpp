@@ -1,5 +1,6 @@
 #include "game/Bootstrap/StartUp.h"
 
+#include "game/Bootstrap/GameManager.h"
 #include "game/Bootstrap/ProjectContextComposition.h"
 #include "game/Reset/Reset.h"
 #include "game/SaveSystem/Classic/SaveAndLoadData.h"
@@ -120,6 +121,8 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     int code = 0;
     if (startUp.IsCompletedSuccessfully()) {
         out << StartUp::FinishedMessage << '\n';
+        if (auto sessions = GameManager::LiveSessionCount())
+            out << "Tessary: session " << *sessions << ".\n";
     } else if (startUp.IsFaulted()) {
         err << "Tessary: start-up failed: " << Platform::Async::DescribeException(startUp.Exception())
             << '\n';

@@ -12,6 +12,7 @@
 #include "game/Util/MetricsLog.h"
 #include "platform/Analytics/VendorClients.h"
 #include "platform/Backend/LocalTitle.h"
+#include "platform/Core/Console.h"
 #include "platform/Crash/CrashClient.h"
 #include "platform/Files/Files.h"
 
@@ -51,13 +52,16 @@ protected:
         SaveSystem::Classic::DamagedClassicFiles::Clear();
         AmplitudeClient::DefaultInstance().ClearRecording();
         AppsFlyerClient::DefaultInstance().ClearRecording();
+        AmplitudeClient::DefaultInstance().SetOutputFile(std::nullopt);
+        AppsFlyerClient::DefaultInstance().SetOutputFile(std::nullopt);
         MetricsLog::SetSink(nullptr);
         MetricsLog::SetSessionCounter(nullptr);
     }
 
-    int RunProgram(std::string& out, std::string& err) {
+    int RunProgram(std::string& out, std::string& err, bool recordAnalytics = false) {
         Bootstrap::HeadlessOptions options;
         options.dataDir = folder_;
+        options.recordAnalytics = recordAnalytics;
         std::ostringstream o, e;
         int code = Bootstrap::RunHeadless(options, o, e);
         out = o.str();
@@ -187,6 +191,28 @@ TEST_F(StartUpInDataFolder, DamageMetBeforeTheAccountRecordExistedStillFailsTheS
         SaveAndLoadData::SetDataFolderProvider([this] { return folder_; });
         EXPECT_TRUE(SaveAndLoadData::LoadGameAccountInfo().AreSaveFilesCorrupted);
     }
+}
+
+// What the program prints and records: the session it counted, and never the login secret.
+TEST_F(StartUpInDataFolder, TheProgramCountsItsSessionsAndNeverShowsTheCustomId) {
+    Platform::Core::Console::StartRecording();
+    std::string out1, err1, out2, err2;
+    ASSERT_EQ(RunProgram(out1, err1, true), 0) << err1;
+    ASSERT_EQ(RunProgram(out2, err2, true), 0) << err2;
+    auto console = Platform::Core::Console::StopRecording();
+    EXPECT_NE(out1.find("Tessary: session 1."), std::string::npos) << out1;
+    EXPECT_NE(out2.find("Tessary: session 2."), std::string::npos) << out2;
+    EXPECT_EQ(SaveAndLoadData::LoadGameState().TotalNumberOfSessions, 2);
+
+    const std::string customId = SaveAndLoadData::LoadGameAccountInfo().CustomID;
+    ASSERT_FALSE(customId.empty());
+    const std::string analytics = Bytes("analytics.jsonl");
+    EXPECT_NE(analytics.find("af_first_open"), std::string::npos) << analytics;
+    EXPECT_EQ(analytics.find(customId), std::string::npos) << analytics;
+    for (const auto& text : {out1, err1, out2, err2})
+        EXPECT_EQ(text.find(customId), std::string::npos) << text;
+    for (const auto& line : console)
+        EXPECT_EQ(line.text.find(customId), std::string::npos) << line.text;
 }
 
 TEST_F(StartUpInDataFolder, AStartUpCutShortLetsItsContextGo) {
