@@ -15,6 +15,7 @@
 #include "game/Util/MetricsLog.h"
 #include "platform/Analytics/AnalyticsTools.h"
 #include "platform/Analytics/VendorClients.h"
+#include "platform/Core/Clock.h"
 #include "platform/Crash/CrashClient.h"
 #include "platform/Files/Files.h"
 
@@ -241,6 +242,29 @@ TEST_F(GameManagerStart, AFullRestartMakesANewGameManagerAndCountsASession) {
     EXPECT_EQ(FirstOpens(), 1u) << "NewInstall is not recorded again";
 }
 
+TEST_F(GameManagerStart, AFullRestartStartsTheAnalyticsToolsAgainSafely) {
+    GameStateNew accepted;
+    accepted.SetInitialValues();
+    accepted.PrivacyBeenDisplayed = true;
+    accepted.Save();
+    StartWell();
+    Engine::Ref<GameManager> first = GameManager::instance;
+    AmplitudeClient::DefaultInstance().SetUserId(std::string("EARLIER"));
+    Reset::ResetStateAndLoadBootstrapScene(*app_);
+    Drive([&] { return GameManager::instance && GameManager::instance.Get() != first.Get(); });
+    ASSERT_TRUE(GameManager::instance);
+    EXPECT_TRUE(GameManager::instance->AnalyticsToolsStarted());
+    EXPECT_EQ(Firebase::CreateCalls(), 2);
+    EXPECT_TRUE(Firebase::HasDefaultApp()) << "made once, found the second time";
+    EXPECT_TRUE(AmplitudeClient::DefaultInstance().IsInitialized());
+    EXPECT_FALSE(AmplitudeClient::DefaultInstance().UserId()) << "the new start's settings replace the old";
+    MetricsLog::Event("AfterRestart");
+    auto events = AmplitudeClient::DefaultInstance().Events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(*events.back().properties.Find("TotalNumberofSessions"), Platform::Analytics::Value(int32_t{2}))
+        << "MetricsLog reads the live game manager";
+}
+
 namespace {
 
 // The audio helper's place on the game manager's object.
@@ -279,8 +303,9 @@ protected:
             context.PlainInstallers.push_back(std::make_shared<Analytics::AnalyticsInstaller>());
             context.PlainInstallers.push_back(std::make_shared<TestBindings>(held, *self));
             self->observer_ = &context.GetGameObject().AddComponent<CountingObserver>();
-            context.AddInstaller<GameManager>().plantCardRepository =
-                std::make_shared<SpeciesCardRepository>();
+            auto& manager = context.AddInstaller<GameManager>();
+            manager.plantCardRepository = std::make_shared<SpeciesCardRepository>();
+            manager.PlantServices.clock = self->clock_;
         });
         app_->EnsureProjectContext();
         manager_ = GameManager::instance;
@@ -322,6 +347,7 @@ protected:
     std::shared_ptr<Assets::Loader> loader_;
     CountingObserver* observer_ = nullptr;
     Engine::Ref<GameManager> manager_;
+    std::shared_ptr<Platform::Core::ManualClock> clock_ = std::make_shared<Platform::Core::ManualClock>();
 };
 
 } // namespace
@@ -371,6 +397,17 @@ TEST_F(GameManagerAlone, NothingReachesAGameManagerDestroyedWhileItsLoadWaits) {
     app_->SetFocus(true);
     Frame();
     EXPECT_EQ(loader_->ReleaseCount(), loader_->LoadCount()) << "released when the manager went";
+}
+
+TEST_F(GameManagerAlone, RegainingFocusRunsTheThirstCheckOfTheCurrentPlant) {
+    ASSERT_TRUE(manager_->CurrentPlant->GrowPlant());
+    ASSERT_EQ(manager_->CurrentPlant->Status, PlantStatus::Content);
+    clock_->Advance(Platform::Core::TimeSpan::FromHours(25));
+    app_->SetFocus(false);
+    EXPECT_EQ(manager_->CurrentPlant->Status, PlantStatus::Content) << "losing focus does nothing";
+    app_->SetFocus(true);
+    EXPECT_EQ(manager_->CurrentPlant->Status, PlantStatus::Thirsty);
+    EXPECT_TRUE(manager_->GameStateData->SnapFilled) << "through the game manager's game state";
 }
 
 TEST_F(GameManagerAlone, ResetLSystemPlantReplaysTheGrowthObserversOntoTheNewSavedPlant) {
