@@ -55,15 +55,21 @@ size_t FirstOpens() {
     return n;
 }
 
+// An empty folder named after the running test.
+std::filesystem::path FreshFolder(const std::string& prefix) {
+    auto folder = std::filesystem::temp_directory_path() /
+                  (prefix + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
 // The program's start-up against a data folder of its own, one Application per start.
 class GameManagerStart : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("tessary-gm-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
+        folder_ = FreshFolder("tessary-gm-");
         ClearProcessState();
         UseFolder();
     }
@@ -286,11 +292,7 @@ public:
 class GameManagerAlone : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("tessary-gm-alone-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
+        folder_ = FreshFolder("tessary-gm-alone-");
         ClearProcessState();
         auto folder = folder_;
         SaveAndLoadData::SetDataFolderProvider([folder] { return folder; });

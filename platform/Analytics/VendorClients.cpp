@@ -99,12 +99,10 @@ void AmplitudeClient::Keep(Call call) {
         line["serverUrl"] = serverUrl_;
         line["logging"] = logging_;
         line["trackSessionEvents"] = trackSessions_;
-        line["userId"] = userId_ ? nlohmann::ordered_json(*userId_) : nlohmann::ordered_json();
-        sink_.Write(line);
-        calls_.push_back(std::move(call));
-        return;
+        [[fallthrough]];
     case CallKind::SetUserId:
-        line["call"] = "setUserId";
+        if (call.kind == CallKind::SetUserId)
+            line["call"] = "setUserId";
         line["userId"] = userId_ ? nlohmann::ordered_json(*userId_) : nlohmann::ordered_json();
         sink_.Write(line);
         calls_.push_back(std::move(call));
