@@ -27,6 +27,32 @@ TEST_F(AccountManagerTest, StartUpLoginCreatesTheAccountAndTagsTelemetryWithTheP
     EXPECT_FALSE(SecretLeaked());
 }
 
+TEST_F(AccountManagerTest, EachSuccessfulLoginNamesTheBackendPlayerNeverTheCustomId) {
+    std::vector<std::string> named;
+    auto subscription = Manager()->OnLoggedIn().Add([&named](const std::string& id) { named.push_back(id); });
+    auto failed = Finish(Manager()->Login(false)); // no account yet
+    EXPECT_TRUE(failed.IsFaulted());
+    EXPECT_TRUE(named.empty()) << "a failed login names nobody";
+
+    ASSERT_TRUE(Finish(Manager()->Login(true)).IsCompletedSuccessfully());
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_EQ(named[0], *title->PlayFabIdFor(TestCustomId));
+    EXPECT_NE(named[0], TestCustomId);
+}
+
+TEST_F(AccountManagerTest, ALoginMadeElsewhereNamesTheBackendPlayerOnceNoticed) {
+    std::vector<std::string> named;
+    auto subscription = Manager()->OnLoggedIn().Add([&named](const std::string& id) { named.push_back(id); });
+    auto id = title->CreateAccount(TestCustomId);
+    Platform::Backend::LoginWithCustomIDRequest request;
+    request.CustomId = TestCustomId;
+    title->LoginWithCustomID(request, nullptr, nullptr);
+    Frames();
+    Manager()->Tick();
+    Frames();
+    EXPECT_EQ(named, (std::vector<std::string>{id}));
+}
+
 TEST_F(AccountManagerTest, LoginFailureLogsTheMessageAndCarriesCodeAndReport) {
     auto t = Finish(Manager()->Login(false)); // no account and none may be created
     try {
