@@ -362,6 +362,18 @@ TEST_F(GameManagerAlone, NotifyObserversReachesTheObserverOnItsObjectOncePerCall
     EXPECT_EQ(observer_->events.size(), 2u);
 }
 
+TEST_F(GameManagerAlone, ASecondLiveGameManagerDestroysItsOwnObjectAndLeavesTheStateAlone) {
+    auto& child = app_->ProjectContextObject()->CreateChild("Second");
+    Engine::Ref<GameManager> second(&child.AddComponent<GameManager>());
+    EXPECT_EQ(GameManager::instance.Get(), manager_.Get());
+    EXPECT_TRUE(child.IsDestroyPending());
+    EXPECT_EQ(SaveAndLoadData::LoadGameState().TotalNumberOfSessions, 1) << "no second session counted";
+    Frame();
+    EXPECT_FALSE(second);
+    EXPECT_TRUE(manager_);
+    EXPECT_EQ(GameManager::instance.Get(), manager_.Get());
+}
+
 TEST_F(GameManagerAlone, ThePackagedEmotionTextsLoadOneAfterTheOtherAndMakeTheJar) {
     EXPECT_EQ(held_->Waiting(), (std::vector<std::string>{GameManager::EmotionalCategoriesKey}));
     Frame();
