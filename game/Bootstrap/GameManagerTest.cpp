@@ -217,7 +217,8 @@ TEST_P(GameManagerDamaged, FailsTheStartUpCheckAndMarksTheAccountAsTheFileSays) 
     Platform::Files::WriteAllText(folder_ / GetParam().file, "not a classic file");
 
     auto startUp = Start();
-    EXPECT_TRUE(startUp.IsFaulted()) << "the save system's start-up check fails";
+    ASSERT_TRUE(startUp.IsFaulted()) << "the save system's start-up check fails";
+    EXPECT_NE(Platform::Async::DescribeException(startUp.Exception()).find("Failed"), std::string::npos);
     const GameAccount& account = GameManager::instance->Account();
     EXPECT_EQ(account.AreSaveFilesCorrupted, GetParam().flagged);
     EXPECT_EQ(account.CustomID != before.CustomID, GetParam().newCustomId);

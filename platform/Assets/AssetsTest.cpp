@@ -140,6 +140,7 @@ TEST_P(LoadFails, OnALaterFrameWithAnErrorThatNamesTheKey) {
     EXPECT_FALSE(task.IsCompleted());
     Frame();
     ASSERT_TRUE(task.IsFaulted());
+    EXPECT_TRUE(task.Exception());
     EXPECT_EQ(handle.GetStatus(), Handle::Status::Failed);
     const std::string message = ErrorOf(handle);
     EXPECT_NE(message.find(GetParam().key), std::string::npos) << message;
