@@ -27,21 +27,6 @@ using namespace Orvane::Tessary;
 
 Engine::Ref<GameManager> GameManager::instance;
 
-namespace {
-
-using UIModelFactory = DI::Factory<UIManagementModel, std::shared_ptr<const NPCCollectionSO>,
-                                   std::shared_ptr<const PetCollectionSO>>;
-using PlantUnlockControllerFactory =
-    DI::Factory<IPlantCardUnlockController, std::shared_ptr<IPlantCardRepository>>;
-using LetterUnlockControllerFactory =
-    DI::Factory<INPCLetterUnlockController, std::shared_ptr<INPCCollection>>;
-using DogTreatRewardControllerFactory =
-    DI::Factory<IDogTreatRewardController, std::shared_ptr<const DogTreatConfigSO>,
-                std::shared_ptr<IDogTreat>>;
-using SandJarModelFactory = DI::Factory<ISandJarModel, std::string, std::string, std::string>;
-
-} // namespace
-
 GameManager::GameManager() = default;
 GameManager::~GameManager() = default;
 

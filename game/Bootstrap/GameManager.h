@@ -67,6 +67,19 @@ public:
         std::string ServerUrl = "https://api2.amplitude.com/2/httpapi";
     };
 
+    // The factories its start-up takes from the container; each later class binds its own. One that is
+    // not bound leaves its product empty.
+    using UIModelFactory = Platform::DI::Factory<UIManagementModel, std::shared_ptr<const NPCCollectionSO>,
+                                                 std::shared_ptr<const PetCollectionSO>>;
+    using PlantUnlockControllerFactory =
+        Platform::DI::Factory<IPlantCardUnlockController, std::shared_ptr<IPlantCardRepository>>;
+    using LetterUnlockControllerFactory =
+        Platform::DI::Factory<INPCLetterUnlockController, std::shared_ptr<INPCCollection>>;
+    using DogTreatRewardControllerFactory =
+        Platform::DI::Factory<IDogTreatRewardController, std::shared_ptr<const DogTreatConfigSO>,
+                              std::shared_ptr<IDogTreat>>;
+    using SandJarModelFactory = Platform::DI::Factory<ISandJarModel, std::string, std::string, std::string>;
+
     static Platform::Engine::Ref<GameManager> instance;
     // The live game manager's `TotalNumberOfSessions`; none without one.
     static std::optional<int32_t> LiveSessionCount();

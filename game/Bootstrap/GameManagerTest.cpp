@@ -332,7 +332,7 @@ protected:
             test_.loader_ = std::make_shared<Assets::Loader>(catalogue, held_,
                                                              &Engine::Application::Current().Scheduler());
             c.Bind<Assets::Loader>().FromInstance(test_.loader_);
-            using JarFactory = Platform::DI::Factory<ISandJarModel, std::string, std::string, std::string>;
+            using JarFactory = GameManager::SandJarModelFactory;
             c.Bind<JarFactory>().FromInstance(std::make_shared<JarFactory>(
                 c.shared_from_this(), [](Platform::DI::Container&, std::string a, std::string b,
                                          std::string j) { return std::make_shared<RecordingJar>(a, b, j); }));

@@ -40,6 +40,8 @@ public:
     void InitialiseUnlockedPlantCards(GameStateNew& s) override {
         log_.push_back("PlantCards");
         EXPECT_EQ(&s, state.get()) << "the cards read the loaded game state";
+        if (cardsThrow)
+            throw std::runtime_error("the card conditions are broken");
     }
     LSystemPlant* CurrentPlantForPots() override { return plant; }
     void SaveCurrentPlant() override { log_.push_back("SavePlant"); }
@@ -47,6 +49,7 @@ public:
     std::shared_ptr<GameStateNew> state;
     std::shared_ptr<GameAccount> account;
     LSystemPlant* plant = nullptr;
+    bool cardsThrow = false;
 
 private:
     Log& log_;
@@ -171,6 +174,16 @@ INSTANTIATE_TEST_SUITE_P(UIManagementModel, AThrowingLoader,
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param);
                          });
+
+TEST_F(LoadOrder, AFailingPlantCardStepIsLoggedAndTheCollectionsStillLoad) {
+    host_.cardsThrow = true;
+    Platform::Core::Console::StartRecording();
+    UIManagementModel model(nullptr, nullptr, host_, RecordingSlots(log_), telemetry_);
+    EXPECT_TRUE(
+        Platform::Core::Console::Contains("PlantCardCondition.dat failed: the card conditions are broken"));
+    Platform::Core::Console::StopRecording();
+    EXPECT_EQ(log_, FullOrder);
+}
 
 TEST_F(LoadOrder, AnUnboundSlotStaysEmptyAndItsStepDoesNothing) {
     UIManagementModel::Slots slots = RecordingSlots(log_);
