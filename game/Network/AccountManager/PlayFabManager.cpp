@@ -67,7 +67,7 @@ Platform::Async::Task<void> PlayFabManager::LoginCore(std::shared_ptr<PlayFabMan
     }
     self->telemetryBackend_->SetPlayerAttribute("PlayFabID", outcome.Result->PlayFabId);
     self->loggedIn_ = true;
-    self->onLoggedIn_.Invoke(outcome.Result->PlayFabId);
+    self->onLoggedIn_->Invoke(outcome.Result->PlayFabId);
 }
 
 Platform::Async::Task<bool> PlayFabManager::Delete() {
@@ -110,16 +110,16 @@ void PlayFabManager::HandleLoginInOtherCode() {
     Platform::Core::Console::Warning("Handle login from elsewhere!");
     loggedIn_ = true;
     std::weak_ptr<Telemetry::IBackend> telemetry = telemetryBackend_;
-    std::weak_ptr<PlayFabManager> weakSelf = weak_from_this();
+    std::weak_ptr<Platform::Event<const std::string&>> loggedIn = onLoggedIn_;
     client_->GetAccountInfo(
         {},
-        [telemetry, weakSelf](const Platform::Backend::GetAccountInfoResult& result) {
+        [telemetry, loggedIn](const Platform::Backend::GetAccountInfoResult& result) {
             if (!result.AccountInfo)
                 return;
             if (auto t = telemetry.lock())
                 t->SetPlayerAttribute("PlayFabID", result.AccountInfo->PlayFabId);
-            if (auto self = weakSelf.lock())
-                self->onLoggedIn_.Invoke(result.AccountInfo->PlayFabId);
+            if (auto event = loggedIn.lock())
+                event->Invoke(result.AccountInfo->PlayFabId);
         },
         [](const Platform::Backend::Error& error) {
             Platform::Core::Console::Error(error.ErrorMessage);

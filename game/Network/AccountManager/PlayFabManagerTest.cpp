@@ -84,9 +84,11 @@ TEST_F(AccountManagerTest, NoticesALoginMadeElsewhereOnce) {
     title->LoginWithCustomID(request, nullptr, nullptr);
     Frames();
     ASSERT_TRUE(title->IsClientLoggedIn());
-    Manager();
+    std::vector<std::string> named;
+    auto subscription = Manager()->OnLoggedIn().Add([&named](const std::string& n) { named.push_back(n); });
     Frames();
     EXPECT_EQ(countWarnings(), 1);
+    EXPECT_EQ(named, (std::vector<std::string>{id})) << "named once the account info arrives";
     EXPECT_EQ(title->CallCount("GetAccountInfo"), 1);
     EXPECT_EQ(telemetry->attributes["PlayFabID"], id);
     for (int i = 0; i < 5; ++i)
