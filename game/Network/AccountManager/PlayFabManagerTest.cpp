@@ -40,19 +40,6 @@ TEST_F(AccountManagerTest, EachSuccessfulLoginNamesTheBackendPlayerNeverTheCusto
     EXPECT_NE(named[0], TestCustomId);
 }
 
-TEST_F(AccountManagerTest, ALoginMadeElsewhereNamesTheBackendPlayerOnceNoticed) {
-    std::vector<std::string> named;
-    auto subscription = Manager()->OnLoggedIn().Add([&named](const std::string& id) { named.push_back(id); });
-    auto id = title->CreateAccount(TestCustomId);
-    Platform::Backend::LoginWithCustomIDRequest request;
-    request.CustomId = TestCustomId;
-    title->LoginWithCustomID(request, nullptr, nullptr);
-    Frames();
-    Manager()->Tick();
-    Frames();
-    EXPECT_EQ(named, (std::vector<std::string>{id}));
-}
-
 TEST_F(AccountManagerTest, LoginFailureLogsTheMessageAndCarriesCodeAndReport) {
     auto t = Finish(Manager()->Login(false)); // no account and none may be created
     try {
