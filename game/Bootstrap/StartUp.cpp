@@ -137,6 +137,8 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     if (options.recordAnalytics)
         Platform::Analytics::RecordClientsToFolder(app.PersistentDataPath());
     auto startUp = StartUp::Run(app);
+    if (options.registerScenes)
+        options.registerScenes(app);
     uint64_t limit = options.frames.value_or(options.maxFrames);
     uint64_t frames = 0;
     while (frames < limit && !app.IsQuitRequested()) {
