@@ -11,6 +11,7 @@
 #include "platform/Analytics/VendorClients.h"
 #include "platform/Core/Console.h"
 #include "platform/Crash/CrashClient.h"
+#include "platform/Files/Files.h"
 
 #include <charconv>
 #include <chrono>
@@ -31,6 +32,8 @@ void PrepareProcess(const Engine::Application& app) {
     options.scrubText = Platform::Crash::Client::PathsRelativeTo(dataPath);
     Platform::Crash::Client::Global().Start(std::move(options), &crashOptions);
     SaveSystem::Constants::Init(dataPath);
+    // Writes of an earlier run that was killed before their rename (some hold encrypted copies).
+    Platform::Files::RemoveStaleTemporaries(dataPath);
     SaveAndLoadData::SetDataFolderProvider([dataPath] { return dataPath; });
 }
 
@@ -52,6 +55,35 @@ void RouteExceptionsToTelemetry(Engine::Application& app, std::shared_ptr<Teleme
     });
 }
 
+// The start-up's load: the save system's load, then the classic account record. Runs at the first
+// start and again after every full restart, which builds a new save system that waits for it.
+Platform::Async::Task<void> LoadSaveData(Engine::Application& app) {
+    Platform::Async::Task<SaveSystem::ISaveSystem::LoadState> load;
+    std::weak_ptr<SaveSystem::ISaveSystem> saveSystem;
+    {
+        // Nothing of the context is held while waiting: a start-up cut short (the program quits
+        // first) lets the context go, and its abandoned load then frees this frame.
+        auto container = app.ProjectContainer();
+        if (!container)
+            throw StartUpError("the project-wide context was not built");
+        auto system = container->Resolve<SaveSystem::ISaveSystem>();
+        saveSystem = system;
+        load = system->Bootstrap();
+    }
+    const auto state = co_await load;
+    if (state != SaveSystem::ISaveSystem::LoadState::Ready) {
+        std::string cause;
+        if (auto system = saveSystem.lock(); system && !system->LocalLoadFailure().empty())
+            cause = ": " + system->LocalLoadFailure();
+        throw StartUpError(std::string("the save system's load ended ") + SaveSystem::NameOf(state) + cause);
+    }
+    auto container = app.ProjectContainer();
+    if (!container)
+        throw StartUpError("the project-wide context went away during the start-up");
+    // Read after the load's check of the classic files, which a fresh account record must not hide.
+    container->Resolve<ClassicRecords>()->LoadAccount();
+}
+
 } // namespace
 
 Platform::Async::Task<void> StartUp::Run(Engine::Application& app) {
@@ -61,24 +93,15 @@ Platform::Async::Task<void> StartUp::Run(Engine::Application& app) {
     if (auto container = app.ProjectContainer())
         RouteExceptionsToTelemetry(app, container->Resolve<Telemetry::IBackend>());
     co_await app.Scenes().LoadSceneAsync(Reset::BootstrapSceneName);
-
-    Platform::Async::Task<SaveSystem::ISaveSystem::LoadState> load;
-    {
-        // Nothing of the context is held while waiting: a start-up cut short (the program quits
-        // first) lets the context go, and its abandoned load then frees this frame.
-        auto container = app.ProjectContainer();
-        if (!container)
-            throw StartUpError("the project-wide context was not built");
-        load = container->Resolve<SaveSystem::ISaveSystem>()->Bootstrap();
-    }
-    const auto state = co_await load;
-    if (state != SaveSystem::ISaveSystem::LoadState::Ready)
-        throw StartUpError(std::string("the save system's load ended ") + SaveSystem::NameOf(state));
-    auto container = app.ProjectContainer();
-    if (!container)
-        throw StartUpError("the project-wide context went away during the start-up");
-    // Read after the load's check of the classic files, which a fresh account record must not hide.
-    container->Resolve<ClassicRecords>()->LoadAccount();
+    co_await LoadSaveData(app);
+    // A full restart loads "Bootstrap" again over a new project-wide context: load its save data.
+    app.Scenes()
+        .SceneLoaded
+        .Add([&app](const std::string& name) {
+            if (name == Reset::BootstrapSceneName)
+                LoadSaveData(app).Forget();
+        })
+        .Detach();
 }
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
