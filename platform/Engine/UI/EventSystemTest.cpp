@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 
@@ -261,6 +262,26 @@ TEST_F(TapScene, OverrideSortingCanvasIsHitAboveItsParentsElements) {
     EXPECT_EQ(onClick, 0);
 }
 
+TEST_F(TapScene, CameraCanvasIsHitThroughItsCamera) {
+    Build();
+    canvas_->GetGameObject().SetActive(false);
+    GameObject& worldUi = app_->CreateGameObject("WorldCanvas");
+    auto& c = worldUi.AddComponent<Canvas>();
+    c.renderMode = RenderMode::ScreenSpaceCamera;
+    c.planeDistance = 10;
+    c.Refresh();
+    // The canvas fills the camera's view on the plane z 0, in screen-sized units.
+    auto corners = c.GetComponent<RectTransform>()->GetWorldCorners();
+    EXPECT_NEAR(corners[2].y, 5, 1e-3f);
+    EXPECT_NEAR(corners[0].z, 0, 1e-3f);
+    GameObject& target = ImageElement("Target", {500, 1100, 80, 140}, &worldUi);
+    target.AddComponent<ClickRecorder>(&clicks);
+    Frame();
+    Gestures::Tap(*app_, {540, 1170});
+    Gestures::Tap(*app_, {400, 1170});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Target"}));
+}
+
 // --- drags ---
 
 class ScrollScene : public Testing::UiTest {
@@ -333,6 +354,49 @@ TEST_F(ScrollScene, InertiaGlidesThenStopsAskingForFrames) {
     for (int i = 0; i < 600 && scroll->Velocity().Length() > 0; ++i)
         Frame();
     EXPECT_EQ(scroll->Velocity().Length(), 0);
+}
+
+// A list item that takes sideways drags itself and hands the others to the scroll view above it.
+class SidewaysDraggable : public Component,
+                          public IBeginDragHandler,
+                          public IDragHandler,
+                          public IEndDragHandler {
+public:
+    ScrollRect* scroll = nullptr;
+    int ownDrags = 0;
+    void OnBeginDrag(PointerEventData& e) override {
+        Vector2 d = e.position - e.pressPosition;
+        forwarding_ = std::abs(d.y) > std::abs(d.x);
+        if (forwarding_)
+            scroll->OnBeginDrag(e);
+        else
+            ++ownDrags;
+    }
+    void OnDrag(PointerEventData& e) override {
+        if (forwarding_)
+            scroll->OnDrag(e);
+    }
+    void OnEndDrag(PointerEventData& e) override {
+        if (forwarding_)
+            scroll->OnEndDrag(e);
+    }
+
+private:
+    bool forwarding_ = false;
+};
+
+TEST_F(ScrollScene, DragsForwardedFromAnItemScrollTheView) {
+    Build();
+    auto& item = button->GetGameObject().AddComponent<SidewaysDraggable>();
+    item.scroll = scroll;
+    Frame();
+    Gestures::Drag(*app_, {540, 500}, {840, 520});
+    EXPECT_EQ(item.ownDrags, 1);
+    EXPECT_FLOAT_EQ(content->AnchoredPosition().y, 0);
+    Gestures::Drag(*app_, {540, 500}, {560, 800});
+    EXPECT_EQ(item.ownDrags, 1);
+    EXPECT_FLOAT_EQ(content->AnchoredPosition().y, 300);
+    EXPECT_EQ(clicks, 0);
 }
 
 TEST_F(ScrollScene, BackKeyIsPolledAndAnnounced) {
