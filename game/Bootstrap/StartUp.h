@@ -69,7 +69,8 @@ struct HeadlessOptions {
     std::function<void(Platform::Engine::Application&)> registerScenes;
 };
 
-// Returns the process exit code: 0 when the start-up finished (or the frames ran), 1 on failure.
+// Returns the process exit code: 0 when the start-up finished (or the frames ran), 1 on failure. A
+// finished start-up also prints the session it counted.
 int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err);
 
 } // namespace Orvane::Tessary::Bootstrap
