@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstring>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <thread>
 #include <type_traits>
 
@@ -93,15 +95,17 @@ void ApplyOtherRule(Source&& source, const Rule& rule, LSystemText& out) {
     }
 }
 
-// A plain rule over a long string is applied on several threads. Each thread takes one stretch of the
-// source: it counts its matches; from the running sum of the counts every stretch knows where its
-// output starts and which pool slots its fresh characters take; then each thread writes its stretch
-// of the output. Threads write only their own output and their own reserved slots; a character carried
+// A plain rule over a long string is applied on several threads. The source is cut into stretches
+// (how many depends on its length alone), and the threads take stretches one after another until none
+// is left, so that a thread the machine runs late holds up no more than one stretch. For each stretch
+// they count its matches; from the running sum of the counts every stretch knows where its output
+// starts and which pool slots its fresh characters take; then they write the stretches of the output.
+// Threads write only their own stretches of the output and of the reserved slots; a character carried
 // over from the caller's string gains its handle by an atomic count, since one object may sit at two
 // places of a string read from outside. Matched characters stay in the source, to be let go by its
-// owner on this thread. The output is the same whatever the number of threads.
-constexpr size_t ParallelFrom = size_t{1} << 18; // symbols of source
-constexpr size_t StretchAtLeast = size_t{1} << 16;
+// owner on this thread. Output and slots are the same whatever the number of threads.
+constexpr size_t ParallelFrom = size_t{1} << 17; // symbols of source
+constexpr size_t StretchLength = size_t{1} << 15;
 
 unsigned threadLimit = 0;
 
@@ -117,28 +121,36 @@ struct Stretch {
     std::vector<CharacterPool::Run> runs;
 };
 
-// Runs work on every stretch, on threads of their own where they can be started; a stretch whose
-// thread cannot be started is done on this one, as is the first.
+// Runs work on every stretch, on this thread and on up to `helpers` threads started for it (as many as
+// can be started), each taking the next stretch left. This thread waits for the stretches to be done,
+// not for the helpers to end: a helper that the machine starts late finds nothing left and ends on its
+// own, touching only the shared count it keeps alive.
 template <typename Work>
-void OnEach(std::vector<Stretch>& stretches, Work&& work) {
-    const size_t n = stretches.size();
-    if (n == 1) {
-        work(stretches[0]);
-        return;
-    }
-    std::vector<std::thread> workers;
-    size_t started = 1;
+void OnEach(std::vector<Stretch>& stretches, size_t helpers, Work&& work) {
+    struct Job {
+        std::atomic<size_t> next{0};
+        std::atomic<size_t> done{0};
+        size_t count = 0;
+        std::function<void(size_t)> run; // called only for a stretch taken, so while the caller waits
+    };
+    auto job = std::make_shared<Job>();
+    job->count = stretches.size();
+    job->run = [&](size_t t) { work(stretches[t]); };
+    const auto take = [](Job& j) {
+        for (size_t t; (t = j.next.fetch_add(1, std::memory_order_relaxed)) < j.count;) {
+            j.run(t);
+            if (j.done.fetch_add(1, std::memory_order_acq_rel) + 1 == j.count)
+                j.done.notify_all();
+        }
+    };
     try {
-        workers.reserve(n - 1);
-        for (; started < n; ++started)
-            workers.emplace_back([&, t = started] { work(stretches[t]); });
+        for (size_t k = 0; k < helpers; ++k)
+            std::thread([job, take] { take(*job); }).detach();
     } catch (const std::exception&) {
     }
-    for (size_t t = started; t < n; ++t)
-        work(stretches[t]);
-    work(stretches[0]);
-    for (auto& w : workers)
-        w.join();
+    take(*job);
+    for (size_t d; (d = job->done.load(std::memory_order_acquire)) != job->count;)
+        job->done.wait(d, std::memory_order_acquire);
 }
 
 // One stretch of a plain rule: unmatched characters go across (moved from a work string, a handle more
@@ -170,10 +182,11 @@ void FillPlainStretch(Source& source, const Rule& rule, const RuleShape& shape, 
             used = 0;
         }
         const CharacterPool::Index first = s.runs[run].first + used;
-        std::memcpy(static_cast<void*>(&CharacterPool::SlotOf(first)), words,
-                    length * sizeof(CharacterPool::Slot));
-        for (uint32_t k = 0; k < length; ++k)
+        CharacterPool::Slot* slot = &CharacterPool::SlotOf(first);
+        for (uint32_t k = 0; k < length; ++k) {
+            slot[k] = words[k];
             new (next + k) RuleCharacterPtr(RuleCharacterPtr::Adopt(first + k));
+        }
         next += length;
         used += length;
     }
@@ -183,15 +196,15 @@ template <typename Source>
 void ApplyPlainRule(Source&& source, const Rule& rule, const RuleShape& shape, LSystemText& out) {
     constexpr bool owned = !std::is_const_v<std::remove_reference_t<Source>>;
     const size_t n = source.size();
-    const size_t threads =
-        n < ParallelFrom ? 1 : std::max<size_t>(1, std::min<size_t>(ThreadsToUse(), n / StretchAtLeast));
+    const size_t count = n < ParallelFrom ? 1 : n / StretchLength;
+    const size_t helpers = std::min(ThreadsToUse(), count) - 1;
     const auto length = static_cast<uint32_t>(shape.slots.size());
-    std::vector<Stretch> stretches(threads);
-    for (size_t t = 0; t < threads; ++t) {
-        stretches[t].begin = n * t / threads;
-        stretches[t].end = n * (t + 1) / threads;
+    std::vector<Stretch> stretches(count);
+    for (size_t t = 0; t < count; ++t) {
+        stretches[t].begin = n * t / count;
+        stretches[t].end = n * (t + 1) / count;
     }
-    OnEach(stretches, [&](Stretch& s) {
+    OnEach(stretches, helpers, [&](Stretch& s) {
         size_t matches = 0;
         for (size_t i = s.begin; i < s.end; ++i)
             matches += rule.Matches(source[i]) ? 1 : 0;
@@ -208,10 +221,12 @@ void ApplyPlainRule(Source&& source, const Rule& rule, const RuleShape& shape, L
         at += (s.end - s.begin) + s.matches * (length - 1);
         CharacterPool::ReserveRuns(static_cast<uint64_t>(s.matches) * length, length, s.runs);
     }
-    if (threads == 1) {
-        FillPlainStretch<owned, false>(source, rule, shape, stretches[0]);
+    if (helpers == 0) {
+        for (const auto& s : stretches)
+            FillPlainStretch<owned, false>(source, rule, shape, s);
     } else {
-        OnEach(stretches, [&](Stretch& s) { FillPlainStretch<owned, true>(source, rule, shape, s); });
+        OnEach(stretches, helpers,
+               [&](Stretch& s) { FillPlainStretch<owned, true>(source, rule, shape, s); });
     }
     out.Grown(size);
 }
