@@ -280,15 +280,21 @@ bool ApplyRule(Source&& source, const Rule& rule, LSystemText& out, std::vector<
         else
             return RuleCharacterPtr(source[i]);
     };
-    for (size_t i = 0; i < first; ++i)
-        write.Put(take(i));
+    // Unchanged characters go across a run at a time: index copies.
+    auto carry = [&](size_t from, size_t to) {
+        if constexpr (owned)
+            write.PutMoved(source.data() + from, to - from);
+        else
+            write.PutCopies(source.data() + from, to - from);
+    };
     LSystemText scratch;
     size_t choice = 0;
+    size_t unchanged = 0; // start of the run of unmatched characters not yet written
     for (size_t i = first; i < n; ++i) {
-        if (!rule.Matches(source[i])) {
-            write.Put(take(i));
+        if (!rule.Matches(source[i]))
             continue;
-        }
+        carry(unchanged, i);
+        unchanged = i + 1;
         if (shape.single) {
             const auto& r = shape.single->Replacement;
             if (shape.nIndex >= 0 && !source[i]->Subscript().IsNullOrEmpty()) {
@@ -306,6 +312,7 @@ bool ApplyRule(Source&& source, const Rule& rule, LSystemText& out, std::vector<
             AppendReplacement(write, std::move(c), chosen->ReplaceNSubscript(c, scratch));
         }
     }
+    carry(unchanged, n);
     return true;
 }
 

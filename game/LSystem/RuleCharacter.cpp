@@ -284,6 +284,25 @@ void LSystemText::assign(const RuleCharacterPtr* first, const RuleCharacterPtr* 
     size_ = n;
 }
 
+void LSystemText::Appender::PutCopies(const RuleCharacterPtr* first, size_t count) {
+    if (count == 0)
+        return;
+    assert(next_ + count <= text_.data_ + text_.capacity_);
+    RetainHandles(first, count);
+    std::memcpy(static_cast<void*>(next_), first, count * sizeof(RuleCharacterPtr));
+    next_ += count;
+}
+
+void LSystemText::Appender::PutMoved(RuleCharacterPtr* first, size_t count) {
+    if (count == 0)
+        return;
+    assert(next_ + count <= text_.data_ + text_.capacity_);
+    std::memcpy(static_cast<void*>(next_), first, count * sizeof(RuleCharacterPtr));
+    for (size_t k = 0; k < count; ++k)
+        new (first + k) RuleCharacterPtr();
+    next_ += count;
+}
+
 void LSystemText::Reallocate(size_t capacity) {
     auto* fresh = static_cast<RuleCharacterPtr*>(::operator new(capacity * sizeof(RuleCharacterPtr)));
     // A handle is its index alone: it moves as its bytes.

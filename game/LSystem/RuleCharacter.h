@@ -350,30 +350,26 @@ public:
         std::swap(capacity_, o.capacity_);
     }
 
-    // Writes handles after the end, into room reserved beforehand; the string counts each as it is
-    // written, so that it stays whole whatever a write throws.
+    // Writes handles after the end, into room reserved beforehand; the string counts what was written
+    // when the appender goes, so that it stays whole whatever a write throws.
     class Appender {
     public:
-        explicit Appender(LSystemText& text) : text_(text) {}
-        void Put(RuleCharacterPtr&& c) { new (Next()) RuleCharacterPtr(std::move(c)); }
-        void PutCopy(const RuleCharacterPtr& c) { new (Next()) RuleCharacterPtr(c); }
-        // A fresh pool character, taking over the one reference it was made with.
-        void Adopt(CharacterPool::Index i) { new (Next()) RuleCharacterPtr(RuleCharacterPtr::Adopt(i)); }
-        // count fresh characters in consecutive slots from first.
-        void AdoptRun(CharacterPool::Index first, uint32_t count) {
-            assert(text_.size_ + count <= text_.capacity_);
-            RuleCharacterPtr* next = text_.data_ + text_.size_;
-            for (uint32_t k = 0; k < count; ++k)
-                new (next + k) RuleCharacterPtr(RuleCharacterPtr::Adopt(first + k));
-            text_.size_ += count;
+        explicit Appender(LSystemText& text) : text_(text), next_(text.data_ + text.size_) {}
+        Appender(const Appender&) = delete;
+        Appender& operator=(const Appender&) = delete;
+        ~Appender() { text_.size_ = static_cast<size_t>(next_ - text_.data_); }
+        void Put(RuleCharacterPtr&& c) {
+            assert(next_ < text_.data_ + text_.capacity_);
+            new (next_) RuleCharacterPtr(std::move(c));
+            ++next_;
         }
+        // count handles copied (one more handle on each) or moved (leaving empty handles) at once.
+        void PutCopies(const RuleCharacterPtr* first, size_t count);
+        void PutMoved(RuleCharacterPtr* first, size_t count);
 
     private:
-        RuleCharacterPtr* Next() {
-            assert(text_.size_ < text_.capacity_);
-            return text_.data_ + text_.size_++;
-        }
         LSystemText& text_;
+        RuleCharacterPtr* next_;
     };
 
     // For writers on several threads: the room after the end, filled by them without the string's
