@@ -3,7 +3,8 @@
 // plain std::string rewrite of the same grammar in the same run.
 //
 // Counters: "symbols/s" is symbols written per second over all generations of one run; "peak_MB" is
-// the most heap memory in use at once during a run, counted by this program's allocator hooks.
+// the most heap memory in use at once during a run, counted by this program's allocator hooks, with
+// everything the character pool holds counted as the run's (see PeakMeasure).
 
 #include "game/LSystem/IPlantSaveFile.h"
 #include "game/LSystem/LSystemGeneration.h"
