@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <random>
@@ -30,6 +31,8 @@ struct Options {
 };
 
 pid_t Start(const std::vector<std::string>& args, const std::filesystem::path& output) {
+    std::cout.flush(); // the child must not print what this process has buffered
+    std::fflush(stdout);
     pid_t pid = ::fork();
     if (pid < 0)
         throw std::runtime_error(std::string("fork: ") + std::strerror(errno));

@@ -100,7 +100,7 @@ int Run(const std::filesystem::path& folder, const std::filesystem::path& logPat
     plant->SetPlantConfigAndRuleData(species.Config, species.Rules);
 
     SaveLayer layer(folder);
-    layer.system->Bootstrap();
+    auto load = layer.system->Bootstrap();
     while (layer.system->LocalLoadState() == SaveSystem::ISaveSystem::LoadState::Loading)
         layer.Frame();
     if (layer.system->LocalLoadState() != SaveSystem::ISaveSystem::LoadState::Ready) {
