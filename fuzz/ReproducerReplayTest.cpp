@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 
 namespace {
 
@@ -20,6 +21,11 @@ struct SavedInput {
     std::string kind;   // "repro" or "seeds"
     std::filesystem::path file;
 };
+
+// What a failing row prints as its parameter.
+void PrintTo(const SavedInput& input, std::ostream* os) {
+    *os << input.kind << "/" << input.target << "/" << input.file.filename().string();
+}
 
 // "ClassicFile" -> "classic_file", as CMake names the fuzz programs.
 std::string SnakeName(std::string_view name) {
