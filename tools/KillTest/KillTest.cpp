@@ -4,6 +4,7 @@
 // whose file holds less than its last completed save (rolled back) or more than its last started one.
 // Every 25 kills the real `tessary` starts on the folder and must finish its start-up. Prints the kills,
 // the files checked and the failures; exits 1 when anything failed.
+// tessary_kill_test --check DATA_DIR LOG: only the check, of a folder and log left by an earlier run.
 
 #include "tools/KillTest/Streams.h"
 
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <sys/wait.h>
 #include <thread>
@@ -25,6 +27,7 @@ using namespace Orvane::Tessary;
 namespace {
 
 struct Options {
+    std::optional<std::pair<std::filesystem::path, std::filesystem::path>> checkOnly;
     int kills = 200;
     uint64_t seed = std::random_device{}();
     bool keep = false;
@@ -158,19 +161,31 @@ int main(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--seed" && i + 1 < argc)
+        if (a == "--check" && i + 2 < argc) {
+            options.checkOnly.emplace(argv[i + 1], argv[i + 2]);
+            i += 2;
+        } else if (a == "--seed" && i + 1 < argc)
             options.seed = std::stoull(argv[++i]);
         else if (a == "--keep")
             options.keep = true;
         else if (!a.empty() && std::isdigit(static_cast<unsigned char>(a[0])))
             options.kills = std::stoi(a);
         else {
-            std::cerr << "usage: tessary_kill_test [N] [--seed S] [--keep]\n";
+            std::cerr << "usage: tessary_kill_test [N] [--seed S] [--keep] | --check DATA_DIR LOG\n";
             return 2;
         }
     }
     Platform::Core::Console::SetQuiet(true);
     try {
+        if (options.checkOnly) {
+            const auto& [data, log] = *options.checkOnly;
+            KillTest::UseDataFolder(data);
+            Figures figures;
+            Check(data, log, 0, figures);
+            std::cout << "files checked: " << figures.filesChecked << "\nfailures: " << figures.failures
+                      << "\n";
+            return figures.failures == 0 ? 0 : 1;
+        }
         return Run(options, std::filesystem::canonical("/proc/self/exe").parent_path());
     } catch (const std::exception& e) {
         std::cerr << "tessary_kill_test: " << e.what() << "\n";
