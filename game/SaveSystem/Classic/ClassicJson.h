@@ -326,7 +326,8 @@ void ClassicJsonWriter::WritePointer(const std::shared_ptr<T>& p) {
     if (!counting_ && references_[key] > 1) {
         id = &(ids_[key] = std::to_string(nextId_++));
     }
-    const std::type_index runtimeType(typeid(*p));
+    const T& object = *p; // typeid of a plain reference: clang warns on typeid(*p)
+    const std::type_index runtimeType(typeid(object));
     if (runtimeType != std::type_index(typeid(T))) {
         if constexpr (std::is_polymorphic_v<T>) {
             const auto* entry = PolymorphicTypes<T>::FindByType(runtimeType);
