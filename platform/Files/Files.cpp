@@ -26,36 +26,43 @@ bool FaultFor(const std::filesystem::path& path) {
 
 std::optional<Bytes> ReadAllBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in)
+        return std::nullopt;
     Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    if (in.bad())
+        return std::nullopt;
     return bytes;
 }
 
 std::optional<std::string> ReadAllText(const std::filesystem::path& path) {
     auto bytes = ReadAllBytes(path);
-    if (!bytes) return std::nullopt;
+    if (!bytes)
+        return std::nullopt;
     return std::string(bytes->begin(), bytes->end());
 }
 
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
     auto name = path.filename().string();
-    return path.parent_path() /
-           ("." + name + "." + std::to_string(::getpid()) + "." + std::to_string(temporaryCounter++) + ".tmp");
+    return path.parent_path() / ("." + name + "." + std::to_string(::getpid()) + "." +
+                                 std::to_string(temporaryCounter++) + ".tmp");
 }
 
 void WriteAllBytes(const std::filesystem::path& path, const Bytes& bytes) {
-    if (FaultFor(path)) throw FileError("write failed (injected): " + path.string());
+    if (FaultFor(path))
+        throw FileError("write failed (injected): " + path.string());
     std::error_code ec;
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    if (path.has_parent_path())
+        std::filesystem::create_directories(path.parent_path(), ec);
     auto tmp = TemporaryPathFor(path);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw FileError("cannot create " + tmp.string() + ": " + std::strerror(errno));
+    if (fd < 0)
+        throw FileError("cannot create " + tmp.string() + ": " + std::strerror(errno));
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             int err = errno;
             ::close(fd);
             ::unlink(tmp.c_str());
@@ -92,7 +99,21 @@ bool Delete(const std::filesystem::path& path) {
 
 void Replace(const std::filesystem::path& from, const std::filesystem::path& to) {
     if (::rename(from.c_str(), to.c_str()) != 0)
-        throw FileError("cannot rename " + from.string() + " to " + to.string() + ": " + std::strerror(errno));
+        throw FileError("cannot rename " + from.string() + " to " + to.string() + ": " +
+                        std::strerror(errno));
+}
+
+std::filesystem::path MoveAside(const std::filesystem::path& path) {
+    std::error_code ec;
+    auto aside = path;
+    aside += ".unreadable";
+    for (int n = 1;
+         std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found; ++n) {
+        aside = path;
+        aside += ".unreadable." + std::to_string(n);
+    }
+    Replace(path, aside);
+    return aside;
 }
 
 void SetWriteFaultForTesting(std::function<bool(const std::filesystem::path&)> fault) {
@@ -101,9 +122,11 @@ void SetWriteFaultForTesting(std::function<bool(const std::filesystem::path&)> f
 }
 
 bool IsPlainFileName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
+    if (name.empty() || name == "." || name == "..")
+        return false;
     for (char c : name)
-        if (c == '/' || c == '\\' || c == '\0') return false;
+        if (c == '/' || c == '\\' || c == '\0')
+            return false;
     return true;
 }
 
