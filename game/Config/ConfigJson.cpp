@@ -3,7 +3,6 @@
 #include "game/Model/Json/WireJson.h"
 #include "game/Model/Shared/Rewards/Rewards.h"
 
-#include <cctype>
 #include <type_traits>
 
 namespace Orvane::Tessary::Config::ConfigJson {
@@ -29,15 +28,6 @@ std::string Key(const char* declared, Names names) {
 
 const char* NameOf(RewardType reward) {
     return reward == RewardType::Plant ? "Plant" : "Letter";
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 template <class T>
@@ -114,7 +104,7 @@ void ReadValue(const Value& json, T& value, Names names) {
         if (json.is_string()) {
             const auto& text = json.get_ref<const std::string&>();
             for (RewardType candidate : {RewardType::Letter, RewardType::Plant}) {
-                if (EqualsIgnoreCase(text, NameOf(candidate))) {
+                if (Model::Json::EqualsIgnoreCase(text, NameOf(candidate))) {
                     value = candidate;
                     return;
                 }
