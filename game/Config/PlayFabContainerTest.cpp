@@ -12,6 +12,7 @@
 #include "platform/Files/Files.h"
 
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include <functional>
 #include <map>
@@ -34,7 +35,8 @@ public:
 struct PlayFabContainerTest : Network::Testing::BackendFixture {
     std::filesystem::path dir =
         std::filesystem::temp_directory_path() /
-        ("config-container-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ("config-container-" + std::to_string(::getpid()) + "-" +
+         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::shared_ptr<ManualTime> time = std::make_shared<ManualTime>();
     std::shared_ptr<Analytics::RecordingService> analytics = std::make_shared<Analytics::RecordingService>();
     std::shared_ptr<Platform::DI::Container> container;
@@ -410,7 +412,7 @@ TEST_F(PlayFabContainerTest, AReplyAfterAFullRestartIsDropped) {
 }
 
 TEST(DefaultDiskStoreTest, WritesTheClassicCipherOfTheNamesAsWritten) {
-    auto dir = std::filesystem::temp_directory_path() / "config-disk-store";
+    auto dir = std::filesystem::temp_directory_path() / ("config-disk-store-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     auto factory = std::make_shared<SaveSystem::Encryption::DefaultFactory>();

@@ -6,6 +6,7 @@
 #include "platform/Files/Files.h"
 
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include <set>
 
@@ -23,7 +24,8 @@ constexpr const char* FriendableNPCs = "E23_7_FriendableNPCs";
 struct PlayFabExperimentsTest : Network::Testing::BackendFixture {
     std::filesystem::path dir =
         std::filesystem::temp_directory_path() /
-        ("experiments-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ("experiments-" + std::to_string(::getpid()) + "-" +
+         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::shared_ptr<Analytics::RecordingService> analytics = std::make_shared<Analytics::RecordingService>();
     std::shared_ptr<PlayFabExperiments> experiments;
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace Platform::Backend {
 namespace {
@@ -14,7 +15,7 @@ struct LocalTitleTreatmentTest : ::testing::Test {
     Async::Scheduler scheduler;
     std::filesystem::path dir =
         std::filesystem::temp_directory_path() /
-        ("localtitle-treatment-" +
+        ("localtitle-treatment-" + std::to_string(::getpid()) + "-" +
          std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::path path = dir / LocalTitle::DefaultFileName;
 
