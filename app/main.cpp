@@ -1,6 +1,9 @@
 // tessary: the game. Without a window front end it runs headless (see --help).
 
 #include "game/Bootstrap/StartUp.h"
+#ifdef TESSARY_DEV_TOOLS
+#include "dev/WidgetGallery.h"
+#endif
 
 #include <iostream>
 #include <string>
@@ -23,5 +26,10 @@ int main(int argc, char** argv) {
         options.dataDir = *cl.dataDir;
     options.frames = cl.frames;
     options.recordAnalytics = true;
+#ifdef TESSARY_DEV_TOOLS
+    options.registerScenes = [](Platform::Engine::Application& app) {
+        Orvane::Tessary::Dev::RegisterWidgetGallery(app.Scenes());
+    };
+#endif
     return Orvane::Tessary::Bootstrap::RunHeadless(options, std::cout, std::cerr);
 }

@@ -1,7 +1,7 @@
 #include "game/Bootstrap/ProjectContextComposition.h"
 
 #include "game/Analytics/AnalyticsInstaller.h"
-#include "game/Bootstrap/ClassicRecords.h"
+#include "game/Bootstrap/GameManager.h"
 #include "game/Bootstrap/HeadlessDialogueDisplay.h"
 #include "game/Bootstrap/VendorMetricsSink.h"
 #include "game/DependencyInjection/ApplicationEventProvider.h"
@@ -9,7 +9,9 @@
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Dialogue/DialogueManager.h"
 #include "game/Dialogue/DialogueScripts.h"
+#include "game/Dialogue/VariableStore.h"
 #include "game/Network/PlayFabNetworkInstaller.h"
+#include "game/Plants/SpeciesCardRepository.h"
 #include "game/PlayerState/Installer.h"
 #include "game/Reset/Reset.h"
 #include "game/SaveSystem/Default/Dependencies.h"
@@ -17,7 +19,9 @@
 #include "game/Telemetry/Installer.h"
 #include "game/Util/DefaultUtilityInstaller.h"
 #include "game/Util/MetricsLog.h"
+#include "platform/Assets/Loader.h"
 #include "platform/Backend/LocalTitle.h"
+#include "platform/Localization/StringTables.h"
 
 namespace Orvane::Tessary::Bootstrap {
 
@@ -26,43 +30,66 @@ namespace Engine = Platform::Engine;
 
 namespace {
 
-// What the app itself binds for the installers after it: the classic records (the backend's account
-// source), the offline backend title, and the application's focus and quit events for the saver.
+// What the app itself binds for the installers after it: the packaged assets' loader, the offline
+// backend title, the application's focus and quit events for the saver, and the string tables of
+// assets/strings in "en".
 class AppBindings final : public DI::Installer {
 public:
-    AppBindings(Engine::Application& app, std::shared_ptr<ClassicRecords> records)
-        : app_(app), records_(std::move(records)) {}
+    explicit AppBindings(Engine::Application& app) : app_(app) {}
 
     void InstallBindings(DI::Container& container) override {
-        container.Bind<ClassicRecords, Network::AccountManager::IGameAccountSource>().FromInstance(records_);
+        container.Bind<Platform::Assets::Loader>().FromInstance(std::make_shared<Platform::Assets::Loader>(
+            Platform::Assets::Catalogue::Load(Platform::Assets::Catalogue::DefaultFolder()), nullptr,
+            &app_.Scheduler()));
         Platform::Backend::LocalTitle::Options title;
         title.FilePath = app_.PersistentDataPath() / Platform::Backend::LocalTitle::DefaultFileName;
         container.Bind<Platform::Backend::IClient>().FromInstance(
             std::make_shared<Platform::Backend::LocalTitle>(std::move(title)));
         container.Bind<SaveSystem::Default::IApplicationEvents>().FromInstance(
             std::make_shared<SaveSystem::Default::EngineApplicationEvents>(app_));
+        auto strings =
+            std::make_shared<Platform::Localization::StringTables>(Platform::Localization::StringTables::Load(
+                std::filesystem::path(TESSARY_ASSETS_DIR) / "strings"));
+        strings->SetLocale("en");
+        container.Bind<Platform::Localization::StringTables>().FromInstance(std::move(strings));
     }
 
 private:
     Engine::Application& app_;
-    std::shared_ptr<ClassicRecords> records_;
 };
 
-// Once the container is built: the dialogue manager reads its save data from it and listens to its runner.
+// The script variables the shipped dialogue keeps between sessions (content data: every other
+// variable lives for the scene only).
+std::vector<Dialogue::DiskVariable> ShippedDiskVariables() {
+    return {{"ferns_beats_heard", "how many of Fern's story beats the player has heard"},
+            {"woodlands_milestone", "the last woodlands milestone the player reached"}};
+}
+
+// Once the container is built: the dialogue manager reads its save data from it and listens to its
+// runner, and the runner keeps its variables in a VariableStore over the saved dialogue data.
 class DialogueManagerStart final : public DI::IInitializable {
 public:
     DialogueManagerStart(std::shared_ptr<Dialogue::DialogueManager> manager,
+                         std::shared_ptr<Platform::Yarn::DialogueRunner> runner,
                          std::weak_ptr<DI::Container> container)
-        : manager_(std::move(manager)), container_(std::move(container)) {}
+        : manager_(std::move(manager)), runner_(std::move(runner)), container_(std::move(container)) {}
     void Initialize() override {
-        if (auto c = container_.lock())
+        if (auto c = container_.lock()) {
             manager_->InjectDependencies(c);
+            variables_ = std::make_shared<Dialogue::VariableStore>(
+                ShippedDiskVariables(), c->Resolve<Dialogue::ISaveData>(),
+                c->TryResolve<SaveSystem::ISaveSystem>(), manager_, c->TryResolve<Telemetry::IBackend>());
+            runner_->SetVariableStorage(variables_);
+            variables_->OnEnable();
+        }
         manager_->OnEnable();
     }
 
 private:
     std::shared_ptr<Dialogue::DialogueManager> manager_;
+    std::shared_ptr<Platform::Yarn::DialogueRunner> runner_;
     std::weak_ptr<DI::Container> container_;
+    std::shared_ptr<Dialogue::VariableStore> variables_;
 };
 
 class DialogueInstaller final : public DI::Installer {
@@ -75,7 +102,7 @@ public:
         manager->InstallBindings(container);
         std::weak_ptr<DI::Container> weak = container.shared_from_this();
         container.Bind<DI::IInitializable>().FromInstance(
-            std::make_shared<DialogueManagerStart>(manager, weak));
+            std::make_shared<DialogueManagerStart>(manager, runner, weak));
     }
 };
 
@@ -83,18 +110,13 @@ public:
 
 void ComposeProjectContext(Engine::ProjectContext& context) {
     Engine::Application& app = context.App();
-    auto records = std::make_shared<ClassicRecords>();
-    std::weak_ptr<ClassicRecords> weakRecords = records;
-    auto sessionCount = [weakRecords]() -> std::optional<int32_t> {
-        auto r = weakRecords.lock();
-        return r ? r->SessionCount() : std::nullopt;
-    };
+    auto sessionCount = [] { return GameManager::LiveSessionCount(); };
     MetricsLog::SetSink(std::make_shared<VendorMetricsSink>());
     MetricsLog::SetSessionCounter(sessionCount);
 
     context.PlainInstallers.push_back(std::make_shared<Telemetry::Installer>());
     context.PlainInstallers.push_back(std::make_shared<Util::DefaultUtilityInstaller>());
-    context.PlainInstallers.push_back(std::make_shared<AppBindings>(app, records));
+    context.PlainInstallers.push_back(std::make_shared<AppBindings>(app));
     context.PlainInstallers.push_back(std::make_shared<Network::PlayFabNetworkInstaller>());
     context.PlainInstallers.push_back(std::make_shared<Analytics::AnalyticsInstaller>(sessionCount));
     context.PlainInstallers.push_back(std::make_shared<SaveSystem::Default::Installer>());
@@ -103,6 +125,9 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
     context.AddInstaller<ApplicationEventProvider>();
     context.AddInstaller<HelperInstaller>();
     context.AddInstaller<PlayerState::Installer>();
+    // Last: its start-up reads the classic state once every service of the context exists.
+    auto& gameManager = context.AddInstaller<GameManager>();
+    gameManager.plantCardRepository = std::make_shared<SpeciesCardRepository>();
 }
 
 void RegisterScenes(Engine::Application& app) {

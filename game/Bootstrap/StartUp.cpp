@@ -1,6 +1,6 @@
 #include "game/Bootstrap/StartUp.h"
 
-#include "game/Bootstrap/ClassicRecords.h"
+#include "game/Bootstrap/GameManager.h"
 #include "game/Bootstrap/ProjectContextComposition.h"
 #include "game/Reset/Reset.h"
 #include "game/SaveSystem/Classic/SaveAndLoadData.h"
@@ -11,6 +11,7 @@
 #include "platform/Analytics/VendorClients.h"
 #include "platform/Core/Console.h"
 #include "platform/Crash/CrashClient.h"
+#include "platform/Files/Files.h"
 
 #include <charconv>
 #include <chrono>
@@ -31,6 +32,8 @@ void PrepareProcess(const Engine::Application& app) {
     options.scrubText = Platform::Crash::Client::PathsRelativeTo(dataPath);
     Platform::Crash::Client::Global().Start(std::move(options), &crashOptions);
     SaveSystem::Constants::Init(dataPath);
+    // Writes of an earlier run that was killed before their rename (some hold encrypted copies).
+    Platform::Files::RemoveStaleTemporaries(dataPath);
     SaveAndLoadData::SetDataFolderProvider([dataPath] { return dataPath; });
 }
 
@@ -52,6 +55,31 @@ void RouteExceptionsToTelemetry(Engine::Application& app, std::shared_ptr<Teleme
     });
 }
 
+// The start-up's load: the save system's load (the classic records were read while the project-wide
+// context was built). Runs at the first start and again after every full restart, which builds a new
+// save system that waits for it.
+Platform::Async::Task<void> LoadSaveData(Engine::Application& app) {
+    Platform::Async::Task<SaveSystem::ISaveSystem::LoadState> load;
+    std::weak_ptr<SaveSystem::ISaveSystem> saveSystem;
+    {
+        // Nothing of the context is held while waiting: a start-up cut short (the program quits
+        // first) lets the context go, and its abandoned load then frees this frame.
+        auto container = app.ProjectContainer();
+        if (!container)
+            throw StartUpError("the project-wide context was not built");
+        auto system = container->Resolve<SaveSystem::ISaveSystem>();
+        saveSystem = system;
+        load = system->Bootstrap();
+    }
+    const auto state = co_await load;
+    if (state != SaveSystem::ISaveSystem::LoadState::Ready) {
+        std::string cause;
+        if (auto system = saveSystem.lock(); system && !system->LocalLoadFailure().empty())
+            cause = ": " + system->LocalLoadFailure();
+        throw StartUpError(std::string("the save system's load ended ") + SaveSystem::NameOf(state) + cause);
+    }
+}
+
 } // namespace
 
 Platform::Async::Task<void> StartUp::Run(Engine::Application& app) {
@@ -61,24 +89,15 @@ Platform::Async::Task<void> StartUp::Run(Engine::Application& app) {
     if (auto container = app.ProjectContainer())
         RouteExceptionsToTelemetry(app, container->Resolve<Telemetry::IBackend>());
     co_await app.Scenes().LoadSceneAsync(Reset::BootstrapSceneName);
-
-    Platform::Async::Task<SaveSystem::ISaveSystem::LoadState> load;
-    {
-        // Nothing of the context is held while waiting: a start-up cut short (the program quits
-        // first) lets the context go, and its abandoned load then frees this frame.
-        auto container = app.ProjectContainer();
-        if (!container)
-            throw StartUpError("the project-wide context was not built");
-        load = container->Resolve<SaveSystem::ISaveSystem>()->Bootstrap();
-    }
-    const auto state = co_await load;
-    if (state != SaveSystem::ISaveSystem::LoadState::Ready)
-        throw StartUpError(std::string("the save system's load ended ") + SaveSystem::NameOf(state));
-    auto container = app.ProjectContainer();
-    if (!container)
-        throw StartUpError("the project-wide context went away during the start-up");
-    // Read after the load's check of the classic files, which a fresh account record must not hide.
-    container->Resolve<ClassicRecords>()->LoadAccount();
+    co_await LoadSaveData(app);
+    // A full restart loads "Bootstrap" again over a new project-wide context: load its save data.
+    app.Scenes()
+        .SceneLoaded
+        .Add([&app](const std::string& name) {
+            if (name == Reset::BootstrapSceneName)
+                LoadSaveData(app).Forget();
+        })
+        .Detach();
 }
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
@@ -137,6 +156,8 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     if (options.recordAnalytics)
         Platform::Analytics::RecordClientsToFolder(app.PersistentDataPath());
     auto startUp = StartUp::Run(app);
+    if (options.registerScenes)
+        options.registerScenes(app);
     uint64_t limit = options.frames.value_or(options.maxFrames);
     uint64_t frames = 0;
     while (frames < limit && !app.IsQuitRequested()) {
@@ -151,6 +172,8 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     int code = 0;
     if (startUp.IsCompletedSuccessfully()) {
         out << StartUp::FinishedMessage << '\n';
+        if (auto sessions = GameManager::LiveSessionCount())
+            out << "Tessary: session " << *sessions << ".\n";
     } else if (startUp.IsFaulted()) {
         err << "Tessary: start-up failed: " << Platform::Async::DescribeException(startUp.Exception())
             << '\n';

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -54,9 +55,12 @@ struct HeadlessOptions {
     double frameSeconds = 1.0 / 60.0;
     // Without --frames, give up after this many frames (a start-up that never ends is a failure).
     uint64_t maxFrames = 60 * 60 * 10;
+    // Registers further scenes (the development scenes of a build with the development tools).
+    std::function<void(Platform::Engine::Application&)> registerScenes;
 };
 
-// Returns the process exit code: 0 when the start-up finished (or the frames ran), 1 on failure.
+// Returns the process exit code: 0 when the start-up finished (or the frames ran), 1 on failure. A
+// finished start-up also prints the session it counted.
 int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err);
 
 } // namespace Orvane::Tessary::Bootstrap

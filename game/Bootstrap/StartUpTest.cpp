@@ -1,18 +1,26 @@
 #include "game/Bootstrap/StartUp.h"
 
-#include "game/Bootstrap/ClassicRecords.h"
+#include "game/Bootstrap/GameManager.h"
 #include "game/Config/IContainer.h"
 #include "game/Dialogue/IDialogueManager.h"
+#include "game/Dialogue/ISaveData.h"
+#include "game/Dialogue/VariableStore.h"
 #include "game/Network/AccountManager/IManager.h"
 #include "game/PlayerState/IExperiments.h"
+#include "game/Reset/Reset.h"
+#include "game/SaveSystem/Classic/DamagedClassicFiles.h"
+#include "game/SaveSystem/Classic/GameAccount.h"
+#include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/SaveSystem/Classic/SaveAndLoadData.h"
 #include "game/SaveSystem/ISaveSystem.h"
 #include "game/SaveSystem/ISaveSystemData.h"
 #include "game/Util/MetricsLog.h"
 #include "platform/Analytics/VendorClients.h"
 #include "platform/Backend/LocalTitle.h"
+#include "platform/Core/Console.h"
 #include "platform/Crash/CrashClient.h"
 #include "platform/Files/Files.h"
+#include "platform/Yarn/DialogueRunner.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -25,7 +33,6 @@
 #include <thread>
 
 using namespace Orvane::Tessary;
-using Orvane::Tessary::Bootstrap::ClassicRecords;
 using Orvane::Tessary::Bootstrap::StartUp;
 using Platform::Analytics::AmplitudeClient;
 using Platform::Analytics::AppsFlyerClient;
@@ -51,15 +58,19 @@ protected:
     static void ClearGlobals() {
         Platform::Async::SetUnhandledExceptionHandler(nullptr);
         Platform::Crash::Client::Global().Reset();
+        SaveSystem::Classic::DamagedClassicFiles::Clear();
         AmplitudeClient::DefaultInstance().ClearRecording();
         AppsFlyerClient::DefaultInstance().ClearRecording();
+        AmplitudeClient::DefaultInstance().SetOutputFile(std::nullopt);
+        AppsFlyerClient::DefaultInstance().SetOutputFile(std::nullopt);
         MetricsLog::SetSink(nullptr);
         MetricsLog::SetSessionCounter(nullptr);
     }
 
-    int RunProgram(std::string& out, std::string& err) {
+    int RunProgram(std::string& out, std::string& err, bool recordAnalytics = false) {
         Bootstrap::HeadlessOptions options;
         options.dataDir = folder_;
+        options.recordAnalytics = recordAnalytics;
         std::ostringstream o, e;
         int code = Bootstrap::RunHeadless(options, o, e);
         out = o.str();
@@ -103,8 +114,11 @@ protected:
 } // namespace
 
 TEST_F(StartUpInDataFolder, AFreshInstallWritesItsSaveFilesAndTheNextStartUpLoadsThem) {
+    // Left by a write of a killed earlier run, before its rename.
+    Platform::Files::WriteAllText(folder_ / ".AccountInfo.dat.4242.0.tmp", "encrypted copy");
     std::string out, err;
     ASSERT_EQ(RunProgram(out, err), 0) << err;
+    EXPECT_FALSE(Platform::Files::Exists(folder_ / ".AccountInfo.dat.4242.0.tmp"));
     EXPECT_NE(out.find(StartUp::FinishedMessage), std::string::npos) << out;
     for (const char* name : {"SyncerState.json", "SyncerState.json.meta", "AccountInfo.dat"})
         EXPECT_TRUE(Platform::Files::Exists(folder_ / name)) << name;
@@ -138,7 +152,8 @@ TEST_F(StartUpInDataFolder, AFreshInstallWritesItsSaveFilesAndTheNextStartUpLoad
         EXPECT_EQ(Bytes("SyncerState.json.meta"), syncerMeta);
 
         // The composed context: the same account, the offline title, the backend road and dialogue.
-        auto records = container->Resolve<ClassicRecords>();
+        auto records = container->Resolve<GameManager>();
+        EXPECT_EQ(GameManager::instance.Get(), records.get());
         EXPECT_EQ(records->Account().CustomID, customId);
         EXPECT_EQ(&container->Resolve<Network::AccountManager::IGameAccountSource>()->Account(),
                   &records->Account());
@@ -149,13 +164,10 @@ TEST_F(StartUpInDataFolder, AFreshInstallWritesItsSaveFilesAndTheNextStartUpLoad
         EXPECT_NE(container->TryResolve<Dialogue::IDialogueManager>(), nullptr);
         EXPECT_GE(container->ResolveAll<SaveSystem::ISaveSystemData>().size(), 2u);
 
-        // MetricsLog goes to the vendor clients, and only once a game state gives the session count.
+        // MetricsLog goes to the vendor clients with the live game manager's session count.
         AmplitudeClient::DefaultInstance().ClearRecording();
-        MetricsLog::Event("StartUpInDataFolderEvent");
-        EXPECT_TRUE(AmplitudeClient::DefaultInstance().Events().empty());
-        GameStateNew state;
-        state.TotalNumberOfSessions = 4;
-        records->SetGameState(state);
+        AppsFlyerClient::DefaultInstance().ClearRecording();
+        records->GameStateData->TotalNumberOfSessions = 4;
         MetricsLog::Event("StartUpInDataFolderEvent");
         auto events = AmplitudeClient::DefaultInstance().Events();
         ASSERT_EQ(events.size(), 1u);
@@ -175,14 +187,108 @@ TEST_F(StartUpInDataFolder, AFreshInstallWritesItsSaveFilesAndTheNextStartUpLoad
         EXPECT_EQ(call.properties.ToJson().dump().find(customId), std::string::npos) << call.name;
 }
 
-TEST_F(StartUpInDataFolder, ADamagedClassicFileFailsTheStartUpWithoutTouchingTheAccount) {
+// The composed runner keeps its variables in the VariableStore: names without regard to case, and the
+// disk variables saved at a dialogue's end and back after the next start.
+TEST_F(StartUpInDataFolder, DialogueVariablesLiveInTheVariableStoreAndOutliveARestart) {
+    std::string out, err;
+    ASSERT_EQ(RunProgram(out, err), 0) << err;
+    auto started = [](Platform::Engine::Application& app) {
+        auto startUp = StartUp::Run(app);
+        for (int i = 0; i < 20000 && !startUp.IsCompleted(); ++i) {
+            app.Tick(1.0 / 60.0);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return startUp.IsCompletedSuccessfully();
+    };
+    const std::string savedBefore = Bytes("DialogueData.json");
+    {
+        Platform::Engine::Application app(Platform::Engine::ApplicationOptions{folder_, 0});
+        ASSERT_TRUE(started(app));
+        auto container = app.ProjectContainer();
+        auto runner = container->Resolve<Platform::Yarn::DialogueRunner>();
+        ASSERT_NE(dynamic_cast<Dialogue::VariableStore*>(&runner->VariableStorage()), nullptr);
+        runner->VariableStorage().SetValue("$Woodlands_Milestone", 2.0f);
+        runner->VariableStorage().SetValue("$scene_only", true);
+        Platform::Yarn::Value read;
+        ASSERT_TRUE(runner->VariableStorage().TryGetValue("$woodlands_milestone",
+                                                          Platform::Yarn::ValueRequest::Any, read));
+        EXPECT_EQ(read.AsNumber(), 2.0f);
+
+        // The end of a dialogue hands the disk variables to the saved dialogue data.
+        runner->StartDialogue("Woodlands_FirstVisit");
+        runner->Stop();
+        const auto& saved = container->Resolve<Dialogue::ISaveData>()->Variables();
+        ASSERT_TRUE(saved.count("woodlands_milestone"));
+        EXPECT_FALSE(saved.count("scene_only"));
+
+        container->Resolve<SaveSystem::ISaveSystem>()->SaveASAP();
+        for (int i = 0; i < 20000 && Bytes("DialogueData.json") == savedBefore; ++i) {
+            app.Tick(1.0 / 60.0);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        ASSERT_NE(Bytes("DialogueData.json"), savedBefore) << "the dialogue data was not written";
+        app.Quit();
+    }
+    {
+        Platform::Engine::Application app(Platform::Engine::ApplicationOptions{folder_, 0});
+        ASSERT_TRUE(started(app));
+        auto runner = app.ProjectContainer()->Resolve<Platform::Yarn::DialogueRunner>();
+        Platform::Yarn::Value read;
+        ASSERT_TRUE(runner->VariableStorage().TryGetValue("$WOODLANDS_MILESTONE",
+                                                          Platform::Yarn::ValueRequest::Any, read));
+        EXPECT_EQ(read.AsNumber(), 2.0f);
+        EXPECT_FALSE(runner->VariableStorage().Contains("$scene_only"));
+        app.Quit();
+    }
+}
+
+TEST_F(StartUpInDataFolder, ADamagedClassicFileFailsTheStartUpNamingTheFile) {
     Platform::Files::WriteAllText(folder_ / "GameStateNew.dat", "not a classic file");
     std::string out, err;
     EXPECT_NE(RunProgram(out, err), 0);
     EXPECT_EQ(out.find(StartUp::FinishedMessage), std::string::npos) << out;
     EXPECT_NE(err.find("Failed"), std::string::npos) << err;
-    // The account record is read only after a successful check.
-    EXPECT_FALSE(Platform::Files::Exists(folder_ / "AccountInfo.dat"));
+    EXPECT_NE(err.find("GameStateNew.dat is damaged"), std::string::npos) << err;
+}
+
+// The classic load order runs while the context is built, before the save system's check: damage it
+// met (and wrote over with defaults) still fails the check, and the account record carries the flag.
+TEST_F(StartUpInDataFolder, DamageMetBeforeTheAccountRecordExistedStillFailsTheStartUp) {
+    for (const char* damaged : {"GameStateNew.dat", "EmotionalWordTexts.dat"}) {
+        SCOPED_TRACE(damaged);
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        SaveSystem::Classic::DamagedClassicFiles::Clear();
+        Platform::Files::WriteAllText(folder_ / damaged, "not a classic file");
+        std::string out, err;
+        EXPECT_NE(RunProgram(out, err), 0);
+        EXPECT_EQ(out.find(StartUp::FinishedMessage), std::string::npos) << out;
+        EXPECT_NE(err.find("Failed"), std::string::npos) << err;
+        SaveAndLoadData::SetDataFolderProvider([this] { return folder_; });
+        EXPECT_TRUE(SaveAndLoadData::LoadGameAccountInfo().AreSaveFilesCorrupted);
+    }
+}
+
+// What the program prints and records: the session it counted, and never the login secret.
+TEST_F(StartUpInDataFolder, TheProgramCountsItsSessionsAndNeverShowsTheCustomId) {
+    Platform::Core::Console::StartRecording();
+    std::string out1, err1, out2, err2;
+    ASSERT_EQ(RunProgram(out1, err1, true), 0) << err1;
+    ASSERT_EQ(RunProgram(out2, err2, true), 0) << err2;
+    auto console = Platform::Core::Console::StopRecording();
+    EXPECT_NE(out1.find("Tessary: session 1."), std::string::npos) << out1;
+    EXPECT_NE(out2.find("Tessary: session 2."), std::string::npos) << out2;
+    EXPECT_EQ(SaveAndLoadData::LoadGameState().TotalNumberOfSessions, 2);
+
+    const std::string customId = SaveAndLoadData::LoadGameAccountInfo().CustomID;
+    ASSERT_FALSE(customId.empty());
+    const std::string analytics = Bytes("analytics.jsonl");
+    EXPECT_NE(analytics.find("af_first_open"), std::string::npos) << analytics;
+    EXPECT_EQ(analytics.find(customId), std::string::npos) << analytics;
+    for (const auto& text : {out1, err1, out2, err2})
+        EXPECT_EQ(text.find(customId), std::string::npos) << text;
+    for (const auto& line : console)
+        EXPECT_EQ(line.text.find(customId), std::string::npos) << line.text;
 }
 
 namespace {
@@ -252,6 +358,46 @@ TEST_F(StartUpInDataFolder, AStartUpCutShortLetsItsContextGo) {
         app.Quit();
     }
     EXPECT_TRUE(project.expired());
+}
+
+TEST_F(StartUpInDataFolder, AFailedStartNamesTheFileAndTheReasonWithinTheDataFolder) {
+    // A full disk: every new save file fails to be written.
+    Platform::Files::SetWriteFaultForTesting(
+        [](const std::filesystem::path& p) { return p.extension() == ".new"; });
+    std::string out, err;
+    EXPECT_NE(RunProgram(out, err), 0);
+    Platform::Files::SetWriteFaultForTesting(nullptr);
+    EXPECT_NE(err.find("the first save failed"), std::string::npos) << err;
+    EXPECT_NE(err.find("write failed (injected): "), std::string::npos) << err;
+    EXPECT_NE(err.find(".json.new"), std::string::npos) << err; // the file, by its name in the folder
+    EXPECT_EQ(err.find(folder_.string()), std::string::npos) << err;
+}
+
+TEST_F(StartUpInDataFolder, AFullRestartLoadsTheNewSaveSystemAgain) {
+    Platform::Engine::Application app(Platform::Engine::ApplicationOptions{folder_, 0});
+    auto startUp = StartUp::Run(app);
+    for (int i = 0; i < 20000 && !startUp.IsCompleted(); ++i) {
+        app.Tick(1.0 / 60.0);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_TRUE(startUp.IsCompletedSuccessfully());
+    auto before = app.ProjectContainer()->Resolve<SaveSystem::ISaveSystem>();
+
+    Reset::ResetStateAndLoadBootstrapScene(app);
+    std::shared_ptr<SaveSystem::ISaveSystem> after;
+    for (int i = 0; i < 20000; ++i) {
+        app.Tick(1.0 / 60.0);
+        auto container = app.ProjectContainer();
+        after = container ? container->Resolve<SaveSystem::ISaveSystem>() : nullptr;
+        if (after && after != before && after->LocalLoadState() == LoadState::Ready)
+            break;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after->LocalLoadState(), LoadState::Ready);
+    EXPECT_NE(app.ProjectContainer()->Resolve<GameManager>()->AccountInfo, nullptr);
+    app.Quit();
 }
 
 TEST_F(StartUpInDataFolder, TheFirstStartDrawsTheIntroVideoGroupAndTheNextKeepsItWritingNothing) {

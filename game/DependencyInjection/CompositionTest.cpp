@@ -7,6 +7,7 @@
 #include "game/Telemetry/IBackend.h"
 #include "game/Util/ITimeSource.h"
 #include "platform/Async/Scheduler.h"
+#include "platform/Localization/StringTables.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,18 @@ TEST_F(CompositionTest, ProjectContextBindsTheFactoryProviderAndTimeSource) {
     EXPECT_FLOAT_EQ(time->DeltaTime(), 0.25f);
     EXPECT_EQ(app_->Scenes().ActiveSceneName(), "Bootstrap");
     EXPECT_NE(app_->Scenes().ActiveScene()->Container(), nullptr);
+}
+
+TEST_F(CompositionTest, ProjectContextBindsTheShippedEnglishStrings) {
+    namespace L = Platform::Localization;
+    auto strings = Project()->Resolve<L::StringTables>();
+    ASSERT_NE(strings, nullptr);
+    EXPECT_EQ(strings->Locale(), "en");
+    L::LocalizedString version("UI", "VersionLine");
+    version.SetVariable("DeviceName", std::string("Android"));
+    version.SetVariable("VersionNumber", std::string("1.4.2"));
+    version.SetVariable("BuildNumber", 57);
+    EXPECT_EQ(version.Resolve(*strings), "Android 1.4.2 (57)");
 }
 
 TEST_F(CompositionTest, FactoryCopiesAreInjectedAndKeepWorldSpaceOnlyWhenAsked) {
@@ -295,8 +308,8 @@ TEST(StartUpTest, HeadlessRunFinishesTheStartUpAndSaysSo) {
         std::string out;
     };
     const Case cases[] = {
-        {std::nullopt, 0, "Tessary: start-up finished.\n"},
-        {5, 0, "Tessary: start-up finished.\n"},
+        {std::nullopt, 0, "Tessary: start-up finished.\nTessary: session 1.\n"},
+        {5, 0, "Tessary: start-up finished.\nTessary: session 2.\n"},
         {0, 0, "Tessary: ran 0 frames; start-up still running.\n"},
     };
     for (const Case& c : cases) {

@@ -122,7 +122,7 @@ Scheduler::~Scheduler() {
     // scheduler; drain until nothing is left.
     for (;;) {
         std::vector<std::coroutine_handle<>> waiting;
-        for (auto* list : {&nextFrame_, &delays_, &untils_, &cancelledResumes_}) {
+        for (auto* list : {&nextFrame_, &delays_, &untils_, &endOfFrame_, &cancelledResumes_}) {
             for (auto& n : *list)
                 if (!n->done) {
                     n->done = true;
@@ -168,7 +168,7 @@ void Scheduler::EnqueueWork(std::function<void()> job) {
 
 size_t Scheduler::PendingWaitCount() const {
     size_t count = cancelledResumes_.size();
-    for (auto* list : {&nextFrame_, &delays_, &untils_})
+    for (auto* list : {&nextFrame_, &delays_, &untils_, &endOfFrame_})
         for (auto& n : *list)
             if (!n->done && !n->cancelled)
                 ++count;
@@ -188,6 +188,9 @@ void Scheduler::AddWait(const std::shared_ptr<WaitNode>& node, WaitKind kind,
         break;
     case WaitKind::Until:
         untils_.push_back(node);
+        break;
+    case WaitKind::EndOfFrame:
+        endOfFrame_.push_back(node);
         break;
     }
     std::weak_ptr<WaitNode> weak = node;
@@ -234,6 +237,15 @@ void Scheduler::RunPosted() {
         for (auto& n : batch)
             ResumeNode(n);
     }
+}
+
+void Scheduler::RunEndOfFrame() {
+    // Waits added while these resume stay for the next end of frame.
+    auto waiters = std::move(endOfFrame_);
+    endOfFrame_.clear();
+    for (auto& n : waiters)
+        if (!n->done && !n->cancelled)
+            ResumeNode(n);
 }
 
 void Scheduler::Tick(double scaledDeltaSeconds, double unscaledDeltaSeconds) {

@@ -4,6 +4,9 @@
 // Each Tick, in this order: work posted from other threads (and resumptions of cancelled waits),
 // then waits for the next frame, then delays whose time has come (scaled and unscaled clocks), then
 // WaitUntil predicates. A wait registered during a Tick is first looked at in the next one.
+// End-of-frame waits are apart from Tick: RunEndOfFrame, which the frame driver calls at the end of its
+// frame, resumes every one registered before it (a wait registered while they resume, or between
+// frames, waits for the next end of frame).
 // A cancelled wait resumes (throwing OperationCanceledException) at the start of the next Tick,
 // never inside CancellationTokenSource::Cancel, so whoever cancels is not re-entered.
 // Posted work that throws, and WaitUntil predicates that throw, never escape Tick: the first is
@@ -46,6 +49,8 @@ public:
     void Tick(double scaledDeltaSeconds, double unscaledDeltaSeconds);
     // Runs only the posted work (for a frame driver that wants it before its own updates).
     void RunPosted();
+    // Resumes the end-of-frame waits registered so far.
+    void RunEndOfFrame();
 
     double ScaledTime() const { return scaledTime_; }
     double UnscaledTime() const { return unscaledTime_; }
@@ -70,7 +75,7 @@ public:
         std::exception_ptr error;
         Subscription cancelRegistration;
     };
-    enum class WaitKind { NextFrame, Delay, Until };
+    enum class WaitKind { NextFrame, Delay, Until, EndOfFrame };
     void AddWait(const std::shared_ptr<WaitNode>& node, WaitKind kind, const CancellationToken& token);
 
 private:
@@ -85,6 +90,7 @@ private:
     std::vector<std::shared_ptr<WaitNode>> nextFrame_;
     std::vector<std::shared_ptr<WaitNode>> delays_;
     std::vector<std::shared_ptr<WaitNode>> untils_;
+    std::vector<std::shared_ptr<WaitNode>> endOfFrame_;
     std::vector<std::shared_ptr<WaitNode>> cancelledResumes_;
 
     mutable std::mutex postMutex_;
@@ -122,6 +128,11 @@ struct WaitAwaiter {
 // Resumes on the next frame.
 inline WaitAwaiter NextFrame(CancellationToken token = {}) {
     return WaitAwaiter{Scheduler::WaitKind::NextFrame, std::move(token), 0, false, nullptr, nullptr};
+}
+// Resumes at the end of this frame, after LateUpdate and the end-of-frame hooks (when the frame is
+// finished: popups open after it, captures read it); awaited between frames, at the end of the next.
+inline WaitAwaiter WaitForEndOfFrame(CancellationToken token = {}) {
+    return WaitAwaiter{Scheduler::WaitKind::EndOfFrame, std::move(token), 0, false, nullptr, nullptr};
 }
 // Resumes on the first frame at which `seconds` have passed on the scaled clock (or the unscaled
 // one). At time scale 0 a scaled delay never ends. A delay of 0 resumes on the next frame.

@@ -221,6 +221,11 @@ void Application::Tick(double deltaSeconds) {
 
     inFrame_ = true;
     RunStarts();
+    try {
+        dispatch_.Invoke();
+    } catch (...) {
+        ReportException(std::current_exception(), "input dispatch");
+    }
     RunList(updates_, FrameCall::Update);
     try {
         scheduler_.Tick(time_.deltaTime, time_.unscaledDeltaTime);
@@ -235,6 +240,11 @@ void Application::Tick(double deltaSeconds) {
     RunList(lateUpdates_, FrameCall::LateUpdate);
     RunList(endOfFrames_, FrameCall::EndOfFrame);
     endOfFrame_.Invoke();
+    try {
+        scheduler_.RunEndOfFrame();
+    } catch (...) {
+        ReportException(std::current_exception(), "end-of-frame waits");
+    }
     inFrame_ = false;
 
     RunDestroys();

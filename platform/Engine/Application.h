@@ -4,12 +4,13 @@
 // One frame, Tick(deltaSeconds):
 //   1. the clocks advance (the scaled delta is deltaSeconds x TimeScale, so 0 at scale 0)
 //   2. Start of components created before this frame (execution order)
+//   2b. dispatch hooks: the interface toolkit lays out changed screens and delivers this frame's input
 //   3. Update (DI tickables run here, through their context)
 //   4. the Async scheduler: posted work, then NextFrame, Delay and WaitUntil resumptions, so a
 //      coroutine's `co_await NextFrame()` continues after this frame's Updates and before LateUpdate;
 //      then the tweens advance (LateUpdate sees this frame's tweened values)
 //   5. LateUpdate
-//   6. EndOfFrame hooks
+//   6. EndOfFrame of components, the end-of-frame hooks, then Async::WaitForEndOfFrame resumptions
 //   7. deferred destroys (OnDisable, OnDestroy, destroy tokens cancelled)
 //   8. queued scene loads and unloads
 // Only components that asked for a per-frame call are visited, so a frame costs what it does.
@@ -123,6 +124,11 @@ public:
     void SetExceptionReporter(ExceptionReporter reporter) { reporter_ = std::move(reporter); }
     void ReportException(std::exception_ptr e, const std::string& where);
 
+    // Called each frame between Start and Update (step 2b) until the subscription goes.
+    [[nodiscard]] Subscription AddDispatchHook(std::function<void()> hook) {
+        return dispatch_.Add(std::move(hook));
+    }
+
     // Called at the end of each frame (step 6) until the subscription goes.
     [[nodiscard]] Subscription AddEndOfFrameHook(std::function<void()> hook) {
         return endOfFrame_.Add(std::move(hook));
@@ -173,6 +179,7 @@ private:
     List lateUpdates_;
     List endOfFrames_;
     Event<> endOfFrame_;
+    Event<> dispatch_;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     int buildDepth_ = 0;

@@ -368,3 +368,53 @@ TEST_F(ApplicationTest, TagsAndLayers) {
     EXPECT_THROW(b.SetLayer(-1), std::out_of_range);
     EXPECT_EQ(b.Layer(), 31);
 }
+
+namespace {
+
+Platform::Async::Task<void> WaitTwiceForTheEndOfFrame(Application& app) {
+    journal.push_back("wait from frame " + std::to_string(app.Time().frameCount));
+    co_await Platform::Async::WaitForEndOfFrame();
+    journal.push_back("resumed in frame " + std::to_string(app.Time().frameCount));
+    co_await Platform::Async::WaitForEndOfFrame();
+    journal.push_back("resumed again in frame " + std::to_string(app.Time().frameCount));
+}
+
+Platform::Async::Task<void> WaitForEndOfFrameUntilCancelled(Platform::Async::CancellationToken token) {
+    co_await Platform::Async::WaitForEndOfFrame(token);
+    journal.push_back("not reached");
+}
+
+} // namespace
+
+TEST_F(ApplicationTest, AnEndOfFrameWaitResumesWhenItsFrameIsFinished) {
+    GameObject& o = app_->CreateGameObject("o");
+    auto& a = o.AddComponent<Recorder>("a");
+    auto hook = app_->AddEndOfFrameHook([] { journal.push_back("hook"); });
+    std::optional<Platform::Async::Task<void>> task;
+    a.onUpdate = [&](Recorder& self) {
+        task.emplace(WaitTwiceForTheEndOfFrame(*app_));
+        self.onUpdate = nullptr;
+    };
+    app_->Tick(0.1);
+    EXPECT_EQ(Take(), (Lines{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "wait from frame 1",
+                             "a.LateUpdate", "a.EndOfFrame", "hook", "resumed in frame 1"}))
+        << "the same frame, after LateUpdate and the end-of-frame callbacks";
+    app_->Tick(0.1);
+    EXPECT_EQ(Take(), (Lines{"a.Update", "a.LateUpdate", "a.EndOfFrame", "hook", "resumed again in frame 2"}))
+        << "a wait begun while the end-of-frame waits resume waits for the next frame";
+    EXPECT_TRUE(task->IsCompleted());
+
+    // Awaited between frames: at the end of the next one.
+    auto between = WaitTwiceForTheEndOfFrame(*app_);
+    EXPECT_EQ(Take(), Lines{"wait from frame 2"});
+    EXPECT_EQ(app_->Scheduler().PendingWaitCount(), 1u);
+    app_->Tick(0.1);
+    EXPECT_EQ(Take(), (Lines{"a.Update", "a.LateUpdate", "a.EndOfFrame", "hook", "resumed in frame 3"}));
+    Platform::Async::CancellationTokenSource cancel;
+    auto cancelled = WaitForEndOfFrameUntilCancelled(cancel.Token());
+    cancel.Cancel();
+    app_->Tick(0.1);
+    EXPECT_EQ(Take(),
+              (Lines{"a.Update", "a.LateUpdate", "a.EndOfFrame", "hook", "resumed again in frame 4"}));
+    EXPECT_TRUE(cancelled.IsCanceled());
+}

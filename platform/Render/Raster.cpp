@@ -1,0 +1,356 @@
+#include "platform/Render/Raster.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Platform::Render {
+namespace {
+
+using Core::Color;
+using Core::Vector2;
+
+uint8_t ToByte(float v) {
+    if (!(v > 0))
+        return 0;
+    if (v >= 1)
+        return 255;
+    return static_cast<uint8_t>(v * 255.0f + 0.5f);
+}
+
+// x / 255, rounded, for x up to 255 * 255 * 2.
+inline uint32_t Div255(uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+// x / n for n in 1..255 and x below 2^17 as a multiply: ceil(2^24 / n), then a shift (off by less
+// than 1/100 before the floor).
+constexpr std::array<uint64_t, 256> Reciprocals = [] {
+    std::array<uint64_t, 256> r{};
+    for (uint64_t n = 1; n < 256; ++n)
+        r[n] = ((uint64_t{1} << 24) + n - 1) / n;
+    return r;
+}();
+
+inline uint32_t DivSmall(uint32_t x, uint32_t n) {
+    return static_cast<uint32_t>((x * Reciprocals[n]) >> 24);
+}
+
+// Source-over of a straight-alpha colour in bytes onto one pixel.
+inline void BlendBytes(Rgba8& d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    if (a == 0)
+        return;
+    if (a >= 255) {
+        d = {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255};
+        return;
+    }
+    uint32_t keep = Div255(d.a * (255 - a)); // what shows of the pixel below
+    if (keep == 0) {
+        d = {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b),
+             static_cast<uint8_t>(a)};
+        return;
+    }
+    uint32_t outA = a + keep;
+    if (outA >= 255) {
+        // Opaque below: a plain mix (keep is then 255 - a).
+        uint32_t ia = 255 - a;
+        d = {static_cast<uint8_t>(Div255(r * a + d.r * ia)), static_cast<uint8_t>(Div255(g * a + d.g * ia)),
+             static_cast<uint8_t>(Div255(b * a + d.b * ia)), 255};
+        return;
+    }
+    uint32_t half = outA / 2;
+    d = {static_cast<uint8_t>(DivSmall(r * a + d.r * keep + half, outA)),
+         static_cast<uint8_t>(DivSmall(g * a + d.g * keep + half, outA)),
+         static_cast<uint8_t>(DivSmall(b * a + d.b * keep + half, outA)), static_cast<uint8_t>(outA)};
+}
+
+// The pixel columns [first, last) of a row whose centres xc satisfy lo <= xc < hi.
+void ColumnsOf(double lo, double hi, int& first, int& last) {
+    first = static_cast<int>(std::ceil(lo - 0.5));
+    last = static_cast<int>(std::ceil(hi - 0.5));
+}
+
+// Narrows [lo, hi) to where 0 <= a + s * xc < 1.
+void NarrowUnit(double a, double s, double& lo, double& hi) {
+    if (s == 0) {
+        if (a < 0 || a >= 1)
+            hi = lo - 1; // empty
+        return;
+    }
+    double x0 = -a / s;
+    double x1 = (1 - a) / s;
+    if (s < 0)
+        std::swap(x0, x1);
+    lo = std::max(lo, x0);
+    hi = std::min(hi, x1);
+}
+
+struct Texel {
+    uint32_t r, g, b, a;
+};
+
+inline Texel Fetch(const Image& image, int x, int y) {
+    x = std::clamp(x, 0, image.Width() - 1);
+    y = std::clamp(y, 0, image.Height() - 1);
+    const Rgba8& p = image.At(x, y);
+    return {p.r, p.g, p.b, p.a};
+}
+
+// The texel at texture position (sx, sy) in texel units, sx in [0, width], sy in [0, height].
+Texel SampleTexture(const Image& image, Sampling sampling, float sx, float sy) {
+    if (sampling == Sampling::Nearest)
+        return Fetch(image, static_cast<int>(sx), static_cast<int>(sy));
+    // Centres of texels sit at half steps; +1 keeps the truncation a floor down to -1.
+    sx -= 0.5f;
+    sy -= 0.5f;
+    int x0 = static_cast<int>(sx + 1) - 1;
+    int y0 = static_cast<int>(sy + 1) - 1;
+    // Weights in 1/256 steps, summing to 256 exactly.
+    uint32_t fx = static_cast<uint32_t>((sx - x0) * 256), fy = static_cast<uint32_t>((sy - y0) * 256);
+    fx = std::min<uint32_t>(fx, 256);
+    fy = std::min<uint32_t>(fy, 256);
+    Texel t[4] = {Fetch(image, x0, y0), Fetch(image, x0 + 1, y0), Fetch(image, x0, y0 + 1),
+                  Fetch(image, x0 + 1, y0 + 1)};
+    uint32_t w[4];
+    w[0] = ((256 - fx) * (256 - fy)) >> 8;
+    w[1] = (fx * (256 - fy)) >> 8;
+    w[2] = ((256 - fx) * fy) >> 8;
+    w[3] = 256 - w[0] - w[1] - w[2];
+    if ((t[0].a & t[1].a & t[2].a & t[3].a) == 255) {
+        uint32_t r = 0, g = 0, b = 0;
+        for (int i = 0; i < 4; ++i) {
+            r += t[i].r * w[i];
+            g += t[i].g * w[i];
+            b += t[i].b * w[i];
+        }
+        return {(r + 128) >> 8, (g + 128) >> 8, (b + 128) >> 8, 255};
+    }
+    // Blended with alpha weights, so transparent texels do not darken the edge.
+    uint32_t r = 0, g = 0, b = 0, a = 0;
+    for (int i = 0; i < 4; ++i) {
+        uint32_t wa = w[i] * t[i].a;
+        r += t[i].r * wa;
+        g += t[i].g * wa;
+        b += t[i].b * wa;
+        a += wa;
+    }
+    if (a == 0)
+        return {0, 0, 0, 0};
+    return {(r + a / 2) / a, (g + a / 2) / a, (b + a / 2) / a, std::min<uint32_t>(255, (a + 128) >> 8)};
+}
+
+} // namespace
+
+PixelRect PixelRect::Intersect(PixelRect a, PixelRect b) {
+    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    int x1 = std::min(a.Right(), b.Right()), y1 = std::min(a.Bottom(), b.Bottom());
+    if (x1 <= x0 || y1 <= y0)
+        return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rgba8 ToRgba8(Color c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+
+Color ToColour(Rgba8 p) {
+    return {p.r / 255.0f, p.g / 255.0f, p.b / 255.0f, p.a / 255.0f};
+}
+
+void BlendPixel(Rgba8& d, float r, float g, float b, float a) {
+    BlendBytes(d, ToByte(r), ToByte(g), ToByte(b), ToByte(a));
+}
+
+void FillQuad(Image& target, const Quad& q, const Paint& paint, PixelRect clip) {
+    clip = PixelRect::Intersect(clip, PixelRect::Of(target));
+    float groupAlpha = std::clamp(paint.groupAlpha, 0.0f, 1.0f);
+    if (clip.IsEmpty() || groupAlpha <= 0 || (paint.tint.a <= 0))
+        return;
+    double det = static_cast<double>(q.edgeU.x) * q.edgeV.y - static_cast<double>(q.edgeV.x) * q.edgeU.y;
+    if (std::abs(det) < 1e-9)
+        return;
+    // Bounding rows of the four corners.
+    Vector2 c[4] = {q.At(0, 0), q.At(1, 0), q.At(0, 1), q.At(1, 1)};
+    float minY = c[0].y, maxY = c[0].y;
+    for (auto& p : c) {
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    int rowFirst = std::max(clip.y, static_cast<int>(std::floor(minY)));
+    int rowLast = std::min(clip.Bottom(), static_cast<int>(std::ceil(maxY)) + 1);
+    // u, v of a point: the inverse of [edgeU edgeV].
+    double dudx = q.edgeV.y / det, dudy = -q.edgeV.x / det;
+    double dvdx = -q.edgeU.y / det, dvdy = q.edgeU.x / det;
+    const Color tint = paint.tint;
+    // The tint in bytes: the colour of a solid quad, the factor of a textured one.
+    const Rgba8 solid = ToRgba8({tint.r, tint.g, tint.b, 1});
+    const uint32_t a8 = ToByte(tint.a * groupAlpha);
+    const Vector2 uvSpan = paint.uvMax - paint.uvMin;
+    for (int y = rowFirst; y < rowLast; ++y) {
+        double dy = y + 0.5 - q.origin.y;
+        // At xc = 0: u = u0, v = v0.
+        double u0 = dudx * (0 - q.origin.x) + dudy * dy;
+        double v0 = dvdx * (0 - q.origin.x) + dvdy * dy;
+        double lo = -1e18, hi = 1e18;
+        NarrowUnit(u0, dudx, lo, hi);
+        NarrowUnit(v0, dvdx, lo, hi);
+        if (hi <= lo)
+            continue;
+        int first, last;
+        ColumnsOf(lo, hi, first, last);
+        first = std::max(first, clip.x);
+        last = std::min(last, clip.Right());
+        if (first >= last)
+            continue;
+        Rgba8* row = target.Row(y);
+        if (!paint.texture) {
+            if (a8 >= 255) {
+                std::fill(row + first, row + last, solid);
+            } else {
+                for (int x = first; x < last; ++x)
+                    BlendBytes(row[x], solid.r, solid.g, solid.b, a8);
+            }
+            continue;
+        }
+        const Image& texture = *paint.texture;
+        const float texW = static_cast<float>(texture.Width()), texH = static_cast<float>(texture.Height());
+        float u = static_cast<float>(u0 + dudx * (first + 0.5)),
+              v = static_cast<float>(v0 + dvdx * (first + 0.5));
+        const float du = static_cast<float>(dudx), dv = static_cast<float>(dvdx);
+        for (int x = first; x < last; ++x, u += du, v += dv) {
+            float uc = std::min(std::max(u, 0.0f), 1.0f), vc = std::min(std::max(v, 0.0f), 1.0f);
+            Texel t = SampleTexture(texture, paint.sampling, (paint.uvMin.x + uc * uvSpan.x) * texW,
+                                    (paint.uvMin.y + vc * uvSpan.y) * texH);
+            BlendBytes(row[x], Div255(t.r * solid.r), Div255(t.g * solid.g), Div255(t.b * solid.b),
+                       Div255(t.a * a8));
+        }
+    }
+}
+
+void BlitCoverage(Image& target, std::span<const uint8_t> coverage, int width, int height, int stride, int x,
+                  int y, Color colour, PixelRect clip, float groupAlpha) {
+    clip = PixelRect::Intersect(clip, PixelRect::Of(target));
+    PixelRect area = PixelRect::Intersect(clip, {x, y, width, height});
+    const uint32_t a8 = ToByte(colour.a * std::clamp(groupAlpha, 0.0f, 1.0f));
+    const Rgba8 c = ToRgba8({colour.r, colour.g, colour.b, 1});
+    if (area.IsEmpty() || a8 == 0 || width <= 0 || height <= 0 || stride < width ||
+        coverage.size() < static_cast<size_t>(stride) * (height - 1) + width)
+        return;
+    for (int py = area.y; py < area.Bottom(); ++py) {
+        const uint8_t* src = coverage.data() + static_cast<size_t>(py - y) * stride;
+        Rgba8* row = target.Row(py);
+        for (int px = area.x; px < area.Right(); ++px) {
+            uint8_t cov = src[px - x];
+            if (cov)
+                BlendBytes(row[px], c.r, c.g, c.b, Div255(a8 * cov));
+        }
+    }
+}
+
+std::array<Vector2, 4> LineSegment::Corners() const {
+    Vector2 d = to - from;
+    float length = d.Length();
+    if (length <= 0)
+        return {from, from, from, from};
+    Vector2 n{-d.y / length, d.x / length};
+    Vector2 a = n * (fromWidth * 0.5f), b = n * (toWidth * 0.5f);
+    return {from + a, to + b, to - b, from - a};
+}
+
+void DrawLine(Image& target, const LineSegment& line, PixelRect clip, float groupAlpha) {
+    clip = PixelRect::Intersect(clip, PixelRect::Of(target));
+    groupAlpha = std::clamp(groupAlpha, 0.0f, 1.0f);
+    Vector2 d = line.to - line.from;
+    double lengthSq = static_cast<double>(d.x) * d.x + static_cast<double>(d.y) * d.y;
+    if (clip.IsEmpty() || groupAlpha <= 0 || lengthSq <= 0)
+        return;
+    auto corners = line.Corners();
+    float minY = corners[0].y, maxY = corners[0].y;
+    for (auto& p : corners) {
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    // Orientation of the corner loop, so "inside" is the same side of every edge.
+    double area = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Vector2 &p = corners[i], &q = corners[(i + 1) % 4];
+        area += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+    }
+    if (area == 0)
+        return;
+    double sign = area > 0 ? 1 : -1;
+    int rowFirst = std::max(clip.y, static_cast<int>(std::floor(minY)));
+    int rowLast = std::min(clip.Bottom(), static_cast<int>(std::ceil(maxY)) + 1);
+    for (int y = rowFirst; y < rowLast; ++y) {
+        double yc = y + 0.5;
+        double lo = -1e18, hi = 1e18;
+        // Each edge p->q: sign * cross(q - p, pt - p) >= 0 inside; linear in xc.
+        for (int i = 0; i < 4; ++i) {
+            const Vector2 &p = corners[i], &q = corners[(i + 1) % 4];
+            double ex = q.x - p.x, ey = q.y - p.y;
+            // cross = ex * (yc - p.y) - ey * (xc - p.x) = a + s * xc
+            double a = sign * (ex * (yc - p.y) + ey * p.x);
+            double s = sign * -ey;
+            if (s == 0) {
+                if (a < 0)
+                    hi = lo - 1;
+            } else if (s > 0) {
+                lo = std::max(lo, -a / s);
+            } else {
+                hi = std::min(hi, -a / s);
+            }
+        }
+        if (hi <= lo)
+            continue;
+        int first, last;
+        ColumnsOf(lo, hi, first, last);
+        first = std::max(first, clip.x);
+        last = std::min(last, clip.Right());
+        Rgba8* row = target.Row(y);
+        for (int x = first; x < last; ++x) {
+            double t = ((x + 0.5 - line.from.x) * d.x + (yc - line.from.y) * d.y) / lengthSq;
+            Color c =
+                Color::Lerp(line.fromColour, line.toColour, static_cast<float>(std::clamp(t, 0.0, 1.0)));
+            BlendPixel(row[x], c.r, c.g, c.b, c.a * groupAlpha);
+        }
+    }
+}
+
+Color PlaceholderColour(std::string_view key) {
+    // FNV-1a: the same in every run and on every machine.
+    uint32_t h = 2166136261u;
+    for (unsigned char ch : key) {
+        h ^= ch;
+        h *= 16777619u;
+    }
+    float hue = static_cast<float>(h % 360u);
+    const float s = 0.55f, v = 0.85f;
+    float c = v * s;
+    float hp = hue / 60.0f;
+    float x = c * (1 - std::abs(std::fmod(hp, 2.0f) - 1));
+    float r = 0, g = 0, b = 0;
+    switch (static_cast<int>(hp)) {
+    case 0:
+        r = c, g = x;
+        break;
+    case 1:
+        r = x, g = c;
+        break;
+    case 2:
+        g = c, b = x;
+        break;
+    case 3:
+        g = x, b = c;
+        break;
+    case 4:
+        r = x, b = c;
+        break;
+    default:
+        r = c, b = x;
+        break;
+    }
+    float m = v - c;
+    return {r + m, g + m, b + m, 1};
+}
+
+} // namespace Platform::Render

@@ -1,0 +1,90 @@
+#pragma once
+// Raster primitives: what the renderer composes a screen from. Everything draws into an Image in
+// pixel coordinates (x right, y down, the top-left corner of the top-left pixel at 0, 0); a pixel is
+// covered when its centre is inside the shape. Colours blend source-over onto straight alpha.
+//
+//   PixelRect           a clip or area rectangle in pixels
+//   Quad                a parallelogram: origin + u * edgeU + v * edgeV for u, v in [0, 1]
+//   Paint               what fills a quad: a tint, optionally times a texture, times a group alpha
+//   FillQuad            fills a quad (rotated, scaled, mirrored alike)
+//   BlitCoverage        an 8-bit coverage bitmap (a glyph) in one colour
+//   LineSegment         a thick segment with a width and a colour at each end
+//   DrawLine            fills a segment as the quad its corners give
+//   PlaceholderColour   a stable colour (a hue) for a key, for what has no picture of its own
+
+#include "platform/Core/Color.h"
+#include "platform/Core/Vector.h"
+#include "platform/Render/Image.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace Platform::Render {
+
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+
+    constexpr bool operator==(const PixelRect&) const = default;
+    constexpr bool IsEmpty() const { return width <= 0 || height <= 0; }
+    constexpr int Right() const { return x + width; }
+    constexpr int Bottom() const { return y + height; }
+    // The common part (empty when they do not meet).
+    static PixelRect Intersect(PixelRect a, PixelRect b);
+    static PixelRect Of(const Image& image) { return {0, 0, image.Width(), image.Height()}; }
+};
+
+struct Quad {
+    Core::Vector2 origin;
+    Core::Vector2 edgeU; // the texture's x direction
+    Core::Vector2 edgeV; // the texture's y direction (down the rows)
+
+    // The axis-aligned rectangle x, y, w, h.
+    static constexpr Quad Rect(float x, float y, float w, float h) { return {{x, y}, {w, 0}, {0, h}}; }
+    constexpr Core::Vector2 At(float u, float v) const { return origin + edgeU * u + edgeV * v; }
+};
+
+enum class Sampling { Nearest, Bilinear };
+
+struct Paint {
+    Core::Color tint = Core::Color::White();
+    // Null: the quad is the tint alone.
+    const Image* texture = nullptr;
+    Sampling sampling = Sampling::Bilinear;
+    // The part of the texture spread over the quad, as shares of its size (u right, v down).
+    Core::Vector2 uvMin{0, 0};
+    Core::Vector2 uvMax{1, 1};
+    // Multiplies the alpha of everything drawn (a canvas group's alpha).
+    float groupAlpha = 1;
+};
+
+void FillQuad(Image& target, const Quad& quad, const Paint& paint, PixelRect clip);
+
+// `coverage` holds `height` rows of `stride` bytes; the bitmap's top-left pixel lands on (x, y).
+void BlitCoverage(Image& target, std::span<const uint8_t> coverage, int width, int height, int stride, int x,
+                  int y, Core::Color colour, PixelRect clip, float groupAlpha = 1);
+
+struct LineSegment {
+    Core::Vector2 from, to;
+    float fromWidth = 1, toWidth = 1;
+    Core::Color fromColour = Core::Color::White(), toColour = Core::Color::White();
+
+    // The four corners: from + n, to + n, to - n, from - n (n the half-width normal at each end).
+    std::array<Core::Vector2, 4> Corners() const;
+};
+
+// The colour runs from fromColour to toColour along the segment. A segment of length 0 draws nothing.
+void DrawLine(Image& target, const LineSegment& line, PixelRect clip, float groupAlpha = 1);
+
+// The same key gives the same colour in every run; opaque, mid-bright and saturated enough to tell
+// neighbours apart.
+Core::Color PlaceholderColour(std::string_view key);
+
+Rgba8 ToRgba8(Core::Color colour);
+Core::Color ToColour(Rgba8 pixel);
+
+// Source-over of a straight-alpha colour (channels 0..1) onto one pixel.
+void BlendPixel(Rgba8& destination, float r, float g, float b, float a);
+
+} // namespace Platform::Render
