@@ -12,6 +12,8 @@
 #include "platform/Files/Files.h"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <unistd.h>
 
 #include <functional>
@@ -32,11 +34,17 @@ public:
 };
 
 // One process start: the network installer's bindings over the shared in-process title.
+// The running test's name as one folder name (a parameterised test's name holds a '/').
+std::string TestName() {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    return name;
+}
+
 struct PlayFabContainerTest : Network::Testing::BackendFixture {
     std::filesystem::path dir =
         std::filesystem::temp_directory_path() /
-        ("config-container-" + std::to_string(::getpid()) + "-" +
-         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        (std::string("config-container-") + std::to_string(::getpid()) + "-" + TestName());
     std::shared_ptr<ManualTime> time = std::make_shared<ManualTime>();
     std::shared_ptr<Analytics::RecordingService> analytics = std::make_shared<Analytics::RecordingService>();
     std::shared_ptr<Platform::DI::Container> container;

@@ -6,6 +6,8 @@
 #include "platform/Files/Files.h"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <unistd.h>
 
 #include <set>
@@ -21,11 +23,16 @@ constexpr const char* IntroVideo = "E23_5_MP4ForIntroVideo";
 constexpr const char* Linear = "E23_6_LinearProgression";
 constexpr const char* FriendableNPCs = "E23_7_FriendableNPCs";
 
+// The running test's name as one folder name (a parameterised test's name holds a '/').
+std::string TestName() {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    return name;
+}
+
 struct PlayFabExperimentsTest : Network::Testing::BackendFixture {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() /
-        ("experiments-" + std::to_string(::getpid()) + "-" +
-         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                (std::string("experiments-") + std::to_string(::getpid()) + "-" + TestName());
     std::shared_ptr<Analytics::RecordingService> analytics = std::make_shared<Analytics::RecordingService>();
     std::shared_ptr<PlayFabExperiments> experiments;
 
