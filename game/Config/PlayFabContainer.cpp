@@ -91,6 +91,8 @@ Async::Task<void> PlayFabContainer::InitializeCore(std::weak_ptr<PlayFabContaine
     std::vector<std::string> experimentKeys;
     {
         auto self = weak.lock();
+        if (!self)
+            co_return;
         title = self->titleKeyFetcher_->RequestKey(self->titleKey_);
         user = self->userKeyFetcher_->RequestKey(self->userKey_, true, std::nullopt);
         for (unsigned i = 0; i < self->experimentKeyCount_; ++i) {
