@@ -5,7 +5,9 @@
 #include "platform/Core/TestTimeZone.h"
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
+#include <ostream>
 
 namespace Orvane::Tessary::Config {
 namespace {
@@ -62,6 +64,11 @@ struct KeyCase {
     const char* pointer; // where the member lands in the written JSON
     const char* value;   // its value there, as JSON text
 };
+
+// A failing row prints its name.
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ConfigKeys : public ::testing::TestWithParam<KeyCase> {};
 
@@ -150,6 +157,11 @@ struct StrictCase {
     const char* json; // read over the defaults in snake case
 };
 
+// A failing row prints its name.
+void PrintTo(const StrictCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ConfigStrictRead : public ::testing::TestWithParam<StrictCase> {};
 
 TEST_P(ConfigStrictRead, FailsTheWholeRead) {
@@ -202,6 +214,11 @@ struct WoodlandsCase {
     DateTime moment;
     bool open, running, ended;
 };
+
+// A failing row prints its name.
+void PrintTo(const WoodlandsCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WoodlandsBoundaries : public ::testing::TestWithParam<WoodlandsCase> {};
 

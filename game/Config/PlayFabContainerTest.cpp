@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <ostream>
 #include <unistd.h>
 
 #include <functional>
@@ -130,6 +131,11 @@ struct MergeCase {
     std::function<void(ConfigRoot& expected)> expect; // applied to the defaults
     std::vector<std::string> crumbs;                  // breadcrumbs the load must record
 };
+
+// A failing row prints its name.
+void PrintTo(const MergeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 struct PlayFabContainerMerge : PlayFabContainerTest, ::testing::WithParamInterface<MergeCase> {};
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <ostream>
 #include <unistd.h>
 
 #include <set>
@@ -281,6 +282,11 @@ struct DamagedCase {
     const char* error; // the error message logged, "" for none
     size_t exceptions; // failures reported
 };
+
+// A failing row prints its name.
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 struct PlayFabExperimentsBadEntries : PlayFabExperimentsTest, ::testing::WithParamInterface<DamagedCase> {};
 

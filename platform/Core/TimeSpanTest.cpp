@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <limits>
 #include <string>
 
@@ -13,6 +15,11 @@ struct TextCase {
     int64_t ticks;
     const char* text;
 };
+
+// A failing row prints its name.
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TimeSpanText : public ::testing::TestWithParam<TextCase> {};
 
@@ -51,6 +58,11 @@ struct ShortCase {
     int64_t ticks;
 };
 
+// A failing row prints its name.
+void PrintTo(const ShortCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TimeSpanShortForms : public ::testing::TestWithParam<ShortCase> {};
 
 TEST_P(TimeSpanShortForms, AreRead) {
@@ -73,6 +85,11 @@ struct MalformedCase {
     const char* name;
     const char* text;
 };
+
+// A failing row prints its name.
+void PrintTo(const MalformedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TimeSpanMalformed : public ::testing::TestWithParam<MalformedCase> {};
 
