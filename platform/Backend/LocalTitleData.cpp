@@ -1,5 +1,6 @@
 #include "platform/Backend/LocalTitleData.h"
 
+#include "platform/Backend/LocalTitleTreatment.h"
 #include "platform/Core/Console.h"
 #include "platform/Core/JsonInput.h"
 #include "platform/Crypto/Random.h"
@@ -243,6 +244,7 @@ Json LocalTitle::Data::ToJson() const {
         acc.push_back(x);
     }
     j["Accounts"] = acc;
+    j["Treatment"] = Detail::TreatmentToJson(treatmentVariants, treatmentVariables);
     return j;
 }
 
@@ -277,6 +279,8 @@ void LocalTitle::Data::FromJson(const Json& j) {
         if (!a.PlayFabId.empty())
             accounts.push_back(std::move(a));
     }
+    if (j.contains("Treatment"))
+        Detail::TreatmentFromJson(j["Treatment"], treatmentVariants, treatmentVariables);
 }
 
 void LocalTitle::Data::MarkChanged() {
@@ -467,6 +471,7 @@ std::vector<ItemInstance> LocalTitle::Inventory(const std::string& playFabId) co
 void LocalTitle::SetTreatment(std::vector<std::string> variants, std::vector<TreatmentVariable> variables) {
     data_->treatmentVariants = std::move(variants);
     data_->treatmentVariables = std::move(variables);
+    data_->Changed();
 }
 std::optional<std::string> LocalTitle::LoggedInPlayFabId() const {
     if (!data_->session)
