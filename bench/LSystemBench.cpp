@@ -12,6 +12,7 @@
 #include "game/LSystem/LSystemRuleInterpreter.h"
 #include "game/LSystem/LSystemString.h"
 #include "game/LSystem/PlantSpeciesData.h"
+#include "platform/Core/Clock.h"
 #include "platform/Core/Random.h"
 
 #include <benchmark/benchmark.h>
@@ -122,13 +123,14 @@ void BM_SpeciesToFullyGrown(benchmark::State& state) {
     const auto type = static_cast<PlantType>(state.range(0));
     const PlantSpecies species = PlantSpeciesData::Load(type);
     auto save = std::make_shared<NoSaveFile>();
+    auto clock = std::make_shared<Platform::Core::ManualClock>();
     double symbols = 0;
     double peakMb = 0;
     int generations = 0;
     Platform::Core::Random::InitState(42);
     for (auto _ : state) {
         PeakMeasure measure;
-        LSystemPlant plant(type, species.Config, species.Rules, std::nullopt, nullptr, {nullptr, save});
+        LSystemPlant plant(type, species.Config, species.Rules, std::nullopt, nullptr, {clock, save});
         generations = 0;
         while (!plant.FullyGrown && generations < 100) {
             plant.ForceGrowPlant();
@@ -198,11 +200,13 @@ void BM_KochRewriteAndWalk(benchmark::State& state) {
     LSystemString::SetThreadLimit(static_cast<unsigned>(state.range(0)));
     auto config = std::make_shared<const PlantConfig>();
     const auto rules = KochRules();
+    const LSystemPlant::Services services{std::make_shared<Platform::Core::ManualClock>(),
+                                          std::make_shared<NoSaveFile>()};
     double symbols = 0;
     double peakMb = 0;
     for (auto _ : state) {
         PeakMeasure measure;
-        LSystemPlant view(PlantType::Monstera, config, rules, std::nullopt, nullptr);
+        LSystemPlant view(PlantType::Monstera, config, rules, std::nullopt, nullptr, services);
         LSystemGeneration engine(view, config, rules, {}, 0, false);
         LSystemText text{RuleCharacter::Make('F')};
         PlantComponentList components;

@@ -10,6 +10,7 @@
 #include "game/SaveSystem/Constants.h"
 #include "game/SaveSystem/Storage/Serialization.h"
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 namespace {

@@ -6,6 +6,7 @@
 #include "game/Dialogue/SaveDataV1.h"
 #include "game/SaveSystem/Storage/Serialization.h"
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 namespace {

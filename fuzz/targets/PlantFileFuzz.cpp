@@ -4,6 +4,7 @@
 // an error; the grown plant saves, and its saved text reads back to the same record.
 #include "fuzz/FuzzTarget.h"
 
+#include "game/LSystem/IPlantSaveFile.h"
 #include "game/LSystem/LSystemPlant.h"
 #include "game/LSystem/LSystemPlantJson.h"
 #include "game/LSystem/PlantSpeciesData.h"
@@ -28,6 +29,12 @@ const PlantSpecies& Species(PlantType type) {
     return it->second;
 }
 
+// The plant's own writes go nowhere: the target checks the record's round trip, not the file.
+class DiscardedSaves final : public IPlantSaveFile {
+public:
+    void SaveLSystemPlant(const LSystemPlant&) override {}
+};
+
 } // namespace
 
 TESSARY_FUZZ_TARGET(PlantFile) {
@@ -43,7 +50,7 @@ TESSARY_FUZZ_TARGET(PlantFile) {
     const PlantSpecies& species = Species(plant->TypeOfPlant);
     plant->SetPlantConfigAndRuleData(species.Config, species.Rules);
     auto clock = std::make_shared<Platform::Core::ManualClock>();
-    plant->SetServices({clock, nullptr});
+    plant->SetServices({clock, std::make_shared<DiscardedSaves>()});
     Platform::Core::Random::InitState(7);
     plant->CheckPlantStatus();
     for (int i = 0; i < generations; ++i)

@@ -18,6 +18,7 @@
 #include "game/SaveSystem/Storage/Metadata.h"
 #include "game/SaveSystem/Storage/Serialization.h"
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "game/Analytics/DefaultService.h"
 #include "game/Analytics/Recorders/AppsFlyer.h"
+#include "platform/DI/Container.h"
 
 namespace Orvane::Tessary::Analytics {
 
@@ -14,15 +15,8 @@ void AnalyticsInstaller::InstallBindings(Container& container) {
             return std::make_shared<Recorders::Amplitude>(c.Resolve<Telemetry::IBackend>(), sessions);
         })
         .AsSingle();
-    container.Bind<Recorders::AppsFlyer, IBackendRecorder>()
-        .FromMethod<Recorders::AppsFlyer>([](Container& c) {
-            return std::make_shared<Recorders::AppsFlyer>(c.Resolve<Telemetry::IBackend>());
-        })
-        .AsSingle();
-    container.Bind<DefaultService, IService>()
-        .FromMethod<DefaultService>(
-            [](Container& c) { return std::make_shared<DefaultService>(c.ResolveAll<IBackendRecorder>()); })
-        .AsSingle();
+    container.Bind<Recorders::AppsFlyer, IBackendRecorder>().To<Recorders::AppsFlyer>().AsSingle();
+    container.Bind<DefaultService, IService>().To<DefaultService>().AsSingle();
 }
 
 } // namespace Orvane::Tessary::Analytics

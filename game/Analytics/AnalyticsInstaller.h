@@ -4,7 +4,7 @@
 // recorder in binding order. All single and lazy.
 
 #include "game/Analytics/Recorders/Amplitude.h"
-#include "platform/DI/Container.h"
+#include "platform/DI/Interfaces.h"
 
 namespace Orvane::Tessary::Analytics {
 

@@ -13,6 +13,7 @@
 #include "game/Analytics/Recorders/AppsFlyer.h"
 #include "game/Analytics/UserProperties.h"
 #include "game/Telemetry/RecordingBackend.h"
+#include "platform/DI/Container.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // DefaultService: hands every record to each bound recorder, in binding order.
 
 #include "game/Analytics/IService.h"
+#include "platform/DI/Interfaces.h"
 
 #include <memory>
 #include <vector>
@@ -10,6 +11,7 @@ namespace Orvane::Tessary::Analytics {
 
 class DefaultService final : public IService {
 public:
+    using Dependencies = Platform::DI::Deps<Platform::DI::All<IBackendRecorder>>;
     explicit DefaultService(std::vector<std::shared_ptr<IBackendRecorder>> backends);
 
     void Record(const IEvent& event) override;

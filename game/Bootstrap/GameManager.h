@@ -91,7 +91,8 @@ public:
     std::shared_ptr<IPlantCardRepository> plantCardRepository;
     bool debugMode = false;
     AnalyticsSettings Analytics;
-    // The current plant's clock and save file (the device clock and "PlantSave.dat" when empty).
+    // The current plant's clock and save file (the context's device clock and "PlantSave.dat" when
+    // empty; the plant refuses to start without a clock).
     LSystemPlant::Services PlantServices;
 
     // --- state ---

@@ -21,6 +21,7 @@
 #include "game/Util/MetricsLog.h"
 #include "platform/Assets/Loader.h"
 #include "platform/Backend/LocalTitle.h"
+#include "platform/Core/Clock.h"
 #include "platform/Localization/StringTables.h"
 
 namespace Orvane::Tessary::Bootstrap {
@@ -45,6 +46,9 @@ public:
         title.FilePath = app_.PersistentDataPath() / Platform::Backend::LocalTitle::DefaultFileName;
         container.Bind<Platform::Backend::IClient>().FromInstance(
             std::make_shared<Platform::Backend::LocalTitle>(std::move(title)));
+        // The device clock: the one service that reads the system's wall clock.
+        container.Bind<Platform::Core::IClock>().FromInstance(
+            std::make_shared<Platform::Core::SystemClock>());
         container.Bind<SaveSystem::Default::IApplicationEvents>().FromInstance(
             std::make_shared<SaveSystem::Default::EngineApplicationEvents>(app_));
         auto strings =

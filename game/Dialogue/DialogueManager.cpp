@@ -1,7 +1,9 @@
 #include "game/Dialogue/DialogueManager.h"
 
 #include "game/Dialogue/SaveDataV1.h"
+#include "platform/DI/Container.h"
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 namespace Orvane::Tessary::Dialogue {

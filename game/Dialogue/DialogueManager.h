@@ -9,7 +9,7 @@
 #include "game/Dialogue/DialogueDisplay.h"
 #include "game/Dialogue/IDialogueManager.h"
 #include "game/Dialogue/ISaveData.h"
-#include "platform/DI/Container.h"
+#include "platform/DI/Interfaces.h"
 #include "platform/Yarn/DialogueRunner.h"
 
 #include <functional>

@@ -2,9 +2,11 @@
 
 #include "game/Dialogue/SaveDataV1.h"
 #include "game/Dialogue/VariableStore.h"
+#include "platform/DI/Container.h"
 #include "platform/Yarn/Compiler.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace Orvane::Tessary::Dialogue {
 namespace {

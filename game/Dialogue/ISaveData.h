@@ -4,7 +4,7 @@
 // found in a file is kept as it is and left for the reader to skip.
 
 #include <map>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace Orvane::Tessary::Dialogue {

@@ -10,7 +10,7 @@
 #include "game/Dialogue/ISaveData.h"
 #include "game/SaveSystem/LocalFileJsonData.h"
 #include "game/SaveSystem/Storage/IStoreInLocalFile.h"
-#include "platform/DI/Container.h"
+#include "platform/DI/Interfaces.h"
 
 #include <memory>
 #include <string>

@@ -4,6 +4,7 @@
 #include "platform/Core/JsonInput.h"
 
 #include <cctype>
+#include <nlohmann/json.hpp>
 
 namespace Orvane::Tessary::Dialogue {
 

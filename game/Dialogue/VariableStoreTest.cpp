@@ -6,6 +6,7 @@
 #include "game/Telemetry/RecordingBackend.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace Orvane::Tessary::Dialogue {
 namespace {

@@ -16,8 +16,10 @@ using Orvane::Tessary::SaveSystem::Classic::Testing::ScopedDataFolder;
 
 std::unique_ptr<LSystemPlant> GrownMonstera(int generations) {
     const PlantSpecies species = PlantSpeciesData::Load(PlantType::Monstera);
-    auto plant = std::make_unique<LSystemPlant>(PlantType::Monstera, species.Config, species.Rules,
-                                                std::nullopt, nullptr, LSystemPlant::Services{});
+    auto plant = std::make_unique<LSystemPlant>(
+        PlantType::Monstera, species.Config, species.Rules, std::nullopt, nullptr,
+        LSystemPlant::Services{std::make_shared<Platform::Core::ManualClock>(),
+                               std::make_shared<ClassicPlantSaveFile>()});
     for (int i = 0; i < generations; ++i)
         plant->ForceGrowPlant();
     return plant;
@@ -71,8 +73,9 @@ TEST(ClassicPlantSaveFile, ReadingFollowsTheOlderFileAndTheDefaultPot) {
 TEST(ClassicPlantSaveFile, AWateredPlantWritesItselfThroughTheClassicFile) {
     ScopedDataFolder folder;
     const PlantSpecies species = PlantSpeciesData::Load(PlantType::Pilea);
-    LSystemPlant plant(PlantType::Pilea, species.Config, species.Rules, std::nullopt, nullptr,
-                       {std::make_shared<Platform::Core::ManualClock>(), nullptr});
+    LSystemPlant plant(
+        PlantType::Pilea, species.Config, species.Rules, std::nullopt, nullptr,
+        {std::make_shared<Platform::Core::ManualClock>(), std::make_shared<ClassicPlantSaveFile>()});
     ASSERT_TRUE(plant.GrowPlant());
     const auto loaded = ClassicPlantSaveFile::LoadLSystemPlant();
     ASSERT_NE(loaded, nullptr);

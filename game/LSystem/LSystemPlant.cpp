@@ -1,6 +1,5 @@
 #include "game/LSystem/LSystemPlant.h"
 
-#include "game/LSystem/ClassicPlantSaveFile.h"
 #include "game/LSystem/IPlantGameManager.h"
 #include "game/LSystem/IPlantGrowthObserver.h"
 #include "game/LSystem/IPlantSaveFile.h"
@@ -13,12 +12,22 @@
 
 using Platform::Core::DateTime;
 
+namespace {
+
+LSystemPlant::Services Required(LSystemPlant::Services services) {
+    if (!services.clock || !services.saveFile)
+        throw std::invalid_argument("The plant needs the device clock and its save file");
+    return services;
+}
+
+} // namespace
+
 LSystemPlant::LSystemPlant(PlantType type, std::shared_ptr<const ::PlantConfig> config,
                            std::shared_ptr<const PlantRules> rules,
                            std::optional<PlantComponentList> existingComponents,
                            IPlantGameManager* gameManager, Services services)
     : TypeOfPlant(type), gameManager_(gameManager), plantConfig_(std::move(config)),
-      ruleConfig_(std::move(rules)), services_(std::move(services)) {
+      ruleConfig_(std::move(rules)), services_(Required(std::move(services))) {
     if (existingComponents)
         PlantComponents = std::move(*existingComponents);
     CurrentLSystemString = NewPlantString();
@@ -54,17 +63,15 @@ void LSystemPlant::EnsureEngine() {
 }
 
 DateTime LSystemPlant::Now() const {
-    if (services_.clock)
-        return services_.clock->Now();
-    return Platform::Core::SystemClock().Now();
+    if (!services_.clock)
+        throw std::logic_error("The plant was given no clock");
+    return services_.clock->Now();
 }
 
 void LSystemPlant::Save() {
-    if (services_.saveFile) {
-        services_.saveFile->SaveLSystemPlant(*this);
-        return;
-    }
-    ClassicPlantSaveFile().SaveLSystemPlant(*this);
+    if (!services_.saveFile)
+        throw std::logic_error("The plant was given no save file");
+    services_.saveFile->SaveLSystemPlant(*this);
 }
 
 namespace {
@@ -243,7 +250,7 @@ void LSystemPlant::SetPlantConfigAndRuleData(std::shared_ptr<const ::PlantConfig
 }
 
 void LSystemPlant::SetServices(Services services) {
-    services_ = std::move(services);
+    services_ = Required(std::move(services));
 }
 
 void LSystemPlant::Reset() {

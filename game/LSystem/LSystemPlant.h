@@ -30,15 +30,17 @@ public:
     static constexpr int MaxGenerationAttempts = 100;
 
     struct Services {
-        std::shared_ptr<const Platform::Core::IClock> clock; // the device clock; the system clock when empty
-        std::shared_ptr<IPlantSaveFile> saveFile;            // "PlantSave.dat" when empty
+        std::shared_ptr<const Platform::Core::IClock> clock; // the device clock
+        std::shared_ptr<IPlantSaveFile> saveFile;            // where the plant writes itself
     };
 
+    // Both services are required (std::invalid_argument when one is missing).
     LSystemPlant(PlantType type, std::shared_ptr<const ::PlantConfig> config,
                  std::shared_ptr<const PlantRules> rules,
                  std::optional<PlantComponentList> existingComponents, IPlantGameManager* gameManager,
                  Services services = {});
-    // A plant as read from its file: defaults of an empty record, no engine, no configuration yet.
+    // A plant as read from its file: defaults of an empty record, no engine, no configuration and no
+    // services yet (SetServices before it grows or checks its thirst).
     static std::unique_ptr<LSystemPlant> ForLoading();
     LSystemPlant(const LSystemPlant&) = delete;
     LSystemPlant& operator=(const LSystemPlant&) = delete;
@@ -76,6 +78,7 @@ public:
     void SetGameManager(IPlantGameManager* gameManager);
     void SetPlantConfigAndRuleData(std::shared_ptr<const ::PlantConfig> config,
                                    std::shared_ptr<const PlantRules> rules);
+    // Both services are required (std::invalid_argument when one is missing).
     void SetServices(Services services);
     void Reset();
 

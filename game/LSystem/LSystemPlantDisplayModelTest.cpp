@@ -62,7 +62,7 @@ TEST_F(DisplayModel, WithoutASavedPlantThePlayerGetsAMonsteraThatCanGrow) {
 }
 
 TEST_F(DisplayModel, ASavedPlantIsReadWithItsOwnSpeciesCard) {
-    LSystemPlant stored(PlantType::Pilea, nullptr, nullptr, std::nullopt, nullptr);
+    LSystemPlant stored(PlantType::Pilea, nullptr, nullptr, std::nullopt, nullptr, Services());
     stored.Name = "Pip";
     ClassicPlantSaveFile().SaveLSystemPlant(stored);
     LSystemPlantDisplayModel model(&cards_, &gameState_, nullptr, Services());

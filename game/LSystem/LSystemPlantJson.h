@@ -10,7 +10,7 @@
 #include "game/LSystem/IPlantComponent.h"
 #include "game/LSystem/RuleCharacter.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <memory>
 

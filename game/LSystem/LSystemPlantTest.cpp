@@ -14,6 +14,7 @@
 #include "platform/Core/TestTimeZone.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <ctime>
@@ -112,6 +113,29 @@ TEST(LSystemPlant, ANewPlantHasTheDefaultsOfARecord) {
     EXPECT_THROW(bare.GrowPlant(), std::logic_error);
     bare.SetPlantConfigAndRuleData(f.plant.PlantConfig(), f.plant.RuleConfig());
     EXPECT_TRUE(bare.GrowPlant());
+}
+
+// The plant takes the time and its file only from what it was given: never the system clock, never a
+// file of its own choosing.
+TEST(LSystemPlant, ThePlantRequiresTheDeviceClockAndItsSaveFile) {
+    PlantFixture f;
+    const auto make = [&](LSystemPlant::Services services) {
+        return LSystemPlant(PlantType::Pilea, f.plant.PlantConfig(), f.plant.RuleConfig(), std::nullopt,
+                            &f.gameManager, std::move(services));
+    };
+    EXPECT_THROW(make({nullptr, f.saveFile}), std::invalid_argument);
+    EXPECT_THROW(make({f.clock, nullptr}), std::invalid_argument);
+    EXPECT_THROW(f.plant.SetServices({f.clock, nullptr}), std::invalid_argument);
+
+    // A plant read from its file has none until its owner gives them; until then it refuses to tell
+    // the time or to write itself, and nothing reaches a file.
+    auto loaded = LSystemPlantJson::FromJson(LSystemPlantJson::ToJson(f.plant));
+    EXPECT_THROW(loaded->CheckPlantStatus(), std::logic_error);
+    EXPECT_THROW(loaded->SetPlantStatusToThirsty(), std::logic_error);
+    EXPECT_EQ(f.saveFile->saves, 0);
+    loaded->SetServices({f.clock, f.saveFile});
+    loaded->SetPlantStatusToThirsty();
+    EXPECT_EQ(f.saveFile->saves, 1);
 }
 
 TEST(LSystemPlant, TheThirstRuleFollowsSevenAndNineteenHundredLocalTime) {

@@ -2,6 +2,7 @@
 
 #include "platform/Files/Files.h"
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 

@@ -7,7 +7,7 @@
 #include "game/LSystem/PlantRules.h"
 #include "game/LSystem/PlantType.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <filesystem>
 #include <memory>

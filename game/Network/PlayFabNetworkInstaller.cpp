@@ -10,6 +10,7 @@
 #include "game/SaveSystem/Encryption/ICipher.h"
 #include "platform/Core/Console.h"
 #include "platform/Core/JsonInput.h"
+#include "platform/DI/Container.h"
 
 namespace Orvane::Tessary::Network {
 

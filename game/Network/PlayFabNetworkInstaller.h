@@ -15,7 +15,7 @@
 
 #include "game/Model/Json/WireJson.h"
 #include "platform/Backend/Serializer.h"
-#include "platform/DI/Container.h"
+#include "platform/DI/Interfaces.h"
 
 #include <memory>
 #include <string>

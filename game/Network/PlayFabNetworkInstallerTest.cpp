@@ -6,6 +6,7 @@
 #include "game/Network/NetworkTestSupport.h"
 #include "game/Network/PlayFabServices/KeyFetchers.h"
 #include "game/Network/PlayFabWrappers/ExecuteCloudFunction.h"
+#include "platform/DI/Container.h"
 
 namespace Orvane::Tessary::Network {
 namespace {

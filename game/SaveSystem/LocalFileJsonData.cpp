@@ -2,6 +2,8 @@
 
 #include "game/SaveSystem/Constants.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Orvane::Tessary::SaveSystem::IntermediateVersions {
 
 std::filesystem::path LocalFileJsonData::GetDataFilePath() const {

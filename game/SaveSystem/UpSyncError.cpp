@@ -1,5 +1,7 @@
 #include "game/SaveSystem/UpSyncError.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Orvane::Tessary::SaveSystem {
 
 nlohmann::ordered_json UpSyncError::ToJson() const {

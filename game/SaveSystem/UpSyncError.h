@@ -1,7 +1,7 @@
 #pragma once
 // SaveSystem::UpSyncError: the last backup error, kept across runs in the syncer's save object.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <memory>
 #include <optional>

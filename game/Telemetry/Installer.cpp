@@ -1,6 +1,7 @@
 #include "game/Telemetry/Installer.h"
 
 #include "game/Telemetry/SentryBackend.h"
+#include "platform/DI/Container.h"
 
 namespace Orvane::Tessary::Telemetry {
 

@@ -2,7 +2,7 @@
 // Telemetry::Installer: binds SentryBackend, behind all its interfaces, as one lazily created single of
 // the project-wide context. Being initialisable, it is created and initialised when the context starts.
 
-#include "platform/DI/Container.h"
+#include "platform/DI/Interfaces.h"
 
 namespace Orvane::Tessary::Telemetry {
 

@@ -1,5 +1,6 @@
 #include "game/Telemetry/Installer.h"
 #include "game/Telemetry/SentryBackend.h"
+#include "platform/DI/Container.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "game/Telemetry/IBackend.h"
 
 #include "platform/Crash/CrashClient.h"
-#include "platform/DI/Container.h"
+#include "platform/DI/Interfaces.h"
 
 namespace Orvane::Tessary::Telemetry {
 

@@ -1,6 +1,7 @@
 #include "game/Util/DefaultUtilityInstaller.h"
 
 #include "game/Util/DefaultTimeSource.h"
+#include "platform/DI/Container.h"
 
 namespace Orvane::Tessary::Util {
 

@@ -2,7 +2,7 @@
 // DefaultUtilityInstaller: binds DefaultTimeSource, behind its interface and itself, as one lazily created
 // single of the project-wide context.
 
-#include "platform/DI/Container.h"
+#include "platform/DI/Interfaces.h"
 
 namespace Orvane::Tessary::Util {
 

@@ -5,6 +5,7 @@
 #include "platform/Core/Console.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 

@@ -11,7 +11,7 @@
 namespace Orvane::Tessary {
 
 template <typename T = void>
-class Result {
+class [[nodiscard]] Result {
 public:
     static Result Success(T value) { return Result(std::move(value), nullptr); }
     static Result Fail(std::exception_ptr exception) {
@@ -41,7 +41,7 @@ private:
 };
 
 template <>
-class Result<void> {
+class [[nodiscard]] Result<void> {
 public:
     static Result Success() { return Result(nullptr); }
     static Result Fail(std::exception_ptr exception) {

@@ -1,6 +1,7 @@
 #include "platform/Analytics/Properties.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace Platform::Analytics {
 

@@ -5,7 +5,7 @@
 // - Properties: keys with values, kept in the order they were first added (the vendors' maps do not
 //   care about order, but a fixed order makes recordings and logs comparable).
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,7 @@
 #include "platform/Analytics/VendorClients.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 namespace Platform::Analytics {
 

@@ -21,8 +21,10 @@ ConsoleState& State() {
 
 void Console::Write(ConsoleLevel level, const std::string& text) {
     auto& s = State();
-    if (s.recording) s.lines.push_back({level, text});
-    if (s.quiet) return;
+    if (s.recording)
+        s.lines.push_back({level, text});
+    if (s.quiet)
+        return;
     std::FILE* out = level == ConsoleLevel::Log ? stdout : stderr;
     std::fprintf(out, "%s\n", text.c_str());
 }
@@ -37,14 +39,19 @@ std::vector<ConsoleLine> Console::StopRecording() {
     return std::move(State().lines);
 }
 
-const std::vector<ConsoleLine>& Console::Recorded() { return State().lines; }
+const std::vector<ConsoleLine>& Console::Recorded() {
+    return State().lines;
+}
 
 bool Console::Contains(const std::string& fragment) {
     for (auto& l : State().lines)
-        if (l.text.find(fragment) != std::string::npos) return true;
+        if (l.text.find(fragment) != std::string::npos)
+            return true;
     return false;
 }
 
-void Console::SetQuiet(bool quiet) { State().quiet = quiet; }
+void Console::SetQuiet(bool quiet) {
+    State().quiet = quiet;
+}
 
 } // namespace Platform::Core

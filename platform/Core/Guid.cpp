@@ -8,9 +8,12 @@ namespace Platform::Core {
 namespace {
 
 int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -25,9 +28,11 @@ Guid Guid::NewGuid() {
 }
 
 std::optional<Guid> Guid::TryParse(std::string_view text) {
-    if (text.size() == 38 && text.front() == '{' && text.back() == '}') text = text.substr(1, 36);
+    if (text.size() == 38 && text.front() == '{' && text.back() == '}')
+        text = text.substr(1, 36);
     bool hyphenated = text.size() == 36;
-    if (!hyphenated && text.size() != 32) return std::nullopt;
+    if (!hyphenated && text.size() != 32)
+        return std::nullopt;
     if (hyphenated && (text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-'))
         return std::nullopt;
     Bytes b{};
@@ -39,7 +44,8 @@ std::optional<Guid> Guid::TryParse(std::string_view text) {
         }
         int hi = HexValue(text[i]);
         int lo = i + 1 < text.size() ? HexValue(text[i + 1]) : -1;
-        if (hi < 0 || lo < 0) return std::nullopt;
+        if (hi < 0 || lo < 0)
+            return std::nullopt;
         b[out++] = static_cast<uint8_t>(hi * 16 + lo);
         i += 2;
     }
@@ -48,7 +54,8 @@ std::optional<Guid> Guid::TryParse(std::string_view text) {
 
 Guid Guid::Parse(std::string_view text) {
     auto g = TryParse(text);
-    if (!g) throw std::invalid_argument("not an identifier: " + std::string(text));
+    if (!g)
+        throw std::invalid_argument("not an identifier: " + std::string(text));
     return *g;
 }
 
@@ -71,7 +78,8 @@ std::string Guid::ToString() const {
     std::string s;
     s.reserve(36);
     for (size_t i = 0; i < 16; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) s += '-';
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            s += '-';
         s += digits[bytes_[i] >> 4];
         s += digits[bytes_[i] & 0xf];
     }

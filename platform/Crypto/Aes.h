@@ -20,7 +20,9 @@ public:
 constexpr size_t AesKeySize = 32;
 constexpr size_t AesBlockSize = 16;
 
-Bytes AesCbcEncrypt(std::span<const uint8_t> plain, std::span<const uint8_t> key, std::span<const uint8_t> iv);
-Bytes AesCbcDecrypt(std::span<const uint8_t> cipher, std::span<const uint8_t> key, std::span<const uint8_t> iv);
+Bytes AesCbcEncrypt(std::span<const uint8_t> plain, std::span<const uint8_t> key,
+                    std::span<const uint8_t> iv);
+Bytes AesCbcDecrypt(std::span<const uint8_t> cipher, std::span<const uint8_t> key,
+                    std::span<const uint8_t> iv);
 
 } // namespace Platform::Crypto

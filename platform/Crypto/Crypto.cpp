@@ -13,11 +13,15 @@ using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_f
 
 Bytes RunCipher(std::span<const uint8_t> input, std::span<const uint8_t> key, std::span<const uint8_t> iv,
                 bool encrypt) {
-    if (key.size() != AesKeySize) throw CryptoError("AES-256 needs a 32-byte key");
-    if (iv.size() != AesBlockSize) throw CryptoError("AES-CBC needs a 16-byte vector");
-    if (!encrypt && input.size() % AesBlockSize != 0) throw CryptoError("ciphertext is not whole blocks");
+    if (key.size() != AesKeySize)
+        throw CryptoError("AES-256 needs a 32-byte key");
+    if (iv.size() != AesBlockSize)
+        throw CryptoError("AES-CBC needs a 16-byte vector");
+    if (!encrypt && input.size() % AesBlockSize != 0)
+        throw CryptoError("ciphertext is not whole blocks");
     CipherContext ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-    if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1)
+    if (!ctx ||
+        EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1)
         throw CryptoError("cipher initialisation failed");
     Bytes out(input.size() + AesBlockSize);
     int written = 0;
@@ -35,11 +39,13 @@ constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxy
 
 } // namespace
 
-Bytes AesCbcEncrypt(std::span<const uint8_t> plain, std::span<const uint8_t> key, std::span<const uint8_t> iv) {
+Bytes AesCbcEncrypt(std::span<const uint8_t> plain, std::span<const uint8_t> key,
+                    std::span<const uint8_t> iv) {
     return RunCipher(plain, key, iv, true);
 }
 
-Bytes AesCbcDecrypt(std::span<const uint8_t> cipher, std::span<const uint8_t> key, std::span<const uint8_t> iv) {
+Bytes AesCbcDecrypt(std::span<const uint8_t> cipher, std::span<const uint8_t> key,
+                    std::span<const uint8_t> iv) {
     return RunCipher(cipher, key, iv, false);
 }
 
@@ -67,7 +73,8 @@ std::string Base64Encode(std::span<const uint8_t> bytes) {
     }
     if (size_t rest = bytes.size() - i; rest > 0) {
         uint32_t v = uint32_t(bytes[i]) << 16;
-        if (rest == 2) v |= uint32_t(bytes[i + 1]) << 8;
+        if (rest == 2)
+            v |= uint32_t(bytes[i + 1]) << 8;
         out += Alphabet[(v >> 18) & 63];
         out += Alphabet[(v >> 12) & 63];
         out += rest == 2 ? Alphabet[(v >> 6) & 63] : '=';
@@ -77,13 +84,19 @@ std::string Base64Encode(std::span<const uint8_t> bytes) {
 }
 
 std::optional<std::vector<uint8_t>> Base64Decode(std::string_view text) {
-    if (text.size() % 4 != 0) return std::nullopt;
+    if (text.size() % 4 != 0)
+        return std::nullopt;
     auto value = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z') return c - 'A';
-        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-        if (c >= '0' && c <= '9') return c - '0' + 52;
-        if (c == '+') return 62;
-        if (c == '/') return 63;
+        if (c >= 'A' && c <= 'Z')
+            return c - 'A';
+        if (c >= 'a' && c <= 'z')
+            return c - 'a' + 26;
+        if (c >= '0' && c <= '9')
+            return c - '0' + 52;
+        if (c == '+')
+            return 62;
+        if (c == '/')
+            return 63;
         return -1;
     };
     std::vector<uint8_t> out;
@@ -91,21 +104,26 @@ std::optional<std::vector<uint8_t>> Base64Decode(std::string_view text) {
     for (size_t i = 0; i < text.size(); i += 4) {
         bool last = i + 4 == text.size();
         int pad = 0;
-        if (last && text[i + 3] == '=') pad = text[i + 2] == '=' ? 2 : 1;
+        if (last && text[i + 3] == '=')
+            pad = text[i + 2] == '=' ? 2 : 1;
         uint32_t v = 0;
         for (int k = 0; k < 4; ++k) {
             int d = 0;
             if (k >= 4 - pad) {
-                if (text[i + k] != '=') return std::nullopt;
+                if (text[i + k] != '=')
+                    return std::nullopt;
             } else {
                 d = value(text[i + k]);
-                if (d < 0) return std::nullopt;
+                if (d < 0)
+                    return std::nullopt;
             }
             v = (v << 6) | static_cast<uint32_t>(d);
         }
         out.push_back(static_cast<uint8_t>(v >> 16));
-        if (pad < 2) out.push_back(static_cast<uint8_t>(v >> 8));
-        if (pad < 1) out.push_back(static_cast<uint8_t>(v));
+        if (pad < 2)
+            out.push_back(static_cast<uint8_t>(v >> 8));
+        if (pad < 1)
+            out.push_back(static_cast<uint8_t>(v));
     }
     return out;
 }

@@ -33,6 +33,7 @@
 // service never sees a scene's bindings). Two bindings to one concrete type in one container share the
 // instance. Destroying the container releases its singles, newest first. Everything runs on the main thread.
 
+#include "platform/DI/Interfaces.h"
 #include "platform/DI/TypeName.h"
 
 #include <functional>
@@ -48,32 +49,7 @@
 
 namespace Platform::DI {
 
-class Container;
 class SignalBus;
-
-template <typename... Ts>
-struct Deps {};
-
-// A dependency that may be missing. Converts to the shared_ptr<T> a constructor takes.
-template <typename T>
-class Optional {
-public:
-    Optional() = default;
-    explicit Optional(std::shared_ptr<T> p) : ptr_(std::move(p)) {}
-    operator std::shared_ptr<T>() const { return ptr_; } // NOLINT: implicit by design
-    const std::shared_ptr<T>& Ptr() const { return ptr_; }
-    T* get() const { return ptr_.get(); }
-    T* operator->() const { return ptr_.get(); }
-    T& operator*() const { return *ptr_; }
-    explicit operator bool() const { return static_cast<bool>(ptr_); }
-
-private:
-    std::shared_ptr<T> ptr_;
-};
-
-// Every binding of T (this container first, then its parents), as a dependency.
-template <typename T>
-struct All {};
 
 // Resolution failed: nothing bound, more than one binding, or a cycle. The text names the types.
 class ResolutionError : public std::runtime_error {
@@ -84,24 +60,6 @@ public:
 class CycleError : public ResolutionError {
 public:
     using ResolutionError::ResolutionError;
-};
-
-class ITickable {
-public:
-    virtual ~ITickable() = default;
-    virtual void Tick() = 0;
-};
-
-class IInitializable {
-public:
-    virtual ~IInitializable() = default;
-    virtual void Initialize() = 0;
-};
-
-class Installer {
-public:
-    virtual ~Installer() = default;
-    virtual void InstallBindings(Container& container) = 0;
 };
 
 template <typename Product, typename... Args>

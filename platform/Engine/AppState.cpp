@@ -23,7 +23,7 @@ AppStateHolder* FindHolder(const Application& app) {
 AppStateHolder& HolderOf(Application& app) {
     auto& ref = Holders()[&app];
     if (!ref) {
-        GameObject& o = app.NewObject(app.Scenes().PersistentScene(), "AppState", nullptr);
+        GameObject& o = app.Scenes().PersistentScene().CreateGameObject("AppState");
         ref = Ref<AppStateHolder>(&o.AddComponent<AppStateHolder>());
     }
     return *ref;

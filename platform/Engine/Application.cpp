@@ -14,112 +14,6 @@ namespace {
 Application* current = nullptr;
 } // namespace
 
-// ---------------------------------------------------------------- Component
-
-Component::~Component() = default;
-
-Transform& Component::GetTransform() const {
-    return owner_->GetTransform();
-}
-Application& Component::App() const {
-    return owner_->App();
-}
-
-void Component::SetEnabled(bool enabled) {
-    if (enabled_ == enabled)
-        return;
-    enabled_ = enabled;
-    if (owner_)
-        owner_->App().RefreshEnabled(*this);
-}
-
-bool Component::IsActiveAndEnabled() const {
-    return enabled_ && owner_ && owner_->ActiveInHierarchy() && !destroyed_;
-}
-
-void Component::Destroy() {
-    if (destroyPending_ || destroyed_)
-        return;
-    destroyPending_ = true;
-    owner_->App().QueueDestroy(*this);
-}
-
-void Component::SetFrameCalls(unsigned calls) {
-    frameCalls_ = calls;
-    if (owner_)
-        owner_->App().RefreshRegistration(*this);
-}
-
-// ---------------------------------------------------------------- GameObject
-
-GameObject::GameObject(Application& app, Scene& scene, std::string name)
-    : app_(&app), scene_(&scene), name_(std::move(name)) {}
-
-GameObject::~GameObject() {
-    // Components go before the transform they may point at.
-    components_.clear();
-}
-
-void GameObject::SetActive(bool active) {
-    if (activeSelf_ == active)
-        return;
-    activeSelf_ = active;
-    bool parentActive = !transform_.Parent() || transform_.Parent()->GetGameObject().ActiveInHierarchy();
-    app_->SetHierarchyActive(*this, parentActive && active);
-}
-
-void GameObject::SetLayer(int layer) {
-    if (layer < 0 || layer > 31)
-        throw std::out_of_range("Layer must be 0 to 31, got " + std::to_string(layer));
-    layer_ = layer;
-}
-
-GameObject& GameObject::CreateChild(std::string name) {
-    return app_->NewObject(*scene_, std::move(name), &transform_);
-}
-
-GameObject* GameObject::Parent() const {
-    return transform_.Parent() ? &transform_.Parent()->GetGameObject() : nullptr;
-}
-
-Component& GameObject::Attach(std::unique_ptr<Component> component, Component::Injector injector,
-                              const std::type_info& type) {
-    Component* c = component.get();
-    c->owner_ = this;
-    c->injector_ = injector;
-    c->type_ = &type;
-    c->seq_ = app_->NextSequence();
-    c->order_ = c->ExecutionOrder();
-    components_.push_back(std::move(component));
-    try {
-        app_->Activate(*c);
-    } catch (...) {
-        // Injection failed: the component never ran, so it goes without callbacks.
-        std::erase_if(components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
-        throw;
-    }
-    return *c;
-}
-
-void GameObject::Destroy() {
-    if (destroyPending_)
-        return;
-    destroyPending_ = true;
-    app_->QueueDestroy(*this);
-}
-
-// ---------------------------------------------------------------- Scene
-
-GameObject& Scene::CreateGameObject(std::string name) {
-    return app_->NewObject(*this, std::move(name), nullptr);
-}
-
-std::shared_ptr<DI::Container> Scene::Container() const {
-    return context_ ? context_->Container() : nullptr;
-}
-
-// ---------------------------------------------------------------- Application
-
 std::filesystem::path Application::DefaultDataPath() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
         return std::filesystem::path(xdg) / "tessary";
@@ -139,7 +33,6 @@ Application::Application(ApplicationOptions options)
 }
 
 Application::~Application() {
-    shuttingDown_ = true;
     scenes_.UnloadAll();
     // Anything left (objects never placed in a scene list) goes now.
     while (!objects_.empty())
@@ -257,15 +150,14 @@ void Application::RunStarts() {
     for (auto& [key, c] : starts_)
         due.push_back(c);
     for (Component* c : due) {
-        if (!c->startQueued_)
+        if (!(c->state_.lists & Component::StartList))
             continue; // disabled or destroyed since
-        starts_.erase({c->order_, c->seq_});
-        c->startQueued_ = false;
-        if (c->destroyPending_ || c->owner_->destroyPending_)
+        UnqueueStart(*c);
+        if (c->state_.destroyPending || c->owner_->destroyPending_)
             continue;
-        c->started_ = true;
+        c->state_.stage = Component::Stage::Started;
         Call(*c, "Start", [c] { c->Start(); });
-        if (c->enabledState_ && !c->destroyed_)
+        if (c->state_.enableCalled && !c->IsDestroyed())
             Register(*c, c->frameCalls_);
     }
 }
@@ -278,7 +170,7 @@ void Application::RunList(List& list, unsigned which) {
     for (auto& [key, c] : list)
         snapshot.push_back(c);
     for (Component* c : snapshot) {
-        if (!(c->registered_ & which) || c->destroyPending_ || c->owner_->destroyPending_)
+        if (!(c->state_.lists & which) || c->state_.destroyPending || c->owner_->destroyPending_)
             continue;
         switch (which) {
         case FrameCall::Update:
@@ -312,14 +204,14 @@ void Application::RunDestroys() {
 // --- component state ---
 
 void Application::Activate(Component& c) {
-    if (c.destroyed_)
+    if (c.IsDestroyed())
         return;
     GameObject& o = *c.owner_;
     if (!o.activeInHierarchy_)
         return;
-    if (!c.awoken_) {
+    if (c.state_.stage == Component::Stage::Created) {
         // Nothing wakes in a tree on its way out (a template build that failed inside a frame).
-        if (c.destroyPending_)
+        if (c.state_.destroyPending)
             return;
         for (const Transform* t = &o.transform_; t; t = t->parent_)
             if (t->owner_->destroyPending_)
@@ -328,54 +220,62 @@ void Application::Activate(Component& c) {
             buildPending_.emplace_back(&c);
             return;
         }
-        if (!c.injected_ && c.injector_) {
+        if (c.injector_) {
             DI::Container* container = NearestContainer(o);
             if (!container)
                 throw DI::ResolutionError("No DI context to inject " + DI::DemangledName(*c.type_) + " on '" +
                                           o.Name() + "'");
             c.injector_(c, *container);
         }
-        c.injected_ = true;
-        c.awoken_ = true;
+        c.state_.stage = Component::Stage::Awoken;
         Call(c, "Awake", [&c] { c.Awake(); });
     }
     RefreshEnabled(c);
 }
 
 void Application::RefreshEnabled(Component& c) {
-    bool should = !c.destroyed_ && c.awoken_ && c.enabled_ && c.owner_->activeInHierarchy_;
-    if (should && !c.enabledState_) {
-        c.enabledState_ = true;
+    auto& state = c.state_;
+    bool should = c.IsAwake() && state.enabled && c.owner_->activeInHierarchy_;
+    if (should && !state.enableCalled) {
+        state.enableCalled = true;
         Call(c, "OnEnable", [&c] { c.OnEnable(); });
-        if (!c.enabledState_ || c.destroyed_)
+        if (!state.enableCalled || c.IsDestroyed())
             return;
-        if (!c.started_) {
-            if (!c.startQueued_) {
-                c.startQueued_ = true;
-                starts_.emplace(Key{c.order_, c.seq_}, &c);
-            }
-        } else {
+        if (state.stage != Component::Stage::Started)
+            QueueStart(c);
+        else
             Register(c, c.frameCalls_);
-        }
-    } else if (!should && c.enabledState_) {
+    } else if (!should && state.enableCalled) {
         Disable(c);
-    } else if (!should && !c.awoken_ && c.enabled_ && c.owner_->activeInHierarchy_) {
+    } else if (!should && state.stage == Component::Stage::Created && state.enabled &&
+               c.owner_->activeInHierarchy_) {
         Activate(c);
     }
 }
 
 void Application::Disable(Component& c) {
-    c.enabledState_ = false;
-    if (c.startQueued_) {
-        starts_.erase({c.order_, c.seq_});
-        c.startQueued_ = false;
-    }
+    c.state_.enableCalled = false;
+    UnqueueStart(c);
     Register(c, FrameCall::None);
     Call(c, "OnDisable", [&c] { c.OnDisable(); });
 }
 
+void Application::QueueStart(Component& c) {
+    if (c.state_.lists & Component::StartList)
+        return;
+    c.state_.lists |= Component::StartList;
+    starts_.emplace(Key{c.order_, c.seq_}, &c);
+}
+
+void Application::UnqueueStart(Component& c) {
+    if (!(c.state_.lists & Component::StartList))
+        return;
+    starts_.erase({c.order_, c.seq_});
+    c.state_.lists &= ~Component::StartList;
+}
+
 void Application::RefreshRegistration(Component& c) {
-    if (c.enabledState_ && c.started_ && !c.destroyed_)
+    if (c.state_.enableCalled && c.state_.stage == Component::Stage::Started)
         Register(c, c.frameCalls_);
 }
 
@@ -383,7 +283,7 @@ void Application::Register(Component& c, unsigned calls) {
     Key key{c.order_, c.seq_};
     auto apply = [&](List& list, unsigned bit) {
         bool want = calls & bit;
-        bool have = c.registered_ & bit;
+        bool have = c.state_.lists & bit;
         if (want && !have)
             list.emplace(key, &c);
         if (!want && have)
@@ -392,7 +292,7 @@ void Application::Register(Component& c, unsigned calls) {
     apply(updates_, FrameCall::Update);
     apply(lateUpdates_, FrameCall::LateUpdate);
     apply(endOfFrames_, FrameCall::EndOfFrame);
-    c.registered_ = calls;
+    c.state_.lists = (c.state_.lists & Component::StartList) | calls;
 }
 
 void Application::SetHierarchyActive(GameObject& o, bool activeInHierarchy) {
@@ -460,7 +360,7 @@ void Application::QueueDestroy(GameObject& o) {
 }
 
 void Application::QueueDestroy(Component& c) {
-    c.destroyPending_ = true;
+    c.state_.destroyPending = true;
     destroyComponents_.emplace_back(&c);
 }
 
@@ -469,19 +369,11 @@ void Application::DestroyNow(Component& c) {
         QueueDestroy(c);
         return;
     }
-    if (c.destroyed_)
+    if (c.IsDestroyed())
         return;
-    if (c.enabledState_)
+    if (c.state_.enableCalled)
         Disable(c);
-    c.destroyed_ = true;
-    if (c.startQueued_) {
-        starts_.erase({c.order_, c.seq_});
-        c.startQueued_ = false;
-    }
-    Register(c, FrameCall::None);
-    if (c.awoken_)
-        Call(c, "OnDestroy", [&c] { c.OnDestroy(); });
-    c.destroySource_.Cancel();
+    TearDown(c);
     auto& list = c.owner_->components_;
     auto it = std::find_if(list.begin(), list.end(),
                            [&c](const std::unique_ptr<Component>& p) { return p.get() == &c; });
@@ -489,6 +381,18 @@ void Application::DestroyNow(Component& c) {
         auto owned = std::move(*it);
         list.erase(it);
     }
+}
+
+void Application::TearDown(Component& c) {
+    if (c.IsDestroyed())
+        return;
+    const bool awoken = c.IsAwake();
+    c.state_.stage = Component::Stage::Destroyed;
+    UnqueueStart(c);
+    Register(c, FrameCall::None);
+    if (awoken)
+        Call(c, "OnDestroy", [&c] { c.OnDestroy(); });
+    c.destroySource_.Cancel();
 }
 
 void Application::DestroyNow(GameObject& o) {
@@ -517,24 +421,12 @@ void Application::DestroyNow(GameObject& o) {
     for (GameObject* g : tree) {
         g->destroyPending_ = true;
         for (size_t i = 0; i < g->components_.size(); ++i)
-            if (g->components_[i]->enabledState_)
+            if (g->components_[i]->state_.enableCalled)
                 Disable(*g->components_[i]);
     }
     for (GameObject* g : tree)
-        for (size_t i = 0; i < g->components_.size(); ++i) {
-            Component& c = *g->components_[i];
-            if (c.destroyed_)
-                continue;
-            c.destroyed_ = true;
-            if (c.startQueued_) {
-                starts_.erase({c.order_, c.seq_});
-                c.startQueued_ = false;
-            }
-            Register(c, FrameCall::None);
-            if (c.awoken_)
-                Call(c, "OnDestroy", [&c] { c.OnDestroy(); });
-            c.destroySource_.Cancel();
-        }
+        for (size_t i = 0; i < g->components_.size(); ++i)
+            TearDown(*g->components_[i]);
     // Whatever was added under it while it was being destroyed goes too.
     tree.clear();
     collect(collect, o, tree);
@@ -563,7 +455,8 @@ void Application::EndBuild() {
     buildPending_.clear();
     std::vector<Component*> live;
     for (auto& r : pending)
-        if (auto* c = r.Get(); c && !c->awoken_ && std::find(live.begin(), live.end(), c) == live.end())
+        if (auto* c = r.Get(); c && c->state_.stage == Component::Stage::Created &&
+                               std::find(live.begin(), live.end(), c) == live.end())
             live.push_back(c);
     std::stable_sort(live.begin(), live.end(), [](Component* a, Component* b) {
         return std::pair(a->order_, a->seq_) < std::pair(b->order_, b->seq_);
@@ -572,7 +465,7 @@ void Application::EndBuild() {
     std::vector<Ref<Component>> refs(live.begin(), live.end());
     for (auto& r : refs) {
         Component* c = r.Get();
-        if (!c || c->awoken_)
+        if (!c || c->state_.stage != Component::Stage::Created)
             continue;
         try {
             Activate(*c);
@@ -585,15 +478,40 @@ void Application::EndBuild() {
         std::rethrow_exception(first);
 }
 
+Application::BuildScope::BuildScope(Application& app) : app_(app) {
+    app_.BeginBuild();
+}
+
+Application::BuildScope::~BuildScope() {
+    if (finished_)
+        return;
+    try {
+        app_.EndBuild();
+    } catch (...) {
+        Core::Console::Warning("A build that failed also dropped this failure: " +
+                               Async::DescribeException(std::current_exception()));
+    }
+}
+
+void Application::BuildScope::Finish() {
+    finished_ = true;
+    app_.EndBuild();
+}
+
 GameObject& Application::Instantiate(const Template& t, Transform* parent, bool instantiateInWorldSpace,
                                      DI::Container* fallback) {
     if (!t.IsValid())
         throw std::invalid_argument("Instantiate of an empty template");
     Scene& scene = parent ? parent->GetGameObject().GetScene() : scenes_.EnsureActiveScene();
-    DI::Container* previousFallback = fallback_;
+    // The fallback holds until the build has ended (its components are injected then).
+    struct RestoreFallback {
+        DI::Container*& slot;
+        DI::Container* previous;
+        ~RestoreFallback() { slot = previous; }
+    } restore{fallback_, fallback_};
     if (fallback)
         fallback_ = fallback;
-    BeginBuild();
+    BuildScope build(*this);
     GameObject& root = NewObject(scene, t.Name(), nullptr);
     Ref<GameObject> ref(&root);
     try {
@@ -603,20 +521,9 @@ GameObject& Application::Instantiate(const Template& t, Transform* parent, bool 
     } catch (...) {
         if (ref)
             DestroyNow(root);
-        try {
-            EndBuild();
-        } catch (...) {
-        }
-        fallback_ = previousFallback;
         throw;
     }
-    try {
-        EndBuild();
-    } catch (...) {
-        fallback_ = previousFallback;
-        throw;
-    }
-    fallback_ = previousFallback;
+    build.Finish();
     if (!ref)
         throw std::runtime_error("The copy of template '" + t.Name() + "' was destroyed while it was built");
     return root;
@@ -646,18 +553,10 @@ void Application::EnsureProjectContext() {
         return;
     GameObject& o = NewObject(scenes_.PersistentScene(), "ProjectContext", nullptr);
     projectObject_ = Ref<GameObject>(&o);
-    BeginBuild();
-    try {
-        auto& context = o.AddComponent<ProjectContext>();
-        projectBuilder_(context);
-    } catch (...) {
-        try {
-            EndBuild();
-        } catch (...) {
-        }
-        throw;
-    }
-    EndBuild();
+    BuildScope build(*this);
+    auto& context = o.AddComponent<ProjectContext>();
+    projectBuilder_(context);
+    build.Finish();
 }
 
 GameObject* Application::ProjectContextObject() const {
@@ -676,7 +575,8 @@ DI::Container* Application::NearestContainer(const GameObject& object, bool incl
     const Transform* start = includeSelf ? &object.GetTransform() : object.GetTransform().Parent();
     for (const Transform* t = start; t; t = t->Parent())
         for (auto& c : t->GetGameObject().components_)
-            if (auto* ctx = dynamic_cast<const Context*>(c.get()); ctx && !c->destroyed_ && ctx->Container())
+            if (auto* ctx = dynamic_cast<const Context*>(c.get());
+                ctx && !c->IsDestroyed() && ctx->Container())
                 return ctx->Container().get();
     if (auto container = object.GetScene().Container())
         return container.get();

@@ -40,6 +40,9 @@ namespace Platform::Engine {
 
 class PlayerPrefs;
 class ProjectContext;
+namespace UI {
+class Canvas;
+}
 
 // Frame time. Scaled values stop at time scale 0; unscaled ones do not.
 struct Time {
@@ -134,7 +137,16 @@ public:
         return endOfFrame_.Add(std::move(hook));
     }
 
-    // --- used by GameObject, Component and the contexts ---
+private:
+    // The engine's own classes drive objects and components through the methods below; game code
+    // goes through GameObject, Component and the scene manager.
+    friend class Component;
+    friend class GameObject;
+    friend class Scene;
+    friend class SceneManager;
+    friend class Transform;
+    friend class UI::Canvas; // orders canvases made in one frame by creation
+
     GameObject& NewObject(Scene& scene, std::string name, Transform* parent);
     void Activate(Component& c);       // inject + Awake + OnEnable as the state allows
     void RefreshEnabled(Component& c); // OnEnable / OnDisable after a change of flags
@@ -143,15 +155,28 @@ public:
     void QueueDestroy(Component& c);
     void DestroyNow(GameObject& o);
     void DestroyNow(Component& c);
-    // While building a scene or a template, components wait and are awoken together afterwards.
-    void BeginBuild();
-    void EndBuild(); // rethrows the first injection failure of the build
     bool IsBuilding() const { return buildDepth_ > 0; }
     uint64_t NextSequence() { return ++sequence_; }
     void SetHierarchyActive(GameObject& o, bool activeInHierarchy);
     void MarkLevelLoaded() { levelLoadTime_ = time_.time; }
 
-private:
+    // While building a scene or a template, components wait and are awoken together when the
+    // outermost build ends. Finish() ends the build and rethrows the first injection failure; a
+    // scope left without Finish() (an exception on its way out) ends the build too and logs any
+    // failure it drops.
+    class BuildScope {
+    public:
+        explicit BuildScope(Application& app);
+        ~BuildScope();
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+        void Finish();
+
+    private:
+        Application& app_;
+        bool finished_ = false;
+    };
+
     using Key = std::pair<int, uint64_t>; // execution order, creation sequence
     using List = std::map<Key, Component*>;
 
@@ -162,6 +187,13 @@ private:
     void RunDestroys();
     void Disable(Component& c);
     void Register(Component& c, unsigned calls);
+    void QueueStart(Component& c);
+    void UnqueueStart(Component& c);
+    // Marks the component destroyed, takes it out of every list and runs OnDestroy when it was
+    // awoken; its object still owns it.
+    void TearDown(Component& c);
+    void BeginBuild();
+    void EndBuild(); // rethrows the first injection failure of the build
 
     ApplicationOptions options_;
     std::filesystem::path dataPath_;
@@ -184,7 +216,6 @@ private:
     std::vector<Ref<Component>> destroyComponents_;
     int buildDepth_ = 0;
     std::vector<Ref<Component>> buildPending_;
-    std::exception_ptr buildError_;
     uint64_t sequence_ = 0;
 
     SceneManager scenes_;
@@ -196,7 +227,6 @@ private:
     std::unique_ptr<PlayerPrefs> prefs_;
     ExceptionReporter reporter_;
     Application* previous_ = nullptr;
-    bool shuttingDown_ = false;
 };
 
 } // namespace Platform::Engine

@@ -42,7 +42,7 @@ public:
     Transform& GetTransform() const;
     Application& App() const;
 
-    bool IsEnabled() const { return enabled_; }
+    bool IsEnabled() const { return state_.enabled; }
     void SetEnabled(bool enabled);
     // Enabled, and its object active in the hierarchy.
     bool IsActiveAndEnabled() const;
@@ -52,7 +52,7 @@ public:
 
     // Removes this component at the end of the frame.
     void Destroy();
-    bool IsDestroyPending() const { return destroyPending_; }
+    bool IsDestroyPending() const { return state_.destroyPending; }
 
     // Lower runs first in every phase. Read once, when the component is added.
     virtual int ExecutionOrder() const { return 0; }
@@ -81,21 +81,34 @@ private:
     friend class GameObject;
     using Injector = void (*)(Component&, DI::Container&);
 
+    // Where a component is in its life; it only moves forward.
+    enum class Stage : uint8_t {
+        Created,  // added, not yet injected and awoken
+        Awoken,   // injected, Awake has run
+        Started,  // Start has run
+        Destroyed // OnDestroy has run (or it went before waking); it no longer takes part
+    };
+    // The start list, beside the FrameCall lists, in State::lists.
+    static constexpr unsigned StartList = 8;
+
+    struct State {
+        Stage stage = Stage::Created;
+        bool enabled = true;              // its own flag (SetEnabled)
+        bool enableCalled = false;        // OnEnable has run and OnDisable has not
+        bool destroyPending = false;      // Destroy was asked for; carried out at the end of the frame
+        unsigned lists = FrameCall::None; // the lists it is in now: FrameCall bits and StartList
+    };
+
+    bool IsAwake() const { return state_.stage == Stage::Awoken || state_.stage == Stage::Started; }
+    bool IsDestroyed() const { return state_.stage == Stage::Destroyed; }
+
     GameObject* owner_ = nullptr;
     Injector injector_ = nullptr;
     const std::type_info* type_ = nullptr;
     uint64_t seq_ = 0;
     int order_ = 0;
     unsigned frameCalls_ = FrameCall::None;
-    unsigned registered_ = FrameCall::None; // lists it is in now
-    bool enabled_ = true;
-    bool injected_ = false;
-    bool awoken_ = false;
-    bool enabledState_ = false; // OnEnable has run and OnDisable has not
-    bool startQueued_ = false;
-    bool started_ = false;
-    bool destroyPending_ = false;
-    bool destroyed_ = false;
+    State state_;
     Async::CancellationTokenSource destroySource_;
 };
 

@@ -113,7 +113,7 @@ T& GameObject::AddComponent(A&&... args) {
 template <typename T>
 T* GameObject::GetComponent() const {
     for (auto& c : components_)
-        if (!c->destroyed_)
+        if (!c->IsDestroyed())
             if (auto* t = dynamic_cast<T*>(c.get()))
                 return t;
     return nullptr;
@@ -123,7 +123,7 @@ template <typename T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-        if (!c->destroyed_)
+        if (!c->IsDestroyed())
             if (auto* t = dynamic_cast<T*>(c.get()))
                 out.push_back(t);
     return out;
@@ -146,7 +146,7 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, b
     if (!includeInactive && !activeInHierarchy_)
         return;
     for (auto& c : components_)
-        if (!c->destroyed_)
+        if (!c->IsDestroyed())
             if (auto* t = dynamic_cast<T*>(c.get())) {
                 out.push_back(t);
                 if (firstOnly)
@@ -176,7 +176,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
 template <typename T>
 bool GameObject::RemoveComponent() {
     for (auto& c : components_)
-        if (!c->destroyed_ && !c->destroyPending_)
+        if (!c->IsDestroyed() && !c->IsDestroyPending())
             if (dynamic_cast<T*>(c.get())) {
                 c->Destroy();
                 return true;

@@ -21,7 +21,8 @@ class Physics2DTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
-               ("tessary-physics-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("tessary-physics-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         app_ = std::make_unique<Application>(ApplicationOptions{dir_, 1});
     }
     void TearDown() override {

@@ -4,16 +4,22 @@
 #include "platform/Core/JsonInput.h"
 #include "platform/Files/Files.h"
 
+#include <nlohmann/json.hpp>
+
+#include <exception>
+#include <utility>
+
 namespace Platform::Engine {
 
-PlayerPrefs::PlayerPrefs(std::filesystem::path file) : file_(std::move(file)) {
+PlayerPrefs::PlayerPrefs(std::filesystem::path file)
+    : file_(std::move(file)), values_(std::make_unique<nlohmann::json>(nlohmann::json::object())) {
     auto text = Files::ReadAllText(file_);
     if (!text)
         return;
     try {
         auto parsed = JsonInput::Parse(*text);
         if (parsed.is_object())
-            values_ = std::move(parsed);
+            *values_ = std::move(parsed);
         else
             Core::Console::Warning("PlayerPrefs: " + file_.string() + " is not an object; starting empty");
     } catch (const std::exception& e) {
@@ -22,47 +28,53 @@ PlayerPrefs::PlayerPrefs(std::filesystem::path file) : file_(std::move(file)) {
     }
 }
 
+PlayerPrefs::~PlayerPrefs() = default;
+
+bool PlayerPrefs::HasKey(const std::string& key) const {
+    return values_->contains(key);
+}
+
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) const {
-    auto it = values_.find(key);
-    if (it == values_.end() || !it->is_number_integer())
+    auto it = values_->find(key);
+    if (it == values_->end() || !it->is_number_integer())
         return defaultValue;
     return JsonInput::WholeNumber<int>(*it).value_or(defaultValue);
 }
 
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) const {
-    auto it = values_.find(key);
-    if (it == values_.end() || !it->is_number_float())
+    auto it = values_->find(key);
+    if (it == values_->end() || !it->is_number_float())
         return defaultValue;
     return JsonInput::FloatNumber(*it).value_or(defaultValue);
 }
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) const {
-    auto it = values_.find(key);
-    return it != values_.end() && it->is_string() ? it->get<std::string>() : defaultValue;
+    auto it = values_->find(key);
+    return it != values_->end() && it->is_string() ? it->get<std::string>() : defaultValue;
 }
 
 void PlayerPrefs::SetInt(const std::string& key, int value) {
-    values_[key] = value;
+    (*values_)[key] = value;
     Save();
 }
 
 void PlayerPrefs::SetFloat(const std::string& key, float value) {
-    values_[key] = static_cast<double>(value);
+    (*values_)[key] = static_cast<double>(value);
     Save();
 }
 
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
-    values_[key] = value;
+    (*values_)[key] = value;
     Save();
 }
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
-    if (values_.erase(key) > 0)
+    if (values_->erase(key) > 0)
         Save();
 }
 
 void PlayerPrefs::DeleteAll() {
-    values_ = nlohmann::json::object();
+    *values_ = nlohmann::json::object();
     Save();
 }
 
@@ -70,7 +82,7 @@ void PlayerPrefs::Save() {
     std::error_code ec;
     if (file_.has_parent_path())
         std::filesystem::create_directories(file_.parent_path(), ec);
-    Files::WriteAllText(file_, values_.dump(2));
+    Files::WriteAllText(file_, values_->dump(2));
 }
 
 } // namespace Platform::Engine

@@ -3,8 +3,10 @@
 // folder. Every change writes the whole file at once (temporary file, then rename), so a crash never
 // leaves a torn file. A file that cannot be read or parsed starts empty and is logged.
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <filesystem>
-#include <nlohmann/json.hpp>
+#include <memory>
 #include <string>
 
 namespace Platform::Engine {
@@ -12,10 +14,13 @@ namespace Platform::Engine {
 class PlayerPrefs {
 public:
     explicit PlayerPrefs(std::filesystem::path file);
+    ~PlayerPrefs();
+    PlayerPrefs(const PlayerPrefs&) = delete;
+    PlayerPrefs& operator=(const PlayerPrefs&) = delete;
 
     static constexpr const char* FileName = "PlayerPrefs.json";
 
-    bool HasKey(const std::string& key) const { return values_.contains(key); }
+    bool HasKey(const std::string& key) const;
     // A value of another kind under the key reads as the default.
     int GetInt(const std::string& key, int defaultValue = 0) const;
     float GetFloat(const std::string& key, float defaultValue = 0) const;
@@ -32,7 +37,7 @@ public:
 
 private:
     std::filesystem::path file_;
-    nlohmann::json values_ = nlohmann::json::object();
+    std::unique_ptr<nlohmann::json> values_; // an object
 };
 
 } // namespace Platform::Engine

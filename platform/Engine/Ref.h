@@ -3,6 +3,10 @@
 //   Object   base of game objects and components: carries the handle that Refs share
 //   Ref<T>   a weak handle to an object or component; reads as empty once its target is destroyed
 //
+// A Ref never owns or keeps alive what it names (unlike the strong, counted references the name
+// often means elsewhere): the application owns every object, and a destroyed target is gone at the
+// end of the frame whatever Refs point at it.
+//
 // Never keep a raw pointer to another object across frames: keep a Ref and check it. A Ref may name an
 // interface that a component implements.
 

@@ -132,18 +132,20 @@ void SceneManager::Carry(Pending& op) {
         Scene& scene = *scenes_.back();
         if (op.mode == LoadMode::Single || !active_)
             active_ = &scene;
-        app_.BeginBuild();
-        try {
-            builders_.at(op.name)(scene);
-        } catch (...) {
-            if (!error)
-                error = std::current_exception();
-        }
-        try {
-            app_.EndBuild();
-        } catch (...) {
-            if (!error)
-                error = std::current_exception();
+        {
+            Application::BuildScope build(app_);
+            try {
+                builders_.at(op.name)(scene);
+            } catch (...) {
+                if (!error)
+                    error = std::current_exception();
+            }
+            try {
+                build.Finish();
+            } catch (...) {
+                if (!error)
+                    error = std::current_exception();
+            }
         }
         if (op.mode == LoadMode::Single)
             app_.MarkLevelLoaded();

@@ -170,8 +170,8 @@ std::filesystem::path MoveAside(const std::filesystem::path& path) {
     std::error_code ec;
     auto aside = path;
     aside += ".unreadable";
-    for (int n = 1; std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found;
-         ++n) {
+    for (int n = 1;
+         std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found; ++n) {
         aside = path;
         aside += ".unreadable." + std::to_string(n);
     }

@@ -1,4 +1,5 @@
 #include "platform/Yarn/Compiler.h"
+#include "platform/Yarn/DialogueRunner.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "platform/Async/Scheduler.h"
 #include "platform/Core/Console.h"
 
+#include <cctype>
 #include <cmath>
 #include <stdexcept>
 
@@ -602,6 +603,35 @@ Value DialogueRunner::Evaluate(const Expression& e) {
     }
     }
     return {};
+}
+
+std::string Substitute(const std::string& text, const std::vector<std::string>& substitutions) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t k = 0; k < text.size(); ++k) {
+        char c = text[k];
+        if (c == '\\' && k + 1 < text.size() &&
+            (text[k + 1] == '{' || text[k + 1] == '}' || text[k + 1] == '\\')) {
+            out += text[++k];
+            continue;
+        }
+        if (c == '{') {
+            size_t close = k + 1;
+            while (close < text.size() && std::isdigit(static_cast<unsigned char>(text[close])))
+                ++close;
+            if (close > k + 1 && close < text.size() && text[close] == '}') {
+                size_t index = 0;
+                std::from_chars(text.data() + k + 1, text.data() + close, index);
+                if (index < substitutions.size()) {
+                    out += substitutions[index];
+                    k = close;
+                    continue;
+                }
+            }
+        }
+        out += c;
+    }
+    return out;
 }
 
 } // namespace Platform::Yarn

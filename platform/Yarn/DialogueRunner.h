@@ -304,4 +304,8 @@ T Detail::FromValue(const Value& v, const std::string& function, size_t index) {
     }
 }
 
+// Replaces {N} markers with substitutions[N] and resolves the escapes "\{", "\}" and "\\".
+// A marker without a substitution is kept as written.
+std::string Substitute(const std::string& text, const std::vector<std::string>& substitutions);
+
 } // namespace Platform::Yarn

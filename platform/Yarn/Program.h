@@ -94,8 +94,4 @@ struct Program {
     }
 };
 
-// Replaces {N} markers with substitutions[N] and resolves the escapes "\{", "\}" and "\\".
-// A marker without a substitution is kept as written.
-std::string Substitute(const std::string& text, const std::vector<std::string>& substitutions);
-
 } // namespace Platform::Yarn

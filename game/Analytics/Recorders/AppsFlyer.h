@@ -5,6 +5,7 @@
 #include "game/Analytics/IService.h"
 #include "game/Telemetry/IBackend.h"
 #include "platform/Analytics/VendorClients.h"
+#include "platform/DI/Interfaces.h"
 
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@ class AppsFlyer final : public IBackendRecorder {
 public:
     using ClientSource = std::function<Platform::Analytics::AppsFlyerClient&()>;
 
+    using Dependencies = Platform::DI::Deps<Telemetry::IBackend>;
     explicit AppsFlyer(std::shared_ptr<Telemetry::IBackend> telemetry, ClientSource client = nullptr);
 
     void Initialize() override {}

@@ -8,7 +8,7 @@
 #include "game/Network/AccountManager/IManager.h"
 #include "game/Telemetry/IBackend.h"
 #include "platform/Backend/IClient.h"
-#include "platform/DI/Container.h"
+#include "platform/DI/Interfaces.h"
 
 #include <memory>
 #include <string>

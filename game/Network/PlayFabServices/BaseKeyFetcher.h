@@ -9,7 +9,7 @@
 #include "game/Telemetry/IBackend.h"
 #include "game/Util/ITimeSource.h"
 #include "platform/Async/Task.h"
-#include "platform/DI/Container.h"
+#include "platform/DI/Interfaces.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -153,6 +153,8 @@ private:
                 w.TrySetResult(std::optional<TResult>());
     }
 
+    // The names read backwards at first sight: currentRequests_ collects what was asked for since
+    // the last fetch started, nextRequests_ is the batch being fetched now.
     RequestList currentRequests_;
     RequestList nextRequests_;
     TParams currentParams_{};

@@ -6,7 +6,7 @@
 #include "game/Telemetry/IBackend.h"
 #include "platform/Async/Task.h"
 #include "platform/Backend/IClient.h"
-#include "platform/DI/Container.h"
+#include "platform/DI/Interfaces.h"
 
 #include <cstdint>
 #include <deque>

@@ -1,12 +1,14 @@
 #pragma once
 // ClassicJson: the layout the classic records are stored in, read and written by our own serializer.
 //
+// clang-format off
 //   Parse                 text -> JSON tree; also accepts the \a and \0 escapes stored files hold
 //   Serialize<T>          record -> compact text
-//   Deserialize<T>        JSON tree -> record; DeserializeText<T> from text (members missing keep their
-//   constructed value) ClassicEnumTable      per enumeration, found by argument lookup: the value names
-//   written to files PolymorphicTypes<B>   the fixed table of run-time types a member declared as B may hold
-//   ("$type")
+//   Deserialize<T>        JSON tree -> record; DeserializeText<T> from text (members missing keep
+//                         their constructed value)
+//   ClassicEnumTable      per enumeration, found by argument lookup: the value names written to files
+//   PolymorphicTypes<B>   the fixed table of run-time types a member declared as B may hold ("$type")
+// clang-format on
 //
 // A record describes its stored members once, for both directions:
 //
@@ -19,6 +21,7 @@
 // Supported member types: bool, 32/64-bit integers, float, double, std::string, enumerations with a
 // ClassicEnumTable, Platform::Core::DateTime, Platform::Core::Guid, std::optional<T>, std::vector<T>,
 // std::array<T, N>, std::shared_ptr<T> (null, "$type", "$id"/"$ref") and nested records.
+
 #include "platform/Core/DateTime.h"
 #include "platform/Core/Guid.h"
 #include "platform/Core/JsonInput.h"

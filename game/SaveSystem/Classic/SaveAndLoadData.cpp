@@ -6,10 +6,10 @@
 #include "game/SaveSystem/Classic/LegacyGameStateReader.h"
 #include "game/Util/Log.h"
 #include "platform/Core/Guid.h"
-#include "platform/Engine/Application.h"
 #include "platform/Files/Files.h"
 
 #include <mutex>
+#include <stdexcept>
 
 using Orvane::Tessary::SaveSystem::Classic::DamagedClassicFiles;
 using Orvane::Tessary::SaveSystem::Classic::LegacyGameStateReader;
@@ -24,13 +24,6 @@ std::mutex& ProviderMutex() {
 std::function<std::filesystem::path()>& Provider() {
     static std::function<std::filesystem::path()> provider;
     return provider;
-}
-
-// The platform's data folder, asked each time: the running application's, else the one it would use.
-std::filesystem::path DefaultDataFolder() {
-    if (auto* app = Platform::Engine::Application::TryCurrent())
-        return app->PersistentDataPath();
-    return Platform::Engine::Application::DefaultDataPath();
 }
 
 bool FileExists(const char* name) {
@@ -58,7 +51,9 @@ std::filesystem::path SaveAndLoadData::DataFolder() {
         std::lock_guard lock(ProviderMutex());
         provider = Provider();
     }
-    return provider ? provider() : DefaultDataFolder();
+    if (!provider)
+        throw std::logic_error("The classic save files' data folder was not set up");
+    return provider();
 }
 
 std::filesystem::path SaveAndLoadData::GetPathForFile(std::string_view name) {

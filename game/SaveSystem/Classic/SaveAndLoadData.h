@@ -32,9 +32,10 @@ public:
     // The sand-jar text of a new player: eight empty fields.
     static constexpr const char* EmptySandJar = "|||||||";
 
-    // Where the data folder comes from. Asked on every GetPathForFile; nullptr restores the default
-    // (the running application's data folder).
+    // Where the data folder comes from (set at start-up). Asked on every GetPathForFile; nullptr
+    // clears it.
     static void SetDataFolderProvider(std::function<std::filesystem::path()> provider);
+    // Throws std::logic_error when no provider is set.
     static std::filesystem::path DataFolder();
     static std::filesystem::path GetPathForFile(std::string_view name);
 

@@ -1,5 +1,6 @@
 #include "game/SaveSystem/Classic/UIManagementModel.h"
 
+#include "game/LSystem/ClassicPlantSaveFile.h"
 #include "game/LSystem/LSystemPlant.h"
 #include "game/SaveSystem/Classic/ClassicTestSupport.h"
 #include "game/SaveSystem/Classic/EventSaveData.h"
@@ -7,6 +8,7 @@
 #include "game/SaveSystem/Classic/GameAccount.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/Telemetry/RecordingBackend.h"
+#include "platform/Core/Clock.h"
 #include "platform/Core/Console.h"
 
 #include <gtest/gtest.h>
@@ -232,7 +234,9 @@ TEST_F(LoadOrder, CrashTelemetryIsNeverToldTheCustomId) {
 
 TEST_F(LoadOrder, EquippingAPotOnTheCurrentPlantMovesItFromThePresentPotAndTheInventory) {
     UIManagementModel model(nullptr, nullptr, host_, RecordingSlots(log_), telemetry_);
-    LSystemPlant plant(PlantType::Monstera, nullptr, nullptr, std::nullopt, nullptr);
+    LSystemPlant plant(
+        PlantType::Monstera, nullptr, nullptr, std::nullopt, nullptr,
+        {std::make_shared<Platform::Core::ManualClock>(), std::make_shared<ClassicPlantSaveFile>()});
     plant.EquippedPotID = 4;
     host_.plant = &plant;
     log_.clear();

@@ -22,7 +22,8 @@ TEST(UpgradeSaveFilesOnStart, WritesThePlantCollectionOnceWhenItsSceneStarts) {
     std::filesystem::remove_all(dir);
     {
         Platform::Engine::Application app(Platform::Engine::ApplicationOptions{dir, 1});
-        // The classic files live in the running application's data folder.
+        // The classic files live in the application's data folder, as the start-up sets it.
+        SaveAndLoadData::SetDataFolderProvider([&app] { return app.PersistentDataPath(); });
         EXPECT_EQ(SaveAndLoadData::GetPathForFile("PlantCollection.dat"), dir / "PlantCollection.dat");
 
         auto collection = std::make_shared<CountingCollection>();
@@ -34,6 +35,7 @@ TEST(UpgradeSaveFilesOnStart, WritesThePlantCollectionOnceWhenItsSceneStarts) {
         app.Tick(0.016);
         EXPECT_EQ(collection->saves, 1);
         EXPECT_EQ(collection->loads, 0);
+        SaveAndLoadData::SetDataFolderProvider(nullptr);
     }
     std::filesystem::remove_all(dir);
 }

@@ -7,7 +7,9 @@
 #include "game/SaveSystem/Default/Saver.h"
 #include "game/SaveSystem/Default/SyncerLocalStateV1.h"
 #include "game/SaveSystem/Encryption/DefaultFactory.h"
-#include "platform/Engine/Application.h"
+#include "platform/DI/Container.h"
+
+#include <nlohmann/json.hpp>
 
 namespace Orvane::Tessary::SaveSystem::Default {
 
@@ -55,8 +57,7 @@ void Installer::InstallBindings(Container& container) {
 
     container.Bind<SyncerLocalStateV1, ISaveSystemData>().To<SyncerLocalStateV1>();
     container.Bind<Encryption::DefaultFactory, Encryption::ICipherFactory>().To<Encryption::DefaultFactory>();
-    container.Bind<Loader, ILoader>().FromMethod<Loader>(
-        [](Container& c) { return std::make_shared<Loader>(c.Resolve<Encryption::ICipherFactory>()); });
+    container.Bind<Loader, ILoader>().To<Loader>();
     container.Bind<Classic::Loader, Classic::ILoader>().FromMethod<Classic::Loader>([](Container& c) {
         std::shared_ptr<ILoader> loader = c.Resolve<ILoader>();
         return std::make_shared<Classic::Loader>(
@@ -64,14 +65,9 @@ void Installer::InstallBindings(Container& container) {
             [loader](Storage::ILocalData& data) { Loader::LoadWithClassicContext(*loader, data); });
     });
     container.Bind<Saver, ISaver>().FromMethod<Saver>([objects](Container& c) {
-        std::shared_ptr<IApplicationEvents> application = c.TryResolve<IApplicationEvents>();
-        if (!application) {
-            if (auto* running = Platform::Engine::Application::TryCurrent())
-                application = std::make_shared<EngineApplicationEvents>(*running);
-        }
-        return std::make_shared<Saver>(c.Resolve<Telemetry::IBackend>(),
-                                       c.Resolve<Encryption::ICipherFactory>(), nullptr, objects, application,
-                                       c.TryResolve<Network::AccountManager::IManager>());
+        return std::make_shared<Saver>(
+            c.Resolve<Telemetry::IBackend>(), c.Resolve<Encryption::ICipherFactory>(), nullptr, objects,
+            c.Resolve<IApplicationEvents>(), c.TryResolve<Network::AccountManager::IManager>());
     });
     container.Bind<Interface, ISaveSystem>()
         .FromMethod<Interface>([objects](Container& c) {

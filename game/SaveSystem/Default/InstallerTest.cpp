@@ -2,9 +2,11 @@
 #include "game/SaveSystem/Default/SaveSystemTestSupport.h"
 #include "game/SaveSystem/Default/SyncerLocalStateV1.h"
 
+#include "platform/DI/Container.h"
 #include "platform/Engine/Application.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace Orvane::Tessary;
 using namespace Orvane::Tessary::SaveSystem;
@@ -24,6 +26,8 @@ TEST(SaveSystemInstaller, AProjectContextLoadsWritesAndSavesItsObjects) {
         container->Bind<Telemetry::IBackend>().FromInstance(telemetry);
         container->Bind<Platform::Core::IClock>().FromInstance(clock);
         container->Bind<ISaveSystemData>().FromInstance(notes);
+        container->Bind<Default::IApplicationEvents>().FromInstance(
+            std::make_shared<SaveSystemHarness::AppEvents>());
         container->Install<Default::Installer>();
         container->Start();
 
@@ -57,6 +61,19 @@ TEST(SaveSystemInstaller, AProjectContextLoadsWritesAndSavesItsObjects) {
     auto metadata = loader.GetMetadata(read);
     loader.Load(read, metadata.EncryptionContext);
     EXPECT_EQ(read.Count(), 3);
+    std::filesystem::remove_all(folder);
+}
+
+// The saver's focus and quit events come only from what the context binds, never from whichever
+// application happens to be running.
+TEST(SaveSystemInstaller, TheSaverRequiresTheApplicationEvents) {
+    auto folder = TestFolder();
+    std::filesystem::create_directories(folder);
+    Platform::Engine::Application application(Platform::Engine::ApplicationOptions{folder, 2});
+    auto container = Platform::DI::Container::Create();
+    container->Bind<Telemetry::IBackend>().FromInstance(std::make_shared<Telemetry::RecordingBackend>());
+    container->Install<Default::Installer>();
+    EXPECT_THROW(container->Resolve<Default::Saver>(), Platform::DI::ResolutionError);
     std::filesystem::remove_all(folder);
 }
 

@@ -6,6 +6,7 @@
 #include "game/SaveSystem/TypeName.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <stdexcept>
 

@@ -6,6 +6,7 @@
 #include "game/SaveSystem/Errors.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace Orvane::Tessary;
 using namespace Orvane::Tessary::SaveSystem;

@@ -6,6 +6,7 @@
 #include "game/SaveSystem/Storage/Serialization.h"
 #include "platform/Files/Files.h"
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 namespace Orvane::Tessary::SaveSystem::Default {

@@ -5,6 +5,7 @@
 #include "game/SaveSystem/Default/ILoader.h"
 #include "game/SaveSystem/Encryption/ICipher.h"
 #include "game/SaveSystem/Storage/IStoreInLocalFile.h"
+#include "platform/DI/Interfaces.h"
 
 #include <memory>
 
@@ -12,6 +13,7 @@ namespace Orvane::Tessary::SaveSystem::Default {
 
 class Loader final : public ILoader {
 public:
+    using Dependencies = Platform::DI::Deps<Encryption::ICipherFactory>;
     explicit Loader(std::shared_ptr<Encryption::ICipherFactory> cipherFactory);
 
     // The classic store's loader reads a save object's file through this: Load with the classic

@@ -5,6 +5,7 @@
 #include "game/SaveSystem/Storage/Serialization.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace Orvane::Tessary::SaveSystem;
 using namespace Orvane::Tessary::SaveSystem::Testing;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 namespace Orvane::Tessary::SaveSystem::Default {

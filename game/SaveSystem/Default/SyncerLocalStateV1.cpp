@@ -1,5 +1,7 @@
 #include "game/SaveSystem/Default/SyncerLocalStateV1.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Orvane::Tessary::SaveSystem::Default {
 
 void SyncerLocalStateV1::CloneTo(SyncerLocalStateV1& destination) const {

@@ -3,6 +3,8 @@
 #include "game/SaveSystem/Classic/ClassicCipher.h"
 #include "platform/Files/Files.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Orvane::Tessary::SaveSystem::Encryption {
 
 Bytes Utf8Bytes(std::string_view text) {

@@ -7,6 +7,7 @@
 #include "game/SaveSystem/Storage/Metadata.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <stdexcept>

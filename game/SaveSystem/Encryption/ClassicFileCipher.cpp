@@ -2,6 +2,8 @@
 
 #include "game/SaveSystem/Classic/ClassicCipher.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Orvane::Tessary::SaveSystem::Encryption {
 
 namespace ClassicCipher = Classic::ClassicCipher;

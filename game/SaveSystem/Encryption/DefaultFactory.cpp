@@ -3,6 +3,7 @@
 #include "game/SaveSystem/Default/AesRandomIVCipher.h"
 #include "game/SaveSystem/Encryption/ClassicFileCipher.h"
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 namespace Orvane::Tessary::SaveSystem::Encryption {

@@ -10,7 +10,7 @@
 
 #include "game/SaveSystem/ISaveSystemData.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <filesystem>

@@ -3,6 +3,7 @@
 #include "game/SaveSystem/Storage/IStoreInLocalFile.h"
 #include "platform/Core/JsonInput.h"
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 namespace Orvane::Tessary::SaveSystem::Storage {

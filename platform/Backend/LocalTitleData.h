@@ -1,0 +1,105 @@
+#pragma once
+// The local title's state, shared by its three parts: the data and its file (LocalTitleData.cpp),
+// the reply delivery with its scripted failures and call log (LocalTitleReplies.cpp) and the
+// operations (LocalTitle.cpp). Only those files include this header.
+
+#include "platform/Backend/LocalTitle.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace Platform::Backend {
+
+namespace LocalTitleDetail {
+
+// Login secrets are kept only as digests.
+std::string Digest(const std::string& secret);
+std::string RandomHex(size_t bytes);
+
+struct Account {
+    std::string PlayFabId;
+    std::string EntityId;
+    std::string CustomIdHash;
+    DateTime Created;
+    std::map<std::string, std::string> Providers; // provider name -> token digest
+    std::map<std::string, UserDataRecord> UserData;
+    std::map<std::string, UserDataRecord> ReadOnlyData;
+    uint32_t DataVersion = 0;
+    std::vector<ItemInstance> Inventory;
+    std::map<std::string, int> Currency;
+};
+
+struct Session {
+    std::string PlayFabId;
+    EntityKey Entity;
+};
+
+} // namespace LocalTitleDetail
+
+struct LocalTitle::Data {
+    using Account = LocalTitleDetail::Account;
+
+    Options options;
+    std::shared_ptr<Core::IClock> clock;
+    std::vector<Account> accounts;
+    std::map<std::string, std::string> titleData;
+    std::vector<CatalogItem> catalog;
+    std::map<std::string, std::vector<StoreItem>> stores;
+    std::vector<std::string> treatmentVariants;
+    std::vector<TreatmentVariable> treatmentVariables;
+
+    std::map<std::string, FunctionHandler> functions;
+    std::map<std::string, FunctionHandler> scripts;
+    std::map<std::string, std::deque<Error>> failNext;
+    std::map<std::string, Error> failAlways;
+    std::map<std::string, int> callCounts;
+    std::vector<CallRecord> calls;
+    // Digests of the custom ids that logins named, so the call log can hide them in bodies.
+    std::set<std::string> customIdHashesSeen;
+    double delay = 0;
+    int dropLogins = 0;
+
+    std::optional<LocalTitleDetail::Session> session;
+
+    // Changes not yet in the file. A call changes the data while it runs and writes the file when
+    // its reply is delivered, never inside the caller; outside a call a change is written at once.
+    bool dirty = false;
+    uint64_t revision = 0;
+    uint64_t revisionAtBegin = 0;
+    bool inCall = false;
+
+    Account* FindById(const std::string& playFabId);
+    Account* FindByCustomId(const std::string& customId);
+    Account* FindByProvider(LoginProvider provider, const std::string& token);
+    Account& NewAccount();
+    // The logged-in account, or the error the call gets.
+    std::variant<Account*, Error> Caller();
+
+    // The title's file.
+    Json ToJson() const;
+    void FromJson(const Json& j);
+
+    void MarkChanged();
+    // A change made through the title's own operations: written now unless a call is running (which
+    // writes when it delivers). A write failure reaches the caller; the change stays for a later write.
+    void Changed();
+    // Writes the file when something changed since the last write. Throws Files::FileError.
+    void Persist();
+    // The failure's text when the file could not be written, else none.
+    std::optional<std::string> TryPersist();
+
+    bool IsCustomId(const std::string& text) const;
+    // The body as the call log keeps it: every text of `arrived` that is a known custom id is hidden
+    // ("DeleteAccount" carries the caller's own). The walk keeps its own stack, however deep the body.
+    std::string WithoutCustomIds(std::string body, const Json& arrived) const;
+};
+
+} // namespace Platform::Backend

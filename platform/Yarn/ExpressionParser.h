@@ -1,0 +1,104 @@
+#pragma once
+// The dialogue compiler's expression parser: tokenizes and parses one expression written at a
+// place in a script file, and the character classes the file compiler shares with it. Only the
+// compiler's own files include this header.
+
+#include "platform/Yarn/Compiler.h"
+#include "platform/Yarn/Program.h"
+#include "platform/Yarn/Value.h"
+
+#include <cctype>
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Platform::Yarn::Parsing {
+
+inline bool IsIdentStart(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+inline bool IsIdentChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.';
+}
+inline bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+inline std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsSpace(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+inline bool IsValidTitle(std::string_view title) {
+    if (title.empty() || !IsIdentStart(title.front()))
+        return false;
+    for (char c : title)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+            return false;
+    return true;
+}
+
+struct Token {
+    enum class Kind { Literal, Variable, Identifier, Op, LParen, RParen, Comma, End };
+    Kind kind = Kind::End;
+    std::string text;
+    Value value;
+    int column = 0;
+};
+
+// Tokenizes and parses one expression written at (line, firstColumn) of a file.
+class ExpressionParser {
+public:
+    ExpressionParser(std::string_view source, const std::string& file, int line, int firstColumn)
+        : file_(file), line_(line), endColumn_(firstColumn + static_cast<int>(source.size())) {
+        Tokenize(source, firstColumn);
+    }
+    ExpressionPtr ParseWhole();
+    const Token& Peek() const { return tokens_[pos_]; }
+    const Token& Next() { return tokens_[pos_ < tokens_.size() - 1 ? pos_++ : pos_]; }
+    ExpressionPtr ParseExpression();
+    void ExpectEnd();
+    [[noreturn]] void Fail(int column, const std::string& message) const;
+
+private:
+    // Parentheses, calls and unary operators are parsed by recursion, and the tree is later walked
+    // and freed by recursion: both stay within this many levels.
+    static constexpr int MaxNesting = 128;
+
+    // One level of parser recursion (an opening parenthesis, a call, a unary operator).
+    class Nested;
+
+    int HeightOf(const Expression* e) const;
+    ExpressionPtr Measured(ExpressionPtr e);
+    void Tokenize(std::string_view s, int firstColumn);
+    SourcePosition At(int column) const;
+    bool IsOp(std::initializer_list<const char*> ops) const;
+    ExpressionPtr MakeBinary(const Token& op, ExpressionPtr left, ExpressionPtr right);
+    template <typename Sub>
+    ExpressionPtr ParseLeft(std::initializer_list<const char*> ops, Sub sub);
+    ExpressionPtr ParseOr();
+    ExpressionPtr ParseXor();
+    ExpressionPtr ParseAnd();
+    ExpressionPtr ParseEquality();
+    ExpressionPtr ParseCompare();
+    ExpressionPtr ParseAdd();
+    ExpressionPtr ParseMul();
+    ExpressionPtr ParseUnary();
+    ExpressionPtr ParsePrimary();
+
+    const std::string& file_;
+    int line_;
+    int endColumn_;
+    int nesting_ = 0;
+    std::unordered_map<const Expression*, int> heights_;
+    std::vector<Token> tokens_;
+    size_t pos_ = 0;
+};
+
+} // namespace Platform::Yarn::Parsing
