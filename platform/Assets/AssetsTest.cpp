@@ -4,7 +4,9 @@
 #include "platform/Files/Files.h"
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
+#include <ostream>
 
 #include <unistd.h>
 
@@ -71,6 +73,11 @@ struct BadCatalogue {
     const char* json;
 };
 
+// A failing row prints its name.
+void PrintTo(const BadCatalogue& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CatalogueRejects : public ::testing::TestWithParam<BadCatalogue> {};
 
 TEST_P(CatalogueRejects, AFileThatCannotBeUsed) {
@@ -91,6 +98,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadCatalogue{"KeyNotText", R"({"Assets":[{"Key":7,"File":"a.txt","Kind":"Text"}]})"},
         BadCatalogue{"NoList", R"({"Entries":[]})"}, BadCatalogue{"NotAnObject", R"([1,2])"}),
     [](const ::testing::TestParamInfo<BadCatalogue>& info) { return std::string(info.param.name); });
+
+TEST(Catalogue, ASpriteMayHaveNoFileButOtherKindsMust) {
+    Catalogue c = Catalogue::FromJson(
+        "/assets",
+        nlohmann::json::parse(R"({"Assets":[{"Key":"Pots/Clay","Kind":"Sprite","Width":64,"Height":64}]})"));
+    ASSERT_NE(c.Find("Pots/Clay"), nullptr);
+    EXPECT_TRUE(c.Find("Pots/Clay")->File.empty());
+    EXPECT_THROW(
+        Catalogue::FromJson("/assets", nlohmann::json::parse(R"({"Assets":[{"Key":"A","Kind":"Text"}]})")),
+        CatalogueError);
+}
 
 TEST(ShippedCatalogue, ReadsAndNamesOnlyFilesThatExist) {
     Catalogue shipped = Catalogue::Load(Catalogue::DefaultFolder());
@@ -134,6 +152,11 @@ struct FailingLoad {
     AssetKind expected;
     const char* inError;
 };
+
+// A failing row prints its name.
+void PrintTo(const FailingLoad& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LoadFails : public AssetsFolder, public ::testing::WithParamInterface<FailingLoad> {};
 
