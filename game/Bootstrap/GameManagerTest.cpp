@@ -265,7 +265,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DamagedFile{"GameState", "GameStateNew.dat", false, true},
                       DamagedFile{"Account", "AccountInfo.dat", true, true},
                       DamagedFile{"EventData", "EventData.dat", false, false},
-                      DamagedFile{"EmotionalTexts", "EmotionalWordTexts.dat", false, true}),
+                      DamagedFile{"EmotionalTexts", "EmotionalWordTexts.dat", false, true},
+                      DamagedFile{"PlantCardConditions", "PlantCardCondition.dat", false, true},
+                      DamagedFile{"PlantCollection", "PlantCollection.dat", false, true}),
     [](const ::testing::TestParamInfo<DamagedFile>& info) { return std::string(info.param.name); });
 
 // The sand jar and the emotional-naming texts are read again after the account record: their damage

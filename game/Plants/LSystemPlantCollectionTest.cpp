@@ -237,6 +237,9 @@ TEST_F(Greenhouse, ADamagedFileIsReportedAndKeptUntilTheNextSave) {
     EXPECT_TRUE(collection.Plants().empty());
     EXPECT_TRUE(DamagedClassicFiles::Contains(LSystemPlantCollection::FileName));
     EXPECT_EQ(folder.ReadRaw(LSystemPlantCollection::FileName), before);
+    Fill(1);
+    EXPECT_TRUE(DamagedClassicFiles::Contains(LSystemPlantCollection::FileName))
+        << "still offered for restore after the file was written again";
 }
 
 TEST_F(Greenhouse, APlantThatCannotBeReadKeepsThePlantsReadBeforeIt) {

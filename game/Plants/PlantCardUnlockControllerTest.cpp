@@ -1,5 +1,8 @@
 #include "game/Plants/PlantCardUnlockController.h"
 
+#include "game/LSystem/IPlantGrowthObserver.h"
+#include "game/LSystem/IPlantSaveFile.h"
+#include "game/LSystem/PlantSpeciesData.h"
 #include "game/Plants/PlantCardConditionTracker.h"
 #include "game/Plants/PlantCardDisplayController.h"
 #include "game/Plants/PlantCardTestSupport.h"
@@ -7,6 +10,7 @@
 #include "game/SaveSystem/Classic/ClassicTestSupport.h"
 #include "game/Util/MetricsLog.h"
 #include "game/Util/RecordingMetricsSink.h"
+#include "platform/Core/Clock.h"
 #include "platform/Core/Console.h"
 
 #include <gtest/gtest.h>
@@ -120,19 +124,34 @@ TEST_F(CardUnlocks, ThresholdsOfZeroAndKindsWithoutAMeasureNeverUnlock) {
     EXPECT_EQ(host.saves, 0);
 }
 
-TEST_F(CardUnlocks, AFailingMeasureIsLoggedAndLeavesTheGrowthGoingOn) {
-    Use(Collection({Card(0, PlantType::Monstera, {{Kind::TotalNumberOfLeaves, 1}})}), {Record(0)});
-    // A plant whose component list holds an empty slot beside a leaf still counts the leaf; a host
-    // whose game state is gone makes the unlock fail, and the failure stays inside the observer.
+TEST_F(CardUnlocks, AFailureInsideTheWateringIsLoggedAndTheLaterObserversAndTheSaveStillRun) {
+    Use(Collection({Card(0, PlantType::Monstera, {{Kind::TotalNumberOfGrowths, 1}})}), {Record(0)});
+    // A host whose game state is gone makes the unlock of the met stage fail.
     struct FailingHost final : IPlantCardHost {
         GameStateNew& GameState() override { throw std::logic_error("no game state"); }
         void SaveGameState() override {}
     } failing;
-    PlantCardUnlockController broken(repository, tracker, failing, analytics);
-    auto plant = PlantWith(PlantType::Monstera, {nullptr, Leaf()});
+    struct CountingObserver final : IPlantGrowthObserver {
+        void OnNotifyGrowth(LSystemPlant&) override { ++told; }
+        int told = 0;
+    };
+    struct CountingSaveFile final : IPlantSaveFile {
+        void SaveLSystemPlant(const LSystemPlant&) override { ++saves; }
+        int saves = 0;
+    };
+    auto later = std::make_shared<CountingObserver>();
+    auto save = std::make_shared<CountingSaveFile>();
+    const PlantSpecies species = PlantSpeciesData::Load(PlantType::Monstera);
+    LSystemPlant plant(PlantType::Monstera, species.Config, species.Rules, std::nullopt, nullptr,
+                       {std::make_shared<Platform::Core::ManualClock>(), save});
+    plant.AddNewGrowthObserver(
+        std::make_shared<PlantCardUnlockController>(repository, tracker, failing, analytics));
+    plant.AddNewGrowthObserver(later);
     Console::StartRecording();
-    EXPECT_NO_THROW(broken.OnNotifyGrowth(*plant));
+    EXPECT_TRUE(plant.GrowPlant());
     EXPECT_TRUE(Logged(Console::StopRecording(), "no game state"));
+    EXPECT_EQ(later->told, 1);
+    EXPECT_EQ(save->saves, 1);
 }
 
 // One measure of the plant after growths in order, with the stored text it leaves.
