@@ -1,9 +1,11 @@
 #include "game/Plants/PlantCardRepository.h"
 
 #include "game/Plants/PlantCardTestSupport.h"
+#include "platform/Core/Console.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 using namespace PlantCardTestSupport;
@@ -37,6 +39,7 @@ struct RecordsRow {
     States card3;
     std::vector<int> unlocked;
     std::vector<PlantCardUnlockSave> kept;
+    std::string logged = ""; // an error line the records cause
 };
 void PrintTo(const RecordsRow& row, std::ostream* os) {
     *os << row.name;
@@ -48,7 +51,14 @@ TEST_P(RecordsToStates, ApplyToTheCardsAndLeaveOnlyRecordsThatApply) {
     const auto& row = GetParam();
     PlantCardRepository repository(Collection());
     std::optional<std::vector<PlantCardUnlockSave>> records = row.records;
+    Platform::Core::Console::StartRecording();
     repository.SetUnlockedCards(records);
+    const auto lines = Platform::Core::Console::StopRecording();
+    if (!row.logged.empty()) {
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const auto& line) {
+            return line.level == Platform::Core::ConsoleLevel::Error && line.text == row.logged;
+        })) << row.logged;
+    }
     EXPECT_EQ(StatesOf(*repository.FindCardByID(3)), row.card3);
     EXPECT_EQ(UnlockedIds(repository), row.unlocked);
     EXPECT_EQ(*records, row.kept);
@@ -74,12 +84,15 @@ INSTANTIATE_TEST_SUITE_P(PlantCardRepository, RecordsToStates,
                                                       {Record(42, {0}), Record(3)},
                                                       {L, L, L, L, L},
                                                       {3},
-                                                      {Record(42, {0}), Record(3)}},
-                                           RecordsRow{"AStageTheCardLacksIsDroppedAndTheRestApplies",
-                                                      {Record(3, {0, 7}, {-1, 2}), Record(1, {4})},
-                                                      {U, L, C, L, L},
-                                                      {3, 1},
-                                                      {Record(3, {0}, {2}), Record(1, {4})}}),
+                                                      {Record(42, {0}), Record(3)},
+                                                      "Plant card cannot be found for ID: 42"},
+                                           RecordsRow{
+                                               "AStageTheCardLacksIsDroppedAndTheRestApplies",
+                                               {Record(3, {0, 7}, {-1, 2}), Record(1, {4})},
+                                               {U, L, C, L, L},
+                                               {3, 1},
+                                               {Record(3, {0}, {2}), Record(1, {4})},
+                                               "Plant card 3 has no stage 7; the stored stage is dropped"}),
                          [](const auto& info) { return info.param.name; });
 
 TEST(PlantCardRepository, ANewGameStateUnlocksOnlyTheMonsteraCardJustUnlockedWithEveryStageLocked) {
