@@ -3,8 +3,12 @@
 #include "game/Analytics/Events/ApplicationLifecycle.h"
 #include "game/Analytics/IService.h"
 #include "game/LSystem/LSystemPlantDisplayModel.h"
-#include "game/Plants/IPlantCardRepository.h"
 #include "game/Plants/ISandJarModel.h"
+#include "game/Plants/LSystemPlantCollection.h"
+#include "game/Plants/PlantCardConditionTracker.h"
+#include "game/Plants/PlantCardRepository.h"
+#include "game/Plants/PlantCardUnlockController.h"
+#include "game/Rooms/IPlantPotTransfer.h"
 #include "game/SaveSystem/Classic/DamagedClassicFiles.h"
 #include "game/SaveSystem/Classic/EventSaveData.h"
 #include "game/SaveSystem/Classic/ExperimentSaveData.h"
@@ -61,7 +65,7 @@ std::optional<int32_t> GameManager::LiveSessionCount() {
 void GameManager::InstallBindings(DI::Container& container) {
     container
         .Bind<GameManager, PlayerState::IProvider, IPlantGameManager, AccountManager::IGameAccountSource,
-              UIManagementModel::IHost>()
+              UIManagementModel::IHost, IPlantCardHost>()
         .FromInstance(Engine::NonOwning(*this));
     std::weak_ptr<DI::Container> weak = container.shared_from_this();
     container.Bind<UIModelFactory>().FromInstance(std::make_shared<UIModelFactory>(
@@ -71,8 +75,27 @@ void GameManager::InstallBindings(DI::Container& container) {
                 std::move(npc), std::move(pet), *c.Resolve<UIManagementModel::IHost>(),
                 UIManagementModel::Slots::FromContainer(c), c.TryResolve<Telemetry::IBackend>());
         }));
-    // Seams, as their classes land: DogTreatRewardController.Factory, LSystemPlantCollection.Factory and
-    // BuildingCollection.Factory are bound here too.
+    // The card unlocks: a condition tracker loaded from its file, then the controller over the
+    // repository (the species stand-in repository has no stages, so it gets none).
+    container.Bind<PlantUnlockControllerFactory>().FromInstance(
+        std::make_shared<PlantUnlockControllerFactory>(
+            weak,
+            [](DI::Container& c, std::shared_ptr<IPlantCardRepository> repository)
+                -> std::shared_ptr<IPlantCardUnlockController> {
+                auto cards = std::dynamic_pointer_cast<PlantCardRepository>(repository);
+                if (!cards)
+                    return nullptr;
+                auto tracker = std::make_shared<PlantCardConditionTracker>();
+                tracker->Load();
+                return std::make_shared<PlantCardUnlockController>(
+                    cards, tracker, *c.Resolve<IPlantCardHost>(), c.TryResolve<Analytics::IService>());
+            }));
+    container.Bind<PlantCollectionFactory>().FromInstance(std::make_shared<PlantCollectionFactory>(
+        weak, [](DI::Container& c) -> std::shared_ptr<ILSystemPlantCollection> {
+            return std::make_shared<LSystemPlantCollection>(c.TryResolve<IPlantPotTransfer>());
+        }));
+    // Seams, as their classes land: DogTreatRewardController.Factory and BuildingCollection.Factory are
+    // bound here too.
 }
 
 void GameManager::InjectDependencies(std::shared_ptr<Analytics::IService> analytics,
@@ -292,6 +315,10 @@ GameStateNew& GameManager::GameState() {
     if (!GameStateData)
         throw std::logic_error("The classic game state is not loaded yet");
     return *GameStateData;
+}
+
+void GameManager::SaveGameState() {
+    GameState().Save();
 }
 
 void GameManager::SetGameStateValue(const std::string& name, bool value) {

@@ -20,6 +20,7 @@
 #include "game/LSystem/IPlantGameManager.h"
 #include "game/LSystem/LSystemPlant.h"
 #include "game/Network/AccountManager/IManager.h"
+#include "game/Plants/IPlantCardRepository.h"
 #include "game/PlayerState/IProvider.h"
 #include "game/SaveSystem/Classic/UIManagementModel.h"
 #include "game/UI/GameEventType.h"
@@ -41,8 +42,7 @@ class GameAccount;
 class GameStateNew;
 class IDogTreatRewardController;
 class INPCLetterUnlockController;
-class IPlantCardRepository;
-class IPlantCardUnlockController;
+class ILSystemPlantCollection;
 class ISandJarModel;
 class LSystemPlantDisplayModel;
 
@@ -54,7 +54,8 @@ class GameManager final : public Platform::Engine::ComponentInstaller,
                           public Orvane::Tessary::PlayerState::IProvider,
                           public IPlantGameManager,
                           public Orvane::Tessary::AccountManager::IGameAccountSource,
-                          public UIManagementModel::IHost {
+                          public UIManagementModel::IHost,
+                          public IPlantCardHost {
 public:
     static constexpr int32_t UnlockJustBreatheAtSession = 3;
     static constexpr const char* EmotionalCategoriesKey = "Data/EmotionalNoting/EmotionalCategories";
@@ -79,6 +80,7 @@ public:
         Platform::DI::Factory<IDogTreatRewardController, std::shared_ptr<const DogTreatConfigSO>,
                               std::shared_ptr<IDogTreat>>;
     using SandJarModelFactory = Platform::DI::Factory<ISandJarModel, std::string, std::string, std::string>;
+    using PlantCollectionFactory = Platform::DI::Factory<ILSystemPlantCollection>;
 
     static Platform::Engine::Ref<GameManager> instance;
     // The live game manager's `TotalNumberOfSessions`; none without one.
@@ -129,8 +131,10 @@ public:
     // The backend's player id of the last successful login; none before.
     const std::optional<std::string>& PlayerId() const { return playerId_; }
 
-    // PlayerState::IProvider
+    // PlayerState::IProvider, IPlantCardHost
     GameStateNew& GameState() override;
+    // IPlantCardHost
+    void SaveGameState() override;
     // IPlantGameManager
     void SetGameStateValue(const std::string& name, bool value) override;
     // AccountManager::IGameAccountSource

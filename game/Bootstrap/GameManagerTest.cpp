@@ -4,6 +4,9 @@
 #include "game/Bootstrap/StartUp.h"
 #include "game/LSystem/LSystemPlantDisplayModel.h"
 #include "game/Plants/ISandJarModel.h"
+#include "game/Plants/LSystemPlantCollection.h"
+#include "game/Plants/PlantCardRepository.h"
+#include "game/Plants/PlantCardUnlockController.h"
 #include "game/Plants/SpeciesCardRepository.h"
 #include "game/Reset/Reset.h"
 #include "game/SaveSystem/Classic/ClassicCipher.h"
@@ -165,13 +168,36 @@ TEST_F(GameManagerStart, AnUpgradedSaveSkipsTheFirstPlantTutorialOnce) {
     upgraded.Save();
     StartWell();
     EXPECT_TRUE(SavedState().OtherTutorialElementState.FirstPlantTutorialDisplayed);
-    auto* cards = dynamic_cast<SpeciesCardRepository*>(GameManager::instance->plantCardRepository.get());
-    ASSERT_NE(cards, nullptr);
-    EXPECT_TRUE(cards->IsStageUnlocked(PlantType::Monstera, 0));
+    auto firstStage = [] {
+        auto* cards = dynamic_cast<PlantCardRepository*>(GameManager::instance->plantCardRepository.get());
+        EXPECT_NE(cards, nullptr);
+        return cards
+                   ? cards->FindCardByPlantType(PlantType::Monstera)->GetStageFromNumber(0).GetCardStageType()
+                   : CardStageType::Locked;
+    };
+    EXPECT_EQ(firstStage(), CardStageType::Unlocked);
 
     StartWell();
-    cards = dynamic_cast<SpeciesCardRepository*>(GameManager::instance->plantCardRepository.get());
-    EXPECT_FALSE(cards->IsStageUnlocked(PlantType::Monstera, 0)) << "this run only, and done once";
+    EXPECT_EQ(firstStage(), CardStageType::Locked) << "this run only, and done once";
+}
+
+TEST_F(GameManagerStart, TheShippedCardsUnlockStagesAsTheCurrentPlantGrowsAndTheGreenhouseIsLoaded) {
+    StartWell();
+    auto* manager = GameManager::instance.Get();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(dynamic_cast<PlantCardUnlockController*>(manager->PlantUnlockController.get()), nullptr);
+    EXPECT_EQ(manager->LSystemModel->GrowthObservers().front(), manager->PlantUnlockController)
+        << "the first observer";
+    EXPECT_NE(dynamic_cast<LSystemPlantCollection*>(manager->UIModel->PlantCollection().get()), nullptr);
+    ASSERT_NE(manager->CurrentPlant->PlantConfig(), nullptr) << "the species data comes from the card";
+    // The Monstera card's first goal is two waterings.
+    for (int watering = 0; watering < 2; ++watering) {
+        manager->CurrentPlant->Status = PlantStatus::Thirsty;
+        ASSERT_TRUE(manager->LSystemModel->GrowPlant());
+    }
+    const auto records = SavedState().PlantUnlockdAndClaimIDs;
+    ASSERT_TRUE(records && !records->empty());
+    EXPECT_EQ(records->front().UnclaimedStageIDs, std::vector<int32_t>{0});
 }
 
 TEST_F(GameManagerStart, PrivacyAcceptedEarlierStartsTheToolsWithoutTheCustomIdUntilALoginNamesThePlayer) {
@@ -239,7 +265,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DamagedFile{"GameState", "GameStateNew.dat", false, true},
                       DamagedFile{"Account", "AccountInfo.dat", true, true},
                       DamagedFile{"EventData", "EventData.dat", false, false},
-                      DamagedFile{"EmotionalTexts", "EmotionalWordTexts.dat", false, true}),
+                      DamagedFile{"EmotionalTexts", "EmotionalWordTexts.dat", false, true},
+                      DamagedFile{"PlantCardConditions", "PlantCardCondition.dat", false, true},
+                      DamagedFile{"PlantCollection", "PlantCollection.dat", false, true}),
     [](const ::testing::TestParamInfo<DamagedFile>& info) { return std::string(info.param.name); });
 
 // The sand jar and the emotional-naming texts are read again after the account record: their damage

@@ -11,6 +11,7 @@
 #include "game/Dialogue/DialogueScripts.h"
 #include "game/Dialogue/VariableStore.h"
 #include "game/Network/PlayFabNetworkInstaller.h"
+#include "game/Plants/PlantCardRepository.h"
 #include "game/Plants/SpeciesCardRepository.h"
 #include "game/PlayerState/Installer.h"
 #include "game/Reset/Reset.h"
@@ -18,6 +19,7 @@
 #include "game/SaveSystem/Default/Installer.h"
 #include "game/Telemetry/Installer.h"
 #include "game/Util/DefaultUtilityInstaller.h"
+#include "game/Util/Log.h"
 #include "game/Util/MetricsLog.h"
 #include "platform/Assets/Loader.h"
 #include "platform/Backend/LocalTitle.h"
@@ -110,6 +112,18 @@ public:
     }
 };
 
+// The shipped cards; the species stand-in (cards without stages) when the card content cannot be read,
+// so the plant still grows.
+std::shared_ptr<IPlantCardRepository> ShippedCardRepository() {
+    try {
+        return std::make_shared<PlantCardRepository>(
+            std::make_shared<const PlantCardCollectionSO>(PlantCardCollectionSO::Load()));
+    } catch (const std::exception& e) {
+        Log::Error(std::string("The plant cards cannot be read: ") + e.what());
+        return std::make_shared<SpeciesCardRepository>();
+    }
+}
+
 } // namespace
 
 void ComposeProjectContext(Engine::ProjectContext& context) {
@@ -131,7 +145,7 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
     context.AddInstaller<PlayerState::Installer>();
     // Last: its start-up reads the classic state once every service of the context exists.
     auto& gameManager = context.AddInstaller<GameManager>();
-    gameManager.plantCardRepository = std::make_shared<SpeciesCardRepository>();
+    gameManager.plantCardRepository = ShippedCardRepository();
 }
 
 void RegisterScenes(Engine::Application& app) {

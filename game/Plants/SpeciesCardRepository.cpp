@@ -20,8 +20,7 @@ private:
 SpeciesCardRepository::SpeciesCardRepository(std::filesystem::path assetsFolder)
     : folder_(assetsFolder.empty() ? PlantSpeciesData::DefaultAssetsFolder() : std::move(assetsFolder)) {}
 
-void SpeciesCardRepository::SetUnlockedCards(
-    const std::optional<std::vector<PlantCardUnlockSave>>& unlocked) {
+void SpeciesCardRepository::SetUnlockedCards(std::optional<std::vector<PlantCardUnlockSave>>& unlocked) {
     unlocked_ = unlocked.value_or(std::vector<PlantCardUnlockSave>{});
 }
 

@@ -15,7 +15,7 @@ public:
     // The shipped species data by default.
     explicit SpeciesCardRepository(std::filesystem::path assetsFolder = {});
 
-    void SetUnlockedCards(const std::optional<std::vector<PlantCardUnlockSave>>& unlocked) override;
+    void SetUnlockedCards(std::optional<std::vector<PlantCardUnlockSave>>& unlocked) override;
     // Null (logged) when the species data cannot be read.
     std::shared_ptr<IPlantCard> GetCardByPlantType(PlantType type) override;
     void MarkStageUnlocked(PlantType type, int stage) override;
