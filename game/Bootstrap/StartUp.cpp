@@ -5,6 +5,7 @@
 #include "game/Reset/Reset.h"
 #include "game/SaveSystem/Classic/SaveAndLoadData.h"
 #include "game/SaveSystem/Constants.h"
+#include "game/SaveSystem/Default/RestoreStaging.h"
 #include "game/SaveSystem/ISaveSystem.h"
 #include "game/Telemetry/IBackend.h"
 #include "game/Telemetry/SentryOptionsConfiguration.h"
@@ -32,6 +33,9 @@ void PrepareProcess(const Engine::Application& app) {
     options.scrubText = Platform::Crash::Client::PathsRelativeTo(dataPath);
     Platform::Crash::Client::Global().Start(std::move(options), &crashOptions);
     SaveSystem::Constants::Init(dataPath);
+    // A restore from the backup that stopped midway: finished when it had decided, else dropped,
+    // before anything reads the files.
+    SaveSystem::Default::RestoreStaging::FinishOrDiscard(dataPath);
     // Writes of an earlier run that was killed before their rename (some hold encrypted copies).
     Platform::Files::RemoveStaleTemporaries(dataPath);
     SaveAndLoadData::SetDataFolderProvider([dataPath] { return dataPath; });

@@ -131,9 +131,17 @@ TEST_F(LocalTitleTest, UpdateUserDataRefusesMoreThanTenKeysAndChangesNothing) {
     bool tenAccepted = false;
     title.UpdateUserData(
         {keys(10), {}, std::nullopt}, [&](const UpdateUserDataResult&) { tenAccepted = true; }, nullptr);
-    title.UpdateUserData({{{"key0", "changed"}, {"key10", "x"}, {"key11", "x"}, {"key12", "x"},
-                           {"key13", "x"}, {"key14", "x"}, {"key15", "x"}, {"key16", "x"},
-                           {"key17", "x"}, {"key18", "x"}, {"key19", "x"}},
+    title.UpdateUserData({{{"key0", "changed"},
+                           {"key10", "x"},
+                           {"key11", "x"},
+                           {"key12", "x"},
+                           {"key13", "x"},
+                           {"key14", "x"},
+                           {"key15", "x"},
+                           {"key16", "x"},
+                           {"key17", "x"},
+                           {"key18", "x"},
+                           {"key19", "x"}},
                           {},
                           std::nullopt},
                          nullptr, [&](const Error& e) { error = e; });

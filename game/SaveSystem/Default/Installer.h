@@ -2,10 +2,10 @@
 // Default::Installer: the versioned save layer in the project-wide context.
 //
 // Binds SyncerLocalStateV1 (also as a save object), DefaultFactory, Loader, the classic store's
-// Loader, the Saver, and the Interface facade (created as soon as the container starts). After the
-// container is built, every bound save object gets the loader and the saver, and the saver is
-// initialised; the saver is ticked every frame with the container. The syncer, the account manager
-// and the device clock are used when bound; the focus and quit events come from a bound
+// Loader, the Saver, the PlayFabSyncer (when a backend client is bound), and the Interface facade (created as
+// soon as the container starts). After the container is built, every bound save object gets the loader and
+// the saver, and the saver is initialised; the saver is ticked every frame with the container. The syncer,
+// the account manager and the device clock are used when bound; the focus and quit events come from a bound
 // IApplicationEvents, else from the running engine application.
 // Features bind their own save objects as ISaveSystemData in the same container.
 
