@@ -17,6 +17,7 @@
 #include "game/SaveSystem/Default/Dependencies.h"
 #include "game/SaveSystem/Default/Installer.h"
 #include "game/Telemetry/Installer.h"
+#include "game/UI/Headless/HeadlessScreens.h"
 #include "game/Util/DefaultUtilityInstaller.h"
 #include "game/Util/MetricsLog.h"
 #include "platform/Assets/Loader.h"
@@ -45,6 +46,13 @@ public:
         title.FilePath = app_.PersistentDataPath() / Platform::Backend::LocalTitle::DefaultFileName;
         container.Bind<Platform::Backend::IClient>().FromInstance(
             std::make_shared<Platform::Backend::LocalTitle>(std::move(title)));
+        // No window yet: the save error screens and the classic dialogues print their texts.
+        container.Bind<UI::Modal::IManager>().FromInstance(
+            std::make_shared<UI::Headless::HeadlessModalManager>());
+        container.Bind<UI::Modal::IScreenTemplates>().FromInstance(
+            std::make_shared<UI::Headless::HeadlessScreenTemplates>());
+        container.Bind<UI::IClassicDialogues>().FromInstance(
+            std::make_shared<UI::Headless::HeadlessClassicDialogues>());
         container.Bind<SaveSystem::Default::IApplicationEvents>().FromInstance(
             std::make_shared<SaveSystem::Default::EngineApplicationEvents>(app_));
         auto strings =

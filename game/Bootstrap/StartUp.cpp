@@ -173,6 +173,14 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
         if (!options.frames && !startUp.IsCompleted())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    // A failed load leaves its error screen up; its backup summary arrives from the backend over the
+    // next frames, so the screen gets them (bounded) before the program exits.
+    for (uint64_t extra = 0;
+         !options.frames && startUp.IsFaulted() && extra < ErrorScreenFrames && !app.IsQuitRequested();
+         ++extra) {
+        app.Tick(options.frameSeconds);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     int code = 0;
     if (startUp.IsCompletedSuccessfully()) {
         out << StartUp::FinishedMessage << '\n';

@@ -396,3 +396,59 @@ TEST_F(StartUpInDataFolder, AFullRestartLoadsTheNewSaveSystemAgain) {
     EXPECT_NE(app.ProjectContainer()->Resolve<GameManager>()->AccountInfo, nullptr);
     app.Quit();
 }
+
+// The corrupt-file screen of the program: a damaged game state fails the start-up, and the screen
+// shows what the account's backup holds before the program exits.
+TEST_F(StartUpInDataFolder, ADamagedGameStateShowsTheBackupSummaryOnTheCorruptFileScreen) {
+    const std::string customId = "9d1c7a52-backup-owner";
+    SaveAndLoadData::SetDataFolderProvider([this] { return folder_; });
+    GameAccount account;
+    account.CustomID = customId;
+    account.Save();
+    const auto backupTime =
+        Platform::Core::DateTime(2026, 12, 24, 18, 30, 5, 0, Platform::Core::DateTimeKind::Local);
+    {
+        Platform::Backend::LocalTitle::Options options;
+        options.FilePath = folder_ / Platform::Backend::LocalTitle::DefaultFileName;
+        Platform::Backend::LocalTitle title(options);
+        auto id = title.CreateAccount(customId);
+        title.SetUserData(id, "PlantSave.dat", R"({"Name":"Moss"})");
+        title.SetUserData(id, "GameStateNew.dat", R"({"DogTreatAmount":40})");
+        title.SetUserData(id, "LastSyncTime", backupTime.ToIsoString());
+        title.Save();
+    }
+    Platform::Files::WriteAllText(folder_ / "GameStateNew.dat", "not a classic file");
+
+    Platform::Core::Console::StartRecording();
+    std::string out, err;
+    const int code = RunProgram(out, err);
+    std::string printed;
+    for (const auto& line : Platform::Core::Console::StopRecording())
+        printed += line.text + "\n";
+
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(printed.find("Screen shown: InitialLoadingErrorDisplay"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Screen InitialLoadingErrorDisplay: PlantNameText: Moss"), std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("Screen InitialLoadingErrorDisplay: DogTreatAmount: 40"), std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("Screen InitialLoadingErrorDisplay: LastSyncText: 12/24/2026 6:30:05 PM"),
+              std::string::npos)
+        << printed;
+    EXPECT_EQ(printed.find(customId), std::string::npos) << "the login secret is never printed";
+}
+
+// A restore that stopped after it had decided (its commit list written) is finished by the next start
+// before anything is read: the restored game state loads.
+TEST_F(StartUpInDataFolder, ARestoreStoppedAfterItsCommitListIsFinishedBeforeTheLoad) {
+    Platform::Files::WriteAllText(folder_ / "GameStateNew.dat", "not a classic file");
+    const auto staging = folder_ / "RestoreStaging";
+    std::filesystem::create_directories(staging);
+    SaveAndLoadData::SaveAndEncryptFileString(staging / "GameStateNew.dat", R"({"DogTreatAmount":40})");
+    Platform::Files::WriteAllText(staging / "RestoreCommit.json",
+                                  R"({"Move":["GameStateNew.dat"],"Delete":[]})");
+    std::string out, err;
+    EXPECT_EQ(RunProgram(out, err), 0) << err;
+    EXPECT_NE(out.find(StartUp::FinishedMessage), std::string::npos) << out;
+    EXPECT_FALSE(std::filesystem::exists(staging));
+}
