@@ -179,6 +179,7 @@ public:
 struct IncompleteBackupCase {
     const char* name;
     std::function<void(SyncerTest&)> change; // applied to a complete backup
+    friend void PrintTo(const IncompleteBackupCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SyncerRefusesIncompleteBackup : public SyncerTest,
@@ -231,6 +232,7 @@ struct RefusedStateCase {
     bool logIn;
     bool dirty;
     const char* text;
+    friend void PrintTo(const RefusedStateCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SyncerRefusesInState : public SyncerTest, public ::testing::WithParamInterface<RefusedStateCase> {};
@@ -539,6 +541,7 @@ struct SummaryCase {
     std::optional<std::string> plantName;
     std::optional<int32_t> dogTreats;
     std::optional<DateTime> lastSync;
+    friend void PrintTo(const SummaryCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SyncerSummary : public SyncerTest, public ::testing::WithParamInterface<SummaryCase> {};
