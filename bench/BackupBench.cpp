@@ -4,6 +4,7 @@
 //                         classic layout, three text files) and six save objects, five of them synced
 //   UploadList/Baseline   the same run's floor: only decrypting the fifteen classic files
 
+#include "bench/NullTelemetry.h"
 #include "game/SaveSystem/Classic/ClassicCipher.h"
 #include "game/SaveSystem/Classic/Loader.h"
 #include "game/SaveSystem/Classic/SaveAndLoadData.h"
@@ -11,7 +12,6 @@
 #include "game/SaveSystem/Default/PlayFabSyncer.h"
 #include "game/SaveSystem/Default/SyncerLocalStateV1.h"
 #include "game/SaveSystem/LocalFileJsonData.h"
-#include "game/Telemetry/IBackend.h"
 #include "platform/Backend/LocalTitle.h"
 #include "platform/Core/Console.h"
 
@@ -49,16 +49,7 @@ private:
     std::vector<std::string> seen_;
 };
 
-class NullTelemetry final : public Telemetry::IBackend {
-public:
-    void SetPlayerId(const std::string&) override {}
-    void SetPlayerAttribute(const std::string&, const std::string&) override {}
-    void AddBreadCrumb(const std::string&, const std::optional<std::string>&, Telemetry::LogLevel,
-                       const std::optional<Telemetry::BreadCrumbData>&,
-                       const std::optional<std::string>&) override {}
-    void LogMessage(const std::string&, Telemetry::LogLevel) override {}
-    void LogException(std::exception_ptr) override {}
-};
+using Bench::NullTelemetry;
 
 // A classic record of typical size: a hundred members of mixed kinds.
 std::string TypicalRecord(const std::string& name) {

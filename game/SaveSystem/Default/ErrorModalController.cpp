@@ -64,22 +64,31 @@ void ErrorModalController::RestoreFiles(std::function<void()> completion) {
     if (restoreInProgress_)
         return;
     restoreInProgress_ = true;
-    Restore(shared_from_this(), std::move(completion)).Forget();
+    Restore(weak_from_this(), std::move(completion)).Forget();
 }
 
-Platform::Async::Task<void> ErrorModalController::Restore(std::shared_ptr<ErrorModalController> self,
+Platform::Async::Task<void> ErrorModalController::Restore(std::weak_ptr<ErrorModalController> weak,
                                                           std::function<void()> completion) {
+    // Nothing of the controller is held while waiting: a context torn down meanwhile lets it go.
     std::exception_ptr failure;
     try {
-        auto system = self->saveSystem_.lock();
-        if (!system)
-            throw std::logic_error("The save system has gone");
-        auto result = co_await system->DownSyncAndOverwriteLocalData();
+        Platform::Async::Task<Result<>> restore;
+        {
+            auto self = weak.lock();
+            auto system = self ? self->saveSystem_.lock() : nullptr;
+            if (!system)
+                co_return;
+            restore = system->DownSyncAndOverwriteLocalData();
+        }
+        auto result = co_await restore;
         if (result.IsError())
             failure = result.Exception();
     } catch (...) {
         failure = std::current_exception();
     }
+    auto self = weak.lock();
+    if (!self)
+        co_return;
     self->restoreInProgress_ = false;
     if (!failure) {
         if (completion)

@@ -42,7 +42,7 @@ public:
     bool RestoreInProgress() const { return restoreInProgress_; }
 
 private:
-    static Platform::Async::Task<void> Restore(std::shared_ptr<ErrorModalController> self,
+    static Platform::Async::Task<void> Restore(std::weak_ptr<ErrorModalController> weak,
                                                std::function<void()> completion);
 
     std::weak_ptr<ISaveSystem> saveSystem_;

@@ -169,6 +169,15 @@ TEST_F(ErrorScreens, ALoadFailurePushesTheLoadScreenOnceAndFillsTheSummary) {
     EXPECT_EQ(screen->texts["LastSyncText"], "12/24/2026 9:05:07 AM");
 }
 
+TEST_F(ErrorScreens, ABackupWithoutAReadableTimeShowsQuestionMarks) {
+    system->summary = Result<Details>::Success(Details{"Moss", 0, std::nullopt});
+    auto screen = FailLoad();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->texts["DogTreatAmount"], "0");
+    EXPECT_EQ(screen->texts["LastSyncText"], "???");
+    EXPECT_TRUE(dialogues->errors.empty());
+}
+
 TEST_F(ErrorScreens, AFailedLoadAtInitialisationShowsTheScreenAtOnce) {
     system->load = LoadState::Failed;
     Make();

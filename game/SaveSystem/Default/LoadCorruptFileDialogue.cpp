@@ -16,27 +16,48 @@ LoadCorruptFileDialogue::LoadCorruptFileDialogue(
 
 void LoadCorruptFileDialogue::Start() {
     // The entrance (scale in over a grey fade) is the screen's own until the animation helpers land.
-    ShowSummary(shared_from_this()).Forget();
+    ShowSummary(weak_from_this()).Forget();
 }
 
 Platform::Async::Task<void>
-LoadCorruptFileDialogue::ShowSummary(std::shared_ptr<LoadCorruptFileDialogue> self) {
-    if (self->accounts_ && !self->accounts_->LoggedIn()) {
+LoadCorruptFileDialogue::ShowSummary(std::weak_ptr<LoadCorruptFileDialogue> weak) {
+    // Nothing of the dialogue is held while waiting: a screen closed meanwhile lets it go.
+    Platform::Async::Task<void> login;
+    {
+        auto self = weak.lock();
+        if (!self)
+            co_return;
+        if (self->accounts_ && !self->accounts_->LoggedIn())
+            login = self->accounts_->Login(false);
+    }
+    if (login.IsValid()) {
         std::exception_ptr failure;
         try {
-            co_await self->accounts_->Login(false);
+            co_await login;
         } catch (const AccountManager::Error::Base& e) {
-            self->DisplayErrorPopUp(e.ErrorCode, e.ErrorReport);
+            if (auto self = weak.lock())
+                self->DisplayErrorPopUp(e.ErrorCode, e.ErrorReport);
             co_return;
         } catch (...) {
             failure = std::current_exception();
         }
         if (failure) {
-            self->DisplayErrorPopUp(failure);
+            if (auto self = weak.lock())
+                self->DisplayErrorPopUp(failure);
             co_return;
         }
     }
-    auto result = co_await self->saveSystem_->GetSyncRemoteComparisonDetails();
+    Platform::Async::Task<Result<ISaveSystem::RemoteComparisonDetails>> summary;
+    {
+        auto self = weak.lock();
+        if (!self)
+            co_return;
+        summary = self->saveSystem_->GetSyncRemoteComparisonDetails();
+    }
+    auto result = co_await summary;
+    auto self = weak.lock();
+    if (!self)
+        co_return;
     if (result.IsError()) {
         self->DisplayErrorPopUp(result.Exception());
         co_return;

@@ -52,7 +52,7 @@ public:
     static std::string FormatBackupTime(const Platform::Core::DateTime& time);
 
 private:
-    static Platform::Async::Task<void> ShowSummary(std::shared_ptr<LoadCorruptFileDialogue> self);
+    static Platform::Async::Task<void> ShowSummary(std::weak_ptr<LoadCorruptFileDialogue> weak);
 
     std::shared_ptr<UI::DisplayableScreen::IDisplayableScreen> screen_;
     std::shared_ptr<UI::IClassicDialogues> dialogues_;
