@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -208,6 +210,11 @@ struct DamagedFile {
     bool newCustomId;
     bool flagged;
 };
+
+// A failing row prints its name.
+void PrintTo(const DamagedFile& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GameManagerDamaged : public GameManagerStart, public ::testing::WithParamInterface<DamagedFile> {};
 

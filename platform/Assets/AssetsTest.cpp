@@ -4,7 +4,9 @@
 #include "platform/Files/Files.h"
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
+#include <ostream>
 
 #include <unistd.h>
 
@@ -71,6 +73,11 @@ struct BadCatalogue {
     const char* json;
 };
 
+// A failing row prints its name.
+void PrintTo(const BadCatalogue& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CatalogueRejects : public ::testing::TestWithParam<BadCatalogue> {};
 
 TEST_P(CatalogueRejects, AFileThatCannotBeUsed) {
@@ -134,6 +141,11 @@ struct FailingLoad {
     AssetKind expected;
     const char* inError;
 };
+
+// A failing row prints its name.
+void PrintTo(const FailingLoad& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LoadFails : public AssetsFolder, public ::testing::WithParamInterface<FailingLoad> {};
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <functional>
 #include <stdexcept>
@@ -75,6 +77,11 @@ struct TapCase {
     std::vector<std::string> clicked; // objects whose click handlers ran
     int onClick;                      // OnClick raised by the button
 };
+
+// A failing row prints its name.
+void PrintTo(const TapCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const Vector2 OnButton{250, 1100};
 const Vector2 Empty{540, 200};
