@@ -394,6 +394,14 @@ TEST_F(RestoreStagingTest, AStopHalfwayThroughTheMovesIsFinishedToo) {
     EXPECT_EQ(Text("PetCollection.dat"), "<none>");
 }
 
+TEST_F(RestoreStagingTest, ANewRestoreFinishesALeftOverListBeforeStagingAgain) {
+    Default::RestoreStaging::WriteCommitList(folder, {{"GameStateNew.dat"}, {"PetCollection.dat"}});
+    Default::RestoreStaging::Prepare(folder);
+    EXPECT_EQ(Text("GameStateNew.dat"), "new state") << "a decided restore is never dropped half done";
+    EXPECT_EQ(Text("PetCollection.dat"), "<none>");
+    EXPECT_TRUE(std::filesystem::is_empty(Default::RestoreStaging::FolderIn(folder)));
+}
+
 TEST_F(RestoreStagingTest, AStopBeforeTheCommitListLeavesTheOldFiles) {
     EXPECT_EQ(Default::RestoreStaging::FinishOrDiscard(folder), Default::RestoreStaging::Recovery::Discarded);
     EXPECT_EQ(Text("GameStateNew.dat"), "old state");

@@ -48,6 +48,10 @@ std::filesystem::path FolderIn(const std::filesystem::path& dataFolder) {
 }
 
 void Prepare(const std::filesystem::path& dataFolder) {
+    // An earlier restore that decided but could not finish is finished first, never dropped: the
+    // data folder may hold part of it already.
+    if (ReadCommitList(dataFolder))
+        Commit(dataFolder);
     Discard(dataFolder);
     std::error_code error;
     std::filesystem::create_directories(FolderIn(dataFolder), error);

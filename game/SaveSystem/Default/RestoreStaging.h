@@ -31,7 +31,8 @@ struct CommitList {
 };
 
 std::filesystem::path FolderIn(const std::filesystem::path& dataFolder);
-// Removes what an earlier attempt left and makes the folder anew. Throws Platform::Files::FileError.
+// Finishes an earlier restore whose list was written, removes what an unlisted attempt left, and
+// makes the folder anew. Throws Platform::Files::FileError.
 void Prepare(const std::filesystem::path& dataFolder);
 std::filesystem::path PathFor(const std::filesystem::path& dataFolder, const std::string& name);
 // Every name must be a plain file name (std::invalid_argument otherwise). Throws FileError.
