@@ -93,8 +93,8 @@ Platform::Async::Task<void> StartUp::Run(Engine::Application& app) {
     if (auto container = app.ProjectContainer())
         RouteExceptionsToTelemetry(app, container->Resolve<Telemetry::IBackend>());
     co_await app.Scenes().LoadSceneAsync(Reset::BootstrapSceneName);
-    co_await LoadSaveData(app);
     // A full restart loads "Bootstrap" again over a new project-wide context: load its save data.
+    // Also after a failed load: the corrupt-file screen's restore restarts into the restored game.
     app.Scenes()
         .SceneLoaded
         .Add([&app](const std::string& name) {
@@ -102,6 +102,7 @@ Platform::Async::Task<void> StartUp::Run(Engine::Application& app) {
                 LoadSaveData(app).Forget();
         })
         .Detach();
+    co_await LoadSaveData(app);
 }
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {

@@ -10,6 +10,7 @@
 #include "game/SaveSystem/Classic/GameAccount.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/SaveSystem/Classic/SaveAndLoadData.h"
+#include "game/SaveSystem/Default/ErrorModalController.h"
 #include "game/SaveSystem/ISaveSystem.h"
 #include "game/SaveSystem/ISaveSystemData.h"
 #include "game/Util/MetricsLog.h"
@@ -451,4 +452,63 @@ TEST_F(StartUpInDataFolder, ARestoreStoppedAfterItsCommitListIsFinishedBeforeThe
     EXPECT_EQ(RunProgram(out, err), 0) << err;
     EXPECT_NE(out.find(StartUp::FinishedMessage), std::string::npos) << out;
     EXPECT_FALSE(std::filesystem::exists(staging));
+}
+
+// The corrupt-file screen's restore, end to end: the backup overwrites the damaged files, and the full
+// restart that closing the confirmation runs starts the restored game.
+TEST_F(StartUpInDataFolder, ARestoreFromTheCorruptFileScreenRestartsIntoTheRestoredGame) {
+    const std::string customId = "4be07d11-restore-owner";
+    SaveAndLoadData::SetDataFolderProvider([this] { return folder_; });
+    GameAccount account;
+    account.CustomID = customId;
+    account.Save();
+    {
+        Platform::Backend::LocalTitle::Options options;
+        options.FilePath = folder_ / Platform::Backend::LocalTitle::DefaultFileName;
+        Platform::Backend::LocalTitle title(options);
+        auto id = title.CreateAccount(customId);
+        title.SetUserData(id, "GameStateNew.dat", R"({"DogTreatAmount":40,"PrivacyBeenDisplayed":true})");
+        title.SetUserData(id, "PlantSave.dat", R"({"Name":"Moss"})");
+        title.SetUserData(id, "LastSyncTime", "2026-12-24T18:30:05.0000000+00:00");
+        title.Save();
+    }
+    Platform::Files::WriteAllText(folder_ / "GameStateNew.dat", "not a classic file");
+
+    Platform::Core::Console::StartRecording();
+    Platform::Engine::Application app(Platform::Engine::ApplicationOptions{folder_, 0});
+    auto startUp = StartUp::Run(app);
+    auto frames = [&app](const std::function<bool()>& done) {
+        for (int i = 0; i < 20000 && !done(); ++i) {
+            app.Tick(1.0 / 60.0);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return done();
+    };
+    ASSERT_TRUE(frames([&] { return startUp.IsCompleted(); }));
+    ASSERT_TRUE(startUp.IsFaulted());
+    EXPECT_NE(Platform::Async::DescribeException(startUp.Exception()).find("GameStateNew.dat is damaged"),
+              std::string::npos);
+    auto failed = app.ProjectContainer()->Resolve<SaveSystem::ISaveSystem>();
+    auto controller = app.ProjectContainer()->Resolve<SaveSystem::Default::ErrorModalController>();
+    ASSERT_TRUE(controller->CorruptFileDialogue());
+    ASSERT_TRUE(frames([] { return Platform::Core::Console::Contains("PlantNameText: Moss"); }));
+
+    controller->CorruptFileDialogue()->RestoreButtonPressed();
+    ASSERT_TRUE(frames([&] { return !controller->RestoreInProgress(); }));
+    EXPECT_TRUE(Platform::Core::Console::Contains(
+        "Successfully restored the backup save! The game will now reload."));
+    // What closing the confirmation runs.
+    Reset::ResetStateAndLoadBootstrapScene(app);
+    std::shared_ptr<SaveSystem::ISaveSystem> restored;
+    ASSERT_TRUE(frames([&] {
+        auto container = app.ProjectContainer();
+        restored = container ? container->Resolve<SaveSystem::ISaveSystem>() : nullptr;
+        return restored && restored != failed && restored->LocalLoadState() == LoadState::Ready;
+    }));
+    Platform::Core::Console::StopRecording();
+    auto gameManager = app.ProjectContainer()->Resolve<GameManager>();
+    EXPECT_EQ(gameManager->GameStateData->DogTreatAmount, 40);
+    EXPECT_EQ(gameManager->AccountInfo->CustomID, customId);
+    EXPECT_FALSE(gameManager->AccountInfo->AreSaveFilesCorrupted);
+    app.Quit();
 }
