@@ -115,11 +115,19 @@ PlayFabSyncer::UploadList PlayFabSyncer::BuildUploadList() {
         const auto path = folder / file.Name;
         if (!Platform::Files::Exists(path))
             continue;
-        if (!file.IsJson) {
-            list.emplace_back(file.Name, Classic::ClassicCipher::DecryptFileText(path));
-            continue;
+        std::optional<nlohmann::json> record;
+        try {
+            if (!file.IsJson) {
+                list.emplace_back(file.Name, Classic::ClassicCipher::DecryptFileText(path));
+                continue;
+            }
+            record = SaveAndLoadData::ReadJsonFileAndLoadData(path);
+        } catch (const nlohmann::json::exception&) {
+            // The parser quotes what it read: the file's text, which stays private.
+            throw std::runtime_error("The classic file " + file.Name + " is not JSON");
+        } catch (const std::exception& e) {
+            throw std::runtime_error("The classic file " + file.Name + " cannot be read: " + e.what());
         }
-        auto record = SaveAndLoadData::ReadJsonFileAndLoadData(path);
         if (!record) {
             Breadcrumb("File name: " + file.Name);
             telemetry_->LogMessage("The classic file " + file.Name + " could not be prepared for the upload",

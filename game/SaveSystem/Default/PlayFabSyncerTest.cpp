@@ -538,7 +538,19 @@ TEST_F(SyncerUpSyncTest, AClassicFileThatDoesNotDecryptIsTheRecordedErrorAndNoth
     EXPECT_EQ(title.CallCount("UpdateUserData"), 0);
     ASSERT_TRUE(syncer->LastUpSyncError());
     EXPECT_EQ(syncer->LastUpSyncError()->ErrorCode, "Unknown");
+    EXPECT_NE(syncer->LastUpSyncError()->ErrorMessage->find("Inventory.dat"), std::string::npos);
     EXPECT_FALSE(syncer->UpSyncInProgress());
+}
+
+TEST_F(SyncerUpSyncTest, AClassicFileThatIsNotJsonIsRecordedWithoutItsText) {
+    StartWithTwentyThreeKeys();
+    WriteClassic("AccountInfo.dat", std::string("{\"CustomID\":\"") + DeviceCustomId);
+    syncer->RequestUpSync();
+    EXPECT_EQ(title.CallCount("UpdateUserData"), 0);
+    ASSERT_TRUE(syncer->LastUpSyncError());
+    EXPECT_EQ(syncer->LastUpSyncError()->ErrorMessage, "The classic file AccountInfo.dat is not JSON");
+    for (const auto& text : harness.telemetry->ExceptionTexts())
+        EXPECT_EQ(text.find(DeviceCustomId), std::string::npos) << text;
 }
 
 // --- the backup summary ---
