@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -398,27 +399,38 @@ TEST_F(StartUpInDataFolder, AFullRestartLoadsTheNewSaveSystemAgain) {
     app.Quit();
 }
 
+namespace {
+
+// A device whose account record holds `customId`, whose backup in the offline title holds `backup`,
+// and whose game state is damaged.
+void WriteDamagedDeviceWithBackup(const std::filesystem::path& folder, const std::string& customId,
+                                  const std::map<std::string, std::string>& backup) {
+    SaveAndLoadData::SetDataFolderProvider([folder] { return folder; });
+    GameAccount account;
+    account.CustomID = customId;
+    account.Save();
+    Platform::Backend::LocalTitle::Options options;
+    options.FilePath = folder / Platform::Backend::LocalTitle::DefaultFileName;
+    Platform::Backend::LocalTitle title(options);
+    auto id = title.CreateAccount(customId);
+    for (const auto& [key, value] : backup)
+        title.SetUserData(id, key, value);
+    title.Save();
+    Platform::Files::WriteAllText(folder / "GameStateNew.dat", "not a classic file");
+}
+
+} // namespace
+
 // The corrupt-file screen of the program: a damaged game state fails the start-up, and the screen
 // shows what the account's backup holds before the program exits.
 TEST_F(StartUpInDataFolder, ADamagedGameStateShowsTheBackupSummaryOnTheCorruptFileScreen) {
     const std::string customId = "9d1c7a52-backup-owner";
-    SaveAndLoadData::SetDataFolderProvider([this] { return folder_; });
-    GameAccount account;
-    account.CustomID = customId;
-    account.Save();
     const auto backupTime =
         Platform::Core::DateTime(2026, 12, 24, 18, 30, 5, 0, Platform::Core::DateTimeKind::Local);
-    {
-        Platform::Backend::LocalTitle::Options options;
-        options.FilePath = folder_ / Platform::Backend::LocalTitle::DefaultFileName;
-        Platform::Backend::LocalTitle title(options);
-        auto id = title.CreateAccount(customId);
-        title.SetUserData(id, "PlantSave.dat", R"({"Name":"Moss"})");
-        title.SetUserData(id, "GameStateNew.dat", R"({"DogTreatAmount":40})");
-        title.SetUserData(id, "LastSyncTime", backupTime.ToIsoString());
-        title.Save();
-    }
-    Platform::Files::WriteAllText(folder_ / "GameStateNew.dat", "not a classic file");
+    WriteDamagedDeviceWithBackup(folder_, customId,
+                                 {{"PlantSave.dat", R"({"Name":"Moss"})"},
+                                  {"GameStateNew.dat", R"({"DogTreatAmount":40})"},
+                                  {"LastSyncTime", backupTime.ToIsoString()}});
 
     Platform::Core::Console::StartRecording();
     std::string out, err;
@@ -458,21 +470,11 @@ TEST_F(StartUpInDataFolder, ARestoreStoppedAfterItsCommitListIsFinishedBeforeThe
 // restart that closing the confirmation runs starts the restored game.
 TEST_F(StartUpInDataFolder, ARestoreFromTheCorruptFileScreenRestartsIntoTheRestoredGame) {
     const std::string customId = "4be07d11-restore-owner";
-    SaveAndLoadData::SetDataFolderProvider([this] { return folder_; });
-    GameAccount account;
-    account.CustomID = customId;
-    account.Save();
-    {
-        Platform::Backend::LocalTitle::Options options;
-        options.FilePath = folder_ / Platform::Backend::LocalTitle::DefaultFileName;
-        Platform::Backend::LocalTitle title(options);
-        auto id = title.CreateAccount(customId);
-        title.SetUserData(id, "GameStateNew.dat", R"({"DogTreatAmount":40,"PrivacyBeenDisplayed":true})");
-        title.SetUserData(id, "PlantSave.dat", R"({"Name":"Moss"})");
-        title.SetUserData(id, "LastSyncTime", "2026-12-24T18:30:05.0000000+00:00");
-        title.Save();
-    }
-    Platform::Files::WriteAllText(folder_ / "GameStateNew.dat", "not a classic file");
+    WriteDamagedDeviceWithBackup(
+        folder_, customId,
+        {{"GameStateNew.dat", R"({"DogTreatAmount":40,"PrivacyBeenDisplayed":true})"},
+         {"PlantSave.dat", R"({"Name":"Moss"})"},
+         {"LastSyncTime", "2026-12-24T18:30:05.0000000+00:00"}});
 
     Platform::Core::Console::StartRecording();
     Platform::Engine::Application app(Platform::Engine::ApplicationOptions{folder_, 0});
