@@ -12,8 +12,13 @@
 #include "platform/Analytics/VendorClients.h"
 #include "platform/Core/Console.h"
 #include "platform/Crash/CrashClient.h"
+#include "platform/Engine/UI/Screen.h"
+#include "platform/Engine/UI/ScreenDump.h"
 #include "platform/Files/Files.h"
+#include "platform/Render/Image.h"
+#include "platform/Render/ScreenRenderer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <thread>
@@ -139,6 +144,18 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                 return cl;
             }
             cl.frames = n;
+        } else if (arg == "--scene" || arg == "--screenshot" || arg == "--dump-screen") {
+            auto v = takeValue();
+            if (!v || v->empty()) {
+                cl.error = arg + (arg == "--scene" ? " needs a scene name" : " needs a file name");
+                return cl;
+            }
+            if (arg == "--scene")
+                cl.scene = *v;
+            else if (arg == "--screenshot")
+                cl.screenshot = *v;
+            else
+                cl.dumpScreen = *v;
         } else {
             cl.error = "unknown option '" + arg + "'";
             return cl;
@@ -148,13 +165,55 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
 }
 
 std::string CommandLine::Usage() {
-    return "usage: tessary [--data-dir DIR] [--frames N] [--help]\n"
-           "  --data-dir DIR  keep the game's files in DIR\n"
-           "                  (default: $XDG_DATA_HOME/tessary, else ~/.local/share/tessary)\n"
-           "  --frames N      run N frames headless, then exit\n"
-           "  --help          show this help\n"
+    return "usage: tessary [--data-dir DIR] [--frames N] [--scene NAME] [--screenshot PATH]\n"
+           "               [--dump-screen PATH] [--help]\n"
+           "  --data-dir DIR      keep the game's files in DIR\n"
+           "                      (default: $XDG_DATA_HOME/tessary, else ~/.local/share/tessary)\n"
+           "  --frames N          run N frames headless, then exit\n"
+           "  --scene NAME        load the scene NAME once the start-up has finished (development\n"
+           "                      scenes such as WidgetGallery exist only in development builds)\n"
+           "  --screenshot PATH   at exit, write the screen as a PNG to PATH\n"
+           "  --dump-screen PATH  at exit, write what the screen shows as text to PATH (- for stdout)\n"
+           "  --help              show this help\n"
            "Without a window front end the game runs headless until its start-up has finished.\n";
 }
+
+namespace {
+
+// The screenshot and the screen dump the options ask for; false (and said on `err`) when one failed.
+bool WriteScreen(Engine::Application& app, const HeadlessOptions& options, std::ostream& out,
+                 std::ostream& err) {
+    bool ok = true;
+    const auto& screen = Engine::UI::Screen::Of(app);
+    if (options.screenshot) {
+        try {
+            Platform::Render::WritePng(*options.screenshot,
+                                       Platform::Render::RenderScreen(app, static_cast<int>(screen.Width()),
+                                                                      static_cast<int>(screen.Height())));
+        } catch (const std::exception& e) {
+            err << "Tessary: the screenshot " << options.screenshot->string()
+                << " was not written: " << e.what() << '\n';
+            ok = false;
+        }
+    }
+    if (options.dumpScreen) {
+        std::string dump = Engine::UI::ScreenDump(app);
+        if (*options.dumpScreen == "-") {
+            out << dump;
+        } else {
+            try {
+                Platform::Files::WriteAllText(*options.dumpScreen, dump);
+            } catch (const std::exception& e) {
+                err << "Tessary: the screen dump " << options.dumpScreen->string()
+                    << " was not written: " << e.what() << '\n';
+                ok = false;
+            }
+        }
+    }
+    return ok;
+}
+
+} // namespace
 
 int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
     Engine::Application app(Engine::ApplicationOptions{options.dataDir, 0});
@@ -163,15 +222,32 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     auto startUp = StartUp::Run(app);
     if (options.registerScenes)
         options.registerScenes(app);
-    uint64_t limit = options.frames.value_or(options.maxFrames);
+    if (options.scene && !app.Scenes().IsRegistered(*options.scene)) {
+        err << "Tessary: there is no scene named '" << *options.scene << "' in this build.\n";
+        app.Quit();
+        return 1;
+    }
+    // The requested scene: asked for once the start-up has finished, shown once a frame has run on
+    // it. Until then the run goes on past --frames (within maxFrames).
+    bool sceneRequested = false;
+    std::optional<uint64_t> sceneLoadedAt;
     uint64_t frames = 0;
-    while (frames < limit && !app.IsQuitRequested()) {
-        if (!options.frames && startUp.IsCompleted())
+    auto sceneShown = [&] { return !options.scene || (sceneLoadedAt && frames > *sceneLoadedAt); };
+    const uint64_t cap = std::max(options.maxFrames, options.frames.value_or(0));
+    while (!app.IsQuitRequested() && frames < cap) {
+        bool waitingForScene = !sceneShown() && !startUp.IsFaulted();
+        if (!waitingForScene && (options.frames ? frames >= *options.frames : startUp.IsCompleted()))
             break;
         app.Tick(options.frameSeconds);
         ++frames;
+        if (options.scene && !sceneRequested && startUp.IsCompletedSuccessfully()) {
+            app.Scenes().LoadScene(*options.scene);
+            sceneRequested = true;
+        } else if (sceneRequested && !sceneLoadedAt && app.Scenes().ActiveSceneName() == *options.scene) {
+            sceneLoadedAt = frames;
+        }
         // The save load writes on the thread pool: while waiting for it, give it time.
-        if (!options.frames && !startUp.IsCompleted())
+        if ((!options.frames || options.scene) && !startUp.IsCompleted())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     // A failed load leaves its error screen up; its backup summary arrives from the backend over the
@@ -197,6 +273,8 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
         err << "Tessary: start-up did not finish within " << frames << " frames.\n";
         code = 1;
     }
+    if (!WriteScreen(app, options, out, err))
+        code = 1;
     app.Quit();
     return code;
 }

@@ -6,7 +6,8 @@
 //                      "Bootstrap" and awaits the save system's load;
 //                      the task completes when the start-up has finished, and fails with
 //                      StartUpError when the load ends Failed
-//   CommandLine        the program's options: --data-dir DIR, --frames N, --help
+//   CommandLine        the program's options: --data-dir DIR, --frames N, --scene NAME,
+//                      --screenshot PATH, --dump-screen PATH, --help
 //   RunHeadless        drives frames without a window until the start-up has finished (or N frames)
 
 #include "platform/Async/Task.h"
@@ -40,7 +41,10 @@ struct CommandLine {
     bool help = false;
     std::optional<std::filesystem::path> dataDir;
     std::optional<uint64_t> frames;
-    std::string error; // set when the arguments cannot be used
+    std::optional<std::string> scene;                // loaded once the start-up has finished
+    std::optional<std::filesystem::path> screenshot; // a PNG of the screen at exit
+    std::optional<std::filesystem::path> dumpScreen; // the screen dump at exit; "-": standard output
+    std::string error;                               // set when the arguments cannot be used
 
     // args without the program name.
     static CommandLine Parse(const std::vector<std::string>& args);
@@ -50,10 +54,16 @@ struct CommandLine {
 struct HeadlessOptions {
     std::filesystem::path dataDir; // empty: the default data folder
     std::optional<uint64_t> frames;
+    // A registered scene to load once the start-up has finished (then at least one more frame runs).
+    std::optional<std::string> scene;
+    // At exit: a PNG of the screen, and the screen dump ("-": to `out`).
+    std::optional<std::filesystem::path> screenshot;
+    std::optional<std::filesystem::path> dumpScreen;
     // The program's offline record of the analytics clients ("analytics.jsonl" in the data folder).
     bool recordAnalytics = false;
     double frameSeconds = 1.0 / 60.0;
-    // Without --frames, give up after this many frames (a start-up that never ends is a failure).
+    // Without --frames (or while waiting for the start-up to show the scene), give up after this many
+    // frames: a start-up that never ends is a failure.
     uint64_t maxFrames = 60 * 60 * 10;
     // Registers further scenes (the development scenes of a build with the development tools).
     std::function<void(Platform::Engine::Application&)> registerScenes;

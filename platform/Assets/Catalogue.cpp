@@ -19,14 +19,9 @@ constexpr std::array<std::pair<AssetKind, std::string_view>, 5> KindNames = {{
     {AssetKind::Any, "Any"},
 }};
 
-// A file named by the catalogue stays inside the assets folder: relative, no root, no "..".
 void CheckInsideFolder(const CatalogueEntry& entry) {
     const auto& file = entry.File;
-    bool inside = !file.empty() && file.is_relative() && !file.has_root_name() && !file.has_root_directory();
-    for (const auto& part : file)
-        if (part == ".." || part == ".")
-            inside = false;
-    if (!inside)
+    if (!IsInsideAssetsFolder(file))
         throw CatalogueError("The asset '" + entry.Key + "' names a file outside the assets folder: '" +
                              file.generic_string() + "'");
 }
@@ -39,6 +34,15 @@ std::string TextMember(const nlohmann::json& item, const char* name, size_t inde
 }
 
 } // namespace
+
+bool IsInsideAssetsFolder(const std::filesystem::path& file) {
+    if (file.empty() || !file.is_relative() || file.has_root_name() || file.has_root_directory())
+        return false;
+    for (const auto& part : file)
+        if (part == ".." || part == ".")
+            return false;
+    return true;
+}
 
 std::string_view NameOf(AssetKind kind) {
     for (const auto& [k, name] : KindNames)
@@ -59,7 +63,9 @@ Catalogue::Catalogue(std::filesystem::path folder, std::vector<CatalogueEntry> e
     for (auto& entry : entries) {
         if (entry.Key.empty())
             throw CatalogueError("A catalogue entry has an empty key");
-        CheckInsideFolder(entry);
+        // A sprite may have no picture of its own (it draws as its placeholder, at its listed size).
+        if (!(entry.Kind == AssetKind::Sprite && entry.File.empty()))
+            CheckInsideFolder(entry);
         std::string key = entry.Key;
         if (!entries_.emplace(key, std::move(entry)).second)
             throw CatalogueError("The catalogue holds the key '" + key + "' twice");
@@ -90,12 +96,13 @@ Catalogue Catalogue::FromJson(std::filesystem::path folder, const nlohmann::json
             throw CatalogueError("Catalogue entry " + std::to_string(index) + " is not an object");
         CatalogueEntry entry;
         entry.Key = TextMember(item, "Key", index);
-        entry.File = std::filesystem::path(TextMember(item, "File", index));
         const std::string kind = TextMember(item, "Kind", index);
         auto parsed = AssetKindFromName(kind);
         if (!parsed)
             throw CatalogueError("The asset '" + entry.Key + "' has an unknown kind '" + kind + "'");
         entry.Kind = *parsed;
+        if (entry.Kind != AssetKind::Sprite || item.contains("File"))
+            entry.File = std::filesystem::path(TextMember(item, "File", index));
         entries.push_back(std::move(entry));
         ++index;
     }
