@@ -6,6 +6,7 @@
 //                metadata as one pair, conclusion on the main thread), against the baseline of writing
 //                the same bytes as single plain files.
 
+#include "bench/NullTelemetry.h"
 #include "game/SaveSystem/Constants.h"
 #include "game/SaveSystem/Default/AesRandomIVCipher.h"
 #include "game/SaveSystem/Default/Interface.h"
@@ -14,7 +15,6 @@
 #include "game/SaveSystem/Encryption/DefaultFactory.h"
 #include "game/SaveSystem/LocalFileJsonData.h"
 #include "game/SaveSystem/Storage/Serialization.h"
-#include "game/Telemetry/IBackend.h"
 #include "platform/Async/Scheduler.h"
 #include "platform/Core/Clock.h"
 #include "platform/Files/Files.h"
@@ -74,16 +74,7 @@ private:
     int counter_ = 0;
 };
 
-class NullTelemetry final : public Telemetry::IBackend {
-public:
-    void SetPlayerId(const std::string&) override {}
-    void SetPlayerAttribute(const std::string&, const std::string&) override {}
-    void AddBreadCrumb(const std::string&, const std::optional<std::string>&, Telemetry::LogLevel,
-                       const std::optional<Telemetry::BreadCrumbData>&,
-                       const std::optional<std::string>&) override {}
-    void LogMessage(const std::string&, Telemetry::LogLevel) override {}
-    void LogException(std::exception_ptr) override {}
-};
+using Bench::NullTelemetry;
 
 std::filesystem::path BenchFolder() {
     auto folder =

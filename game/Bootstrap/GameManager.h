@@ -139,6 +139,7 @@ public:
     void SetGameStateValue(const std::string& name, bool value) override;
     // AccountManager::IGameAccountSource
     const GameAccount& Account() const override;
+    std::shared_ptr<GameAccount> AccountRecord() override { return AccountInfo; }
 
     // UIManagementModel::IHost
     void SetGameStateData(std::shared_ptr<GameStateNew> state) override { GameStateData = std::move(state); }

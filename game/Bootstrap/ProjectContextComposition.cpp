@@ -18,6 +18,7 @@
 #include "game/SaveSystem/Default/Dependencies.h"
 #include "game/SaveSystem/Default/Installer.h"
 #include "game/Telemetry/Installer.h"
+#include "game/UI/Headless/HeadlessScreens.h"
 #include "game/Util/DefaultUtilityInstaller.h"
 #include "game/Util/Log.h"
 #include "game/Util/MetricsLog.h"
@@ -51,6 +52,13 @@ public:
         // The device clock: the one service that reads the system's wall clock.
         container.Bind<Platform::Core::IClock>().FromInstance(
             std::make_shared<Platform::Core::SystemClock>());
+        // No window yet: the save error screens and the classic dialogues print their texts.
+        container.Bind<UI::Modal::IManager>().FromInstance(
+            std::make_shared<UI::Headless::HeadlessModalManager>());
+        container.Bind<UI::Modal::IScreenTemplates>().FromInstance(
+            std::make_shared<UI::Headless::HeadlessScreenTemplates>());
+        container.Bind<UI::IClassicDialogues>().FromInstance(
+            std::make_shared<UI::Headless::HeadlessClassicDialogues>());
         container.Bind<SaveSystem::Default::IApplicationEvents>().FromInstance(
             std::make_shared<SaveSystem::Default::EngineApplicationEvents>(app_));
         auto strings =

@@ -5,6 +5,7 @@
 #include "game/Reset/Reset.h"
 #include "game/SaveSystem/Classic/SaveAndLoadData.h"
 #include "game/SaveSystem/Constants.h"
+#include "game/SaveSystem/Default/RestoreStaging.h"
 #include "game/SaveSystem/ISaveSystem.h"
 #include "game/Telemetry/IBackend.h"
 #include "game/Telemetry/SentryOptionsConfiguration.h"
@@ -37,6 +38,9 @@ void PrepareProcess(const Engine::Application& app) {
     options.scrubText = Platform::Crash::Client::PathsRelativeTo(dataPath);
     Platform::Crash::Client::Global().Start(std::move(options), &crashOptions);
     SaveSystem::Constants::Init(dataPath);
+    // A restore from the backup that stopped midway: finished when it had decided, else dropped,
+    // before anything reads the files.
+    SaveSystem::Default::RestoreStaging::FinishOrDiscard(dataPath);
     // Writes of an earlier run that was killed before their rename (some hold encrypted copies).
     Platform::Files::RemoveStaleTemporaries(dataPath);
     SaveAndLoadData::SetDataFolderProvider([dataPath] { return dataPath; });
@@ -94,8 +98,8 @@ Platform::Async::Task<void> StartUp::Run(Engine::Application& app) {
     if (auto container = app.ProjectContainer())
         RouteExceptionsToTelemetry(app, container->Resolve<Telemetry::IBackend>());
     co_await app.Scenes().LoadSceneAsync(Reset::BootstrapSceneName);
-    co_await LoadSaveData(app);
     // A full restart loads "Bootstrap" again over a new project-wide context: load its save data.
+    // Also after a failed load: the corrupt-file screen's restore restarts into the restored game.
     app.Scenes()
         .SceneLoaded
         .Add([&app](const std::string& name) {
@@ -103,6 +107,7 @@ Platform::Async::Task<void> StartUp::Run(Engine::Application& app) {
                 LoadSaveData(app).Forget();
         })
         .Detach();
+    co_await LoadSaveData(app);
 }
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
@@ -244,6 +249,14 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
         // The save load writes on the thread pool: while waiting for it, give it time.
         if ((!options.frames || options.scene) && !startUp.IsCompleted())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // A failed load leaves its error screen up; its backup summary arrives from the backend over the
+    // next frames, so the screen gets them (bounded) before the program exits.
+    for (uint64_t extra = 0;
+         !options.frames && startUp.IsFaulted() && extra < ErrorScreenFrames && !app.IsQuitRequested();
+         ++extra) {
+        app.Tick(options.frameSeconds);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     int code = 0;
     if (startUp.IsCompletedSuccessfully()) {

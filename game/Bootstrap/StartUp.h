@@ -69,6 +69,9 @@ struct HeadlessOptions {
     std::function<void(Platform::Engine::Application&)> registerScenes;
 };
 
+// Frames a failed start-up still runs, so its error screen can show what it reads from the backend.
+inline constexpr uint64_t ErrorScreenFrames = 120;
+
 // Returns the process exit code: 0 when the start-up finished (or the frames ran), 1 on failure. A
 // finished start-up also prints the session it counted.
 int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err);

@@ -12,6 +12,7 @@
 #include "game/SaveSystem/Classic/GameAccount.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/SaveSystem/Classic/SaveAndLoadData.h"
+#include "game/SaveSystem/Default/ErrorModalController.h"
 #include "game/SaveSystem/ISaveSystem.h"
 #include "game/SaveSystem/ISaveSystemData.h"
 #include "game/Util/MetricsLog.h"
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -397,6 +399,122 @@ TEST_F(StartUpInDataFolder, AFullRestartLoadsTheNewSaveSystemAgain) {
     EXPECT_NE(after, before);
     EXPECT_EQ(after->LocalLoadState(), LoadState::Ready);
     EXPECT_NE(app.ProjectContainer()->Resolve<GameManager>()->AccountInfo, nullptr);
+    app.Quit();
+}
+
+namespace {
+
+// A device whose account record holds `customId`, whose backup in the offline title holds `backup`,
+// and whose game state is damaged.
+void WriteDamagedDeviceWithBackup(const std::filesystem::path& folder, const std::string& customId,
+                                  const std::map<std::string, std::string>& backup) {
+    SaveAndLoadData::SetDataFolderProvider([folder] { return folder; });
+    GameAccount account;
+    account.CustomID = customId;
+    account.Save();
+    Platform::Backend::LocalTitle::Options options;
+    options.FilePath = folder / Platform::Backend::LocalTitle::DefaultFileName;
+    Platform::Backend::LocalTitle title(options);
+    auto id = title.CreateAccount(customId);
+    for (const auto& [key, value] : backup)
+        title.SetUserData(id, key, value);
+    title.Save();
+    Platform::Files::WriteAllText(folder / "GameStateNew.dat", "not a classic file");
+}
+
+} // namespace
+
+// The corrupt-file screen of the program: a damaged game state fails the start-up, and the screen
+// shows what the account's backup holds before the program exits.
+TEST_F(StartUpInDataFolder, ADamagedGameStateShowsTheBackupSummaryOnTheCorruptFileScreen) {
+    const std::string customId = "9d1c7a52-backup-owner";
+    const auto backupTime =
+        Platform::Core::DateTime(2026, 12, 24, 18, 30, 5, 0, Platform::Core::DateTimeKind::Local);
+    WriteDamagedDeviceWithBackup(folder_, customId,
+                                 {{"PlantSave.dat", R"({"Name":"Moss"})"},
+                                  {"GameStateNew.dat", R"({"DogTreatAmount":40})"},
+                                  {"LastSyncTime", backupTime.ToIsoString()}});
+
+    Platform::Core::Console::StartRecording();
+    std::string out, err;
+    const int code = RunProgram(out, err);
+    std::string printed;
+    for (const auto& line : Platform::Core::Console::StopRecording())
+        printed += line.text + "\n";
+
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(printed.find("Screen shown: InitialLoadingErrorDisplay"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Screen InitialLoadingErrorDisplay: PlantNameText: Moss"), std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("Screen InitialLoadingErrorDisplay: DogTreatAmount: 40"), std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("Screen InitialLoadingErrorDisplay: LastSyncText: 12/24/2026 6:30:05 PM"),
+              std::string::npos)
+        << printed;
+    EXPECT_EQ(printed.find(customId), std::string::npos) << "the login secret is never printed";
+}
+
+// A restore that stopped after it had decided (its commit list written) is finished by the next start
+// before anything is read: the restored game state loads.
+TEST_F(StartUpInDataFolder, ARestoreStoppedAfterItsCommitListIsFinishedBeforeTheLoad) {
+    Platform::Files::WriteAllText(folder_ / "GameStateNew.dat", "not a classic file");
+    const auto staging = folder_ / "RestoreStaging";
+    std::filesystem::create_directories(staging);
+    SaveAndLoadData::SaveAndEncryptFileString(staging / "GameStateNew.dat", R"({"DogTreatAmount":40})");
+    Platform::Files::WriteAllText(staging / "RestoreCommit.json",
+                                  R"({"Move":["GameStateNew.dat"],"Delete":[]})");
+    std::string out, err;
+    EXPECT_EQ(RunProgram(out, err), 0) << err;
+    EXPECT_NE(out.find(StartUp::FinishedMessage), std::string::npos) << out;
+    EXPECT_FALSE(std::filesystem::exists(staging));
+}
+
+// The corrupt-file screen's restore, end to end: the backup overwrites the damaged files, and the full
+// restart that closing the confirmation runs starts the restored game.
+TEST_F(StartUpInDataFolder, ARestoreFromTheCorruptFileScreenRestartsIntoTheRestoredGame) {
+    const std::string customId = "4be07d11-restore-owner";
+    WriteDamagedDeviceWithBackup(
+        folder_, customId,
+        {{"GameStateNew.dat", R"({"DogTreatAmount":40,"PrivacyBeenDisplayed":true})"},
+         {"PlantSave.dat", R"({"Name":"Moss"})"},
+         {"LastSyncTime", "2026-12-24T18:30:05.0000000+00:00"}});
+
+    Platform::Core::Console::StartRecording();
+    Platform::Engine::Application app(Platform::Engine::ApplicationOptions{folder_, 0});
+    auto startUp = StartUp::Run(app);
+    auto frames = [&app](const std::function<bool()>& done) {
+        for (int i = 0; i < 20000 && !done(); ++i) {
+            app.Tick(1.0 / 60.0);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return done();
+    };
+    ASSERT_TRUE(frames([&] { return startUp.IsCompleted(); }));
+    ASSERT_TRUE(startUp.IsFaulted());
+    EXPECT_NE(Platform::Async::DescribeException(startUp.Exception()).find("GameStateNew.dat is damaged"),
+              std::string::npos);
+    auto failed = app.ProjectContainer()->Resolve<SaveSystem::ISaveSystem>();
+    auto controller = app.ProjectContainer()->Resolve<SaveSystem::Default::ErrorModalController>();
+    ASSERT_TRUE(controller->CorruptFileDialogue());
+    ASSERT_TRUE(frames([] { return Platform::Core::Console::Contains("PlantNameText: Moss"); }));
+
+    controller->CorruptFileDialogue()->RestoreButtonPressed();
+    ASSERT_TRUE(frames([&] { return !controller->RestoreInProgress(); }));
+    EXPECT_TRUE(Platform::Core::Console::Contains(
+        "Successfully restored the backup save! The game will now reload."));
+    // What closing the confirmation runs.
+    Reset::ResetStateAndLoadBootstrapScene(app);
+    std::shared_ptr<SaveSystem::ISaveSystem> restored;
+    ASSERT_TRUE(frames([&] {
+        auto container = app.ProjectContainer();
+        restored = container ? container->Resolve<SaveSystem::ISaveSystem>() : nullptr;
+        return restored && restored != failed && restored->LocalLoadState() == LoadState::Ready;
+    }));
+    Platform::Core::Console::StopRecording();
+    auto gameManager = app.ProjectContainer()->Resolve<GameManager>();
+    EXPECT_EQ(gameManager->GameStateData->DogTreatAmount, 40);
+    EXPECT_EQ(gameManager->AccountInfo->CustomID, customId);
+    EXPECT_FALSE(gameManager->AccountInfo->AreSaveFilesCorrupted);
     app.Quit();
 }
 

@@ -299,6 +299,10 @@ void LocalTitle::UpdateUserData(const UpdateUserDataRequest& request,
         if (auto* e = std::get_if<Error>(&caller))
             return *e;
         Account* a = std::get<Account*>(caller);
+        // As the backend does: at most 10 keys to set and 10 to remove in one request.
+        if (request.Data.size() > MaxUserDataKeysPerUpdate ||
+            request.KeysToRemove.size() > MaxUserDataKeysPerUpdate)
+            return MakeError(ErrorCodes::InvalidParams, "Invalid input parameters");
         auto now = d.clock->UtcNow();
         for (auto& [k, v] : request.Data)
             a->UserData[k] = UserDataRecord{v, now, request.Permission.value_or(UserDataPermission::Private)};

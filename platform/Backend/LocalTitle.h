@@ -30,6 +30,8 @@ class LocalTitle final : public IClient {
 public:
     // The name of the offline title's file in the data folder.
     static constexpr const char* DefaultFileName = "LocalTitle.json";
+    // UpdateUserData refuses a request with more keys than this (InvalidParams), as the backend does.
+    static constexpr size_t MaxUserDataKeysPerUpdate = 10;
 
     struct Options {
         // The title's file in the data folder; none keeps everything in memory.

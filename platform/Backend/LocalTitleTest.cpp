@@ -117,6 +117,42 @@ TEST_F(LocalTitleTest, CallsNeedALogin) {
     EXPECT_EQ(title.CallCount("ExecuteFunction"), 1);
 }
 
+TEST_F(LocalTitleTest, UpdateUserDataRefusesMoreThanTenKeysAndChangesNothing) {
+    LocalTitle title;
+    ASSERT_TRUE(LogIn(title, Secret, true));
+    const std::string id = *title.LoggedInPlayFabId();
+    auto keys = [](int count) {
+        std::map<std::string, std::string> data;
+        for (int i = 0; i < count; ++i)
+            data["key" + std::to_string(i)] = "v";
+        return data;
+    };
+    std::optional<Error> error;
+    bool tenAccepted = false;
+    title.UpdateUserData(
+        {keys(10), {}, std::nullopt}, [&](const UpdateUserDataResult&) { tenAccepted = true; }, nullptr);
+    title.UpdateUserData({{{"key0", "changed"},
+                           {"key10", "x"},
+                           {"key11", "x"},
+                           {"key12", "x"},
+                           {"key13", "x"},
+                           {"key14", "x"},
+                           {"key15", "x"},
+                           {"key16", "x"},
+                           {"key17", "x"},
+                           {"key18", "x"},
+                           {"key19", "x"}},
+                          {},
+                          std::nullopt},
+                         nullptr, [&](const Error& e) { error = e; });
+    Frames();
+    EXPECT_TRUE(tenAccepted);
+    ASSERT_TRUE(error) << "eleven keys are one too many";
+    EXPECT_EQ(error->Code, ErrorCodes::InvalidParams);
+    EXPECT_EQ(title.UserDataValue(id, "key0"), "v") << "a refused request changes no key";
+    EXPECT_FALSE(title.UserDataValue(id, "key10"));
+}
+
 TEST_F(LocalTitleTest, TheFileKeepsEverythingButTheLoginSecretsInTheClear) {
     auto path = dir / "title.json";
     std::string id;

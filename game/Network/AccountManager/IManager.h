@@ -11,6 +11,7 @@
 #include "platform/Async/Task.h"
 #include "platform/Core/Event.h"
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -57,6 +58,9 @@ class IGameAccountSource {
 public:
     virtual ~IGameAccountSource() = default;
     virtual const GameAccount& Account() const = 0;
+    // The loaded record itself, for the save system's changes by name (last backup time, the
+    // corrupted-files flag); none when this source cannot give it.
+    virtual std::shared_ptr<GameAccount> AccountRecord() { return nullptr; }
 };
 
 // The device id that the attribution (AppsFlyer) client reports.

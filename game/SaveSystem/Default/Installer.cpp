@@ -1,12 +1,16 @@
 #include "game/SaveSystem/Default/Installer.h"
 
+#include "game/SaveSystem/Classic/GameAccount.h"
 #include "game/SaveSystem/Classic/Loader.h"
 #include "game/SaveSystem/Constants.h"
+#include "game/SaveSystem/Default/ErrorModalController.h"
 #include "game/SaveSystem/Default/Interface.h"
 #include "game/SaveSystem/Default/Loader.h"
+#include "game/SaveSystem/Default/PlayFabSyncer.h"
 #include "game/SaveSystem/Default/Saver.h"
 #include "game/SaveSystem/Default/SyncerLocalStateV1.h"
 #include "game/SaveSystem/Encryption/DefaultFactory.h"
+#include "platform/Backend/IClient.h"
 #include "platform/DI/Container.h"
 
 #include <nlohmann/json.hpp>
@@ -69,11 +73,49 @@ void Installer::InstallBindings(Container& container) {
             c.Resolve<Telemetry::IBackend>(), c.Resolve<Encryption::ICipherFactory>(), nullptr, objects,
             c.Resolve<IApplicationEvents>(), c.TryResolve<Network::AccountManager::IManager>());
     });
+    container.Bind<PlayFabSyncer, ISyncer>().FromMethod<PlayFabSyncer>([objects](Container& c) {
+        std::weak_ptr<Container> weak = c.shared_from_this();
+        PlayFabSyncer::Services services;
+        services.accountManager = [weak]() -> std::shared_ptr<Network::AccountManager::IManager> {
+            auto container = weak.lock();
+            return container ? container->TryResolve<Network::AccountManager::IManager>() : nullptr;
+        };
+        services.accountRecord = [weak]() -> std::shared_ptr<GameAccount> {
+            auto container = weak.lock();
+            auto source =
+                container ? container->TryResolve<Network::AccountManager::IGameAccountSource>() : nullptr;
+            return source ? source->AccountRecord() : nullptr;
+        };
+        services.clock = c.TryResolve<Platform::Core::IClock>();
+        return std::make_shared<PlayFabSyncer>(c.Resolve<Platform::Backend::IClient>(),
+                                               c.Resolve<Telemetry::IBackend>(), c.Resolve<Saver>(),
+                                               c.Resolve<SyncerLocalStateV1>(), objects, std::move(services));
+    });
     container.Bind<Interface, ISaveSystem>()
         .FromMethod<Interface>([objects](Container& c) {
-            return std::make_shared<Interface>(c.Resolve<Saver>(), c.TryResolve<ISyncer>(),
-                                               c.Resolve<ILoader>(), c.Resolve<Classic::ILoader>(), objects,
+            // Backups need the backend client; without one the save system works offline only.
+            std::shared_ptr<ISyncer> syncer =
+                c.TryResolve<Platform::Backend::IClient>() ? c.Resolve<ISyncer>() : nullptr;
+            return std::make_shared<Interface>(c.Resolve<Saver>(), syncer, c.Resolve<ILoader>(),
+                                               c.Resolve<Classic::ILoader>(), objects,
                                                c.Resolve<Telemetry::IBackend>());
+        })
+        .NonLazy();
+    container.Bind<ErrorModalController, Platform::DI::IInitializable>()
+        .FromMethod<ErrorModalController>([](Container& c) {
+            std::weak_ptr<Container> weak = c.shared_from_this();
+            auto lookUp = [weak]<typename T>(std::type_identity<T>) {
+                return std::function<std::shared_ptr<T>()>([weak]() -> std::shared_ptr<T> {
+                    auto container = weak.lock();
+                    return container ? container->TryResolve<T>() : nullptr;
+                });
+            };
+            ErrorModalController::Services services{
+                lookUp(std::type_identity<UI::Modal::IManager>{}),
+                lookUp(std::type_identity<UI::Modal::IScreenTemplates>{}),
+                lookUp(std::type_identity<UI::IClassicDialogues>{}),
+                lookUp(std::type_identity<Network::AccountManager::IManager>{})};
+            return std::make_shared<ErrorModalController>(c.Resolve<ISaveSystem>(), std::move(services));
         })
         .NonLazy();
     container.Bind<SaverRuntime, Platform::DI::IInitializable, Platform::DI::ITickable>()

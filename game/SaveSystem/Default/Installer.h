@@ -2,11 +2,12 @@
 // Default::Installer: the versioned save layer in the project-wide context.
 //
 // Binds SyncerLocalStateV1 (also as a save object), DefaultFactory, Loader, the classic store's
-// Loader, the Saver, and the Interface facade (created as soon as the container starts). After the
-// container is built, every bound save object gets the loader and the saver, and the saver is
-// initialised; the saver is ticked every frame with the container. The syncer and the account
-// manager are used when bound; the focus and quit events come from IApplicationEvents, which must be
-// bound (the application's own adapter, EngineApplicationEvents, in the game).
+// Loader, the Saver, the PlayFabSyncer (when a backend client is bound), the Interface facade and its
+// ErrorModalController (created as soon as the container starts). After the container is built, every
+// bound save object gets the loader and the saver, and the saver is initialised; the saver is ticked
+// every frame with the container. The syncer, the account manager and the device clock are used when
+// bound; the focus and quit events come from IApplicationEvents, which must be bound (the
+// application's own adapter, EngineApplicationEvents, in the game).
 // Features bind their own save objects as ISaveSystemData in the same container.
 
 #include "platform/DI/Interfaces.h"

@@ -1,0 +1,58 @@
+#pragma once
+// Default::ErrorModalController: keeps exactly one blocking error screen on the modal stack while
+// the local save or the local load has failed (a save failure wins, and replaces a shown load error
+// screen). The load error screen carries the corrupt-file dialogue, whose restore button runs
+// RestoreFiles. Made when the project-wide context starts, initialised once after it is built, so
+// it listens before the start-up load runs. Main thread only. Make it with std::make_shared.
+
+#include "game/SaveSystem/Default/LoadCorruptFileDialogue.h"
+#include "game/SaveSystem/ISaveSystem.h"
+#include "game/UI/IClassicDialogues.h"
+#include "game/UI/Modal/IManager.h"
+#include "platform/DI/Container.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace Orvane::Tessary::SaveSystem::Default {
+
+class ErrorModalController final : public Platform::DI::IInitializable,
+                                   public std::enable_shared_from_this<ErrorModalController> {
+public:
+    enum class ModalType : int32_t { None = 0, LoadingErrorModal = 1, SavingErrorModal = 2 };
+
+    // The interface services, resolved on first use.
+    struct Services {
+        std::function<std::shared_ptr<UI::Modal::IManager>()> modalManager;
+        std::function<std::shared_ptr<UI::Modal::IScreenTemplates>()> screenTemplates;
+        std::function<std::shared_ptr<UI::IClassicDialogues>()> dialogues;
+        std::function<std::shared_ptr<AccountManager::IManager>()> accountManager;
+    };
+
+    ErrorModalController(std::shared_ptr<ISaveSystem> saveSystem, Services services);
+
+    void Initialize() override;
+    void RefreshDisplay();
+    // Starts the restore without waiting for it; a press while one runs is ignored.
+    void RestoreFiles(std::function<void()> completion);
+
+    ModalType ShownType() const { return shownType_; }
+    const std::shared_ptr<LoadCorruptFileDialogue>& CorruptFileDialogue() const { return dialogue_; }
+    bool RestoreInProgress() const { return restoreInProgress_; }
+
+private:
+    static Platform::Async::Task<void> Restore(std::weak_ptr<ErrorModalController> weak,
+                                               std::function<void()> completion);
+
+    std::weak_ptr<ISaveSystem> saveSystem_;
+    Services services_;
+    ModalType shownType_ = ModalType::None;
+    std::shared_ptr<UI::DisplayableScreen::IDisplayableScreen> shownScreen_;
+    std::shared_ptr<LoadCorruptFileDialogue> dialogue_;
+    bool restoreInProgress_ = false;
+    bool initialized_ = false;
+    Platform::SubscriptionBag subscriptions_;
+};
+
+} // namespace Orvane::Tessary::SaveSystem::Default

@@ -1,0 +1,122 @@
+#include "game/SaveSystem/Default/LoadCorruptFileDialogue.h"
+
+#include "game/Network/PlayFabWrappers/PlayFabErrors.h"
+#include "game/Reset/Reset.h"
+
+#include <fmt/format.h>
+
+namespace Orvane::Tessary::SaveSystem::Default {
+
+LoadCorruptFileDialogue::LoadCorruptFileDialogue(
+    std::shared_ptr<UI::DisplayableScreen::IDisplayableScreen> screen,
+    std::shared_ptr<UI::IClassicDialogues> dialogues, std::shared_ptr<AccountManager::IManager> accounts,
+    std::shared_ptr<ISaveSystem> saveSystem)
+    : Restart([] { Reset::ResetStateAndLoadBootstrapScene(); }), screen_(std::move(screen)),
+      dialogues_(std::move(dialogues)), accounts_(std::move(accounts)), saveSystem_(std::move(saveSystem)) {}
+
+void LoadCorruptFileDialogue::Start() {
+    // The entrance (scale in over a grey fade) is the screen's own until the animation helpers land.
+    ShowSummary(weak_from_this()).Forget();
+}
+
+Platform::Async::Task<void>
+LoadCorruptFileDialogue::ShowSummary(std::weak_ptr<LoadCorruptFileDialogue> weak) {
+    // Nothing of the dialogue is held while waiting: a screen closed meanwhile lets it go.
+    Platform::Async::Task<void> login;
+    {
+        auto self = weak.lock();
+        if (!self)
+            co_return;
+        if (self->accounts_ && !self->accounts_->LoggedIn())
+            login = self->accounts_->Login(false);
+    }
+    if (login.IsValid()) {
+        std::exception_ptr failure;
+        try {
+            co_await login;
+        } catch (const AccountManager::Error::Base& e) {
+            if (auto self = weak.lock())
+                self->DisplayErrorPopUp(e.ErrorCode, e.ErrorReport);
+            co_return;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            if (auto self = weak.lock())
+                self->DisplayErrorPopUp(failure);
+            co_return;
+        }
+    }
+    Platform::Async::Task<Result<ISaveSystem::RemoteComparisonDetails>> summary;
+    {
+        auto self = weak.lock();
+        if (!self)
+            co_return;
+        summary = self->saveSystem_->GetSyncRemoteComparisonDetails();
+    }
+    auto result = co_await summary;
+    auto self = weak.lock();
+    if (!self)
+        co_return;
+    if (result.IsError()) {
+        self->DisplayErrorPopUp(result.Exception());
+        co_return;
+    }
+    const auto& details = result.Value();
+    if (!details.CurrentPlantName || details.CurrentPlantName->empty()) {
+        self->DisplayErrorPopUp(1, NoPlantNameText);
+        co_return;
+    }
+    if (!details.DogTreatAmount) {
+        self->DisplayErrorPopUp(1, NoDogTreatsText);
+        co_return;
+    }
+    self->screen_->SetText(PlantNameText, *details.CurrentPlantName);
+    self->screen_->SetText(DogTreatAmount, std::to_string(*details.DogTreatAmount));
+    self->screen_->SetText(LastSyncText, details.LastSyncTime ? FormatBackupTime(*details.LastSyncTime)
+                                                              : UnreadableTimeText);
+}
+
+void LoadCorruptFileDialogue::RestoreButtonPressed() {
+    if (!RestoreFileCallback)
+        return;
+    std::weak_ptr<LoadCorruptFileDialogue> weak = weak_from_this();
+    RestoreFileCallback([weak] {
+        if (auto self = weak.lock())
+            self->DisplayConfirmationPopUpAndReload();
+    });
+}
+
+void LoadCorruptFileDialogue::DisplayErrorPopUp(const std::exception_ptr& error) {
+    int code = 1;
+    std::string message;
+    try {
+        std::rethrow_exception(error);
+    } catch (const PlayFabWrappers::PlayFabErrorException& e) {
+        code = e.PlayFabError.Code;
+        message = e.what();
+    } catch (const std::exception& e) {
+        message = e.what();
+    } catch (...) {
+        message = Platform::Async::DescribeException(error);
+    }
+    DisplayErrorPopUp(code, message);
+}
+
+void LoadCorruptFileDialogue::DisplayErrorPopUp(int errorCode, const std::string& message) {
+    if (dialogues_)
+        dialogues_->DisplayRestoreError(errorCode, message);
+}
+
+void LoadCorruptFileDialogue::DisplayConfirmationPopUpAndReload() {
+    if (dialogues_)
+        dialogues_->DisplayInformation(RestoredText, Restart);
+}
+
+std::string LoadCorruptFileDialogue::FormatBackupTime(const Platform::Core::DateTime& time) {
+    const int hour12 = time.Hour() % 12 == 0 ? 12 : time.Hour() % 12;
+    return fmt::format("{}/{}/{} {}:{:02}:{:02} {}", time.Month(), time.Day(), time.Year(), hour12,
+                       time.Minute(), time.Second(), time.Hour() < 12 ? "AM" : "PM");
+}
+
+} // namespace Orvane::Tessary::SaveSystem::Default
