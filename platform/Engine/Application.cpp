@@ -221,6 +221,11 @@ void Application::Tick(double deltaSeconds) {
 
     inFrame_ = true;
     RunStarts();
+    try {
+        dispatch_.Invoke();
+    } catch (...) {
+        ReportException(std::current_exception(), "input dispatch");
+    }
     RunList(updates_, FrameCall::Update);
     try {
         scheduler_.Tick(time_.deltaTime, time_.unscaledDeltaTime);

@@ -4,6 +4,7 @@
 // One frame, Tick(deltaSeconds):
 //   1. the clocks advance (the scaled delta is deltaSeconds x TimeScale, so 0 at scale 0)
 //   2. Start of components created before this frame (execution order)
+//   2b. dispatch hooks: the interface toolkit lays out changed screens and delivers this frame's input
 //   3. Update (DI tickables run here, through their context)
 //   4. the Async scheduler: posted work, then NextFrame, Delay and WaitUntil resumptions, so a
 //      coroutine's `co_await NextFrame()` continues after this frame's Updates and before LateUpdate;
@@ -123,6 +124,11 @@ public:
     void SetExceptionReporter(ExceptionReporter reporter) { reporter_ = std::move(reporter); }
     void ReportException(std::exception_ptr e, const std::string& where);
 
+    // Called each frame between Start and Update (step 2b) until the subscription goes.
+    [[nodiscard]] Subscription AddDispatchHook(std::function<void()> hook) {
+        return dispatch_.Add(std::move(hook));
+    }
+
     // Called at the end of each frame (step 6) until the subscription goes.
     [[nodiscard]] Subscription AddEndOfFrameHook(std::function<void()> hook) {
         return endOfFrame_.Add(std::move(hook));
@@ -173,6 +179,7 @@ private:
     List lateUpdates_;
     List endOfFrames_;
     Event<> endOfFrame_;
+    Event<> dispatch_;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     int buildDepth_ = 0;
