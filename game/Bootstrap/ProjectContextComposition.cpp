@@ -18,6 +18,7 @@
 #include "game/Util/DefaultUtilityInstaller.h"
 #include "game/Util/MetricsLog.h"
 #include "platform/Backend/LocalTitle.h"
+#include "platform/Device/DeviceServices.h"
 #include "platform/Localization/StringTables.h"
 
 namespace Orvane::Tessary::Bootstrap {
@@ -28,8 +29,8 @@ namespace Engine = Platform::Engine;
 namespace {
 
 // What the app itself binds for the installers after it: the classic records (the backend's account
-// source), the offline backend title, the application's focus and quit events for the saver, and the
-// string tables of assets/strings in "en".
+// source), the offline backend title, the application's focus and quit events for the saver, the
+// string tables of assets/strings in "en", and the device's clipboard and browser.
 class AppBindings final : public DI::Installer {
 public:
     AppBindings(Engine::Application& app, std::shared_ptr<ClassicRecords> records)
@@ -48,6 +49,9 @@ public:
                 std::filesystem::path(TESSARY_ASSETS_DIR) / "strings"));
         strings->SetLocale("en");
         container.Bind<Platform::Localization::StringTables>().FromInstance(std::move(strings));
+        auto& device = Platform::Device::DeviceServices::Of(app_);
+        container.Bind<Platform::Device::IClipboard>().FromInstance(device.clipboard);
+        container.Bind<Platform::Device::IUrlOpener>().FromInstance(device.urlOpener);
     }
 
 private:

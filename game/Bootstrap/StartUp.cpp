@@ -11,9 +11,13 @@
 #include "platform/Analytics/VendorClients.h"
 #include "platform/Core/Console.h"
 #include "platform/Crash/CrashClient.h"
+#include "platform/Engine/UI/Screen.h"
+#include "platform/Play/PlayRunner.h"
 
 #include <charconv>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <thread>
 
 namespace Orvane::Tessary::Bootstrap {
@@ -21,6 +25,26 @@ namespace Orvane::Tessary::Bootstrap {
 namespace Engine = Platform::Engine;
 
 namespace {
+
+// "WIDTHxHEIGHT", each side 1 to ScreenSize::MaxSide.
+std::optional<ScreenSize> ParseScreenSize(const std::string& text) {
+    auto x = text.find('x');
+    if (x == std::string::npos)
+        return std::nullopt;
+    auto side = [](std::string_view part) -> std::optional<int> {
+        int n = 0;
+        auto [ptr, ec] = std::from_chars(part.data(), part.data() + part.size(), n);
+        if (part.empty() || ec != std::errc() || ptr != part.data() + part.size() || n < 1 ||
+            n > ScreenSize::MaxSide)
+            return std::nullopt;
+        return n;
+    };
+    auto w = side(std::string_view(text).substr(0, x));
+    auto h = side(std::string_view(text).substr(x + 1));
+    if (!w || !h)
+        return std::nullopt;
+    return ScreenSize{*w, *h};
+}
 
 // What the process sets up once before the first scene loads.
 void PrepareProcess(const Engine::Application& app) {
@@ -115,37 +139,116 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                 return cl;
             }
             cl.frames = n;
+        } else if (arg == "--window") {
+            cl.window = true;
+        } else if (arg == "--headless") {
+            cl.headless = true;
+        } else if (arg == "--screen") {
+            auto v = takeValue();
+            auto size = v ? ParseScreenSize(*v) : std::nullopt;
+            if (!size) {
+                cl.error =
+                    "--screen needs WIDTHxHEIGHT in pixels, each 1 to " + std::to_string(ScreenSize::MaxSide);
+                return cl;
+            }
+            cl.screen = size;
+        } else if (arg == "--play") {
+            auto v = takeValue();
+            if (!v || v->empty()) {
+                cl.error = "--play needs a script file";
+                return cl;
+            }
+            cl.play = *v;
         } else {
             cl.error = "unknown option '" + arg + "'";
             return cl;
         }
     }
+    if (cl.window && cl.headless)
+        cl.error = "--window and --headless cannot be used together";
+    else if (cl.play && cl.frames)
+        cl.error = "--frames and --play cannot be used together (the script says how long it runs)";
     return cl;
 }
 
 std::string CommandLine::Usage() {
-    return "usage: tessary [--data-dir DIR] [--frames N] [--help]\n"
+    return "usage: tessary [--data-dir DIR] [--frames N] [--window | --headless] [--screen WxH]\n"
+           "               [--play FILE] [--help]\n"
            "  --data-dir DIR  keep the game's files in DIR\n"
            "                  (default: $XDG_DATA_HOME/tessary, else ~/.local/share/tessary)\n"
-           "  --frames N      run N frames headless, then exit\n"
+           "  --frames N      run N frames, then exit\n"
+           "  --window        open a window even when no display is announced\n"
+           "  --headless      never open a window\n"
+           "  --screen WxH    the screen in pixels (window default 540x1170, headless 1080x2340)\n"
+           "  --play FILE     run a play script once the start-up has finished, then exit with 0 when\n"
+           "                  every step passed, 1 when one failed, 2 when the script is malformed\n"
            "  --help          show this help\n"
-           "Without a window front end the game runs headless until its start-up has finished.\n";
+           "Which mode runs: a window when $DISPLAY or $WAYLAND_DISPLAY is set, or with --window; it\n"
+           "runs until it is closed. Headless with --headless or --play (unless --window), or without a\n"
+           "display: it runs until its start-up has finished. A window that cannot open falls back to\n"
+           "headless and says why.\n";
 }
 
-int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
+bool CommandLine::WantsWindow(bool displayAvailable) const {
+    if (window)
+        return true;
+    if (headless || play)
+        return false;
+    return displayAvailable;
+}
+
+bool CommandLine::DisplayAvailable() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(name); v && *v)
+            return true;
+    return false;
+}
+
+int Run(const HeadlessOptions& options, FrontEnd* frontEnd, std::ostream& out, std::ostream& err) {
+    // A script that cannot be used stops the program before its first frame.
+    std::optional<Platform::Play::PlayScript> script;
+    if (options.play) {
+        try {
+            script = Platform::Play::PlayScript::Load(*options.play);
+        } catch (const Platform::Play::PlayScriptError& e) {
+            err << "play: " << e.what() << '\n';
+            return 2;
+        }
+    }
+
     Engine::Application app(Engine::ApplicationOptions{options.dataDir, 0});
     if (options.recordAnalytics)
         Platform::Analytics::RecordClientsToFolder(app.PersistentDataPath());
+    if (options.screen) {
+        const auto w = static_cast<float>(options.screen->width);
+        Engine::UI::Screen::Of(app).Set(w, static_cast<float>(options.screen->height),
+                                        Engine::UI::Screen::HeadlessDpi * w /
+                                            Engine::UI::Screen::HeadlessWidth);
+    }
+    if (frontEnd)
+        frontEnd->Attach(app);
     auto startUp = StartUp::Run(app);
-    uint64_t limit = options.frames.value_or(options.maxFrames);
+    if (options.configure)
+        options.configure(app);
+
+    // One frame: measured in a window, fixed headless and while a script plays.
+    auto frame = [&](bool fixed) {
+        double step = frontEnd ? frontEnd->BeginFrame(app) : options.frameSeconds;
+        app.Tick(fixed ? Platform::Play::PlayRunner::FrameSeconds : step);
+        if (frontEnd)
+            frontEnd->EndFrame(app);
+    };
+
+    const bool untilClosed = frontEnd && !script;
+    const uint64_t limit = options.frames.value_or(untilClosed ? UINT64_MAX : options.maxFrames);
     uint64_t frames = 0;
-    while (frames < limit && !app.IsQuitRequested()) {
-        if (!options.frames && startUp.IsCompleted())
+    while (frames < limit && !app.IsQuitRequested() && !startUp.IsFaulted()) {
+        if (!options.frames && !untilClosed && startUp.IsCompleted())
             break;
-        app.Tick(options.frameSeconds);
+        frame(script.has_value());
         ++frames;
         // The save load writes on the thread pool: while waiting for it, give it time.
-        if (!options.frames && !startUp.IsCompleted())
+        if (!frontEnd && !options.frames && !startUp.IsCompleted())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     int code = 0;
@@ -161,8 +264,17 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
         err << "Tessary: start-up did not finish within " << frames << " frames.\n";
         code = 1;
     }
+    if (code == 0 && script && startUp.IsCompletedSuccessfully() && !app.IsQuitRequested()) {
+        Platform::Play::PlayRunner::Hooks hooks;
+        hooks.frame = [&] { frame(true); };
+        code = Platform::Play::PlayRunner(app, std::move(*script), std::move(hooks)).Run(out, err);
+    }
     app.Quit();
     return code;
+}
+
+int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
+    return Run(options, nullptr, out, err);
 }
 
 } // namespace Orvane::Tessary::Bootstrap

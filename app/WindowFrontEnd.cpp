@@ -1,0 +1,53 @@
+#include "app/WindowFrontEnd.h"
+
+#include "app/ScreenPicture.h"
+#include "platform/Device/DeviceServices.h"
+
+#include <chrono>
+#include <iomanip>
+
+namespace Tessary::App {
+
+namespace {
+double Now() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+} // namespace
+
+WindowFrontEnd::WindowFrontEnd(std::unique_ptr<Platform::Window::Window> window)
+    : window_(std::move(window)) {}
+
+void WindowFrontEnd::Attach(Platform::Engine::Application& app) {
+    window_->Attach(app);
+    auto& device = Platform::Device::DeviceServices::Of(app);
+    device.clipboard = std::make_shared<Platform::Window::SdlClipboard>();
+    device.urlOpener = std::make_shared<Platform::Window::SdlUrlOpener>();
+}
+
+double WindowFrontEnd::BeginFrame(Platform::Engine::Application& app) {
+    double step = pacer_.Step();
+    window_->PumpEvents(app);
+    tickStart_ = Now();
+    return step;
+}
+
+void WindowFrontEnd::EndFrame(Platform::Engine::Application& app) {
+    const double drawStart = Now();
+    tickSeconds_ += drawStart - tickStart_;
+    const auto view = window_->View();
+    window_->Present(ScreenPicture(app, view.drawableWidth, view.drawableHeight));
+    drawSeconds_ += Now() - drawStart;
+    ++frames_;
+    pacer_.Wait();
+}
+
+void WindowFrontEnd::WriteFrameTimes(std::ostream& out) const {
+    if (frames_ == 0)
+        return;
+    const double n = static_cast<double>(frames_);
+    out << "Tessary: window frames " << frames_ << ", tick " << std::fixed << std::setprecision(2)
+        << tickSeconds_ / n * 1000 << " ms, draw " << drawSeconds_ / n * 1000 << " ms (means)\n";
+}
+
+} // namespace Tessary::App
