@@ -26,6 +26,13 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
                           std::to_string(options.height) + " cannot be made");
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw WindowError(SdlError("the video system did not start"));
+    // Without a display SDL falls back to drivers that show nothing: that is no window.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw WindowError("no display: SDL found only its '" + driver + "' video driver");
+    }
     std::unique_ptr<Window> w(new Window());
     w->window_ =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
