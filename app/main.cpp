@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
     options.screen = cl.screen;
     options.play = cl.play;
 #ifdef TESSARY_DEV_TOOLS
-    options.configure = [](Platform::Engine::Application& app) {
-        Tessary::Dev::RegisterWidgetGallery(app.Scenes());
+    options.registerScenes = [](Platform::Engine::Application& app) {
+        Orvane::Tessary::Dev::RegisterWidgetGallery(app.Scenes());
     };
 #endif
 

@@ -228,8 +228,8 @@ int Run(const HeadlessOptions& options, FrontEnd* frontEnd, std::ostream& out, s
     if (frontEnd)
         frontEnd->Attach(app);
     auto startUp = StartUp::Run(app);
-    if (options.configure)
-        options.configure(app);
+    if (options.registerScenes)
+        options.registerScenes(app);
 
     // One frame: measured in a window, fixed headless and while a script plays.
     auto frame = [&](bool fixed) {

@@ -89,8 +89,8 @@ struct HeadlessOptions {
     std::optional<ScreenSize> screen;
     // A play script to run once the start-up has finished.
     std::optional<std::filesystem::path> play;
-    // The program's own additions after the start-up's configuration (development scenes).
-    std::function<void(Platform::Engine::Application&)> configure;
+    // Registers further scenes (the development scenes of a build with the development tools).
+    std::function<void(Platform::Engine::Application&)> registerScenes;
 };
 
 // Returns the process exit code: 0 when the start-up finished (or the frames ran, or the window was

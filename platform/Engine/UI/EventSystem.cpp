@@ -31,30 +31,55 @@ struct EventSystem::Pointer {
 
 namespace {
 
-// The top-most raycast-target graphic in the subtree of `t`, drawn last first.
-GameObject* HitIn(Transform& t, const Canvas& canvas, Vector3 world, bool blocked) {
+// The point a parent-space point is at in `t`'s own space.
+Vector3 IntoLocal(const Transform& t, Vector3 p) {
+    return Vector3::InverseScale(t.LocalRotation().Inverse() * (p - t.LocalPosition()), t.LocalScale());
+}
+
+// What stays the same along one hit test's walk: the canvas, and the point in world space (masks).
+struct HitWalk {
+    const Canvas& canvas;
+    Vector3 world;
+};
+
+// The top-most raycast-target graphic in the subtree of `t`, drawn last first. The point and the
+// rectangle sizes are carried down the tree, and one pass over each object's components finds what
+// the hit test needs of them, so each object costs the same however deep it is.
+GameObject* HitIn(const HitWalk& walk, Transform& t, Vector3 local, Vector2 parentSize, bool blocked) {
     GameObject& o = t.GetGameObject();
     if (!o.ActiveInHierarchy() || o.IsDestroyPending())
         return nullptr;
-    if (&o != &canvas.GetGameObject())
-        if (auto* nested = o.GetComponent<Canvas>();
-            nested && nested->IsActiveAndEnabled() && nested->OverrideSorting())
-            return nullptr; // sorted, and hit, on its own
-    if (auto* group = o.GetComponent<CanvasGroup>(); group && group->IsActiveAndEnabled())
-        blocked = group->ignoreParentGroups ? !group->blocksRaycasts : (blocked || !group->blocksRaycasts);
-    if (auto* mask = o.GetComponent<RectMask2D>();
-        mask && mask->IsActiveAndEnabled() && !mask->IsInside(world))
-        return nullptr;
+    Graphic* target = nullptr;
+    RectTransform* rect = nullptr;
+    for (auto& owned : o.Components()) {
+        Component* c = owned.get();
+        if (!c->IsEnabled() || c->IsDestroyPending())
+            continue;
+        if (auto* r = dynamic_cast<RectTransform*>(c)) {
+            if (!rect)
+                rect = r;
+        } else if (auto* g = dynamic_cast<Graphic*>(c)) {
+            if (!target && g->raycastTarget)
+                target = g;
+        } else if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
+            blocked =
+                group->ignoreParentGroups ? !group->blocksRaycasts : (blocked || !group->blocksRaycasts);
+        } else if (auto* mask = dynamic_cast<RectMask2D*>(c)) {
+            if (!mask->IsInside(walk.world))
+                return nullptr;
+        } else if (auto* nested = dynamic_cast<Canvas*>(c)) {
+            if (nested != &walk.canvas && nested->OverrideSorting())
+                return nullptr; // sorted, and hit, on its own
+        }
+    }
+    Vector2 size = rect ? rect->SizeIn(parentSize) : Vector2{};
     const auto& children = t.Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (GameObject* hit = HitIn(**it, canvas, world, blocked))
+        if (GameObject* hit = HitIn(walk, **it, IntoLocal(**it, local), size, blocked))
             return hit;
-    if (blocked)
+    if (blocked || !target || !rect)
         return nullptr;
-    for (auto* g : o.GetComponents<Graphic>())
-        if (g->raycastTarget && g->IsActiveAndEnabled() && g->Rect().ContainsWorldPoint(world))
-            return &o;
-    return nullptr;
+    return rect->LocalRectIn(parentSize).Contains(local.XY()) ? &o : nullptr;
 }
 
 int SortKeyLayer(const GameObject& o) {
@@ -151,7 +176,13 @@ GameObject* EventSystem::RaycastGraphics(Vector2 screen) {
         }
         if (outside)
             continue;
-        if (GameObject* hit = HitIn(o.GetTransform(), *canvas, world, blocked))
+        Transform& t = o.GetTransform();
+        auto* rect = o.GetComponent<RectTransform>();
+        RectTransform* parentRect = rect ? rect->ParentRect() : nullptr;
+        Vector2 parentSize = parentRect ? parentRect->Size() : Vector2{};
+        HitWalk walk{*canvas, world};
+        Vector3 inParent = t.Parent() ? t.Parent()->InverseTransformPoint(world) : world;
+        if (GameObject* hit = HitIn(walk, t, IntoLocal(t, inParent), parentSize, blocked))
             return hit;
     }
     return nullptr;

@@ -261,6 +261,26 @@ TEST_F(TapScene, OverrideSortingCanvasIsHitAboveItsParentsElements) {
     EXPECT_EQ(onClick, 0);
 }
 
+TEST_F(TapScene, CameraCanvasIsHitThroughItsCamera) {
+    Build();
+    canvas_->GetGameObject().SetActive(false);
+    GameObject& worldUi = app_->CreateGameObject("WorldCanvas");
+    auto& c = worldUi.AddComponent<Canvas>();
+    c.renderMode = RenderMode::ScreenSpaceCamera;
+    c.planeDistance = 10;
+    c.Refresh();
+    // The canvas fills the camera's view on the plane z 0, in screen-sized units.
+    auto corners = c.GetComponent<RectTransform>()->GetWorldCorners();
+    EXPECT_NEAR(corners[2].y, 5, 1e-3f);
+    EXPECT_NEAR(corners[0].z, 0, 1e-3f);
+    GameObject& target = ImageElement("Target", {500, 1100, 80, 140}, &worldUi);
+    target.AddComponent<ClickRecorder>(&clicks);
+    Frame();
+    Gestures::Tap(*app_, {540, 1170});
+    Gestures::Tap(*app_, {400, 1170});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Target"}));
+}
+
 // --- drags ---
 
 class ScrollScene : public Testing::UiTest {

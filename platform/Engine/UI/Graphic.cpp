@@ -18,7 +18,10 @@ void Graphic::Awake() {
 }
 
 RectTransform& Graphic::Rect() const {
-    return *GetComponent<RectTransform>();
+    // Made here when the graphic is used before it woke (inside a scene or template build).
+    if (auto* rt = GetComponent<RectTransform>())
+        return *rt;
+    return GetGameObject().AddComponent<RectTransform>();
 }
 
 Canvas* Graphic::GetCanvas() const {

@@ -103,9 +103,9 @@ void InputField::Select() {
 
 void InputField::DeactivateInputField() {
     EndEdit();
-    EventSystem& es = EventSystem::Of(App());
-    if (es.SelectedGameObject() == &GetGameObject())
-        es.SetSelectedGameObject(nullptr);
+    // Find, not Of: on the way out (the application closing) nothing is made again.
+    if (EventSystem* es = EventSystem::Find(App()); es && es->SelectedGameObject() == &GetGameObject())
+        es->SetSelectedGameObject(nullptr);
 }
 
 void InputField::OnSelect() {

@@ -110,6 +110,15 @@ Core::Rect RectTransform::LocalRect() const {
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
+Vector2 RectTransform::SizeIn(Vector2 parentSize) const {
+    return Mul(anchorMax_ - anchorMin_, parentSize) + sizeDelta_;
+}
+
+Core::Rect RectTransform::LocalRectIn(Vector2 parentSize) const {
+    Vector2 size = SizeIn(parentSize);
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
     Core::Rect r = LocalRect();
     const Transform& t = GetTransform();

@@ -46,6 +46,9 @@ public:
 
     Vector2 Size() const;
     Core::Rect LocalRect() const;
+    // The same for a given parent size (for walks down the tree that carry it).
+    Vector2 SizeIn(Vector2 parentSize) const;
+    Core::Rect LocalRectIn(Vector2 parentSize) const;
     // In world space: bottom-left, top-left, top-right, bottom-right.
     std::array<Core::Vector3, 4> GetWorldCorners() const;
     // Whether a world point, taken into this element's plane, lies inside the rectangle (edges count).
