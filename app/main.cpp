@@ -31,6 +31,9 @@ int main(int argc, char** argv) {
     if (cl.dataDir)
         options.dataDir = *cl.dataDir;
     options.frames = cl.frames;
+    options.scene = cl.scene;
+    options.screenshot = cl.screenshot;
+    options.dumpScreen = cl.dumpScreen;
     options.recordAnalytics = true;
     options.screen = cl.screen;
     options.play = cl.play;

@@ -143,7 +143,10 @@ std::shared_ptr<const PlantRules> KochRules() {
     return std::make_shared<const PlantRules>(PlantRules{{{"Fn", "", {}, {"F+F-F-F+F"}}}});
 }
 
+// The argument is the thread limit of the rewriter (1: the calling thread alone; 0: every core). Times
+// are wall-clock times, as threads spend CPU time in parallel.
 void BM_KochRewrite(benchmark::State& state) {
+    LSystemString::SetThreadLimit(static_cast<unsigned>(state.range(0)));
     const auto ruleData = KochRules();
     double symbols = 0;
     double peakMb = 0;
@@ -160,14 +163,16 @@ void BM_KochRewrite(benchmark::State& state) {
         benchmark::DoNotOptimize(text.data());
         peakMb = std::max(peakMb, measure.MegaBytes());
     }
+    LSystemString::SetThreadLimit(0);
     state.counters["symbols"] = static_cast<double>(finalSize);
     state.counters["symbols/s"] = benchmark::Counter(symbols, benchmark::Counter::kIsRate);
     state.counters["peak_MB"] = peakMb;
 }
-BENCHMARK(BM_KochRewrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KochRewrite)->ArgName("threads")->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Rewriting and walking: the generation engine over the same grammar (the turtle turns, F draws nothing).
 void BM_KochRewriteAndWalk(benchmark::State& state) {
+    LSystemString::SetThreadLimit(static_cast<unsigned>(state.range(0)));
     auto config = std::make_shared<const PlantConfig>();
     const auto rules = KochRules();
     double symbols = 0;
@@ -187,10 +192,16 @@ void BM_KochRewriteAndWalk(benchmark::State& state) {
         benchmark::DoNotOptimize(text.data());
         peakMb = std::max(peakMb, measure.MegaBytes());
     }
+    LSystemString::SetThreadLimit(0);
     state.counters["symbols/s"] = benchmark::Counter(symbols, benchmark::Counter::kIsRate);
     state.counters["peak_MB"] = peakMb;
 }
-BENCHMARK(BM_KochRewriteAndWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KochRewriteAndWalk)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // A generation in which almost every character is unchanged: the grown string (3,906,249 symbols) with
 // one rule that matches only its last character. Unchanged characters cost a handle copy each; the
@@ -253,6 +264,6 @@ void BM_KochNaiveString(benchmark::State& state) {
     state.counters["symbols/s"] = benchmark::Counter(symbols, benchmark::Counter::kIsRate);
     state.counters["peak_MB"] = peakMb;
 }
-BENCHMARK(BM_KochNaiveString)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KochNaiveString)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

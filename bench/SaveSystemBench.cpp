@@ -131,9 +131,8 @@ void BM_Save_EndToEnd(benchmark::State& state) {
     auto telemetry = std::make_shared<NullTelemetry>();
     auto factory = std::make_shared<Encryption::DefaultFactory>();
     auto loader = std::make_shared<Default::Loader>(factory);
-    auto clock = std::make_shared<Platform::Core::ManualClock>();
     auto source = [objects] { return objects; };
-    auto saver = std::make_shared<Default::Saver>(telemetry, factory, clock, source);
+    auto saver = std::make_shared<Default::Saver>(telemetry, factory, nullptr, source);
     for (auto& o : typed)
         o->InjectDependencies(loader, saver);
     auto system = std::make_shared<Default::Interface>(saver, nullptr, loader, nullptr, source, telemetry);

@@ -117,6 +117,7 @@ void Build(Scene& scene) {
     Slider& slider = sliderRow.AddComponent<Slider>();
     GameObject& sliderFill = sliderRow.CreateChild("SliderFill");
     auto& fillRect = sliderFill.AddComponent<RectTransform>();
+    fillRect.SetSizeDelta({0, 0}); // the slider drives the anchors: the fill spans them exactly
     auto& fillImage = sliderFill.AddComponent<Image>();
     fillImage.SetColor({0.3f, 0.7f, 0.4f, 1});
     fillImage.raycastTarget = false;
@@ -167,6 +168,7 @@ void Build(Scene& scene) {
     auto& contentRect = content.AddComponent<RectTransform>();
     contentRect.SetAnchors({0, 1}, {1, 1});
     contentRect.SetPivot({0.5f, 1});
+    contentRect.SetSizeDelta({0, 0}); // as wide as the view; the fitter sets the height
     auto& list = content.AddComponent<VerticalLayoutGroup>();
     list.spacing = 10;
     list.childControlWidth = true;

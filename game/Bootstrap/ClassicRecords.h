@@ -20,6 +20,10 @@ namespace Orvane::Tessary::Bootstrap {
 
 class ClassicRecords final : public Network::AccountManager::IGameAccountSource {
 public:
+    ClassicRecords() = default;
+    ClassicRecords(const ClassicRecords&) = delete;
+    ClassicRecords& operator=(const ClassicRecords&) = delete;
+    ~ClassicRecords() override;
     const GameAccount& Account() const override;
     void LoadAccount() const;
     bool IsAccountLoaded() const { return account_.has_value(); }

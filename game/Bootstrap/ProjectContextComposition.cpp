@@ -9,6 +9,7 @@
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Dialogue/DialogueManager.h"
 #include "game/Dialogue/DialogueScripts.h"
+#include "game/Dialogue/VariableStore.h"
 #include "game/Network/PlayFabNetworkInstaller.h"
 #include "game/PlayerState/Installer.h"
 #include "game/Reset/Reset.h"
@@ -59,21 +60,38 @@ private:
     std::shared_ptr<ClassicRecords> records_;
 };
 
-// Once the container is built: the dialogue manager reads its save data from it and listens to its runner.
+// The script variables the shipped dialogue keeps between sessions (content data: every other
+// variable lives for the scene only).
+std::vector<Dialogue::DiskVariable> ShippedDiskVariables() {
+    return {{"ferns_beats_heard", "how many of Fern's story beats the player has heard"},
+            {"woodlands_milestone", "the last woodlands milestone the player reached"}};
+}
+
+// Once the container is built: the dialogue manager reads its save data from it and listens to its
+// runner, and the runner keeps its variables in a VariableStore over the saved dialogue data.
 class DialogueManagerStart final : public DI::IInitializable {
 public:
     DialogueManagerStart(std::shared_ptr<Dialogue::DialogueManager> manager,
+                         std::shared_ptr<Platform::Yarn::DialogueRunner> runner,
                          std::weak_ptr<DI::Container> container)
-        : manager_(std::move(manager)), container_(std::move(container)) {}
+        : manager_(std::move(manager)), runner_(std::move(runner)), container_(std::move(container)) {}
     void Initialize() override {
-        if (auto c = container_.lock())
+        if (auto c = container_.lock()) {
             manager_->InjectDependencies(c);
+            variables_ = std::make_shared<Dialogue::VariableStore>(
+                ShippedDiskVariables(), c->Resolve<Dialogue::ISaveData>(),
+                c->TryResolve<SaveSystem::ISaveSystem>(), manager_, c->TryResolve<Telemetry::IBackend>());
+            runner_->SetVariableStorage(variables_);
+            variables_->OnEnable();
+        }
         manager_->OnEnable();
     }
 
 private:
     std::shared_ptr<Dialogue::DialogueManager> manager_;
+    std::shared_ptr<Platform::Yarn::DialogueRunner> runner_;
     std::weak_ptr<DI::Container> container_;
+    std::shared_ptr<Dialogue::VariableStore> variables_;
 };
 
 class DialogueInstaller final : public DI::Installer {
@@ -86,7 +104,7 @@ public:
         manager->InstallBindings(container);
         std::weak_ptr<DI::Container> weak = container.shared_from_this();
         container.Bind<DI::IInitializable>().FromInstance(
-            std::make_shared<DialogueManagerStart>(manager, weak));
+            std::make_shared<DialogueManagerStart>(manager, runner, weak));
     }
 };
 

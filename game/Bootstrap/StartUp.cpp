@@ -12,8 +12,13 @@
 #include "platform/Core/Console.h"
 #include "platform/Crash/CrashClient.h"
 #include "platform/Engine/UI/Screen.h"
+#include "platform/Engine/UI/ScreenDump.h"
+#include "platform/Files/Files.h"
 #include "platform/Play/PlayRunner.h"
+#include "platform/Render/Image.h"
+#include "platform/Render/ScreenRenderer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -55,6 +60,8 @@ void PrepareProcess(const Engine::Application& app) {
     options.scrubText = Platform::Crash::Client::PathsRelativeTo(dataPath);
     Platform::Crash::Client::Global().Start(std::move(options), &crashOptions);
     SaveSystem::Constants::Init(dataPath);
+    // Writes of an earlier run that was killed before their rename (some hold encrypted copies).
+    Platform::Files::RemoveStaleTemporaries(dataPath);
     SaveAndLoadData::SetDataFolderProvider([dataPath] { return dataPath; });
 }
 
@@ -76,6 +83,35 @@ void RouteExceptionsToTelemetry(Engine::Application& app, std::shared_ptr<Teleme
     });
 }
 
+// The start-up's load: the save system's load, then the classic account record. Runs at the first
+// start and again after every full restart, which builds a new save system that waits for it.
+Platform::Async::Task<void> LoadSaveData(Engine::Application& app) {
+    Platform::Async::Task<SaveSystem::ISaveSystem::LoadState> load;
+    std::weak_ptr<SaveSystem::ISaveSystem> saveSystem;
+    {
+        // Nothing of the context is held while waiting: a start-up cut short (the program quits
+        // first) lets the context go, and its abandoned load then frees this frame.
+        auto container = app.ProjectContainer();
+        if (!container)
+            throw StartUpError("the project-wide context was not built");
+        auto system = container->Resolve<SaveSystem::ISaveSystem>();
+        saveSystem = system;
+        load = system->Bootstrap();
+    }
+    const auto state = co_await load;
+    if (state != SaveSystem::ISaveSystem::LoadState::Ready) {
+        std::string cause;
+        if (auto system = saveSystem.lock(); system && !system->LocalLoadFailure().empty())
+            cause = ": " + system->LocalLoadFailure();
+        throw StartUpError(std::string("the save system's load ended ") + SaveSystem::NameOf(state) + cause);
+    }
+    auto container = app.ProjectContainer();
+    if (!container)
+        throw StartUpError("the project-wide context went away during the start-up");
+    // Read after the load's check of the classic files, which a fresh account record must not hide.
+    container->Resolve<ClassicRecords>()->LoadAccount();
+}
+
 } // namespace
 
 Platform::Async::Task<void> StartUp::Run(Engine::Application& app) {
@@ -85,24 +121,15 @@ Platform::Async::Task<void> StartUp::Run(Engine::Application& app) {
     if (auto container = app.ProjectContainer())
         RouteExceptionsToTelemetry(app, container->Resolve<Telemetry::IBackend>());
     co_await app.Scenes().LoadSceneAsync(Reset::BootstrapSceneName);
-
-    Platform::Async::Task<SaveSystem::ISaveSystem::LoadState> load;
-    {
-        // Nothing of the context is held while waiting: a start-up cut short (the program quits
-        // first) lets the context go, and its abandoned load then frees this frame.
-        auto container = app.ProjectContainer();
-        if (!container)
-            throw StartUpError("the project-wide context was not built");
-        load = container->Resolve<SaveSystem::ISaveSystem>()->Bootstrap();
-    }
-    const auto state = co_await load;
-    if (state != SaveSystem::ISaveSystem::LoadState::Ready)
-        throw StartUpError(std::string("the save system's load ended ") + SaveSystem::NameOf(state));
-    auto container = app.ProjectContainer();
-    if (!container)
-        throw StartUpError("the project-wide context went away during the start-up");
-    // Read after the load's check of the classic files, which a fresh account record must not hide.
-    container->Resolve<ClassicRecords>()->LoadAccount();
+    co_await LoadSaveData(app);
+    // A full restart loads "Bootstrap" again over a new project-wide context: load its save data.
+    app.Scenes()
+        .SceneLoaded
+        .Add([&app](const std::string& name) {
+            if (name == Reset::BootstrapSceneName)
+                LoadSaveData(app).Forget();
+        })
+        .Detach();
 }
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
@@ -159,6 +186,18 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                 return cl;
             }
             cl.play = *v;
+        } else if (arg == "--scene" || arg == "--screenshot" || arg == "--dump-screen") {
+            auto v = takeValue();
+            if (!v || v->empty()) {
+                cl.error = arg + (arg == "--scene" ? " needs a scene name" : " needs a file name");
+                return cl;
+            }
+            if (arg == "--scene")
+                cl.scene = *v;
+            else if (arg == "--screenshot")
+                cl.screenshot = *v;
+            else
+                cl.dumpScreen = *v;
         } else {
             cl.error = "unknown option '" + arg + "'";
             return cl;
@@ -172,21 +211,27 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
 }
 
 std::string CommandLine::Usage() {
-    return "usage: tessary [--data-dir DIR] [--frames N] [--window | --headless] [--screen WxH]\n"
-           "               [--play FILE] [--help]\n"
-           "  --data-dir DIR  keep the game's files in DIR\n"
-           "                  (default: $XDG_DATA_HOME/tessary, else ~/.local/share/tessary)\n"
-           "  --frames N      run N frames, then exit\n"
-           "  --window        open a window even when no display is announced\n"
-           "  --headless      never open a window\n"
-           "  --screen WxH    the screen in pixels (window default 540x1170, headless 1080x2340)\n"
-           "  --play FILE     run a play script once the start-up has finished, then exit with 0 when\n"
-           "                  every step passed, 1 when one failed, 2 when the script is malformed\n"
-           "  --help          show this help\n"
+    return "usage: tessary [--data-dir DIR] [--frames N] [--scene NAME] [--screenshot PATH]\n"
+           "               [--dump-screen PATH] [--window | --headless] [--screen WxH] [--play FILE]\n"
+           "               [--help]\n"
+           "  --data-dir DIR      keep the game's files in DIR\n"
+           "                      (default: $XDG_DATA_HOME/tessary, else ~/.local/share/tessary)\n"
+           "  --frames N          run N frames, then exit\n"
+           "  --scene NAME        load the scene NAME once the start-up has finished (development\n"
+           "                      scenes such as WidgetGallery exist only in development builds)\n"
+           "  --screenshot PATH   at exit, write the screen as a PNG to PATH\n"
+           "  --dump-screen PATH  at exit, write what the screen shows as text to PATH (- for stdout)\n"
+           "  --window            open a window even when no display is announced\n"
+           "  --headless          never open a window\n"
+           "  --screen WxH        the screen in pixels (window default 540x1170, headless 1080x2340)\n"
+           "  --play FILE         run a play script once the start-up has finished (and the --scene is\n"
+           "                      shown), then exit: 0 when every step passed, 1 when one failed, 2 when\n"
+           "                      the script cannot be read or is malformed\n"
+           "  --help              show this help\n"
            "Which mode runs: a window when $DISPLAY or $WAYLAND_DISPLAY is set, or with --window; it\n"
-           "runs until it is closed. Headless with --headless or --play (unless --window), or without a\n"
-           "display: it runs until its start-up has finished. A window that cannot open falls back to\n"
-           "headless and says why.\n";
+           "runs until it is closed (or N frames). Headless with --headless, with --play (unless\n"
+           "--window), or without a display: it runs until its start-up has finished (or N frames). A\n"
+           "window that cannot open falls back to headless and says why in one line.\n";
 }
 
 bool CommandLine::WantsWindow(bool displayAvailable) const {
@@ -203,6 +248,43 @@ bool CommandLine::DisplayAvailable() {
             return true;
     return false;
 }
+
+namespace {
+
+// The screenshot and the screen dump the options ask for; false (and said on `err`) when one failed.
+bool WriteScreen(Engine::Application& app, const HeadlessOptions& options, std::ostream& out,
+                 std::ostream& err) {
+    bool ok = true;
+    const auto& screen = Engine::UI::Screen::Of(app);
+    if (options.screenshot) {
+        try {
+            Platform::Render::WritePng(*options.screenshot,
+                                       Platform::Render::RenderScreen(app, static_cast<int>(screen.Width()),
+                                                                      static_cast<int>(screen.Height())));
+        } catch (const std::exception& e) {
+            err << "Tessary: the screenshot " << options.screenshot->string()
+                << " was not written: " << e.what() << '\n';
+            ok = false;
+        }
+    }
+    if (options.dumpScreen) {
+        std::string dump = Engine::UI::ScreenDump(app);
+        if (*options.dumpScreen == "-") {
+            out << dump;
+        } else {
+            try {
+                Platform::Files::WriteAllText(*options.dumpScreen, dump);
+            } catch (const std::exception& e) {
+                err << "Tessary: the screen dump " << options.dumpScreen->string()
+                    << " was not written: " << e.what() << '\n';
+                ok = false;
+            }
+        }
+    }
+    return ok;
+}
+
+} // namespace
 
 int Run(const HeadlessOptions& options, FrontEnd* frontEnd, std::ostream& out, std::ostream& err) {
     // A script that cannot be used stops the program before its first frame.
@@ -230,6 +312,11 @@ int Run(const HeadlessOptions& options, FrontEnd* frontEnd, std::ostream& out, s
     auto startUp = StartUp::Run(app);
     if (options.registerScenes)
         options.registerScenes(app);
+    if (options.scene && !app.Scenes().IsRegistered(*options.scene)) {
+        err << "Tessary: there is no scene named '" << *options.scene << "' in this build.\n";
+        app.Quit();
+        return 1;
+    }
 
     // One frame: measured in a window, fixed headless and while a script plays.
     auto frame = [&](bool fixed) {
@@ -239,16 +326,32 @@ int Run(const HeadlessOptions& options, FrontEnd* frontEnd, std::ostream& out, s
             frontEnd->EndFrame(app);
     };
 
+    // The requested scene: asked for once the start-up has finished, shown once a frame has run on
+    // it. Until then the run goes on past --frames (within maxFrames). A window without a script runs
+    // until it is closed.
     const bool untilClosed = frontEnd && !script;
-    const uint64_t limit = options.frames.value_or(untilClosed ? UINT64_MAX : options.maxFrames);
+    bool sceneRequested = false;
+    std::optional<uint64_t> sceneLoadedAt;
     uint64_t frames = 0;
-    while (frames < limit && !app.IsQuitRequested() && !startUp.IsFaulted()) {
-        if (!options.frames && !untilClosed && startUp.IsCompleted())
+    auto sceneShown = [&] { return !options.scene || (sceneLoadedAt && frames > *sceneLoadedAt); };
+    const uint64_t cap =
+        untilClosed && !options.frames ? UINT64_MAX : std::max(options.maxFrames, options.frames.value_or(0));
+    while (!app.IsQuitRequested() && frames < cap) {
+        bool waitingForScene = !sceneShown() && !startUp.IsFaulted();
+        bool done = options.frames ? frames >= *options.frames
+                                   : (untilClosed ? startUp.IsFaulted() : startUp.IsCompleted());
+        if (!waitingForScene && done)
             break;
         frame(script.has_value());
         ++frames;
+        if (options.scene && !sceneRequested && startUp.IsCompletedSuccessfully()) {
+            app.Scenes().LoadScene(*options.scene);
+            sceneRequested = true;
+        } else if (sceneRequested && !sceneLoadedAt && app.Scenes().ActiveSceneName() == *options.scene) {
+            sceneLoadedAt = frames;
+        }
         // The save load writes on the thread pool: while waiting for it, give it time.
-        if (!frontEnd && !options.frames && !startUp.IsCompleted())
+        if (!frontEnd && (!options.frames || options.scene) && !startUp.IsCompleted())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     int code = 0;
@@ -269,6 +372,8 @@ int Run(const HeadlessOptions& options, FrontEnd* frontEnd, std::ostream& out, s
         hooks.frame = [&] { frame(true); };
         code = Platform::Play::PlayRunner(app, std::move(*script), std::move(hooks)).Run(out, err);
     }
+    if (!WriteScreen(app, options, out, err))
+        code = 1;
     app.Quit();
     return code;
 }

@@ -6,8 +6,9 @@
 //                      "Bootstrap" and awaits the save system's load;
 //                      the task completes when the start-up has finished, and fails with
 //                      StartUpError when the load ends Failed
-//   CommandLine        the program's options: --data-dir DIR, --frames N, --window, --headless,
-//                      --screen WxH, --play FILE, --help; and which mode runs
+//   CommandLine        the program's options: --data-dir DIR, --frames N, --scene NAME,
+//                      --screenshot PATH, --dump-screen PATH, --window, --headless, --screen WxH,
+//                      --play FILE, --help; and which mode runs
 //   FrontEnd           what shows the frames and feeds the input when there is a window
 //   Run                drives frames: headless until the start-up has finished (or N frames); with a
 //                      front end until it is closed (or N frames); with a play script until its last
@@ -50,8 +51,11 @@ struct CommandLine {
     bool help = false;
     std::optional<std::filesystem::path> dataDir;
     std::optional<uint64_t> frames;
-    bool window = false;   // --window: open a window even without a display variable
-    bool headless = false; // --headless: never open one
+    std::optional<std::string> scene;                // loaded once the start-up has finished
+    std::optional<std::filesystem::path> screenshot; // a PNG of the screen at exit
+    std::optional<std::filesystem::path> dumpScreen; // the screen dump at exit; "-": standard output
+    bool window = false;                             // --window: open a window without a display variable
+    bool headless = false;                           // --headless: never open one
     std::optional<ScreenSize> screen;
     std::optional<std::filesystem::path> play;
     std::string error; // set when the arguments cannot be used
@@ -80,10 +84,16 @@ public:
 struct HeadlessOptions {
     std::filesystem::path dataDir; // empty: the default data folder
     std::optional<uint64_t> frames;
+    // A registered scene to load once the start-up has finished (then at least one more frame runs).
+    std::optional<std::string> scene;
+    // At exit: a PNG of the screen, and the screen dump ("-": to `out`).
+    std::optional<std::filesystem::path> screenshot;
+    std::optional<std::filesystem::path> dumpScreen;
     // The program's offline record of the analytics clients ("analytics.jsonl" in the data folder).
     bool recordAnalytics = false;
     double frameSeconds = 1.0 / 60.0;
-    // Without --frames, give up after this many frames (a start-up that never ends is a failure).
+    // Without --frames (or while waiting for the start-up to show the scene), give up after this many
+    // frames: a start-up that never ends is a failure.
     uint64_t maxFrames = 60 * 60 * 10;
     // Headless: the screen's size (its dpi scaled from the phone's); default 1080 x 2340.
     std::optional<ScreenSize> screen;

@@ -2,7 +2,10 @@
 
 #include "game/Bootstrap/ClassicRecords.h"
 #include "game/Dialogue/IDialogueManager.h"
+#include "game/Dialogue/ISaveData.h"
+#include "game/Dialogue/VariableStore.h"
 #include "game/Network/AccountManager/IManager.h"
+#include "game/Reset/Reset.h"
 #include "game/SaveSystem/Classic/SaveAndLoadData.h"
 #include "game/SaveSystem/ISaveSystem.h"
 #include "game/SaveSystem/ISaveSystemData.h"
@@ -11,6 +14,7 @@
 #include "platform/Backend/LocalTitle.h"
 #include "platform/Crash/CrashClient.h"
 #include "platform/Files/Files.h"
+#include "platform/Yarn/DialogueRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -100,8 +104,11 @@ protected:
 } // namespace
 
 TEST_F(StartUpInDataFolder, AFreshInstallWritesItsSaveFilesAndTheNextStartUpLoadsThem) {
+    // Left by a write of a killed earlier run, before its rename.
+    Platform::Files::WriteAllText(folder_ / ".AccountInfo.dat.4242.0.tmp", "encrypted copy");
     std::string out, err;
     ASSERT_EQ(RunProgram(out, err), 0) << err;
+    EXPECT_FALSE(Platform::Files::Exists(folder_ / ".AccountInfo.dat.4242.0.tmp"));
     EXPECT_NE(out.find(StartUp::FinishedMessage), std::string::npos) << out;
     for (const char* name : {"SyncerState.json", "SyncerState.json.meta", "AccountInfo.dat"})
         EXPECT_TRUE(Platform::Files::Exists(folder_ / name)) << name;
@@ -172,12 +179,68 @@ TEST_F(StartUpInDataFolder, AFreshInstallWritesItsSaveFilesAndTheNextStartUpLoad
         EXPECT_EQ(call.properties.ToJson().dump().find(customId), std::string::npos) << call.name;
 }
 
+// The composed runner keeps its variables in the VariableStore: names without regard to case, and the
+// disk variables saved at a dialogue's end and back after the next start.
+TEST_F(StartUpInDataFolder, DialogueVariablesLiveInTheVariableStoreAndOutliveARestart) {
+    std::string out, err;
+    ASSERT_EQ(RunProgram(out, err), 0) << err;
+    auto started = [](Platform::Engine::Application& app) {
+        auto startUp = StartUp::Run(app);
+        for (int i = 0; i < 20000 && !startUp.IsCompleted(); ++i) {
+            app.Tick(1.0 / 60.0);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return startUp.IsCompletedSuccessfully();
+    };
+    const std::string savedBefore = Bytes("DialogueData.json");
+    {
+        Platform::Engine::Application app(Platform::Engine::ApplicationOptions{folder_, 0});
+        ASSERT_TRUE(started(app));
+        auto container = app.ProjectContainer();
+        auto runner = container->Resolve<Platform::Yarn::DialogueRunner>();
+        ASSERT_NE(dynamic_cast<Dialogue::VariableStore*>(&runner->VariableStorage()), nullptr);
+        runner->VariableStorage().SetValue("$Woodlands_Milestone", 2.0f);
+        runner->VariableStorage().SetValue("$scene_only", true);
+        Platform::Yarn::Value read;
+        ASSERT_TRUE(runner->VariableStorage().TryGetValue("$woodlands_milestone",
+                                                          Platform::Yarn::ValueRequest::Any, read));
+        EXPECT_EQ(read.AsNumber(), 2.0f);
+
+        // The end of a dialogue hands the disk variables to the saved dialogue data.
+        runner->StartDialogue("Woodlands_FirstVisit");
+        runner->Stop();
+        const auto& saved = container->Resolve<Dialogue::ISaveData>()->Variables();
+        ASSERT_TRUE(saved.count("woodlands_milestone"));
+        EXPECT_FALSE(saved.count("scene_only"));
+
+        container->Resolve<SaveSystem::ISaveSystem>()->SaveASAP();
+        for (int i = 0; i < 20000 && Bytes("DialogueData.json") == savedBefore; ++i) {
+            app.Tick(1.0 / 60.0);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        ASSERT_NE(Bytes("DialogueData.json"), savedBefore) << "the dialogue data was not written";
+        app.Quit();
+    }
+    {
+        Platform::Engine::Application app(Platform::Engine::ApplicationOptions{folder_, 0});
+        ASSERT_TRUE(started(app));
+        auto runner = app.ProjectContainer()->Resolve<Platform::Yarn::DialogueRunner>();
+        Platform::Yarn::Value read;
+        ASSERT_TRUE(runner->VariableStorage().TryGetValue("$WOODLANDS_MILESTONE",
+                                                          Platform::Yarn::ValueRequest::Any, read));
+        EXPECT_EQ(read.AsNumber(), 2.0f);
+        EXPECT_FALSE(runner->VariableStorage().Contains("$scene_only"));
+        app.Quit();
+    }
+}
+
 TEST_F(StartUpInDataFolder, ADamagedClassicFileFailsTheStartUpWithoutTouchingTheAccount) {
     Platform::Files::WriteAllText(folder_ / "GameStateNew.dat", "not a classic file");
     std::string out, err;
     EXPECT_NE(RunProgram(out, err), 0);
     EXPECT_EQ(out.find(StartUp::FinishedMessage), std::string::npos) << out;
     EXPECT_NE(err.find("Failed"), std::string::npos) << err;
+    EXPECT_NE(err.find("GameStateNew.dat is damaged"), std::string::npos) << err;
     // The account record is read only after a successful check.
     EXPECT_FALSE(Platform::Files::Exists(folder_ / "AccountInfo.dat"));
 }
@@ -249,4 +312,44 @@ TEST_F(StartUpInDataFolder, AStartUpCutShortLetsItsContextGo) {
         app.Quit();
     }
     EXPECT_TRUE(project.expired());
+}
+
+TEST_F(StartUpInDataFolder, AFailedStartNamesTheFileAndTheReasonWithinTheDataFolder) {
+    // A full disk: every new save file fails to be written.
+    Platform::Files::SetWriteFaultForTesting(
+        [](const std::filesystem::path& p) { return p.extension() == ".new"; });
+    std::string out, err;
+    EXPECT_NE(RunProgram(out, err), 0);
+    Platform::Files::SetWriteFaultForTesting(nullptr);
+    EXPECT_NE(err.find("the first save failed"), std::string::npos) << err;
+    EXPECT_NE(err.find("write failed (injected): "), std::string::npos) << err;
+    EXPECT_NE(err.find(".json.new"), std::string::npos) << err; // the file, by its name in the folder
+    EXPECT_EQ(err.find(folder_.string()), std::string::npos) << err;
+}
+
+TEST_F(StartUpInDataFolder, AFullRestartLoadsTheNewSaveSystemAgain) {
+    Platform::Engine::Application app(Platform::Engine::ApplicationOptions{folder_, 0});
+    auto startUp = StartUp::Run(app);
+    for (int i = 0; i < 20000 && !startUp.IsCompleted(); ++i) {
+        app.Tick(1.0 / 60.0);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_TRUE(startUp.IsCompletedSuccessfully());
+    auto before = app.ProjectContainer()->Resolve<SaveSystem::ISaveSystem>();
+
+    Reset::ResetStateAndLoadBootstrapScene(app);
+    std::shared_ptr<SaveSystem::ISaveSystem> after;
+    for (int i = 0; i < 20000; ++i) {
+        app.Tick(1.0 / 60.0);
+        auto container = app.ProjectContainer();
+        after = container ? container->Resolve<SaveSystem::ISaveSystem>() : nullptr;
+        if (after && after != before && after->LocalLoadState() == LoadState::Ready)
+            break;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after->LocalLoadState(), LoadState::Ready);
+    EXPECT_TRUE(app.ProjectContainer()->Resolve<ClassicRecords>()->IsAccountLoaded());
+    app.Quit();
 }

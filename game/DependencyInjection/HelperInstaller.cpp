@@ -1,10 +1,11 @@
 #include "game/DependencyInjection/HelperInstaller.h"
 
+#include "game/SaveSystem/Classic/ServerSyncAndRestoreHelper.h"
+
 namespace Orvane::Tessary {
 
 void HelperInstaller::InstallBindings(Platform::DI::Container& container) {
-    // Seam: container.Bind<ServerSyncAndRestoreHelper>().AsSingle();
-    (void)container;
+    container.Bind<ServerSyncAndRestoreHelper>().AsSingle();
 }
 
 } // namespace Orvane::Tessary

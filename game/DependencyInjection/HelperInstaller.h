@@ -1,7 +1,6 @@
 #pragma once
 // HelperInstaller: an installer component of the project-wide context for the save helpers.
-// It binds ServerSyncAndRestoreHelper (single, made on first use) once the classic save layer
-// provides that class; until then it binds nothing.
+// It binds ServerSyncAndRestoreHelper (single, made on first use).
 
 #include "platform/Engine/Contexts.h"
 

@@ -2,6 +2,7 @@
 
 #include "game/Dialogue/Errors.h"
 #include "game/SaveSystem/Constants.h"
+#include "platform/Core/JsonInput.h"
 #include "platform/Files/Files.h"
 
 #include <algorithm>
@@ -123,7 +124,9 @@ void SaveDataV1::UpdateVariable(const std::string& name, float value) {
         // A text or bool is never read as a number: the same rule as for the other types.
         if (!it->second.is_number())
             WrongType(name, it->second, "number");
-        if (Approximately(static_cast<float>(it->second.get<double>()), value))
+        // A stored number beyond the float range (from a damaged file) is simply replaced.
+        auto stored = Platform::JsonInput::FloatNumber(it->second);
+        if (stored && Approximately(*stored, value))
             return;
         it->second = FloatJson(value);
     } else {

@@ -1,6 +1,7 @@
 #include "game/Dialogue/VariableStore.h"
 
 #include "game/Dialogue/Errors.h"
+#include "platform/Core/JsonInput.h"
 
 #include <cctype>
 
@@ -39,9 +40,10 @@ VariableStore::VariableStore(std::vector<DiskVariable> diskVariables, std::share
 VariableStore::~VariableStore() = default;
 
 void VariableStore::OnEnable() {
-    if (!dialogueManager_ || dialogueComplete_.IsActive())
+    auto manager = dialogueManager_.lock();
+    if (!manager || dialogueComplete_.IsActive())
         return;
-    dialogueComplete_ = dialogueManager_->OnCurrentDialogueComplete([this] { PersistModified(); });
+    dialogueComplete_ = manager->OnCurrentDialogueComplete([this] { PersistModified(); });
 }
 
 void VariableStore::OnDisable() {
@@ -169,8 +171,8 @@ void VariableStore::LoadSavedVariables() {
             boolsInMemory_.emplace(name, value.get<bool>());
         else if (value.is_string())
             stringsInMemory_.emplace(name, value.get<std::string>());
-        else if (value.is_number())
-            floatsInMemory_.emplace(name, static_cast<float>(value.get<double>()));
+        else if (auto number = value.is_number() ? Platform::JsonInput::FloatNumber(value) : std::nullopt)
+            floatsInMemory_.emplace(name, *number); // a number beyond the float range is not a float
         else
             known = false;
         if (!known) {

@@ -72,7 +72,8 @@ private:
     std::map<std::string, std::string> stringsInMemory_;
 
     std::shared_ptr<ISaveData> saveData_;
-    std::shared_ptr<IDialogueManager> dialogueManager_;
+    // Not owned: the manager owns the runner, which owns this store.
+    std::weak_ptr<IDialogueManager> dialogueManager_;
     std::shared_ptr<Telemetry::IBackend> telemetry_;
     Platform::Subscription dialogueComplete_;
     std::shared_ptr<VariableStore*> alive_;

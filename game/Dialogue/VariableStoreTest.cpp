@@ -172,6 +172,19 @@ TEST_F(DialogueVariableStore, LoadSkipsWhatItCannotUseAndKeepsGoing) {
     EXPECT_EQ(save->Variables().count("gone"), 1u); // left in the save data
 }
 
+TEST_F(DialogueVariableStore, ASavedNumberBeyondTheFloatRangeIsNotLoadedAndIsReplacedByTheNextSet) {
+    save->FillFromJson(nlohmann::json::parse(R"({"saveVariables":{"count":1e39,"nickname":"Moss"}})"));
+    auto store = Make();
+    load->Finish();
+    EXPECT_FALSE(store->Contains("$count"));
+    EXPECT_TRUE(store->Contains("$nickname"));
+    ASSERT_EQ(telemetry->messages.size(), 1u);
+    EXPECT_EQ(telemetry->messages[0].message, "Unknown type for variable count");
+    store->SetValue("$count", 3.0f);
+    manager->complete.Invoke();
+    EXPECT_EQ(save->Variables().at("count"), 3.0);
+}
+
 TEST_F(DialogueVariableStore, OneVariableSavedUnderAnotherTypeDoesNotStopTheOthers) {
     save->FillFromJson(nlohmann::json::parse(R"({"saveVariables":{"count":"three"}})"));
     auto store = Make(); // the local load is not done, so the saved text is not in memory

@@ -13,8 +13,18 @@ using Platform::Core::Random;
 
 namespace {
 
+// Whether the character has the symbol and the subscript given as a number, read from its pool word.
+bool Is(const RuleCharacter& c, char symbol, uint32_t subscript, std::string_view text) {
+    const uint32_t word = CharacterPool::Word(c.PoolIndex());
+    if (static_cast<char>(word & CharacterPool::SymbolMask) != symbol)
+        return false;
+    if (CharacterPool::HasExtra(word))
+        return CharacterPool::ExtraOf(word).subscript == text;
+    return (word >> CharacterPool::PayloadShift) == subscript;
+}
+
 bool IsRootVine(const RuleCharacter& c) {
-    return c.Character() == 'V' && c.Subscript() == std::string_view("0");
+    return Is(c, 'V', 0, "0");
 }
 
 void ValidateConfig(const PlantConfig& config) {
@@ -38,6 +48,7 @@ LSystemGeneration::LSystemGeneration(const Plant& plant, std::shared_ptr<const P
         throw std::invalid_argument("A plant needs its configuration and rules to grow");
     ValidateConfig(*config_);
     rules_ = LSystemRuleInterpreter::LoadRules(*ruleData_);
+    LSystemRuleInterpreter::CheckStemSubscripts(*ruleData_, rules_);
 }
 
 LSystemGeneration::Snapshot LSystemGeneration::TakeSnapshot() const {
@@ -68,8 +79,9 @@ bool LSystemGeneration::GeneratePlantParts(const LSystemText& previous, LSystemT
     bool failed = false;
 
     for (size_t i = 0; i < currentString_.size() && rootCount <= totalVines; ++i) {
-        const RuleCharacterPtr c = currentString_[i];
-        switch (c->Character()) {
+        // A reference: a step that makes a new character puts it in place of this one.
+        const RuleCharacterPtr& c = currentString_[i];
+        switch (c.Symbol()) {
         case '+':
         case '-': {
             const RuleCharacter* next = i + 1 < currentString_.size() ? currentString_[i + 1].get() : nullptr;
@@ -325,7 +337,7 @@ void LSystemGeneration::GenerateLeaf(const LSystemState& state, const RuleCharac
 void LSystemGeneration::CheckPlantFullyGrown() {
     bool leavesGrown = true;
     for (const auto& c : currentString_) {
-        if (c->Character() == 'L' && !(c->Subscript() == std::string_view("3"))) {
+        if (c.Symbol() == 'L' && !Is(*c, 'L', 3, "3")) {
             leavesGrown = false;
             break;
         }

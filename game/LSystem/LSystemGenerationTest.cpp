@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -271,5 +274,57 @@ TEST(LSystemGeneration, TheTurtleCarriesOverBetweenWalks) {
     ASSERT_TRUE(e.Grow(Text("V2")));
     EXPECT_NEAR(Branch(e.components, 0).StartPositionY, 1, 1e-5);
 }
+
+// Stems grow by their subscript read as a number: rule data that can give a stem any other subscript
+// (which would read as the smallest integer and make a stem hundreds of millions of units long) is
+// refused when the engine is made, naming the rule.
+struct StemRuleCase {
+    const char* name;
+    std::vector<RuleConfiguration> rules;
+    const char* refusedRule; // null when the rules are sound
+};
+
+void PrintTo(const StemRuleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StemSubscriptCheck : public ::testing::TestWithParam<StemRuleCase> {};
+
+TEST_P(StemSubscriptCheck, RefusesRulesThatMakeAStemSubscriptThatIsNotANumber) {
+    const auto& c = GetParam();
+    auto config = std::make_shared<const PlantConfig>(ExactConfig());
+    ConfigPlant plant(*config);
+    auto rules = std::make_shared<const PlantRules>(PlantRules{c.rules});
+    if (!c.refusedRule) {
+        EXPECT_NO_THROW(LSystemGeneration(plant, config, rules, {}, 0, false));
+        return;
+    }
+    try {
+        LSystemGeneration engine(plant, config, rules, {}, 0, false);
+        FAIL() << "the rules were accepted";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find("Rule \"" + std::string(c.refusedRule) + "\""),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LSystemGeneration, StemSubscriptCheck,
+    ::testing::Values(
+        StemRuleCase{
+            "ShippedStemGrowth", {{"S", "n<=2", {}, {"Sn+1"}}, {"G", "", {}, {"[+S1L1]G"}}}, nullptr},
+        StemRuleCase{
+            "AnyStemWhenEveryStemHasANumber", {{"Sn", "", {}, {"Sn+1"}}, {"G", "", {}, {"S1G"}}}, nullptr},
+        StemRuleCase{"StemKeptAsMatched", {{"S", "n<=2", {}, {"[S1]Sn"}}}, nullptr},
+        StemRuleCase{"StemNSubscriptInAnotherSymbolsRule", {{"L", "", {}, {"L1Sn+1"}}}, "L"},
+        StemRuleCase{"StemNSubscriptInOneStochasticChoice", {{"G1", "", {0.5f, 0.5f}, {"S1", "Sn"}}}, "G1"},
+        StemRuleCase{
+            "AnyStemWhileABareStemIsWritten", {{"Sn", "", {}, {"Sn+1"}}, {"G", "", {}, {"[+S]G"}}}, "Sn"},
+        StemRuleCase{"StemWithoutSubscriptMatched", {{"S", "", {}, {"Sn+1"}}}, "S"},
+        StemRuleCase{"ConditionReachingTheSmallestInteger", {{"S", "-2147483648<=n<=2", {}, {"Sn+1"}}}, "S"},
+        StemRuleCase{"NPlusSomethingNotANumber", {{"S", "n<=2", {}, {"Sn+1V0"}}}, "S"},
+        StemRuleCase{"DigitsBeyondTheIntegerRange", {{"G", "", {}, {"S99999999999"}}}, "G"}),
+    [](const ::testing::TestParamInfo<StemRuleCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -3,8 +3,10 @@
 #include "game/LSystem/HangingLeaf.h"
 #include "game/LSystem/LSystemPlant.h"
 #include "game/LSystem/StraightBranch.h"
+#include "platform/Core/JsonInput.h"
 
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -15,7 +17,10 @@ namespace LSystemPlantJson {
 namespace {
 
 // A float as the shortest decimal that reads back as the same float ("0.3", not 0.30000001192092896).
+// Infinity or NaN is refused: the classic layout would write it as text that no later load accepts.
 json Float(float f) {
+    if (!std::isfinite(f))
+        throw std::invalid_argument("Plant record: a number that is not finite cannot be written");
     char buf[32];
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
     if (ec != std::errc())
@@ -59,9 +64,9 @@ std::string_view BranchTypeName(TypeOfStraightBranch t) {
 template <typename E, typename NameOf>
 E ReadEnum(const json& j, NameOf nameOf, std::initializer_list<E> values, const char* what) {
     if (j.is_number_integer()) {
-        const int v = j.get<int>();
+        const auto v = Platform::JsonInput::WholeNumber<int>(j);
         for (E e : values)
-            if (static_cast<int>(e) == v)
+            if (v && static_cast<int>(e) == *v)
                 return e;
     } else if (j.is_string()) {
         const auto& text = j.get_ref<const std::string&>();
@@ -77,12 +82,9 @@ E ReadEnum(const json& j, NameOf nameOf, std::initializer_list<E> values, const 
 class Writer {
 public:
     // The id of an object already written, or a new id to write with it.
-    std::pair<std::string, bool> IdFor(const void* object) {
-        auto [it, added] = ids_.try_emplace(object, std::to_string(next_));
-        if (added)
-            ++next_;
-        return {it->second, !added};
-    }
+    std::pair<std::string, bool> IdFor(const void* object) { return IdIn(ids_, object); }
+    // Characters are known by their pool index (their handles are not their address).
+    std::pair<std::string, bool> IdFor(const RuleCharacterPtr& c) { return IdIn(characterIds_, c.Index()); }
 
     json Component(const std::shared_ptr<IPlantComponent>& c) {
         if (!c)
@@ -122,7 +124,7 @@ public:
     json Character(const RuleCharacterPtr& c) {
         if (!c)
             return nullptr;
-        auto [id, seen] = IdFor(c.get());
+        auto [id, seen] = IdFor(c);
         if (seen)
             return json{{"$ref", id}};
         json j = json::object();
@@ -150,7 +152,16 @@ public:
     }
 
 private:
+    template <typename Map, typename Key>
+    std::pair<std::string, bool> IdIn(Map& ids, const Key& key) {
+        auto [it, added] = ids.try_emplace(key, std::to_string(next_));
+        if (added)
+            ++next_;
+        return {it->second, !added};
+    }
+
     std::unordered_map<const void*, std::string> ids_;
+    std::unordered_map<CharacterPool::Index, std::string> characterIds_;
     int next_ = 1;
 };
 
@@ -263,7 +274,10 @@ public:
             return 0;
         if (!it->is_number())
             Fail(std::string(key) + " is not a number");
-        return static_cast<float>(it->get<double>());
+        auto value = Platform::JsonInput::FloatNumber(*it);
+        if (!value)
+            Fail(std::string(key) + " is outside the float range");
+        return *value;
     }
     static int IntOf(const json& node, const char* key, int absent) {
         auto it = node.find(key);
@@ -271,7 +285,10 @@ public:
             return absent;
         if (!it->is_number_integer())
             Fail(std::string(key) + " is not a whole number");
-        return it->get<int>();
+        auto value = Platform::JsonInput::WholeNumber<int>(*it);
+        if (!value)
+            Fail(std::string(key) + " is outside the int range");
+        return *value;
     }
     static bool BoolOf(const json& node, const char* key) {
         auto it = node.find(key);
@@ -396,9 +413,10 @@ std::unique_ptr<LSystemPlant> FromJson(const json& root) {
     }
     if (auto it = root.find("RootVineAngles"); it != root.end() && it->is_array()) {
         for (const auto& a : *it) {
-            if (!a.is_number())
-                Fail("a root vine angle is not a number");
-            p->RootVineAngles.push_back(static_cast<float>(a.get<double>()));
+            auto angle = Platform::JsonInput::FloatNumber(a);
+            if (!angle)
+                Fail("a root vine angle is not a number in the float range");
+            p->RootVineAngles.push_back(*angle);
         }
     }
     p->CurrentRootIndex = Reader::IntOf(root, "CurrentRootIndex", 0);

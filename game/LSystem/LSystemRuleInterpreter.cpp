@@ -168,3 +168,81 @@ std::vector<Rule> LSystemRuleInterpreter::LoadRules(const PlantRules& rules) {
         out.push_back(LoadRule(config));
     return out;
 }
+
+namespace {
+
+std::vector<const SingleReplacementRule*> ReplacementsOf(const Rule& rule) {
+    std::vector<const SingleReplacementRule*> out;
+    if (const auto* single = dynamic_cast<const SingleReplacementRule*>(rule.ReplacementStrings.get())) {
+        out.push_back(single);
+    } else if (const auto* stochastic =
+                   dynamic_cast<const StochasticReplacementRule*>(rule.ReplacementStrings.get())) {
+        for (const auto& [index, r] : stochastic->Replacement) {
+            if (r)
+                out.push_back(r.get());
+        }
+    }
+    return out;
+}
+
+// Whether the rule only ever matches characters whose subscript reads as a number.
+bool MatchesOnlyNumbers(const Rule& rule, bool bareStemsWritten) {
+    if (const auto* range = dynamic_cast<const ConditionalMatchingChar*>(rule.OriginalChar.get()))
+        return range->SubscriptMin > INT_MIN; // absent, empty and non-numbers read as INT_MIN
+    if (const auto* single = dynamic_cast<const SingleMatchingChar*>(rule.OriginalChar.get())) {
+        const SubscriptText mine = single->OriginalChar->Subscript();
+        if (mine.IsNullOrEmpty())
+            return false;
+        if (mine == std::string_view("n"))
+            return !bareStemsWritten;
+        return LSystemSubscripts::ReadAsInteger(mine) != INT_MIN;
+    }
+    return false;
+}
+
+bool IsWholeNumber(std::string_view text) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+} // namespace
+
+void LSystemRuleInterpreter::CheckStemSubscripts(const PlantRules& data, const std::vector<Rule>& rules) {
+    // A stem written without a subscript is harmless alone, but a rule matching any stem ("Sn") would
+    // then hand it its n-subscript as written.
+    bool bareStemsWritten = false;
+    for (const auto& rule : rules) {
+        for (const auto* r : ReplacementsOf(rule)) {
+            for (const auto& c : r->Replacement)
+                bareStemsWritten = bareStemsWritten || (c->Character() == 'S' && c->Subscript().IsAbsent());
+        }
+    }
+    for (size_t k = 0; k < rules.size() && k < data.Rules.size(); ++k) {
+        const Rule& rule = rules[k];
+        for (const auto* r : ReplacementsOf(rule)) {
+            for (const auto& c : r->Replacement) {
+                if (c->Character() != 'S' || c->Subscript().IsAbsent())
+                    continue;
+                const SubscriptText sub = c->Subscript();
+                const auto text = sub.View();
+                bool sound = false;
+                if (!text.empty() && text.front() == 'n') {
+                    const bool putIn = rule.Symbol() == 'S';
+                    // As the rewriter reads it: "n" itself, or one "+" followed by a whole number.
+                    const auto plus = text.find('+');
+                    const bool form = text == "n" || (plus != std::string_view::npos &&
+                                                      text.find('+', plus + 1) == std::string_view::npos &&
+                                                      IsWholeNumber(text.substr(plus + 1)));
+                    sound = putIn && form && MatchesOnlyNumbers(rule, bareStemsWritten);
+                } else {
+                    sound = LSystemSubscripts::ReadAsInteger(sub) != INT_MIN;
+                }
+                if (!sound)
+                    throw std::invalid_argument(
+                        "Rule \"" + data.Rules[k].RuleCharacter + "\" can give a stem the subscript \"" +
+                        std::string(text) + "\", which is not a number: \"" + r->CharactersToString() + "\"");
+            }
+        }
+    }
+}

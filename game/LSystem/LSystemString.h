@@ -18,6 +18,10 @@ public:
     // One generation: every rule in order rewrites the whole string left by the rule before it.
     static LSystemText GenerateReplacementString(const LSystemText& current, const std::vector<Rule>& rules);
 
+    // At most this many threads rewrite a long string (0: as many as the machine has cores; 1: the
+    // calling thread alone). The result does not depend on it. Main thread only.
+    static void SetThreadLimit(unsigned threads);
+
     void PushState(const LSystemState& state) { States.push_back(state); }
     // The state stored last; the state given when nothing is stored (unbalanced brackets).
     LSystemState PopState(const LSystemState& whenEmpty);

@@ -34,6 +34,28 @@ std::string ShortestFloat(float f) {
 
 } // namespace
 
+Rule::Rule(std::shared_ptr<IMatchingChar> original, std::shared_ptr<IReplacementRule> replacement,
+           char symbol)
+    : OriginalChar(std::move(original)), ReplacementStrings(std::move(replacement)), symbol_(symbol) {
+    if (const auto* single = dynamic_cast<const SingleMatchingChar*>(OriginalChar.get())) {
+        const uint32_t word = single->OriginalChar.Word();
+        if (static_cast<char>(word & CharacterPool::SymbolMask) != symbol_)
+            return; // the matcher never matches: let it say so
+        if (single->OriginalChar->Subscript() == std::string_view("n")) {
+            kind_ = MatchKind::AnySubscript;
+        } else if (!CharacterPool::HasExtra(word)) {
+            kind_ = MatchKind::SamePayload;
+            payload_ = word >> CharacterPool::PayloadShift;
+        }
+    } else if (const auto* range = dynamic_cast<const ConditionalMatchingChar*>(OriginalChar.get())) {
+        if (range->OriginalCharacter->Character() != symbol_)
+            return;
+        kind_ = MatchKind::Range;
+        min_ = range->SubscriptMin;
+        max_ = range->SubscriptMax;
+    }
+}
+
 bool SingleMatchingChar::IsMatching(const RuleCharacter& c) const {
     if (c.Character() != OriginalChar->Character())
         return false;
@@ -82,7 +104,8 @@ const LSystemText& SingleReplacementRule::ReplaceNSubscript(const RuleCharacterP
 
     copy = Replacement;
     auto& slot = copy[static_cast<size_t>(index)];
-    const auto nText = slot->Subscript().View();
+    const SubscriptText nSubscript = slot->Subscript();
+    const auto nText = nSubscript.View();
     if (nText == "n") {
         slot = matched;
         return copy;
@@ -128,15 +151,18 @@ int StochasticReplacementRule::SelectIndex(float r) const {
     return RuleChances.empty() ? -1 : static_cast<int>(RuleChances.size()) - 1;
 }
 
+int StochasticReplacementRule::DrawIndex() const {
+    return SelectIndex(Platform::Core::Random::Range(0.0f, 1.0f));
+}
+
 const LSystemText& StochasticReplacementRule::SelectReplacement(const RuleCharacterPtr& matched,
                                                                 LSystemText& scratch) const {
-    const float r = Platform::Core::Random::Range(0.0f, 1.0f);
-    const auto it = Replacement.find(SelectIndex(r));
-    if (it == Replacement.end() || !it->second) {
+    const SingleReplacementRule* chosen = ReplacementAt(DrawIndex());
+    if (!chosen) {
         scratch.clear();
         return scratch;
     }
-    return it->second->ReplaceNSubscript(matched, scratch);
+    return chosen->ReplaceNSubscript(matched, scratch);
 }
 
 std::string StochasticReplacementRule::ToString() const {

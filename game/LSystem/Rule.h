@@ -9,6 +9,8 @@
 
 #include "game/LSystem/RuleCharacter.h"
 
+#include <climits>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -92,6 +94,13 @@ public:
     // The index a draw r in [0, 1] selects: the first whose running sum of chances is at least r. A draw
     // above the sum (chances summing to a little under 1) selects the last replacement.
     int SelectIndex(float r) const;
+    // One draw from the seeded source, and the index it selects.
+    int DrawIndex() const;
+    // The replacement at index; null when there is none.
+    const SingleReplacementRule* ReplacementAt(int index) const {
+        const auto it = Replacement.find(index);
+        return it == Replacement.end() ? nullptr : it->second.get();
+    }
 
     std::vector<float> RuleChances;
     std::map<int, std::shared_ptr<SingleReplacementRule>> Replacement;
@@ -99,15 +108,35 @@ public:
 
 class Rule {
 public:
-    Rule(std::shared_ptr<IMatchingChar> original, std::shared_ptr<IReplacementRule> replacement, char symbol)
-        : OriginalChar(std::move(original)), ReplacementStrings(std::move(replacement)), symbol_(symbol) {}
+    Rule(std::shared_ptr<IMatchingChar> original, std::shared_ptr<IReplacementRule> replacement, char symbol);
 
     bool Matches(const RuleCharacter& c) const {
         return c.Character() == symbol_ && OriginalChar->IsMatching(c);
     }
-    // Through the handle: most characters are turned away by the symbol the handle carries.
+    // Through the handle: most characters are turned away by the symbol of their word, and the usual
+    // matchers decide on the word alone.
     bool Matches(const RuleCharacterPtr& c) const {
-        return c.Symbol() == symbol_ && OriginalChar->IsMatching(*c);
+        const uint32_t word = c.Word();
+        if (static_cast<char>(word & CharacterPool::SymbolMask) != symbol_)
+            return false;
+        const uint32_t payload = word >> CharacterPool::PayloadShift;
+        switch (kind_) {
+        case MatchKind::AnySubscript:
+            return true;
+        case MatchKind::SamePayload:
+            if (!CharacterPool::HasExtra(word))
+                return payload == payload_;
+            break;
+        case MatchKind::Range:
+            if (payload == CharacterPool::AbsentPayload)
+                return min_ == INT_MIN;
+            if (payload < CharacterPool::ExtraFlag)
+                return static_cast<int64_t>(payload) >= min_ && static_cast<int64_t>(payload) <= max_;
+            break;
+        case MatchKind::Other:
+            break;
+        }
+        return OriginalChar->IsMatching(*c);
     }
     char Symbol() const { return symbol_; }
     std::string ToString() const { return OriginalChar->ToString() + ReplacementStrings->ToString(); }
@@ -116,7 +145,15 @@ public:
     std::shared_ptr<IReplacementRule> ReplacementStrings;
 
 private:
+    // How the matcher decides, read once from it when the rule is made (a rule's matcher is not changed
+    // afterwards): any subscript, a subscript kept in the word equal to payload_, or a number in
+    // [min_, max_]. Anything else asks the matcher.
+    enum class MatchKind : uint8_t { AnySubscript, SamePayload, Range, Other };
     char symbol_; // the matcher's symbol, to turn most characters away without asking the matcher
+    MatchKind kind_ = MatchKind::Other;
+    uint32_t payload_ = 0;
+    int64_t min_ = 0;
+    int64_t max_ = 0;
 };
 
 namespace LSystemSubscripts {

@@ -5,11 +5,18 @@
 // from one generation to the next is the same object in both (its component goes with it), and copying
 // a string copies handles, never characters.
 // LSystemText: an L-system string.
+//
+// Characters come and go by the million while a plant grows, so they live in a pool laid out as arrays
+// (CharacterPool below) and a handle is a 32-bit index into it: no address, and no bits kept in one. A
+// RuleCharacter is the view of one pooled character through its index; it is only ever reached through
+// a handle, which keeps the character alive. Main thread only, like the strings that use it.
 
 #include "game/LSystem/SubscriptText.h"
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,29 +25,153 @@
 class IPlantComponent;
 class RuleCharacterPtr;
 
+namespace CharacterPool {
+
+using Index = uint32_t;
+constexpr Index NoIndex = 0xFFFFFFFFu;
+
+// A character's word: the symbol in the low byte, and above it either the subscript itself (absent, or
+// a short decimal number without leading zeros) or the number of the character's extra record, which
+// holds everything else (a text subscript, a previous subscript, a component).
+constexpr uint32_t SymbolMask = 0xFFu;
+constexpr unsigned PayloadShift = 8;
+constexpr uint32_t AbsentPayload = 0xFFFFFFu;
+constexpr uint32_t ExtraFlag = 0x800000u;      // payloads from here up (but absent) number an extra record
+constexpr uint32_t MaxSmallNumber = 0x7FFFFFu; // payloads below ExtraFlag are numbers
+constexpr uint32_t MaxExtras = AbsentPayload - ExtraFlag;
+
+// An index is a chunk number and a slot in that chunk. Chunks hold up to ChunkSize slots; the first
+// ones are small, so a pool that holds one plant stays small.
+constexpr unsigned ChunkBits = 16;
+constexpr uint32_t ChunkSize = uint32_t{1} << ChunkBits;
+constexpr uint32_t SlotMask = ChunkSize - 1;
+constexpr uint32_t FirstChunkSize = 1024;
+
+// A character's word and its count of handles (0 for a free slot), side by side: whatever touches one
+// touches the other.
+struct Slot {
+    uint32_t word;
+    uint32_t references;
+};
+struct ChunkInfo {
+    uint32_t capacity = 0;
+    uint32_t used = 0; // slots cut so far
+    uint32_t live = 0; // slots in use
+};
+
+struct Extra {
+    SubscriptText subscript;
+    SubscriptText previousSubscript;
+    std::shared_ptr<IPlantComponent> component;
+};
+
+// The pool's tables. Plain pointers and counters, so that they stay usable until the very end of the
+// process whatever the order in which static objects go.
+inline Slot** chunks = nullptr;
+inline ChunkInfo* chunkInfo = nullptr;
+inline uint32_t chunkCount = 0;
+inline std::deque<Extra>* extras = nullptr;
+inline Index currentChunk = NoIndex; // the chunk slots are cut from
+
+inline Slot& SlotOf(Index i) {
+    return chunks[i >> ChunkBits][i & SlotMask];
+}
+inline uint32_t& Word(Index i) {
+    Slot& s = SlotOf(i);
+    assert(s.references != 0 && "a character used after its last handle went");
+    return s.word;
+}
+inline uint32_t& References(Index i) {
+    return SlotOf(i).references;
+}
+inline bool HasExtra(uint32_t word) {
+    const uint32_t payload = word >> PayloadShift;
+    return payload >= ExtraFlag && payload != AbsentPayload;
+}
+inline Extra& ExtraOf(uint32_t word) {
+    return (*extras)[(word >> PayloadShift) - ExtraFlag];
+}
+// The payload for a subscript kept in the word; false when it needs an extra record.
+inline bool PlainPayload(const SubscriptText& s, uint32_t& payload) {
+    if (s.IsAbsent()) {
+        payload = AbsentPayload;
+        return true;
+    }
+    const auto v = s.View();
+    if (v.empty() || v.size() > 7 || (v.size() > 1 && v.front() == '0'))
+        return false;
+    uint32_t n = 0;
+    for (char c : v) {
+        if (c < '0' || c > '9')
+            return false;
+        n = n * 10 + static_cast<uint32_t>(c - '0');
+    }
+    if (n > MaxSmallNumber)
+        return false;
+    payload = n;
+    return true;
+}
+
+// Takes a chunk with room for n more slots as the current one.
+void TakeChunk(uint32_t n);
+// The out-of-line part of freeing a slot: its extra record, and its chunk when that empties.
+void FreeRest(Index i, uint32_t word, bool chunkEmptied);
+// Gives the pool's memory back when no character is alive; false (nothing done) otherwise.
+bool Release();
+
+// n new characters (1 <= n <= FirstChunkSize) in consecutive slots, each with one reference and word 0;
+// the first index.
+inline Index AllocateRun(uint32_t n) {
+    if (currentChunk == NoIndex || chunkInfo[currentChunk].used + n > chunkInfo[currentChunk].capacity)
+        TakeChunk(n);
+    ChunkInfo& info = chunkInfo[currentChunk];
+    const uint32_t slot = info.used;
+    info.used += n;
+    info.live += n;
+    Slot* c = chunks[currentChunk] + slot;
+    for (uint32_t k = 0; k < n; ++k)
+        c[k].references = 1;
+    return (currentChunk << ChunkBits) | slot;
+}
+// Slots reserved at once for a pass that fills them itself (word and one reference each), possibly on
+// several threads: runs of consecutive slots, each a multiple of `unit` long, `count` slots in all.
+struct Run {
+    Index first;
+    uint32_t count;
+};
+// count is a multiple of unit, and unit at most FirstChunkSize.
+void ReserveRuns(uint64_t count, uint32_t unit, std::vector<Run>& runs);
+
+// A new character with its word and one reference.
+inline Index Allocate(uint32_t word) {
+    const Index i = AllocateRun(1);
+    SlotOf(i).word = word;
+    return i;
+}
+// Called when the last handle to i goes.
+inline void Free(Index i) {
+    const uint32_t word = SlotOf(i).word;
+    const bool emptied = --chunkInfo[i >> ChunkBits].live == 0;
+    if (emptied || HasExtra(word))
+        FreeRest(i, word, emptied);
+}
+
+} // namespace CharacterPool
+
 class RuleCharacter {
 public:
-    RuleCharacter() = default;
-    RuleCharacter(char character, SubscriptText subscript)
-        : character_(character), subscript_(std::move(subscript)) {}
-
-    char Character() const { return character_; }
-    const SubscriptText& Subscript() const { return subscript_; }
-    void SetSubscript(SubscriptText s) { subscript_ = std::move(s); }
+    char Character() const {
+        return static_cast<char>(CharacterPool::Word(index_) & CharacterPool::SymbolMask);
+    }
+    SubscriptText Subscript() const;
+    void SetSubscript(SubscriptText s);
     const std::shared_ptr<IPlantComponent>& AssociatedComponent() const {
-        return drawn_ ? drawn_->component : NoComponent();
+        const uint32_t word = CharacterPool::Word(index_);
+        return CharacterPool::HasExtra(word) ? CharacterPool::ExtraOf(word).component : NoComponent();
     }
-    void SetAssociatedComponent(std::shared_ptr<IPlantComponent> c) {
-        if (c || drawn_)
-            MakeDrawn().component = std::move(c);
-    }
-    const SubscriptText& PreviousSubScript() const {
-        return drawn_ ? drawn_->previousSubscript : NoSubscript();
-    }
-    void SetPreviousSubScript(SubscriptText s) {
-        if (!s.IsAbsent() || drawn_)
-            MakeDrawn().previousSubscript = std::move(s);
-    }
+    void SetAssociatedComponent(std::shared_ptr<IPlantComponent> c);
+    SubscriptText PreviousSubScript() const;
+    void SetPreviousSubScript(SubscriptText s);
 
     // Symbol followed by subscript, as logs print a character ("L2").
     std::string ToString() const;
@@ -51,44 +182,40 @@ public:
     // A new character with all four members of c.
     static RuleCharacterPtr DeepCopy(const RuleCharacter& c);
 
-private:
-    static const std::shared_ptr<IPlantComponent>& NoComponent();
-    static const SubscriptText& NoSubscript();
-
-public:
-    // Characters come and go by the million while a plant grows; they are kept in a pool.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* p, std::size_t size) noexcept;
     // Gives the pool's memory back when no character is alive; false (nothing done) otherwise.
-    static bool ReleasePool();
+    static bool ReleasePool() { return CharacterPool::Release(); }
+
+    CharacterPool::Index PoolIndex() const { return index_; }
 
 private:
     friend class RuleCharacterPtr;
-    // What only drawn characters have: most characters of a string never get a component, so these
-    // live apart and are made on first use.
-    struct Drawn {
-        SubscriptText previousSubscript;
-        std::shared_ptr<IPlantComponent> component;
-    };
-    Drawn& MakeDrawn() {
-        if (!drawn_)
-            drawn_ = std::make_unique<Drawn>();
-        return *drawn_;
-    }
+    explicit RuleCharacter(CharacterPool::Index index) : index_(index) {}
+    static const std::shared_ptr<IPlantComponent>& NoComponent();
+    // The character's extra record, made when it has none.
+    CharacterPool::Extra& MakeExtra();
 
-    char character_ = 0;
-    uint32_t references_ = 0; // handles to this object (main thread only, so not atomic)
-    SubscriptText subscript_;
-    std::unique_ptr<Drawn> drawn_;
+    CharacterPool::Index index_;
 };
 
 class RuleCharacterPtr {
 public:
     RuleCharacterPtr() = default;
     RuleCharacterPtr(std::nullptr_t) {}
-    explicit RuleCharacterPtr(RuleCharacter* owned) : bits_(Pack(owned)) { Retain(); }
-    RuleCharacterPtr(const RuleCharacterPtr& o) : bits_(o.bits_) { Retain(); }
-    RuleCharacterPtr(RuleCharacterPtr&& o) noexcept : bits_(std::exchange(o.bits_, 0)) {}
+    // Takes over the one reference a fresh pool character is made with.
+    static RuleCharacterPtr Adopt(CharacterPool::Index index) {
+        RuleCharacterPtr p;
+        p.view_.index_ = index;
+        return p;
+    }
+    // Into an empty handle: takes over the one reference of a fresh pool character.
+    void AdoptInto(CharacterPool::Index index) {
+        assert(view_.index_ == CharacterPool::NoIndex);
+        view_.index_ = index;
+    }
+    RuleCharacterPtr(const RuleCharacterPtr& o) : view_(o.view_) { Retain(); }
+    RuleCharacterPtr(RuleCharacterPtr&& o) noexcept : view_(o.view_) {
+        o.view_.index_ = CharacterPool::NoIndex;
+    }
     RuleCharacterPtr& operator=(const RuleCharacterPtr& o) {
         RuleCharacterPtr copy(o);
         swap(copy);
@@ -101,45 +228,31 @@ public:
     }
     ~RuleCharacterPtr() { ReleaseRef(); }
 
-    RuleCharacter* get() const { return reinterpret_cast<RuleCharacter*>(bits_ & AddressMask); }
-    RuleCharacter& operator*() const { return *get(); }
-    RuleCharacter* operator->() const { return get(); }
-    explicit operator bool() const { return bits_ != 0; }
-    // The character's symbol, read from the handle itself: a rule can pass over the characters it does
-    // not rewrite without touching them.
-    char Symbol() const {
-        const auto tag = static_cast<char>(bits_ >> SymbolShift);
-        return tag != 0 ? tag : get()->Character();
-    }
-    void swap(RuleCharacterPtr& o) noexcept { std::swap(bits_, o.bits_); }
+    // The view lives in the handle: valid while the handle is.
+    RuleCharacter* get() const { return view_.index_ == CharacterPool::NoIndex ? nullptr : &view_; }
+    RuleCharacter& operator*() const { return view_; }
+    RuleCharacter* operator->() const { return &view_; }
+    explicit operator bool() const { return view_.index_ != CharacterPool::NoIndex; }
+    CharacterPool::Index Index() const { return view_.index_; }
+    // The character's word (symbol and subscript or extra record), for the rewriter's fast paths.
+    uint32_t Word() const { return CharacterPool::Word(view_.index_); }
+    char Symbol() const { return static_cast<char>(Word() & CharacterPool::SymbolMask); }
+    void swap(RuleCharacterPtr& o) noexcept { std::swap(view_.index_, o.view_.index_); }
     friend bool operator==(const RuleCharacterPtr& a, const RuleCharacterPtr& b) {
-        return a.get() == b.get();
+        return a.Index() == b.Index();
     }
 
 private:
-    // The symbol rides in the top byte, which addresses of this process never use; an address that
-    // did would simply go without it.
-    static constexpr unsigned SymbolShift = 56;
-    static constexpr uintptr_t AddressMask = (uintptr_t{1} << SymbolShift) - 1;
-    static uintptr_t Pack(RuleCharacter* p) {
-        const auto address = reinterpret_cast<uintptr_t>(p);
-        if (!p || (address & ~AddressMask) != 0)
-            return address;
-        return address | (uintptr_t{static_cast<unsigned char>(p->Character())} << SymbolShift);
-    }
     void Retain() {
-        if (bits_)
-            ++get()->references_;
+        if (view_.index_ != CharacterPool::NoIndex)
+            ++CharacterPool::References(view_.index_);
     }
     void ReleaseRef() {
-        if (bits_) {
-            RuleCharacter* p = get();
-            bits_ = 0;
-            if (--p->references_ == 0)
-                delete p;
-        }
+        const CharacterPool::Index i = std::exchange(view_.index_, CharacterPool::NoIndex);
+        if (i != CharacterPool::NoIndex && --CharacterPool::References(i) == 0)
+            CharacterPool::Free(i);
     }
-    uintptr_t bits_ = 0;
+    mutable RuleCharacter view_{CharacterPool::NoIndex};
 };
 
 using LSystemText = std::vector<RuleCharacterPtr>;

@@ -5,20 +5,22 @@
 #include "game/Network/PlayFabServices/KeyFetchers.h"
 #include "game/Network/PlayFabWrappers/DataWrappers.h"
 #include "platform/Core/Console.h"
+#include "platform/Core/JsonInput.h"
 
 namespace Orvane::Tessary::Network {
 
 Model::Json::Value WithoutNullMembers(Model::Json::Value value) {
+    // Members are moved, never copied: each level is handed down once.
     if (value.is_object()) {
         Model::Json::Value out = Model::Json::Value::object();
         for (auto& [key, member] : value.items())
             if (!member.is_null())
-                out[key] = WithoutNullMembers(member);
+                out[key] = WithoutNullMembers(std::move(member));
         return out;
     }
     if (value.is_array())
         for (auto& element : value)
-            element = WithoutNullMembers(element);
+            element = WithoutNullMembers(std::move(element));
     return value;
 }
 
@@ -32,7 +34,7 @@ std::string PlayFabSerializerPlugin::SerializeObject(const Platform::Backend::Js
 Platform::Backend::Json PlayFabSerializerPlugin::DeserializeObject(const std::string& text) {
     if (logEnabled_)
         Platform::Core::Console::Log("Deserializing: " + text);
-    return WithoutNullMembers(Platform::Backend::Json::parse(text));
+    return WithoutNullMembers(Platform::JsonInput::ParseOrdered(text));
 }
 
 PlayFabNetworkInstaller::PlayFabNetworkInstaller() : jsonSerializer_(std::make_shared<JsonSerializer>()) {}

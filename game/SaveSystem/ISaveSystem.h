@@ -48,6 +48,9 @@ public:
     virtual void RecordUpSyncError(std::shared_ptr<UpSyncError> error) = 0;
     virtual Platform::Async::Task<Result<>> DownSyncAndOverwriteLocalData() = 0;
     virtual Platform::Async::Task<Result<RemoteComparisonDetails>> GetSyncRemoteComparisonDetails() = 0;
+    // Why the load ended "Failed": the file and the reason, paths relative to the data folder.
+    // Empty while the load has not failed.
+    virtual std::string LocalLoadFailure() const { return {}; }
 };
 
 const char* NameOf(ISaveSystem::LoadState state);

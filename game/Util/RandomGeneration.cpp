@@ -22,6 +22,12 @@ std::vector<float> RandomGeneration::GenerateRandomSteppedList(float minNo, floa
         Console::Error(fmt::format("Cannot generate random numbers with a step of {}", stepValue));
         return {};
     }
+    // Candidates are counted with a 32-bit index: a range of 2^31 steps or more cannot be counted.
+    if (steps >= 2147483648.0f) {
+        Console::Error(fmt::format("Cannot generate random numbers over {} steps of {}: too many steps",
+                                   steps, stepValue));
+        return {};
+    }
     std::vector<int32_t> candidates;
     for (int32_t i = 0; static_cast<float>(i) <= steps; ++i)
         candidates.push_back(i);

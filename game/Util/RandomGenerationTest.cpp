@@ -72,6 +72,16 @@ TEST(RandomGeneration, SteppedListWithZeroStepEndsWithAnError) {
     EXPECT_EQ(lines.size(), 1u);
 }
 
+TEST(RandomGeneration, SteppedListRefusesARangeTooLongToCount) {
+    // 2^31 steps would take the 32-bit candidate index past its maximum.
+    Console::StartRecording();
+    auto none = RandomGeneration::GenerateRandomSteppedList(0, 2147483648.0f, 1, 1);
+    auto lines = Console::StopRecording();
+    EXPECT_TRUE(none.empty());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, Platform::Core::ConsoleLevel::Error);
+}
+
 TEST(RandomGeneration, SelectZeroOrOneKeepsWithinMaxima) {
     struct Case {
         int zeros, ones, maxZeros, maxOnes;

@@ -111,9 +111,17 @@ public:
     bool hasMinValue = false;
     int32_t minValue = 0;
 
-    void Add(int32_t amount) { RuntimeValue(RuntimeValue() + amount); }
+    // Both wrap around at the ends of the 32-bit range (two's complement), as the stored files'
+    // language does; the result then goes through the minimum like any other write.
+    void Add(int32_t amount) {
+        RuntimeValue(
+            static_cast<int32_t>(static_cast<uint32_t>(RuntimeValue()) + static_cast<uint32_t>(amount)));
+    }
     void Add(const IntObject& other) { Add(other.RuntimeValue()); }
-    void Subtract(int32_t amount) { RuntimeValue(RuntimeValue() - amount); }
+    void Subtract(int32_t amount) {
+        RuntimeValue(
+            static_cast<int32_t>(static_cast<uint32_t>(RuntimeValue()) - static_cast<uint32_t>(amount)));
+    }
     void Subtract(const IntObject& other) { Subtract(other.RuntimeValue()); }
 
 protected:

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +80,26 @@ TEST(IntObject, MinimumClampsAfterTheEqualityTest) {
     IntObject free(0); // no minimum
     free.Subtract(5);
     EXPECT_EQ(free.RuntimeValue(), -5);
+}
+
+TEST(IntObject, AddAndSubtractWrapAtTheEndsOfTheRange) {
+    constexpr int32_t max = std::numeric_limits<int32_t>::max();
+    constexpr int32_t min = std::numeric_limits<int32_t>::min();
+    IntObject value(max);
+    value.Add(1);
+    EXPECT_EQ(value.RuntimeValue(), min);
+    value.Subtract(1);
+    EXPECT_EQ(value.RuntimeValue(), max);
+    value.Add(IntObject(max));
+    EXPECT_EQ(value.RuntimeValue(), -2);
+    value.RuntimeValue(min);
+    value.Subtract(IntObject(max));
+    EXPECT_EQ(value.RuntimeValue(), 1);
+
+    // A wrapped result below the minimum is raised to it, as any other write.
+    IntObject floored(max, true, 0);
+    floored.Add(1);
+    EXPECT_EQ(floored.RuntimeValue(), 0);
 }
 
 TEST(FloatObject, SetAndText) {

@@ -3,6 +3,7 @@
 #include "platform/Async/Scheduler.h"
 #include "platform/Backend/Serializer.h"
 #include "platform/Core/Console.h"
+#include "platform/Core/JsonInput.h"
 #include "platform/Crypto/Random.h"
 #include "platform/Files/Files.h"
 
@@ -69,6 +70,39 @@ struct Session {
     EntityKey Entity;
 };
 
+// A whole number member of the title file, checked against T before it is converted; a value out of
+// range or with a fraction makes the file unreadable.
+template <std::integral T>
+T WholeMember(const Json& j, const char* key, T fallback) {
+    auto it = j.find(key);
+    if (it == j.end())
+        return fallback;
+    auto value = JsonInput::WholeNumber<T>(*it);
+    if (!value)
+        throw std::runtime_error(std::string("the title file's ") + key + " is not a whole number in range");
+    return *value;
+}
+
+template <std::integral T>
+std::map<std::string, T> WholeMap(const Json& j, const char* key) {
+    std::map<std::string, T> out;
+    auto it = j.find(key);
+    if (it == j.end())
+        return out;
+    for (const auto& [name, member] : it->items()) {
+        auto value = JsonInput::WholeNumber<T>(member);
+        if (!value)
+            throw std::runtime_error(std::string("the title file's ") + key + " holds a number out of range");
+        out[name] = *value;
+    }
+    return out;
+}
+
+const Json& MemberOr(const Json& j, const char* key, const Json& fallback) {
+    auto it = j.find(key);
+    return it == j.end() ? fallback : *it;
+}
+
 Json RecordToJson(const UserDataRecord& r) {
     Json j = {{"Value", r.Value}, {"LastUpdated", r.LastUpdated.ToIsoString()}};
     if (r.Permission)
@@ -80,7 +114,7 @@ UserDataRecord RecordFromJson(const Json& j) {
     r.Value = j.value("Value", std::string());
     r.LastUpdated = DateTime::TryParseIso(j.value("LastUpdated", std::string())).value_or(DateTime());
     if (j.contains("Permission"))
-        r.Permission = static_cast<UserDataPermission>(j["Permission"].get<int>());
+        r.Permission = static_cast<UserDataPermission>(WholeMember<int>(j, "Permission", 0));
     return r;
 }
 Json InstanceToJson(const ItemInstance& i) {
@@ -103,9 +137,9 @@ ItemInstance InstanceFromJson(const Json& j) {
     i.CatalogVersion = j.value("CatalogVersion", std::string());
     i.DisplayName = j.value("DisplayName", std::string());
     i.UnitCurrency = j.value("UnitCurrency", std::string());
-    i.UnitPrice = j.value("UnitPrice", 0u);
+    i.UnitPrice = WholeMember<uint32_t>(j, "UnitPrice", 0u);
     if (j.contains("RemainingUses"))
-        i.RemainingUses = j["RemainingUses"].get<int>();
+        i.RemainingUses = WholeMember<int>(j, "RemainingUses", 0);
     if (j.contains("PurchaseDate"))
         i.PurchaseDate = DateTime::TryParseIso(j["PurchaseDate"].get<std::string>());
     return i;
@@ -129,11 +163,11 @@ CatalogItem CatalogFromJson(const Json& j) {
     c.CatalogVersion = j.value("CatalogVersion", std::string());
     c.DisplayName = j.value("DisplayName", std::string());
     if (j.contains("VirtualCurrencyPrices"))
-        c.VirtualCurrencyPrices = j["VirtualCurrencyPrices"].get<std::map<std::string, uint32_t>>();
+        c.VirtualCurrencyPrices = WholeMap<uint32_t>(j, "VirtualCurrencyPrices");
     if (j.contains("CustomData"))
         c.CustomData = j["CustomData"].get<std::string>();
     if (j.contains("ConsumableUsageCount"))
-        c.ConsumableUsageCount = j["ConsumableUsageCount"].get<uint32_t>();
+        c.ConsumableUsageCount = WholeMember<uint32_t>(j, "ConsumableUsageCount", 0u);
     return c;
 }
 
@@ -267,31 +301,30 @@ struct LocalTitle::Data {
     void FromJson(const Json& j) {
         if (j.contains("TitleData"))
             titleData = j["TitleData"].get<std::map<std::string, std::string>>();
-        for (auto& c : j.value("Catalog", Json::array()))
+        // Members are read in place (references), never copied out whole.
+        const Json emptyArray = Json::array(), emptyObject = Json::object();
+        for (auto& c : MemberOr(j, "Catalog", emptyArray))
             catalog.push_back(CatalogFromJson(c));
-        const Json storesJson = j.value("Stores", Json::object());
-        for (auto& [id, list] : storesJson.items()) {
+        for (auto& [id, list] : MemberOr(j, "Stores", emptyObject).items()) {
             auto& items = stores[id];
             for (auto& i : list)
-                items.push_back({i.value("ItemId", std::string()),
-                                 i.value("VirtualCurrencyPrices", std::map<std::string, uint32_t>())});
+                items.push_back(
+                    {i.value("ItemId", std::string()), WholeMap<uint32_t>(i, "VirtualCurrencyPrices")});
         }
-        for (auto& x : j.value("Accounts", Json::array())) {
+        for (auto& x : MemberOr(j, "Accounts", emptyArray)) {
             Account a;
             a.PlayFabId = x.value("PlayFabId", std::string());
             a.EntityId = x.value("EntityId", std::string());
             a.CustomIdHash = x.value("CustomIdHash", std::string());
             a.Created = DateTime::TryParseIso(x.value("Created", std::string())).value_or(DateTime());
             a.Providers = x.value("Providers", std::map<std::string, std::string>());
-            a.DataVersion = x.value("DataVersion", 0u);
-            a.Currency = x.value("Currency", std::map<std::string, int>());
-            const Json userData = x.value("UserData", Json::object());
-            const Json readOnlyData = x.value("ReadOnlyData", Json::object());
-            for (auto& [k, v] : userData.items())
+            a.DataVersion = WholeMember<uint32_t>(x, "DataVersion", 0u);
+            a.Currency = WholeMap<int>(x, "Currency");
+            for (auto& [k, v] : MemberOr(x, "UserData", emptyObject).items())
                 a.UserData[k] = RecordFromJson(v);
-            for (auto& [k, v] : readOnlyData.items())
+            for (auto& [k, v] : MemberOr(x, "ReadOnlyData", emptyObject).items())
                 a.ReadOnlyData[k] = RecordFromJson(v);
-            for (auto& i : x.value("Inventory", Json::array()))
+            for (auto& i : MemberOr(x, "Inventory", emptyArray))
                 a.Inventory.push_back(InstanceFromJson(i));
             if (!a.PlayFabId.empty())
                 accounts.push_back(std::move(a));
@@ -544,7 +577,7 @@ LocalTitle::LocalTitle(Options options) : data_(std::make_shared<Data>()) {
         std::optional<std::string> unreadable;
         if (auto text = Files::ReadAllText(*path)) {
             try {
-                data_->FromJson(Json::parse(*text));
+                data_->FromJson(JsonInput::ParseOrdered(*text));
             } catch (const std::exception& e) {
                 unreadable = e.what();
             }

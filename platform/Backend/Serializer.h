@@ -4,6 +4,7 @@
 // traffic. One plug-in is installed per process (an empty instance name is the default one).
 
 #include "platform/Backend/Types.h"
+#include "platform/Core/JsonInput.h"
 
 #include <memory>
 #include <string>
@@ -21,7 +22,7 @@ public:
 class PlainSerializerPlugin final : public ISerializerPlugin {
 public:
     std::string SerializeObject(const Json& value) override { return value.dump(); }
-    Json DeserializeObject(const std::string& text) override { return Json::parse(text); }
+    Json DeserializeObject(const std::string& text) override { return JsonInput::ParseOrdered(text); }
 };
 
 class PluginManager {

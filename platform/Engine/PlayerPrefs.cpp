@@ -1,6 +1,7 @@
 #include "platform/Engine/PlayerPrefs.h"
 
 #include "platform/Core/Console.h"
+#include "platform/Core/JsonInput.h"
 #include "platform/Files/Files.h"
 
 namespace Platform::Engine {
@@ -10,7 +11,7 @@ PlayerPrefs::PlayerPrefs(std::filesystem::path file) : file_(std::move(file)) {
     if (!text)
         return;
     try {
-        auto parsed = nlohmann::json::parse(*text);
+        auto parsed = JsonInput::Parse(*text);
         if (parsed.is_object())
             values_ = std::move(parsed);
         else
@@ -23,12 +24,16 @@ PlayerPrefs::PlayerPrefs(std::filesystem::path file) : file_(std::move(file)) {
 
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) const {
     auto it = values_.find(key);
-    return it != values_.end() && it->is_number_integer() ? it->get<int>() : defaultValue;
+    if (it == values_.end() || !it->is_number_integer())
+        return defaultValue;
+    return JsonInput::WholeNumber<int>(*it).value_or(defaultValue);
 }
 
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) const {
     auto it = values_.find(key);
-    return it != values_.end() && it->is_number_float() ? it->get<float>() : defaultValue;
+    if (it == values_.end() || !it->is_number_float())
+        return defaultValue;
+    return JsonInput::FloatNumber(*it).value_or(defaultValue);
 }
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) const {

@@ -5,9 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Platform::Files {
@@ -25,37 +24,105 @@ bool FaultFor(const std::filesystem::path& path) {
 } // namespace
 
 std::optional<Bytes> ReadAllBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    // Plain descriptors rather than a stream: a stream reading a folder throws from inside its buffer.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    Bytes bytes;
+    bytes.reserve(static_cast<size_t>(info.st_size));
+    uint8_t buffer[64 * 1024];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    ::close(fd);
     return bytes;
 }
 
 std::optional<std::string> ReadAllText(const std::filesystem::path& path) {
     auto bytes = ReadAllBytes(path);
-    if (!bytes) return std::nullopt;
+    if (!bytes)
+        return std::nullopt;
     return std::string(bytes->begin(), bytes->end());
 }
 
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
     auto name = path.filename().string();
-    return path.parent_path() /
-           ("." + name + "." + std::to_string(::getpid()) + "." + std::to_string(temporaryCounter++) + ".tmp");
+    return path.parent_path() / ("." + name + "." + std::to_string(::getpid()) + "." +
+                                 std::to_string(temporaryCounter++) + ".tmp");
+}
+
+namespace {
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The process id of a name of the form ".name.pid.n.tmp", or none.
+std::optional<std::string_view> TemporaryNamePid(std::string_view name) {
+    constexpr std::string_view suffix = ".tmp";
+    if (name.size() <= suffix.size() + 1 || name.front() != '.' || !name.ends_with(suffix))
+        return std::nullopt;
+    name.remove_suffix(suffix.size());
+    auto counterDot = name.rfind('.');
+    if (counterDot == std::string_view::npos || !AllDigits(name.substr(counterDot + 1)))
+        return std::nullopt;
+    name = name.substr(0, counterDot);
+    auto pidDot = name.rfind('.');
+    if (pidDot == std::string_view::npos || pidDot < 2 || !AllDigits(name.substr(pidDot + 1)))
+        return std::nullopt;
+    return name.substr(pidDot + 1);
+}
+
+} // namespace
+
+size_t RemoveStaleTemporaries(const std::filesystem::path& folder) {
+    const std::string ownPid = std::to_string(::getpid());
+    size_t removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->is_symlink(ec))
+            continue;
+        const std::string name = it->path().filename().string();
+        auto pid = TemporaryNamePid(name);
+        if (!pid || *pid == ownPid)
+            continue;
+        std::error_code removeError;
+        if (std::filesystem::remove(it->path(), removeError))
+            ++removed;
+    }
+    return removed;
 }
 
 void WriteAllBytes(const std::filesystem::path& path, const Bytes& bytes) {
-    if (FaultFor(path)) throw FileError("write failed (injected): " + path.string());
+    if (FaultFor(path))
+        throw FileError("write failed (injected): " + path.string());
     std::error_code ec;
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    if (path.has_parent_path())
+        std::filesystem::create_directories(path.parent_path(), ec);
     auto tmp = TemporaryPathFor(path);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw FileError("cannot create " + tmp.string() + ": " + std::strerror(errno));
+    if (fd < 0)
+        throw FileError("cannot create " + tmp.string() + ": " + std::strerror(errno));
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             int err = errno;
             ::close(fd);
             ::unlink(tmp.c_str());
@@ -87,12 +154,16 @@ bool Exists(const std::filesystem::path& path) {
 
 bool Delete(const std::filesystem::path& path) {
     std::error_code ec;
+    // Files only: an empty folder of the same name is left alone.
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(path, ec)))
+        return false;
     return std::filesystem::remove(path, ec);
 }
 
 void Replace(const std::filesystem::path& from, const std::filesystem::path& to) {
     if (::rename(from.c_str(), to.c_str()) != 0)
-        throw FileError("cannot rename " + from.string() + " to " + to.string() + ": " + std::strerror(errno));
+        throw FileError("cannot rename " + from.string() + " to " + to.string() + ": " +
+                        std::strerror(errno));
 }
 
 void SetWriteFaultForTesting(std::function<bool(const std::filesystem::path&)> fault) {
@@ -101,9 +172,11 @@ void SetWriteFaultForTesting(std::function<bool(const std::filesystem::path&)> f
 }
 
 bool IsPlainFileName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
+    if (name.empty() || name == "." || name == "..")
+        return false;
     for (char c : name)
-        if (c == '/' || c == '\\' || c == '\0') return false;
+        if (c == '/' || c == '\\' || c == '\0')
+            return false;
     return true;
 }
 

@@ -34,8 +34,12 @@ bool Delete(const std::filesystem::path& path);
 // Renames `from` over `to` in one step. Throws FileError on failure.
 void Replace(const std::filesystem::path& from, const std::filesystem::path& to);
 
-// The name a whole-file write uses for its temporary file.
+// The name a whole-file write uses for its temporary file: ".name.pid.n.tmp" beside the file.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path);
+// Deletes the temporary files that writes of other processes (killed before their rename) left in
+// `folder`: only files named exactly as TemporaryPathFor names them, not in subfolders, and never
+// those of this process. Returns how many were deleted. Never throws.
+size_t RemoveStaleTemporaries(const std::filesystem::path& folder);
 
 // Test hook: when set and it returns true for a path, the write of that path fails with FileError
 // before anything reaches the target (as a crash before the rename would). Reset with nullptr.

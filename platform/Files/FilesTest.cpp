@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
@@ -145,3 +146,97 @@ TEST(IsPlainFileNameTest, AcceptsOnlyNamesWithoutFolderParts) {
         EXPECT_EQ(IsPlainFileName(c.name), c.plain);
     }
 }
+
+TEST_F(FilesTest, RemoveStaleTemporariesTakesOnlyOtherProcessesLeftovers) {
+    const std::string own = std::to_string(::getpid());
+    const std::vector<std::string> stale = {".AccountInfo.dat.4242.0.tmp", ".SyncerState.json.meta.1.17.tmp",
+                                            ".x.9.9.tmp"};
+    const std::vector<std::string> kept = {
+        "AccountInfo.dat",                 // a save file
+        "notes.tmp",                       // not hidden
+        ".AccountInfo.dat.4242.tmp",       // no counter
+        ".AccountInfo.dat.42x.0.tmp",      // not a process id
+        ".AccountInfo.dat.4242.0.tmp.bak", // another suffix
+        "..4242.0.tmp",                    // no file name
+        ".PlantSave.dat." + own + ".3.tmp" // a write of this process, maybe in flight
+    };
+    for (const auto& name : stale)
+        WriteAllText(dir / name, "x");
+    for (const auto& name : kept)
+        WriteAllText(dir / name, "x");
+    fs::create_directories(dir / "sub");
+    WriteAllText(dir / "sub" / ".AccountInfo.dat.4242.0.tmp", "x"); // only the folder itself is swept
+
+    EXPECT_EQ(RemoveStaleTemporaries(dir), stale.size());
+    auto expected = kept;
+    expected.push_back("sub");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Entries(dir), expected);
+    EXPECT_TRUE(Exists(dir / "sub" / ".AccountInfo.dat.4242.0.tmp"));
+    EXPECT_EQ(RemoveStaleTemporaries(dir / "missing"), 0u);
+}
+
+namespace {
+
+// Paths that do not lead to a readable file: every read gives nothing, never an exception.
+struct UnreadableCase {
+    const char* name;
+    std::function<fs::path(const fs::path& dir)> make;
+};
+
+const UnreadableCase unreadableCases[] = {
+    {"Missing", [](const fs::path& dir) { return dir / "missing"; }},
+    {"Folder",
+     [](const fs::path& dir) {
+         fs::create_directories(dir / "folder" / "inside");
+         return dir / "folder";
+     }},
+    {"EmptyFolder",
+     [](const fs::path& dir) {
+         fs::create_directories(dir / "empty");
+         return dir / "empty";
+     }},
+    {"DanglingLink",
+     [](const fs::path& dir) {
+         fs::create_symlink(dir / "nowhere", dir / "dangling");
+         return dir / "dangling";
+     }},
+    {"LinkToFolder",
+     [](const fs::path& dir) {
+         fs::create_directories(dir / "target");
+         fs::create_directory_symlink(dir / "target", dir / "link");
+         return dir / "link";
+     }},
+    {"BelowAFile",
+     [](const fs::path& dir) {
+         WriteAllText(dir / "plain", "x");
+         return dir / "plain" / "child";
+     }},
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FilesUnreadableTest : public FilesTest, public ::testing::WithParamInterface<UnreadableCase> {};
+
+} // namespace
+
+TEST_P(FilesUnreadableTest, ReadsAsNothingAndIsNotDeletedAsAFile) {
+    const fs::path path = GetParam().make(dir);
+    std::optional<Bytes> bytes;
+    ASSERT_NO_THROW(bytes = ReadAllBytes(path));
+    EXPECT_FALSE(bytes.has_value());
+    std::optional<std::string> text;
+    ASSERT_NO_THROW(text = ReadAllText(path));
+    EXPECT_FALSE(text.has_value());
+    EXPECT_FALSE(Exists(path));
+    const bool wasFolder = fs::is_directory(fs::symlink_status(path));
+    EXPECT_NO_THROW(Delete(path));
+    EXPECT_EQ(fs::is_directory(fs::symlink_status(path)), wasFolder) << "Delete removes files only";
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, FilesUnreadableTest, ::testing::ValuesIn(unreadableCases),
+                         [](const ::testing::TestParamInfo<UnreadableCase>& info) {
+                             return info.param.name;
+                         });

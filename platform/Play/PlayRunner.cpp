@@ -10,8 +10,12 @@
 #include "platform/Engine/UI/Layout.h"
 #include "platform/Engine/UI/RectTransform.h"
 #include "platform/Engine/UI/Screen.h"
+#include "platform/Engine/UI/ScreenDump.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
+#include "platform/Files/Files.h"
+#include "platform/Render/Image.h"
+#include "platform/Render/ScreenRenderer.h"
 #include "platform/Text/RichText.h"
 #include "platform/Text/Utf8.h"
 
@@ -81,16 +85,6 @@ PlayFailure::PlayFailure(int line, const std::string& reason)
 
 // ---------------------------------------------------------------- elements
 
-std::string Elements::PathOf(const GameObject& object) {
-    std::vector<const GameObject*> chain;
-    for (const GameObject* o = &object; o; o = o->Parent())
-        chain.push_back(o);
-    std::string path;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        path += "/" + (*it)->Name();
-    return path;
-}
-
 std::vector<GameObject*> Elements::All(Engine::Application& app) {
     std::vector<GameObject*> out;
     for (Engine::Scene* scene : app.Scenes().LoadedScenes())
@@ -151,6 +145,16 @@ PlayRunner::PlayRunner(Engine::Application& app, PlayScript script, Hooks hooks)
     : app_(app), script_(std::move(script)), hooks_(std::move(hooks)) {
     if (!hooks_.frame)
         hooks_.frame = [this] { app_.Tick(FrameSeconds); };
+    if (!hooks_.screenshot)
+        hooks_.screenshot = [this](const std::filesystem::path& file) {
+            const auto& screen = UI::Screen::Of(app_);
+            Render::WritePng(file, Render::RenderScreen(app_, static_cast<int>(screen.Width()),
+                                                        static_cast<int>(screen.Height())));
+        };
+    if (!hooks_.dump)
+        hooks_.dump = [this](const std::filesystem::path& file) {
+            Files::WriteAllText(file, UI::ScreenDump(app_));
+        };
     UI::EventSystem::Of(app_); // input is dispatched from the first frame on
 }
 
@@ -241,12 +245,12 @@ void PlayRunner::Step(const PlayStep& step) {
         return;
     case StepKind::Screenshot:
     case StepKind::Dump: {
-        auto& hook = step.kind == StepKind::Screenshot ? hooks_.screenshot : hooks_.dump;
-        if (!hook)
-            throw PlayFailure(step.line, step.kind == StepKind::Screenshot
-                                             ? "this program cannot take screenshots"
-                                             : "this program cannot write screen dumps");
-        hook(script_.Resolve(step.text));
+        const auto file = script_.Resolve(step.text);
+        try {
+            (step.kind == StepKind::Screenshot ? hooks_.screenshot : hooks_.dump)(file);
+        } catch (const std::exception& e) {
+            throw PlayFailure(step.line, "could not write " + file.string() + ": " + e.what());
+        }
         return;
     }
     case StepKind::Scene:
@@ -259,7 +263,7 @@ std::vector<GameObject*> PlayRunner::Matching(const std::string& path, bool visi
     std::vector<GameObject*> out;
     const bool full = path.starts_with("/");
     for (GameObject* o : Elements::All(app_)) {
-        if (full ? Elements::PathOf(*o) != path : o->Name() != path)
+        if (full ? UI::HierarchyPath(*o) != path : o->Name() != path)
             continue;
         if (visibleOnly && !Elements::VisibleRect(*o))
             continue;
@@ -278,19 +282,19 @@ GameObject& PlayRunner::Find(const PlayStep& step, bool anyState) {
         auto hidden = Matching(path, false);
         std::string reason = "not found: no visible element named " + Quoted(path);
         if (!hidden.empty())
-            reason += " (hidden: " + Elements::PathOf(*hidden.front()) + ")";
+            reason += " (hidden: " + UI::HierarchyPath(*hidden.front()) + ")";
         throw PlayFailure(step.line, reason);
     }
     if (found.size() > 1) {
         std::string list;
         for (GameObject* o : found)
-            list += (list.empty() ? "" : ", ") + Elements::PathOf(*o);
+            list += (list.empty() ? "" : ", ") + UI::HierarchyPath(*o);
         throw PlayFailure(step.line, "ambiguous: " + Quoted(path) + " names " + std::to_string(found.size()) +
                                          " elements: " + list);
     }
     GameObject& element = *found.front();
     if (!anyState && !Elements::VisibleRect(element))
-        throw PlayFailure(step.line, Elements::PathOf(element) + " is not visible");
+        throw PlayFailure(step.line, UI::HierarchyPath(element) + " is not visible");
     return element;
 }
 
@@ -300,15 +304,15 @@ Vector2 PlayRunner::PressPoint(const PlayStep& step, GameObject& element) {
     // An element above it, or beside it, covers it; the one it sits in is drawn below it (and takes
     // the tap when the element itself takes none).
     if (top && !Inside(*top, element) && !Inside(element, *top))
-        throw PlayFailure(step.line, "covered: " + Elements::PathOf(element) + " is under " +
-                                         Elements::PathOf(*top) + " at " + Point(point));
+        throw PlayFailure(step.line, "covered: " + UI::HierarchyPath(element) + " is under " +
+                                         UI::HierarchyPath(*top) + " at " + Point(point));
     return point;
 }
 
 std::optional<std::string> PlayRunner::TextContaining(const std::string& text) {
     for (auto& [object, shown] : Elements::VisibleTexts(app_))
         if (shown.find(text) != std::string::npos)
-            return Elements::PathOf(*object) + " " + Quoted(shown);
+            return UI::HierarchyPath(*object) + " " + Quoted(shown);
     return std::nullopt;
 }
 
@@ -348,17 +352,17 @@ void PlayRunner::Check(const PlayStep& step) {
                                               : "not found: no element named " + Quoted(step.text));
         for (GameObject* o : all)
             if (Elements::VisibleRect(*o))
-                throw PlayFailure(step.line, Elements::PathOf(*o) + " is visible");
+                throw PlayFailure(step.line, UI::HierarchyPath(*o) + " is visible");
         return;
     }
     case ElementState::Interactable: {
         GameObject& element = Find(step, false);
         auto selectables = element.GetComponents<UI::Selectable>();
         if (selectables.empty())
-            throw PlayFailure(step.line, Elements::PathOf(element) + " is not a control");
+            throw PlayFailure(step.line, UI::HierarchyPath(element) + " is not a control");
         for (auto* s : selectables)
             if (!s->IsInteractable())
-                throw PlayFailure(step.line, Elements::PathOf(element) + " is not interactable");
+                throw PlayFailure(step.line, UI::HierarchyPath(element) + " is not interactable");
         return;
     }
     }

@@ -39,8 +39,6 @@ private:
 };
 
 namespace Elements {
-// "/Root/Child/Element".
-std::string PathOf(const Engine::GameObject& object);
 // Every element (an object with a rect transform under an enabled canvas), in tree order.
 std::vector<Engine::GameObject*> All(Engine::Application& app);
 // The part of the element's rectangle on the screen inside every mask above it, or nothing when it
@@ -60,6 +58,7 @@ public:
         // One frame. Default: a tick of FrameSeconds.
         std::function<void()> frame;
         // Write the picture / the screen dump of the current screen to the file (whole, through Files).
+        // Default: the renderer's picture at the screen's size as a PNG, and the screen dump.
         std::function<void(const std::filesystem::path&)> screenshot;
         std::function<void(const std::filesystem::path&)> dump;
     };

@@ -1,6 +1,7 @@
 #include "platform/Render/Sprite.h"
 
 #include "platform/Media/MediaCatalogue.h"
+#include "platform/Render/SpriteCatalogue.h"
 
 #include <mutex>
 
@@ -10,9 +11,9 @@ namespace {
 std::mutex sourceMutex;
 std::shared_ptr<const ISpriteSource> source;
 
+// The sprites of the shipped asset catalogue.
 const ISpriteSource& DefaultSource() {
-    static const ISpriteSource fallback;
-    return fallback;
+    return *SpriteCatalogue::Shipped();
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // Sprite: a picture by its catalogue key, as a value.
 //
 //   Sprite         key, size in pixels, pixels per unit, pivot, optional pixels (captures)
-//   ISpriteSource  where sizes and pivots of keys come from; the default says 100 x 100 for any key
+//   ISpriteSource  where sizes, pivots and pictures of keys come from; the default is the asset
+//                  catalogue's sprites (SpriteCatalogue), where an unlisted key is 100 x 100
 //   SpriteSheet    the sub-sprites of a sheet key, by index ("visitors_spritesheet")
 
 #include "platform/Core/Vector.h"
@@ -21,7 +22,8 @@ struct Sprite {
     float pixelsPerUnit = 100;
     // The point the sprite is placed by, as shares of its size from the lower-left corner.
     Core::Vector2 pivot{0.5f, 0.5f};
-    // Own pixels, for sprites made at run time (a capture); null for catalogue sprites.
+    // The picture: a catalogue sprite's PNG, or the pixels of a sprite made at run time (a capture);
+    // null for a sprite without one (it draws as its key's placeholder).
     std::shared_ptr<const Image> pixels;
     // For a cell of a sprite sheet: the sheet's key and the cell's index (-1 otherwise).
     std::string sheet;
@@ -42,7 +44,7 @@ struct Sprite {
 class ISpriteSource {
 public:
     virtual ~ISpriteSource() = default;
-    // Size and pivot of a key. The default source: 100 x 100, centred pivot, for any key.
+    // Size and pivot of a key. This base: 100 x 100, centred pivot, no pixels, for any key.
     virtual Sprite Get(const std::string& key) const;
 };
 

@@ -1,10 +1,12 @@
 #include "platform/Yarn/Compiler.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 
 namespace Platform::Yarn {
 
@@ -86,6 +88,42 @@ public:
     }
 
 private:
+    // Parentheses, calls and unary operators are parsed by recursion, and the tree is later walked
+    // and freed by recursion: both stay within this many levels.
+    static constexpr int MaxNesting = 128;
+
+    // One level of parser recursion (an opening parenthesis, a call, a unary operator).
+    class Nested {
+    public:
+        Nested(ExpressionParser& parser, int column) : parser_(parser) {
+            if (parser_.nesting_ >= MaxNesting)
+                parser_.Fail(column, "Expression is nested too deeply");
+            ++parser_.nesting_;
+        }
+        ~Nested() { --parser_.nesting_; }
+        Nested(const Nested&) = delete;
+        Nested& operator=(const Nested&) = delete;
+
+    private:
+        ExpressionParser& parser_;
+    };
+
+    // The height of a node made by this parser (a leaf is 1); a chain of binary operators grows the
+    // tree without recursing, so the height is checked as each node is made.
+    int HeightOf(const Expression* e) const {
+        auto it = heights_.find(e);
+        return it == heights_.end() ? 1 : it->second;
+    }
+    ExpressionPtr Measured(ExpressionPtr e) {
+        int height = 0;
+        for (const auto& operand : e->operands)
+            height = std::max(height, HeightOf(operand.get()));
+        if (++height > MaxNesting)
+            Fail(e->position.column, "Expression is nested too deeply");
+        heights_[e.get()] = height;
+        return e;
+    }
+
     void Tokenize(std::string_view s, int firstColumn) {
         size_t i = 0;
         auto col = [&](size_t at) { return firstColumn + static_cast<int>(at); };
@@ -218,7 +256,7 @@ private:
         e->position = At(op.column);
         e->operands.push_back(std::move(left));
         e->operands.push_back(std::move(right));
-        return e;
+        return Measured(std::move(e));
     }
 
     template <typename Sub>
@@ -242,13 +280,14 @@ private:
 
     ExpressionPtr ParseUnary() {
         if (IsOp({"!", "-"})) {
+            Nested level(*this, Peek().column);
             Token op = Next();
             auto e = std::make_unique<Expression>();
             e->kind = Expression::Kind::Unary;
             e->op = op.text;
             e->position = At(op.column);
             e->operands.push_back(ParseUnary());
-            return e;
+            return Measured(std::move(e));
         }
         return ParsePrimary();
     }
@@ -275,6 +314,7 @@ private:
             if (Peek().kind != Token::Kind::LParen)
                 Fail(e->position.column, "Unknown name '" + e->name +
                                              "' (variables start with '$', functions are called with '()')");
+            Nested level(*this, e->position.column);
             Next();
             if (Peek().kind != Token::Kind::RParen) {
                 for (;;) {
@@ -289,9 +329,10 @@ private:
             if (Peek().kind != Token::Kind::RParen)
                 Fail(Peek().column, "Expected ')' to close the call");
             Next();
-            return e;
+            return Measured(std::move(e));
         }
         case Token::Kind::LParen: {
+            Nested level(*this, t.column);
             Next();
             auto inner = ParseExpression();
             if (Peek().kind != Token::Kind::RParen)
@@ -308,6 +349,8 @@ private:
     const std::string& file_;
     int line_;
     int endColumn_;
+    int nesting_ = 0;
+    std::unordered_map<const Expression*, int> heights_;
     std::vector<Token> tokens_;
     size_t pos_ = 0;
 };

@@ -140,6 +140,11 @@ struct ErrorCase {
     const char* fragment;
 };
 
+// A failing row prints as its name, not as the bytes of the struct.
+void PrintTo(const ErrorCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class YarnCompileErrors : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(YarnCompileErrors, NamesFileLineAndColumn) {

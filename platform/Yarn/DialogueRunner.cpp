@@ -307,6 +307,11 @@ void DialogueRunner::Step() {
                                     : std::fmod(a, b);
             }
         }
+        // Infinity and NaN cannot be kept (nor saved): the script is at fault, the variable keeps its value.
+        if (value.IsNumber() && !std::isfinite(value.AsNumber()))
+            Fail(s.position, s.variable + " would become " +
+                                 (std::isnan(value.AsNumber()) ? "NaN" : "infinite") +
+                                 "; it keeps its value");
         try {
             storage_->SetValue(s.variable, value);
         } catch (const std::exception& e) {

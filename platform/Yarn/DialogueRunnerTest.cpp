@@ -389,5 +389,46 @@ TEST(YarnRunner, StopAndComputedJumps) {
     EXPECT_EQ(r.runner.VisitCount("B"), 1);
 }
 
+// A set that would make a number infinite or NaN fails at its line and leaves the variable as it was.
+struct NonFiniteCase {
+    const char* name;
+    const char* statement;
+};
+
+void PrintTo(const NonFiniteCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class YarnRunnerNonFinite : public ::testing::TestWithParam<NonFiniteCase> {};
+
+TEST_P(YarnRunnerNonFinite, IsAnErrorAtTheLineAndTheVariableKeepsItsValue) {
+    const std::string script =
+        std::string("title: Start\n---\nBefore.\n") + GetParam().statement + "\nAfter.\n===\n";
+    DialogueRunner runner;
+    runner.SetProgram(Compile(SourceFile{"Math.yarn", script}));
+    runner.VariableStorage().SetValue("$x", 4.0f);
+    runner.VariableStorage().SetValue("$zero", 0.0f);
+    try {
+        runner.StartDialogue("Start"); // no line handler: the lines pass at once
+        FAIL() << "the set ran";
+    } catch (const DialogueError& e) {
+        EXPECT_TRUE(std::string(e.what()).starts_with("Math.yarn:4:")) << e.what();
+    }
+    EXPECT_FALSE(runner.IsDialogueRunning());
+    Value x;
+    ASSERT_TRUE(runner.VariableStorage().TryGetValue("$x", ValueRequest::Any, x));
+    EXPECT_EQ(x.AsNumber(), 4.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, YarnRunnerNonFinite,
+    ::testing::Values(NonFiniteCase{"DivideByZero", "<<set $x to 1 / 0>>"},
+                      NonFiniteCase{"DivideAssignByZero", "<<set $x /= $zero>>"},
+                      NonFiniteCase{"ZeroOverZero", "<<set $x to $zero / $zero>>"},
+                      NonFiniteCase{"ModuloByZero", "<<set $x %= $zero>>"},
+                      NonFiniteCase{"Overflow",
+                                    "<<set $x to 3000000000000000000 * 3000000000000000000 * 100>>"}),
+    [](const ::testing::TestParamInfo<NonFiniteCase>& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace Platform::Yarn

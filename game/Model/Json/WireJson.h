@@ -20,7 +20,9 @@
 
 #include "platform/Core/DateTime.h"
 #include "platform/Core/Guid.h"
+#include "platform/Core/JsonInput.h"
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -185,31 +187,14 @@ template <typename T>
 requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct Codec<T> {
     static Value Write(T v) { return v; }
     static void Read(const Value& j, T& v) {
-        if (j.is_number_integer()) {
-            if (j.is_number_unsigned()) {
-                auto u = j.get<uint64_t>();
-                if (u > static_cast<uint64_t>(std::numeric_limits<T>::max()))
-                    throw ReadError("number out of range");
-                v = static_cast<T>(u);
-                return;
-            }
-            auto s = j.get<int64_t>();
-            if (s < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
-                (s > 0 && static_cast<uint64_t>(s) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
-                throw ReadError("number out of range");
-            v = static_cast<T>(s);
-            return;
-        }
-        if (j.is_number_float()) {
-            double d = j.get<double>();
-            if (d != static_cast<double>(static_cast<int64_t>(d)) ||
-                d < static_cast<double>(std::numeric_limits<T>::min()) ||
-                d > static_cast<double>(std::numeric_limits<T>::max()))
-                throw ReadError("expected an integer");
-            v = static_cast<T>(d);
-            return;
-        }
-        throw ReadError("expected an integer");
+        if (!j.is_number())
+            throw ReadError("expected an integer");
+        auto whole = Platform::JsonInput::WholeNumber<T>(j);
+        if (!whole)
+            throw ReadError(j.is_number_float() && std::trunc(j.get<double>()) != j.get<double>()
+                                ? "expected an integer"
+                                : "number out of range");
+        v = *whole;
     }
 };
 
@@ -220,7 +205,10 @@ struct Codec<T> {
     static void Read(const Value& j, T& v) {
         if (!j.is_number())
             throw ReadError("expected a number");
-        v = j.get<T>();
+        auto checked = Platform::JsonInput::FloatingNumber<T>(j);
+        if (!checked)
+            throw ReadError("number out of range");
+        v = *checked;
     }
 };
 

@@ -76,8 +76,9 @@ T ExecuteCloudFunction::ReadReply(const Platform::Backend::ExecuteFunctionResult
     try {
         if (reply.FunctionResult.is_null())
             throw Model::Json::ReadError("the function returned no result");
-        auto text = reply.FunctionResult.dump();
-        return Model::Json::Read<T>(Model::Json::Value::parse(text));
+        if (Platform::JsonInput::IsDeeperThan(reply.FunctionResult))
+            throw Model::Json::ReadError("the function result is nested too deep");
+        return Model::Json::Read<T>(reply.FunctionResult);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -1,5 +1,7 @@
 #include "game/SaveSystem/Classic/ClassicJson.h"
 
+#include "platform/Core/JsonInput.h"
+
 #include <charconv>
 #include <cstdio>
 
@@ -137,7 +139,7 @@ nlohmann::json Parse(std::string_view text) {
         }
     }
     try {
-        return nlohmann::json::parse(normalised);
+        return Platform::JsonInput::Parse(normalised);
     } catch (const nlohmann::json::parse_error& e) {
         // The parser quotes the text it stopped in ("last read: '...'"), which for a damaged account
         // file can be the custom id. The message is logged, so it keeps only where and why.

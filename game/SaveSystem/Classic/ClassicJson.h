@@ -21,6 +21,7 @@
 // std::array<T, N>, std::shared_ptr<T> (null, "$type", "$id"/"$ref") and nested records.
 #include "platform/Core/DateTime.h"
 #include "platform/Core/Guid.h"
+#include "platform/Core/JsonInput.h"
 
 #include <nlohmann/json.hpp>
 
@@ -358,7 +359,11 @@ void ClassicJsonReader::ReadValue(const nlohmann::json& json, T& value, std::str
         value = json.get<bool>();
     } else if constexpr (std::is_floating_point_v<T>) {
         if (json.is_number()) {
-            value = static_cast<T>(json.get<double>());
+            // Checked before narrowing: a number beyond the float range is refused, never infinity.
+            auto number = Platform::JsonInput::FloatingNumber<T>(json);
+            if (!number)
+                Fail(path, "number out of range");
+            value = *number;
         } else if (json.is_string()) {
             const auto& s = json.get_ref<const std::string&>();
             if (s == "NaN")

@@ -200,7 +200,8 @@ TEST(ClassicJson, ValuesThatDoNotFitTheMemberAreErrors) {
         R"({"Flag":"true"})",      R"({"Flag":null})",        R"({"Count":1.5})",
         R"({"Count":2147483648})", R"({"Big":-1})",           R"({"Name":5})",
         R"({"Weather":"Sunny"})",  R"({"When":"yesterday"})", R"({"Leaves":{"Size":1}})",
-        R"({"Triple":[1,2]})",     R"({"Single":[1]})",
+        R"({"Triple":[1,2]})",     R"({"Single":[1]})",       R"({"Level":1e39})",
+        R"({"Level":-1e39})",
     };
     for (const char* json : cases) {
         Sample s;

@@ -11,6 +11,7 @@ struct State {
     std::mutex mutex;
     std::vector<std::string> files;
     bool pendingAccountMark = false;
+    std::function<void()> accountMarker;
 };
 State& Shared() {
     static State s;
@@ -20,11 +21,22 @@ State& Shared() {
 
 void DamagedClassicFiles::Report(std::string_view fileName, bool marksAccount) {
     auto& s = Shared();
+    std::function<void()> marker;
+    {
+        std::lock_guard lock(s.mutex);
+        if (std::find(s.files.begin(), s.files.end(), fileName) == s.files.end())
+            s.files.emplace_back(fileName);
+        if (marksAccount && !(marker = s.accountMarker))
+            s.pendingAccountMark = true;
+    }
+    if (marker)
+        marker(); // saves the account record: outside the lock
+}
+
+void DamagedClassicFiles::SetAccountMarker(std::function<void()> marker) {
+    auto& s = Shared();
     std::lock_guard lock(s.mutex);
-    if (std::find(s.files.begin(), s.files.end(), fileName) == s.files.end())
-        s.files.emplace_back(fileName);
-    if (marksAccount)
-        s.pendingAccountMark = true;
+    s.accountMarker = std::move(marker);
 }
 
 bool DamagedClassicFiles::Contains(std::string_view fileName) {

@@ -6,6 +6,7 @@
 // it would find only healthy files; this list is what lets it still report the damage and offer the
 // restore. A file leaves the list when it is written from a backup, and the whole list is cleared by a
 // successful restore.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,9 @@ public:
     static std::vector<std::string> All();
     // True once after a Report with marksAccount that no account record has taken yet.
     static bool TakePendingAccountMark();
+    // The loaded account record's way to set its flag: while one is set, a Report with marksAccount
+    // calls it at once (damage found after the account record was loaded). Empty to unset.
+    static void SetAccountMarker(std::function<void()> marker);
     static void Forget(std::string_view fileName);
     static void Clear();
 };

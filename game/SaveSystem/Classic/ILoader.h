@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 // ILoader: the classic side of the newer save layer's start-up load.
 namespace Orvane::Tessary::SaveSystem::Storage {
 class ILocalData; // a save object the newer layer's loader can read
@@ -14,6 +16,8 @@ public:
     virtual void Load(Storage::ILocalData& localData) = 0;
     // True when a damaged classic file was found.
     virtual bool CheckClassicFilesForCorruption() = 0;
+    // The name of the damaged file the last check found, when the loader knows it.
+    virtual std::string DamagedFileFound() const { return {}; }
 };
 
 } // namespace Orvane::Tessary::SaveSystem::Classic

@@ -325,8 +325,9 @@ private:
         case Record::BinaryLibrary:
             I32();
             String();
-            // A library record precedes the record that uses it.
-            return ReadValueRecord(depth);
+            // A library record precedes the record that uses it. It counts as a level, so a run of
+            // library records cannot recurse past the guard.
+            return ReadValueRecord(depth + 1);
         case Record::ClassWithMembersAndTypes:
         case Record::SystemClassWithMembersAndTypes: {
             auto layout = std::make_shared<ClassLayout>();

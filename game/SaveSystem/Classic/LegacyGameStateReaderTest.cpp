@@ -315,6 +315,22 @@ TEST(LegacyGameStateReader, CutOrMalformedStreamsAreErrorsNeverCrashes) {
     EXPECT_THROW(LegacyGameStateReader::Read(other.Build()), BinaryFormatError);
 }
 
+TEST(LegacyGameStateReader, LibraryRecordsCountTowardsTheNestingGuard) {
+    // Each library record read before a value is one level: a long run of them is refused, not
+    // followed down the stack.
+    StreamBuilder s;
+    s.Header(1).BinaryLibrary(2, "Game").Class(1, "GameState", {{"child", 2, 0, ""}});
+    for (int32_t i = 0; i < 100000; ++i)
+        s.BinaryLibrary(3 + i, "L");
+    s.Null().End();
+    try {
+        LegacyGameStateReader::Read(s.Build());
+        FAIL() << "read";
+    } catch (const BinaryFormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("nested too deeply"), std::string::npos) << e.what();
+    }
+}
+
 class Upgrade : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -79,15 +79,34 @@ bool Loader::IsFileDamaged(const std::filesystem::path& path, bool isJson) {
 
 bool Loader::CheckClassicFilesForCorruption() {
     const std::filesystem::path folder = dataFolder_ ? dataFolder_() : std::filesystem::path();
+    damagedFileFound_.clear();
     for (const auto& file : InUseClassicSaveFiles()) {
+        damagedFileFound_ = file.Name;
         // Damage the classic loaders met earlier in this run counts even when they have since written
         // defaults over the file.
         if (DamagedClassicFiles::Contains(file.Name))
             return true;
         if (IsFileDamaged(folder / file.Name, file.IsJson))
             return true;
+        // Damage found in an earlier run that no restore has cleared yet (the player quit at the
+        // restore offer): the damaged file has been rewritten with defaults since.
+        if (file.Name == std::string_view(AccountFileName) && AccountRemembersDamage(folder / file.Name))
+            return true;
     }
+    damagedFileFound_.clear();
     return false;
+}
+
+bool Loader::AccountRemembersDamage(const std::filesystem::path& path) {
+    if (!Platform::Files::Exists(path))
+        return false;
+    try {
+        auto record = ClassicJson::Parse(ClassicCipher::DecryptFileText(path));
+        auto flag = record.is_object() ? record.find("AreSaveFilesCorrupted") : record.end();
+        return record.is_object() && flag != record.end() && flag->is_boolean() && flag->get<bool>();
+    } catch (const std::exception&) {
+        return true;
+    }
 }
 
 } // namespace Orvane::Tessary::SaveSystem::Classic

@@ -37,11 +37,16 @@ public:
 
     // True when the file at the path is damaged by the check's rule: it does not decrypt, decrypts to
     // empty text, or (for a JSON file) is not JSON. A missing file is not damaged.
+    std::string DamagedFileFound() const override { return damagedFileFound_; }
     static bool IsFileDamaged(const std::filesystem::path& path, bool isJson);
+    // True when the account record at `path` holds `AreSaveFilesCorrupted` true.
+    static bool AccountRemembersDamage(const std::filesystem::path& path);
+    static constexpr const char* AccountFileName = "AccountInfo.dat";
 
 private:
     DataFolder dataFolder_;
     ClassicContextReader reader_;
+    std::string damagedFileFound_;
 };
 
 } // namespace Orvane::Tessary::SaveSystem::Classic

@@ -71,6 +71,16 @@ TEST(ClassicLoader, CorruptionCheckFindsEachKindOfDamage) {
              ClassicCipherSettings::ResetToBuildDefaults();
          },
          true},
+        {"account record that remembers damage", "AccountInfo.dat",
+         [](const ScopedDataFolder& f, const char* n) {
+             f.WriteClassic(n, R"({"CustomID":"a","AreSaveFilesCorrupted":true})");
+         },
+         true},
+        {"account record without remembered damage", "AccountInfo.dat",
+         [](const ScopedDataFolder& f, const char* n) {
+             f.WriteClassic(n, R"({"CustomID":"a","AreSaveFilesCorrupted":false})");
+         },
+         false},
         {"unused names are not checked", "GameState.dat",
          [](const ScopedDataFolder& f, const char* n) {
              f.WriteRaw(n, {1, 2, 3});

@@ -244,6 +244,8 @@ const std::vector<std::string>& SaveAndLoadData::WipedFileNames() {
 void SaveAndLoadData::DeleteGameState() {
     for (const auto& name : WipedFileNames())
         Platform::Files::Delete(GetPathForFile(name));
+    // Temporaries of writes killed before their rename may hold copies of these files.
+    Platform::Files::RemoveStaleTemporaries(DataFolder());
     // The damaged files are gone with the rest.
     DamagedClassicFiles::Clear();
 }

@@ -349,7 +349,10 @@ TEST(SaveAndLoadData, AccountWipeDeletesEveryClassicFileOfThePlayer) {
     folder.WriteClassic("Rivivi.json", "{}");
     folder.WriteClassic("Woodlands.json", "{}");
     DamagedClassicFiles::Report("Inventory.dat");
+    // What a killed write of an earlier run left: an encrypted copy of the account record.
+    folder.WriteClassic(".AccountInfo.dat.4242.7.tmp", "{}");
     SaveAndLoadData::DeleteGameState();
+    EXPECT_FALSE(folder.Has(".AccountInfo.dat.4242.7.tmp"));
     EXPECT_EQ(SaveAndLoadData::WipedFileNames().size(), 17u);
     for (const auto& name : SaveAndLoadData::WipedFileNames())
         EXPECT_FALSE(folder.Has(name)) << name;
@@ -381,9 +384,14 @@ TEST(SaveAndLoadData, RestoredFileIsWrittenFromPlainTextAndNoLongerCountsAsDamag
     EXPECT_FALSE(StartupCheck(folder).CheckClassicFilesForCorruption());
     EXPECT_FALSE(SaveAndLoadData::LoadGameAccountInfo().AreSaveFilesCorrupted);
 
-    for (const char* bad : {"../AccountInfo.dat", "sub/NPC.dat", "/tmp/x.dat", "..", ""}) {
+    // Only the classic save files: never another file of the data folder, nor one outside it.
+    for (const char* bad : {"../AccountInfo.dat", "sub/NPC.dat", "/tmp/x.dat", "..", "", "LocalTitle.json",
+                            "PlayerPrefs.json", "Config.json", "TestNotes.json.meta", "GameState.dat"}) {
         EXPECT_THROW(ServerSyncAndRestoreHelper::SaveIndividualFileData(bad, "{}"), std::invalid_argument)
             << bad;
+        if (Platform::Files::IsPlainFileName(bad)) {
+            EXPECT_FALSE(std::filesystem::exists(folder.Path() / bad)) << bad;
+        }
     }
     EXPECT_FALSE(std::filesystem::exists(folder.Path().parent_path() / "AccountInfo.dat"));
 }

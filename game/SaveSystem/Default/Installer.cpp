@@ -64,16 +64,13 @@ void Installer::InstallBindings(Container& container) {
             [loader](Storage::ILocalData& data) { Loader::LoadWithClassicContext(*loader, data); });
     });
     container.Bind<Saver, ISaver>().FromMethod<Saver>([objects](Container& c) {
-        std::shared_ptr<Platform::Core::IClock> clock = c.TryResolve<Platform::Core::IClock>();
-        if (!clock)
-            clock = std::make_shared<Platform::Core::SystemClock>();
         std::shared_ptr<IApplicationEvents> application = c.TryResolve<IApplicationEvents>();
         if (!application) {
             if (auto* running = Platform::Engine::Application::TryCurrent())
                 application = std::make_shared<EngineApplicationEvents>(*running);
         }
         return std::make_shared<Saver>(c.Resolve<Telemetry::IBackend>(),
-                                       c.Resolve<Encryption::ICipherFactory>(), clock, objects, application,
+                                       c.Resolve<Encryption::ICipherFactory>(), nullptr, objects, application,
                                        c.TryResolve<Network::AccountManager::IManager>());
     });
     container.Bind<Interface, ISaveSystem>()

@@ -1,5 +1,6 @@
 #include "game/SaveSystem/Default/Interface.h"
 
+#include "game/SaveSystem/Constants.h"
 #include "game/SaveSystem/Errors.h"
 #include "game/SaveSystem/LocalFileJsonData.h"
 #include "game/SaveSystem/TypeName.h"
@@ -11,6 +12,27 @@
 namespace Orvane::Tessary::SaveSystem::Default {
 
 using Telemetry::LogLevel;
+
+namespace {
+
+// Failure texts leave the load: they name files by their place in the data folder, never by an
+// absolute path (it holds the user's home folder).
+std::string RelativeToDataFolder(std::string text) {
+    const std::string folder = Constants::PersistentDataPath().string();
+    if (folder.empty())
+        return text;
+    for (const std::string& prefix : {folder + "/", folder}) {
+        for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at))
+            text.erase(at, prefix.size());
+    }
+    return text;
+}
+
+std::string Describe(const std::exception_ptr& error) {
+    return RelativeToDataFolder(Platform::Async::DescribeException(error));
+}
+
+} // namespace
 
 Interface::Interface(std::shared_ptr<Saver> saver, std::shared_ptr<ISyncer> syncer,
                      std::shared_ptr<ILoader> loader, std::shared_ptr<Classic::ILoader> classicLoader,
@@ -51,12 +73,14 @@ void Interface::InitialLoad() {
     try {
         if (classicLoader_ && classicLoader_->CheckClassicFilesForCorruption()) {
             telemetry_->LogMessage("Found data corruption in classic files, aborting load!", LogLevel::Fatal);
-            Fail();
+            auto file = classicLoader_->DamagedFileFound();
+            Fail(file.empty() ? "a classic save file is damaged"
+                              : "the classic save file " + file + " is damaged");
             return;
         }
     } catch (...) {
         telemetry_->LogException(std::current_exception());
-        Fail();
+        Fail("the check of the classic save files failed: " + Describe(std::current_exception()));
         return;
     }
 
@@ -74,7 +98,7 @@ void Interface::InitialLoad() {
         telemetry_->AddBreadCrumb("Failed reflect, load and migrate process!", std::string(TelemetryCategory),
                                   LogLevel::Info);
         telemetry_->LogException(std::current_exception());
-        Fail();
+        Fail("reading the save data failed: " + Describe(std::current_exception()));
         return;
     }
 
@@ -91,7 +115,7 @@ void Interface::InitialLoad() {
     } catch (...) {
         telemetry_->LogException(std::current_exception());
         waitingForPostMigrationSave_ = false;
-        Fail();
+        Fail("the first save could not begin: " + Describe(std::current_exception()));
     }
 }
 
@@ -214,7 +238,9 @@ void Interface::HandleSaverStateChanged(SaveState state) {
     case SaveState::Failed:
     case SaveState::ShutDown:
         waitingForPostMigrationSave_ = false;
-        Fail();
+        Fail(state == SaveState::ShutDown
+                 ? std::string("the saver shut down before the first save ended")
+                 : "the first save failed: " + RelativeToDataFolder(saver_->LastSaveError()));
         break;
     case SaveState::Idle:
     case SaveState::WaitingForSave:
@@ -256,8 +282,9 @@ void Interface::Succeed() {
         completion_->TrySetResult(LoadState::Ready);
 }
 
-void Interface::Fail() {
+void Interface::Fail(std::string reason) {
     loadState_ = LoadState::Failed;
+    loadFailure_ = std::move(reason);
     auto callbacks = std::move(failedCallbacks_);
     failedCallbacks_.clear();
     readyCallbacks_.clear();

@@ -60,6 +60,7 @@ public:
     void RecordUpSyncError(std::shared_ptr<UpSyncError> error) override;
     Platform::Async::Task<Result<>> DownSyncAndOverwriteLocalData() override;
     Platform::Async::Task<Result<RemoteComparisonDetails>> GetSyncRemoteComparisonDetails() override;
+    std::string LocalLoadFailure() const override { return loadFailure_; }
 
     // The version chain of an object's class, oldest first (the object's own class last).
     static VersionChain BuildVersionChain(const ISaveSystemData& object);
@@ -73,7 +74,7 @@ private:
     void HandleSaverStateChanged(SaveState state);
     void RunCleanUps();
     void Succeed();
-    void Fail();
+    void Fail(std::string reason);
 
     std::shared_ptr<Saver> saver_;
     std::shared_ptr<ISyncer> syncer_;
@@ -83,6 +84,7 @@ private:
     std::shared_ptr<Telemetry::IBackend> telemetry_;
 
     LoadState loadState_ = LoadState::WaitingForLoad;
+    std::string loadFailure_;
     std::vector<std::function<void()>> readyCallbacks_;
     std::vector<std::function<void()>> failedCallbacks_;
     std::optional<Platform::Async::CompletionSource<LoadState>> completion_;

@@ -290,3 +290,48 @@ TEST_F(LoadFixture, SaverStateChangesAreRaisedOnceBootstrapHasRun) {
     EXPECT_EQ(seen, (std::vector<SaveState>{SaveState::WaitingForSave, SaveState::Saving, SaveState::Idle,
                                             SaveState::Idle}));
 }
+
+// A data file whose metadata cannot be read is damage: the load fails and the data stays as it was.
+struct UnreadableMetadataCase {
+    const char* name;
+    std::function<void(const std::filesystem::path& metadata)> make;
+};
+
+void PrintTo(const UnreadableMetadataCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class UnreadableMetadataTest : public ::testing::TestWithParam<UnreadableMetadataCase> {};
+
+TEST_P(UnreadableMetadataTest, FailsTheLoadAndNeverWritesOverTheData) {
+    SaveSystemHarness h{TestFolder()};
+    auto notes = std::make_shared<Notes>();
+    const std::string data = R"({"count":41,"text":"the player's own"})";
+    Platform::Files::WriteAllText(h.Path("TestNotes.json"), data);
+    GetParam().make(h.Path("TestNotes.json.meta"));
+    h.Build({notes});
+
+    auto load = h.system->Bootstrap();
+    ASSERT_TRUE(h.FramesUntil([&] { return load.IsCompleted(); }));
+    EXPECT_EQ(load.GetResult(), LoadState::Failed);
+    for (int i = 0; i < 60; ++i)
+        h.Frame(0.1);
+    EXPECT_EQ(h.Text("TestNotes.json"), data);
+    EXPECT_EQ(h.telemetry->exceptions.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loader, UnreadableMetadataTest,
+                         ::testing::Values(UnreadableMetadataCase{"Deleted",
+                                                                  [](const std::filesystem::path&) {}},
+                                           UnreadableMetadataCase{"DanglingLink",
+                                                                  [](const std::filesystem::path& p) {
+                                                                      std::filesystem::create_symlink(
+                                                                          p.parent_path() / "gone.meta", p);
+                                                                  }},
+                                           UnreadableMetadataCase{"AFolder",
+                                                                  [](const std::filesystem::path& p) {
+                                                                      std::filesystem::create_directory(p);
+                                                                  }}),
+                         [](const ::testing::TestParamInfo<UnreadableMetadataCase>& info) {
+                             return std::string(info.param.name);
+                         });

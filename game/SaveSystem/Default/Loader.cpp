@@ -35,6 +35,14 @@ Storage::Metadata Loader::GetMetadata(IVersioned& object) {
     Storage::FilePair::Recover(dataPath, metadataPath);
     if (auto text = Platform::Files::ReadAllText(metadataPath))
         return Storage::Metadata::FromJsonText(*text);
+    // Metadata that is there but cannot be read, or data without its metadata, is damage: taking it
+    // for "no data" would write a fresh object over the player's data.
+    std::error_code ec;
+    if (std::filesystem::symlink_status(metadataPath, ec).type() != std::filesystem::file_type::not_found)
+        throw Platform::Files::FileError("cannot read " + metadataPath.filename().string());
+    if (std::filesystem::symlink_status(dataPath, ec).type() != std::filesystem::file_type::not_found)
+        throw Platform::Files::FileError(dataPath.filename().string() + " is there without its metadata " +
+                                         metadataPath.filename().string());
     if (auto* classic = dynamic_cast<IMigratesFromClassicData*>(&object);
         classic && classic->DoesClassicDataExist())
         return Storage::Metadata::ForClassicDataExists();

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -145,13 +146,18 @@ public:
         factory = std::make_shared<Encryption::DefaultFactory>();
         loader = std::make_shared<Default::Loader>(factory);
         auto source = [this] { return objects; };
-        saver = std::make_shared<Default::Saver>(telemetry, factory, clock, source, app, accounts);
+        saver = std::make_shared<Default::Saver>(telemetry, factory, FrameTime(), source, app, accounts);
         for (auto& o : objects)
             if (auto* stored = dynamic_cast<IntermediateVersions::LocalFileJsonData*>(o.get()))
                 stored->InjectDependencies(loader, saver);
         system = std::make_shared<Default::Interface>(
             saver, nullptr, loader, classicLoader ? classicLoader : classicCheck, source, telemetry);
         saver->Initialize(system);
+    }
+
+    // The saver's unscaled frame time: this harness's frames.
+    Default::Saver::FrameTimeSource FrameTime() {
+        return [this] { return scheduler.UnscaledTime(); };
     }
 
     // One frame: the clock moves by `seconds`, the scheduler runs what is due, the saver ticks.
@@ -207,8 +213,10 @@ private:
 
 inline std::filesystem::path TestFolder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return std::filesystem::temp_directory_path() / ("tessary-save-" + std::to_string(::getpid()) + "-" +
-                                                     info->test_suite_name() + "-" + info->name());
+    std::string name =
+        "tessary-save-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name();
+    std::replace(name.begin(), name.end(), '/', '_'); // parameterised tests' names hold slashes
+    return std::filesystem::temp_directory_path() / name;
 }
 
 } // namespace Orvane::Tessary::SaveSystem::Testing

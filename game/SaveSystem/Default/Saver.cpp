@@ -7,6 +7,8 @@
 #include "platform/Async/Scheduler.h"
 
 #include <algorithm>
+#include <chrono>
+#include <limits>
 #include <stdexcept>
 
 namespace Orvane::Tessary::SaveSystem::Default {
@@ -14,27 +16,52 @@ namespace Orvane::Tessary::SaveSystem::Default {
 using SaveState = ISaveSystem::SaveState;
 using Telemetry::LogLevel;
 
-void Saver::SaveErrorSlot::Record(std::exception_ptr error) {
+void Saver::WriteJob::Record(std::exception_ptr error) {
     std::lock_guard lock(mutex_);
     error_ = std::move(error); // a later failure of the same save replaces an earlier one
 }
 
-std::exception_ptr Saver::SaveErrorSlot::Take() {
+void Saver::WriteJob::FinishOne() {
+    {
+        std::lock_guard lock(mutex_);
+        --remaining_;
+    }
+    finished_.notify_all();
+}
+
+bool Saver::WriteJob::Finished() {
+    std::lock_guard lock(mutex_);
+    return remaining_ == 0;
+}
+
+bool Saver::WriteJob::WaitFor(double seconds) {
+    std::unique_lock lock(mutex_);
+    return finished_.wait_for(lock, std::chrono::duration<double>(std::max(seconds, 0.0)),
+                              [this] { return remaining_ == 0; });
+}
+
+std::exception_ptr Saver::WriteJob::TakeError() {
     std::lock_guard lock(mutex_);
     return std::exchange(error_, nullptr);
 }
 
 Saver::Saver(std::shared_ptr<Telemetry::IBackend> telemetry,
-             std::shared_ptr<Encryption::ICipherFactory> cipherFactory,
-             std::shared_ptr<Platform::Core::IClock> clock, ObjectsSource saveObjects,
-             std::shared_ptr<IApplicationEvents> applicationEvents,
+             std::shared_ptr<Encryption::ICipherFactory> cipherFactory, FrameTimeSource frameTime,
+             ObjectsSource saveObjects, std::shared_ptr<IApplicationEvents> applicationEvents,
              std::shared_ptr<Network::AccountManager::IManager> accountEvents)
-    : telemetry_(std::move(telemetry)), cipherFactory_(std::move(cipherFactory)), clock_(std::move(clock)),
-      saveObjectsSource_(std::move(saveObjects)), applicationEvents_(std::move(applicationEvents)),
-      accountEvents_(std::move(accountEvents)) {
+    : telemetry_(std::move(telemetry)), cipherFactory_(std::move(cipherFactory)),
+      frameTime_(std::move(frameTime)), saveObjectsSource_(std::move(saveObjects)),
+      applicationEvents_(std::move(applicationEvents)), accountEvents_(std::move(accountEvents)) {
     cipher_ = cipherFactory_->LatestCipher();
     cipherVersion_ = cipherFactory_->VersionForCipher(*cipher_).value_or("");
-    nextCheck_ = clock_->UtcNow() + CheckInterval();
+    nextCheck_ = Now() + CheckInterval().TotalSeconds();
+}
+
+double Saver::Now() const {
+    if (frameTime_)
+        return frameTime_();
+    auto* scheduler = Platform::Async::Scheduler::TryCurrent();
+    return scheduler ? scheduler->UnscaledTime() : 0.0;
 }
 
 const std::vector<std::shared_ptr<ISaveSystemData>>& Saver::SaveObjects() {
@@ -63,6 +90,7 @@ void Saver::Initialize(const std::shared_ptr<ISaveSystem>& saveSystem) {
         subscriptions_ += applicationEvents_->Quitting().Add([this] {
             SaveASAP();
             Tick();
+            FinishSavesBeforeExit(quitWaitSeconds_);
         });
     }
     if (accountEvents_)
@@ -96,18 +124,21 @@ void Saver::SetDirty(ISaveSystemData& object) {
 }
 
 void Saver::SaveASAP() {
-    nextCheck_ = Platform::Core::DateTime::MinValue();
+    nextCheck_ = -std::numeric_limits<double>::infinity();
 }
 
 void Saver::Tick() {
     if (state_ == SaveState::ShutDown)
         return;
-    if (justFinished_)
+    if (job_ && job_->Finished())
         ConcludeSave();
-    auto now = clock_->UtcNow();
+    auto now = Now();
     if (now < nextCheck_)
         return;
-    nextCheck_ = now + CheckInterval();
+    // A check that falls due during a save stays due: what it would save starts right after.
+    if (state_ == SaveState::Saving)
+        return;
+    nextCheck_ = now + CheckInterval().TotalSeconds();
     auto saveSystem = saveSystem_.lock();
     if (saveSystem && saveSystem->LocalLoadState() == ISaveSystem::LoadState::Ready &&
         state_ == SaveState::WaitingForSave)
@@ -136,27 +167,37 @@ void Saver::ForceBeginSave() {
         snapshots.push_back(buffer);
     }
     dirty_.clear();
-    RunWriteJob(shared_from_this(), std::move(snapshots)).Forget();
+    job_ = std::make_shared<WriteJob>(snapshots.size());
+    for (auto& snapshot : snapshots) {
+        // The pool work holds only what it writes with, never the saver itself. Its end is counted
+        // by the job, which the main thread can also wait for when the app quits.
+        Platform::Async::RunOnThreadPool([snapshot, cipher = cipher_, version = cipherVersion_, job = job_] {
+            WriteSnapshot(*snapshot, cipher, version, *job);
+            job->FinishOne();
+        }).Forget();
+    }
 }
 
-Platform::Async::Task<void> Saver::RunWriteJob(std::shared_ptr<Saver> self,
-                                               std::vector<std::shared_ptr<ISaveSystemData>> snapshots) {
-    std::vector<Platform::Async::Task<void>> writes;
-    writes.reserve(snapshots.size());
-    for (auto& snapshot : snapshots) {
-        // The pool work holds only what it writes with, never the saver itself.
-        writes.push_back(Platform::Async::RunOnThreadPool(
-            [snapshot, cipher = self->cipher_, version = self->cipherVersion_, errors = self->saveError_] {
-                WriteSnapshot(*snapshot, cipher, version, *errors);
-            }));
+void Saver::FinishSavesBeforeExit(double seconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(std::max(seconds, 0.0)));
+    auto left = [&] { return std::chrono::duration<double>(deadline - Clock::now()).count(); };
+    // The running save, then the one that the changes made during it start (at most these two).
+    for (int round = 0; round < 3 && state_ == SaveState::Saving && job_; ++round) {
+        if (!job_->WaitFor(left())) {
+            telemetry_->LogMessage("Quitting with the save cut short: its writes did not end within " +
+                                       std::to_string(seconds) + " s",
+                                   LogLevel::Warning);
+            return;
+        }
+        SaveASAP();
+        Tick();
     }
-    co_await Platform::Async::WhenAll(std::move(writes));
-    self->telemetry_->AddBreadCrumb("Save complete!", std::string(TelemetryCategory), LogLevel::Info);
-    self->justFinished_ = true;
 }
 
 void Saver::WriteSnapshot(const ISaveSystemData& snapshot, const std::shared_ptr<Encryption::ICipher>& cipher,
-                          const std::string& cipherVersion, SaveErrorSlot& errors) {
+                          const std::string& cipherVersion, WriteJob& job) {
     try {
         Storage::Metadata metadata{snapshot.Version(),
                                    Encryption::EncryptionContext{cipherVersion, std::nullopt}};
@@ -167,7 +208,7 @@ void Saver::WriteSnapshot(const ISaveSystemData& snapshot, const std::shared_ptr
         auto [dataPath, metadataPath] = store->GetFilePaths();
         WriteFiles(dataPath, metadataPath, metadata, bytes, cipher);
     } catch (...) {
-        errors.Record(std::current_exception());
+        job.Record(std::current_exception());
     }
 }
 
@@ -191,10 +232,12 @@ void Saver::WriteFiles(const std::filesystem::path& dataPath, const std::filesys
 }
 
 void Saver::ConcludeSave() {
-    justFinished_ = false;
+    auto job = std::exchange(job_, nullptr);
+    telemetry_->AddBreadCrumb("Save complete!", std::string(TelemetryCategory), LogLevel::Info);
     if (std::exchange(deleteAfterSave_, false))
-        DeleteAllSaveData();
-    if (auto error = saveError_->Take()) {
+        DeleteFilePairs();
+    if (auto error = job->TakeError()) {
+        lastSaveError_ = Platform::Async::DescribeException(error);
         SetState(SaveState::Failed, false);
         telemetry_->AddBreadCrumb("Last save operation failed on background threads!",
                                   std::string(TelemetryCategory), LogLevel::Info);
@@ -221,9 +264,20 @@ void Saver::ShutDown() {
 }
 
 void Saver::DeleteAllSaveData() {
-    // Writes still in flight would bring files back; they are deleted again when the save ends.
-    if (state_ == SaveState::Saving)
+    // What was changed before the deletion belongs to the deleted account: it is never written.
+    dirty_.clear();
+    if (state_ == SaveState::WaitingForSave)
+        SetState(SaveState::Idle);
+    // The pool is writing and renaming pairs now: deleting under it would fail that save and could
+    // leave files behind. The save's files are deleted as soon as it has ended.
+    if (state_ == SaveState::Saving) {
         deleteAfterSave_ = true;
+        return;
+    }
+    DeleteFilePairs();
+}
+
+void Saver::DeleteFilePairs() {
     for (const auto& object : SaveObjects()) {
         auto* store = dynamic_cast<const Storage::IStoreInLocalFile*>(object.get());
         if (!store)

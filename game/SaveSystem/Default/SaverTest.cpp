@@ -107,8 +107,8 @@ TEST_F(SaverFixture, FocusChangesAndQuitRequestsSaveInTheSameFrame) {
         if (event == 1)
             h.app->focus.Invoke(true);
         if (event == 2)
-            h.app->quitting.Invoke();
-        EXPECT_EQ(h.saver->LocalSaveState(), SaveState::Saving);
+            h.app->quitting.Invoke(); // a quit waits for its save: it has ended already
+        EXPECT_EQ(h.saver->LocalSaveState(), event == 2 ? SaveState::Idle : SaveState::Saving);
         ASSERT_TRUE(h.SettleSaves());
         EXPECT_EQ(ReadBack().Count(), 10 + event);
     }
@@ -228,4 +228,82 @@ TEST_F(SaverFixture, AnAccountDeletedDuringASaveLeavesNoFilesBehind) {
     for (const char* name :
          {"TestNotes.json", "TestNotes.json.meta", "SyncerState.json", "SyncerState.json.meta"})
         EXPECT_FALSE(Platform::Files::Exists(h.Path(name))) << name;
+}
+
+TEST_F(SaverFixture, AnAsSoonAsPossibleRequestDuringASaveStartsRightAfterIt) {
+    notes->SetCount(1);
+    h.saver->ForceBeginSave();
+    notes->SetCount(2);
+    h.app->focus.Invoke(false); // the app goes to the background while the first save writes
+    ASSERT_TRUE(h.SettleSaves());
+    // The clock stands still: only the pending request can start this save.
+    ASSERT_TRUE(h.FramesUntil([&] { return h.saver->LocalSaveState() != SaveState::WaitingForSave; }));
+    ASSERT_TRUE(h.SettleSaves());
+    EXPECT_EQ(h.saver->LocalSaveState(), SaveState::Idle);
+    EXPECT_EQ(ReadBack().Count(), 2);
+}
+
+TEST_F(SaverFixture, TheIntervalFollowsFrameTimeNotTheDeviceClock) {
+    h.clock->Advance(Platform::Core::TimeSpan::FromHours(-2)); // the player sets the clock back
+    notes->SetCount(7);
+    for (int i = 0; i < 60 && h.saver->LocalSaveState() == SaveState::WaitingForSave; ++i)
+        h.Frame(0.1);
+    ASSERT_TRUE(h.SettleSaves());
+    EXPECT_EQ(ReadBack().Count(), 7);
+}
+
+TEST_F(SaverFixture, SavesThenAccountDeletionsNeverFailTheSaverNorBringFilesBack) {
+    const char* files[] = {"TestNotes.json",          "TestNotes.json.meta", "TestNotes.json.new",
+                           "TestNotes.json.meta.new", "SyncerState.json",    "SyncerState.json.meta"};
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        notes->SetCount(round);
+        h.saver->ForceBeginSave();
+        h.accounts->deleted.Invoke(); // the pool is renaming the new pair right now
+        ASSERT_TRUE(h.SettleSaves());
+        ASSERT_EQ(h.saver->LocalSaveState(), SaveState::Idle);
+        for (const char* name : files)
+            ASSERT_FALSE(Platform::Files::Exists(h.Path(name))) << name;
+    }
+    // Still usable: the next change is written and reads back.
+    notes->SetCount(1000);
+    h.saver->ForceBeginSave();
+    ASSERT_TRUE(h.SettleSaves());
+    EXPECT_EQ(h.saver->LocalSaveState(), SaveState::Idle);
+    EXPECT_EQ(ReadBack().Count(), 1000);
+}
+
+TEST_F(SaverFixture, AQuitRequestReturnsOnlyOnceTheChangesAreOnDisk) {
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        notes->SetCount(round);
+        auto error = std::make_shared<UpSyncError>();
+        error->ErrorCode = "round " + std::to_string(round);
+        syncer->SetLastUpSyncError(error);
+        h.app->quitting.Invoke();
+        // No frame runs after the quit request: the process is about to tear down.
+        ASSERT_NE(h.saver->LocalSaveState(), SaveState::Saving);
+        ASSERT_NE(h.saver->LocalSaveState(), SaveState::Failed);
+        ASSERT_EQ(ReadBack().Count(), round);
+        Default::SyncerLocalStateV1 syncerRead;
+        auto metadata = h.loader->GetMetadata(syncerRead);
+        h.loader->Load(syncerRead, metadata.EncryptionContext);
+        ASSERT_TRUE(syncerRead.LastUpSyncError());
+        ASSERT_EQ(syncerRead.LastUpSyncError()->ErrorCode, "round " + std::to_string(round));
+    }
+}
+
+TEST_F(SaverFixture, AQuitThatCannotWaitForASlowDiskSaysSo) {
+    h.saver->SetQuitWaitForTesting(0.05);
+    Platform::Files::SetWriteFaultForTesting([](const std::filesystem::path&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // a slow disk, not a failing one
+        return false;
+    });
+    notes->SetCount(5);
+    h.app->quitting.Invoke();
+    EXPECT_EQ(h.saver->LocalSaveState(), SaveState::Saving);
+    bool logged = false;
+    for (auto& m : h.telemetry->messages)
+        logged |= m.message.find("cut short") != std::string::npos && m.level == Telemetry::LogLevel::Warning;
+    EXPECT_TRUE(logged);
 }

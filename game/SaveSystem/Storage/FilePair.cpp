@@ -41,6 +41,10 @@ Recovery Recover(const std::filesystem::path& dataPath, const std::filesystem::p
         return Recovery::Completed;
     }
     if (dataPending) {
+        // Pending data without a data file beside the metadata: a deletion stopped midway (a write
+        // never leaves that). Finish it, metadata first.
+        if (!Files::Exists(dataPath))
+            Files::Delete(metadataPath);
         Files::Delete(pendingData);
         return Recovery::Discarded;
     }
@@ -48,9 +52,22 @@ Recovery Recover(const std::filesystem::path& dataPath, const std::filesystem::p
 }
 
 void Delete(const std::filesystem::path& dataPath, const std::filesystem::path& metadataPath) {
-    Files::Delete(dataPath);
+    // Settle a write cut short first, so what is deleted below is one whole pair.
+    Recover(dataPath, metadataPath);
+    // The data file first moves to its pending name: Recover reads metadata beside pending data and
+    // no data file as this deletion cut short. Each step leaves a state that Recover turns into "no
+    // pair", never metadata without its data.
+    auto pendingData = PendingPathFor(dataPath);
+    if (Files::Exists(dataPath)) {
+        try {
+            Files::Replace(dataPath, pendingData);
+        } catch (const Files::FileError&) {
+            Files::Delete(metadataPath);
+        }
+    }
     Files::Delete(metadataPath);
-    Files::Delete(PendingPathFor(dataPath));
+    Files::Delete(pendingData);
+    Files::Delete(dataPath);
     Files::Delete(PendingPathFor(metadataPath));
 }
 

@@ -7,7 +7,8 @@
 // pair stays readable until the new pair is complete on disk. A write cut short (the process
 // killed) is finished or undone by Recover before the pair is next read:
 //   - metadata ".new" present: the new pair is complete; rename what is still pending;
-//   - only data ".new" present: the new pair never completed; drop it, the old pair stands.
+//   - only data ".new" present: the new pair never completed; drop it, the old pair stands;
+//   - data ".new" and metadata present but no data file: a deletion stopped midway; finish it.
 // The files' own formats are unchanged.
 
 #include <cstdint>
@@ -27,7 +28,8 @@ void Write(const std::filesystem::path& dataPath, const std::vector<uint8_t>& da
 
 Recovery Recover(const std::filesystem::path& dataPath, const std::filesystem::path& metadataPath);
 
-// Deletes both files and any pending halves; missing files are fine.
+// Deletes both files and any pending halves; missing files are fine. A deletion cut short (the
+// process killed) never leaves metadata without its data: Recover finishes it.
 void Delete(const std::filesystem::path& dataPath, const std::filesystem::path& metadataPath);
 
 } // namespace Orvane::Tessary::SaveSystem::Storage::FilePair

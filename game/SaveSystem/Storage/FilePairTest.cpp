@@ -92,3 +92,35 @@ TEST_F(FilePairFixture, AWriteAfterAHalfFinishedOneDoesNotMixThePairs) {
     EXPECT_EQ(Read(data), "mid-data");
     EXPECT_EQ(Read(meta), "mid-meta");
 }
+
+// Where a killed deletion may have stopped: the next read finds no pair, never metadata alone.
+TEST_F(FilePairFixture, ADeletionCutShortLeavesNoPairBehind) {
+    struct Case {
+        const char* stoppedAfter;
+        bool metaLeft;
+    };
+    const Case cases[] = {
+        {"data moved aside", true},
+        {"metadata deleted", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stoppedAfter);
+        Files::WriteAllText(FilePair::PendingPathFor(data), "old-data");
+        if (c.metaLeft)
+            Files::WriteAllText(meta, "old-meta");
+
+        FilePair::Recover(data, meta);
+        EXPECT_FALSE(Files::Exists(data));
+        EXPECT_FALSE(Files::Exists(meta));
+        EXPECT_FALSE(Files::Exists(FilePair::PendingPathFor(data)));
+    }
+}
+
+TEST_F(FilePairFixture, DeleteRemovesThePairAndWhatAKilledWriteLeft) {
+    FilePair::Write(data, B("old-data"), meta, "old-meta");
+    Files::WriteAllText(FilePair::PendingPathFor(data), "new-data");
+    Files::WriteAllText(FilePair::PendingPathFor(meta), "new-meta");
+    FilePair::Delete(data, meta);
+    for (const auto& p : {data, meta, FilePair::PendingPathFor(data), FilePair::PendingPathFor(meta)})
+        EXPECT_FALSE(Files::Exists(p)) << p;
+}

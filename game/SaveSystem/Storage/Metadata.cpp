@@ -2,6 +2,9 @@
 
 #include "game/SaveSystem/Errors.h"
 #include "game/SaveSystem/ISaveSystemData.h"
+#include "platform/Core/JsonInput.h"
+
+#include <nlohmann/json.hpp>
 
 namespace Orvane::Tessary::SaveSystem::Storage {
 
@@ -33,12 +36,16 @@ std::string Metadata::ToJsonText() const {
 }
 
 Metadata Metadata::FromJsonText(std::string_view text) {
-    auto json = nlohmann::json::parse(text);
+    auto json = Platform::JsonInput::Parse(text);
     if (!json.is_object())
         throw JsonError("metadata is not a JSON object");
     Metadata out;
-    if (auto it = json.find("DataVersion"); it != json.end() && !it->is_null())
-        out.DataVersion = it->get<int>();
+    if (auto it = json.find("DataVersion"); it != json.end() && !it->is_null()) {
+        auto version = Platform::JsonInput::WholeNumber<int>(*it);
+        if (!version)
+            throw JsonError("metadata DataVersion is not a whole number in the int range");
+        out.DataVersion = *version;
+    }
     if (auto it = json.find("EncryptionContext"); it != json.end() && !it->is_null()) {
         if (!it->is_object())
             throw JsonError("metadata EncryptionContext is not a JSON object");

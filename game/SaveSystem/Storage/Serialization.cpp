@@ -1,6 +1,7 @@
 #include "game/SaveSystem/Storage/Serialization.h"
 
 #include "game/SaveSystem/Storage/IStoreInLocalFile.h"
+#include "platform/Core/JsonInput.h"
 
 #include <stdexcept>
 
@@ -21,7 +22,7 @@ std::vector<uint8_t> SerializeForSave(const IVersioned& object) {
 
 void PopulateFromText(IVersioned& object, std::string_view text) {
     if (auto* general = dynamic_cast<IGeneralJsonSerializer*>(&object))
-        general->FillFromJson(nlohmann::json::parse(text));
+        general->FillFromJson(Platform::JsonInput::Parse(text));
     else if (auto* classic = dynamic_cast<IClassicLayoutSerializer*>(&object))
         classic->FillFromClassicJson(text);
     else if (auto* custom = dynamic_cast<ICustomSerializer*>(&object))

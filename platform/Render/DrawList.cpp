@@ -1,0 +1,380 @@
+#include "platform/Render/DrawList.h"
+
+#include "platform/Engine/Application.h"
+#include "platform/Engine/Camera.h"
+#include "platform/Engine/GameObject.h"
+#include "platform/Engine/Layers.h"
+#include "platform/Engine/Scene.h"
+#include "platform/Engine/UI/Canvas.h"
+#include "platform/Engine/UI/EventSystem.h"
+#include "platform/Engine/UI/Graphic.h"
+#include "platform/Engine/UI/RectTransform.h"
+#include "platform/Engine/UI/Screen.h"
+#include "platform/Engine/UI/Text.h"
+#include "platform/Media/Skeleton.h"
+#include "platform/Render/LineRenderer.h"
+#include "platform/Render/ParticleSystem.h"
+#include "platform/Render/Renderer.h"
+#include "platform/Render/SpriteRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <set>
+
+namespace Platform::Render {
+
+using Core::Vector2;
+using Core::Vector3;
+using Engine::Camera;
+using Engine::GameObject;
+using Engine::Transform;
+namespace UI = Engine::UI;
+
+const char* NameOf(DrawKind kind) {
+    switch (kind) {
+    case DrawKind::Sprite:
+        return "Sprite";
+    case DrawKind::Line:
+        return "Line";
+    case DrawKind::Skeleton:
+        return "Skeleton";
+    case DrawKind::Particles:
+        return "Particles";
+    case DrawKind::UIImage:
+        return "Image";
+    case DrawKind::UIText:
+        return "Text";
+    case DrawKind::UISkeleton:
+        return "SkeletonGraphic";
+    }
+    return "?";
+}
+
+Quad PixelMap::QuadOf(const Core::Rect& r) const {
+    Vector2 topLeft = (*this)({r.x, r.y + r.height});
+    return {topLeft, axisX * r.width, axisY * -r.height};
+}
+
+int SortingLayerIndex(const std::string& name) {
+    static std::unique_ptr<SortingLayerTable> table;
+    const auto& names = Engine::Layers::SortingLayerNames();
+    if (!table || table->Names() != names)
+        table = std::make_unique<SortingLayerTable>(names);
+    return table->IndexOf(name);
+}
+
+std::string LastSegment(const std::string& key) {
+    auto slash = key.find_last_of('/');
+    return slash == std::string::npos ? key : key.substr(slash + 1);
+}
+
+namespace {
+
+// A particle system's marker: this many pixels across.
+constexpr float ParticleMarkerSize = 48;
+
+struct Mapper {
+    const Camera* camera;
+    float width, height;
+    float screenWidth, screenHeight;
+
+    Vector2 Map(Vector3 p, bool overlay) const {
+        if (overlay || !camera)
+            return {p.x / screenWidth * width, (1 - p.y / screenHeight) * height};
+        Vector3 v = camera->WorldToViewportPoint(p);
+        return {v.x * width, (1 - v.y) * height};
+    }
+    PixelMap Of(const Transform& t, bool overlay) const {
+        Vector2 o = Map(t.TransformPoint({0, 0, 0}), overlay);
+        return {o, Map(t.TransformPoint({1, 0, 0}), overlay) - o,
+                Map(t.TransformPoint({0, 1, 0}), overlay) - o};
+    }
+    // Pixels per world unit (world and camera space).
+    float WorldScale() const {
+        return camera && camera->orthographicSize > 0 ? height / (2 * camera->orthographicSize) : 1;
+    }
+};
+
+PixelRect BoundsOf(std::initializer_list<Vector2> points) {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (auto p : points) {
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    // Far outside the target counts as outside; keeps the conversion in range.
+    auto clampInt = [](float v) { return static_cast<int>(std::clamp(v, -1e8f, 1e8f)); };
+    int ix0 = clampInt(std::floor(x0)), iy0 = clampInt(std::floor(y0));
+    return {ix0, iy0, clampInt(std::ceil(x1)) - ix0, clampInt(std::ceil(y1)) - iy0};
+}
+
+PixelRect BoundsOf(const Quad& q) {
+    return BoundsOf({q.At(0, 0), q.At(1, 0), q.At(0, 1), q.At(1, 1)});
+}
+
+// The rounded pixel rectangle of a mask.
+PixelRect MaskClip(const UI::RectMask2D& mask, const Mapper& mapper, bool overlay) {
+    Core::Rect r = mask.WorldRect();
+    Vector2 a = mapper.Map({r.x, r.y, 0}, overlay), b = mapper.Map({r.XMax(), r.YMax(), 0}, overlay);
+    int x0 = static_cast<int>(std::lround(std::min(a.x, b.x))),
+        x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
+    int y0 = static_cast<int>(std::lround(std::min(a.y, b.y))),
+        y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// One thing sorted as a whole: a world renderer, or a canvas with its elements.
+struct Entry {
+    bool overlay = false;
+    std::vector<SortLevel> key;
+    Renderer* renderer = nullptr;
+    UI::Canvas* canvas = nullptr;
+};
+
+bool EntryBefore(const Entry& a, const Entry& b) {
+    if (a.overlay != b.overlay)
+        return !a.overlay;
+    return DrawsBefore(a.key, b.key);
+}
+
+class Builder {
+public:
+    Builder(Engine::Application& app, const DrawRequest& request)
+        : app_(app), request_(request), mapper_{request.camera, static_cast<float>(request.width),
+                                                static_cast<float>(request.height),
+                                                UI::Screen::Of(app).Width(), UI::Screen::Of(app).Height()},
+          target_{0, 0, request.width, request.height} {}
+
+    std::vector<DrawItem> Build() {
+        std::vector<Entry> entries;
+        if (request_.camera)
+            CollectWorld(entries);
+        CollectCanvases(entries);
+        std::stable_sort(entries.begin(), entries.end(), EntryBefore);
+        for (const Entry& e : entries) {
+            if (e.renderer)
+                AddRenderer(*e.renderer);
+            else
+                AddCanvas(*e.canvas, e.overlay);
+        }
+        return std::move(items_);
+    }
+
+private:
+    bool InMask(const GameObject& o) const { return (request_.layerMask >> o.Layer()) & 1u; }
+
+    void CollectWorld(std::vector<Entry>& entries) {
+        std::set<const Engine::Scene*> seen;
+        auto scenes = app_.Scenes().LoadedScenes();
+        scenes.push_back(&app_.Scenes().PersistentScene());
+        for (Engine::Scene* scene : scenes) {
+            if (!scene || !seen.insert(scene).second)
+                continue;
+            for (GameObject* root : scene->RootObjects())
+                CollectRenderers(*root, entries);
+        }
+    }
+
+    void CollectRenderers(GameObject& o, std::vector<Entry>& entries) {
+        if (!o.ActiveInHierarchy() || o.IsDestroyPending())
+            return;
+        if (InMask(o))
+            for (auto* r : o.GetComponents<Renderer>())
+                if (r->IsEnabled() && Drawable(*r))
+                    entries.push_back({false, DrawKeyOf(*r, SortingLayerIndex), r, nullptr});
+        for (Transform* child : o.GetTransform().Children())
+            CollectRenderers(child->GetGameObject(), entries);
+    }
+
+    static bool Drawable(Renderer& r) {
+        if (auto* s = dynamic_cast<SpriteRenderer*>(&r))
+            return s->Sprite().has_value();
+        if (auto* l = dynamic_cast<LineRenderer*>(&r))
+            return l->PositionCount() >= 2;
+        if (auto* p = dynamic_cast<ParticleSystem*>(&r))
+            return p->IsPlaying();
+        return dynamic_cast<Media::SkeletonAnimation*>(&r) != nullptr;
+    }
+
+    void CollectCanvases(std::vector<Entry>& entries) {
+        auto* events = UI::EventSystem::Find(app_);
+        if (!events)
+            return;
+        for (UI::Canvas* c : events->SortedCanvases()) {
+            UI::Canvas& root = c->RootCanvas();
+            bool overlay = root.renderMode == UI::RenderMode::ScreenSpaceOverlay;
+            if (overlay ? !request_.overlays : !request_.camera)
+                continue;
+            if (root.renderMode == UI::RenderMode::ScreenSpaceCamera && root.EventCamera() != request_.camera)
+                continue;
+            SortLevel level{SortingLayerIndex(c->SortingLayerName()), c->SortingOrder(),
+                            overlay ? 0.0f : c->GetTransform().Position().z, c->Sequence()};
+            entries.push_back({overlay, {level}, nullptr, c});
+        }
+    }
+
+    // --- world renderers ---
+
+    void AddRenderer(Renderer& r) {
+        GameObject& o = r.GetGameObject();
+        DrawItem item;
+        item.object = &o;
+        item.component = &r;
+        item.clip = target_;
+        item.map = mapper_.Of(o.GetTransform(), false);
+        if (auto* s = dynamic_cast<SpriteRenderer*>(&r)) {
+            const Sprite& sprite = *s->Sprite();
+            Vector2 size = sprite.WorldSize();
+            float left = -sprite.pivot.x * size.x, bottom = -sprite.pivot.y * size.y;
+            Core::Rect rect{left, bottom, size.x, size.y};
+            if (s->FlipX())
+                rect.x = -left, rect.width = -size.x;
+            if (s->FlipY())
+                rect.y = -bottom, rect.height = -size.y;
+            item.kind = DrawKind::Sprite;
+            item.localRect = rect;
+            item.color = s->Color();
+            item.key = sprite.key;
+            item.label = LastSegment(sprite.key);
+            item.texture = sprite.pixels;
+            if (!item.texture && !sprite.key.empty())
+                item.texture = Sprite::FromKey(sprite.key).pixels;
+            item.bounds = BoundsOf(item.map.QuadOf(rect));
+        } else if (auto* l = dynamic_cast<LineRenderer*>(&r)) {
+            item.kind = DrawKind::Line;
+            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+            for (const Vector3& p : l->WorldPositions()) {
+                Vector2 q = mapper_.Map(p, false);
+                item.points.push_back(q);
+                x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x),
+                y1 = std::max(y1, q.y);
+            }
+            float scale = mapper_.WorldScale();
+            item.startWidth = l->StartWidth() * scale;
+            item.endWidth = l->EndWidth() * scale;
+            item.startColor = l->StartColor();
+            item.endColor = l->EndColor();
+            item.color = l->StartColor();
+            float half = std::max(item.startWidth, item.endWidth) / 2 + 1;
+            item.bounds = BoundsOf({{x0 - half, y0 - half}, {x1 + half, y1 + half}});
+        } else if (auto* p = dynamic_cast<ParticleSystem*>(&r)) {
+            (void)p;
+            item.kind = DrawKind::Particles;
+            item.color = Core::Color::White();
+            item.label = "particles";
+            Vector2 c = item.map.origin;
+            float h = ParticleMarkerSize / 2;
+            item.points = {c};
+            item.bounds = BoundsOf({{c.x - h, c.y - h}, {c.x + h, c.y + h}});
+        } else if (auto* k = dynamic_cast<Media::SkeletonAnimation*>(&r)) {
+            const auto& skeleton = k->Skeleton();
+            item.kind = DrawKind::Skeleton;
+            item.localRect = {-0.5f, -0.5f, 1, 1};
+            item.color = skeleton.Color();
+            item.key = skeleton.DataKey();
+            item.label = SkeletonLabel(skeleton);
+            item.bounds = BoundsOf(item.map.QuadOf(item.localRect));
+        }
+        if (item.color.a <= 0 || PixelRect::Intersect(item.bounds, item.clip).IsEmpty())
+            return;
+        items_.push_back(std::move(item));
+    }
+
+    static std::string SkeletonLabel(const Media::SkeletonInstance& skeleton) {
+        std::string animation;
+        if (auto entry = skeleton.AnimationState().GetCurrent(0))
+            animation = entry->animation;
+        std::string label = animation.empty() ? LastSegment(skeleton.DataKey()) : animation;
+        if (!skeleton.SkinName().empty())
+            label += ", " + skeleton.SkinName();
+        return label;
+    }
+
+    // --- canvases ---
+
+    void AddCanvas(UI::Canvas& canvas, bool overlay) {
+        GameObject& o = canvas.GetGameObject();
+        PixelRect clip = target_;
+        for (GameObject* a = o.Parent(); a; a = a->Parent())
+            if (auto* mask = a->GetComponent<UI::RectMask2D>(); mask && mask->IsActiveAndEnabled())
+                clip = PixelRect::Intersect(clip, MaskClip(*mask, mapper_, overlay));
+        Walk(o, canvas, overlay, clip);
+    }
+
+    void Walk(GameObject& o, const UI::Canvas& canvas, bool overlay, PixelRect clip) {
+        if (!o.ActiveInHierarchy() || o.IsDestroyPending())
+            return;
+        if (&o != &canvas.GetGameObject())
+            if (auto* nested = o.GetComponent<UI::Canvas>();
+                nested && nested->IsActiveAndEnabled() && nested->OverrideSorting())
+                return; // drawn at its own place in the order
+        if (auto* mask = o.GetComponent<UI::RectMask2D>(); mask && mask->IsActiveAndEnabled())
+            clip = PixelRect::Intersect(clip, MaskClip(*mask, mapper_, overlay));
+        if (!clip.IsEmpty() && (overlay || InMask(o)))
+            AddElements(o, overlay, clip);
+        if (clip.IsEmpty())
+            return;
+        for (Transform* child : o.GetTransform().Children())
+            Walk(child->GetGameObject(), canvas, overlay, clip);
+    }
+
+    void AddElements(GameObject& o, bool overlay, PixelRect clip) {
+        if (!o.GetComponent<UI::RectTransform>())
+            return;
+        for (auto& c : o.Components()) {
+            if (!c->IsActiveAndEnabled() || c->IsDestroyPending())
+                continue;
+            DrawItem item;
+            item.object = &o;
+            item.component = c.get();
+            item.clip = clip;
+            item.overlay = overlay;
+            item.map = mapper_.Of(o.GetTransform(), overlay);
+            const auto& rt = *o.GetComponent<UI::RectTransform>();
+            if (auto* image = dynamic_cast<UI::Image*>(c.get())) {
+                item.kind = DrawKind::UIImage;
+                item.localRect = image->DrawRect();
+                item.color = image->DrawColor();
+                item.key = image->spriteKey;
+                item.label = LastSegment(image->spriteKey);
+                if (!image->spriteKey.empty())
+                    item.texture = Sprite::FromKey(image->spriteKey).pixels;
+            } else if (auto* text = dynamic_cast<UI::Text*>(c.get())) {
+                if (text->VisibleCharacterCount() == 0)
+                    continue;
+                item.kind = DrawKind::UIText;
+                item.localRect = rt.LocalRect();
+                item.color = text->DrawColor();
+            } else if (auto* skeleton = dynamic_cast<Media::SkeletonGraphic*>(c.get())) {
+                item.kind = DrawKind::UISkeleton;
+                item.localRect = rt.LocalRect();
+                item.color = skeleton->Skeleton().Color();
+                item.color.a *= UI::CanvasGroup::EffectiveAlpha(o);
+                item.key = skeleton->Skeleton().DataKey();
+                item.label = SkeletonLabel(skeleton->Skeleton());
+            } else {
+                continue;
+            }
+            item.bounds = BoundsOf(item.map.QuadOf(item.localRect));
+            if (item.color.a <= 0 || PixelRect::Intersect(item.bounds, clip).IsEmpty())
+                continue;
+            items_.push_back(std::move(item));
+        }
+    }
+
+    Engine::Application& app_;
+    const DrawRequest& request_;
+    Mapper mapper_;
+    PixelRect target_;
+    std::vector<DrawItem> items_;
+};
+
+} // namespace
+
+std::vector<DrawItem> BuildDrawList(Engine::Application& app, const DrawRequest& request) {
+    if (request.width <= 0 || request.height <= 0)
+        return {};
+    return Builder(app, request).Build();
+}
+
+} // namespace Platform::Render

@@ -1,0 +1,316 @@
+#include "platform/Render/ScreenRenderer.h"
+
+#include "platform/Core/Console.h"
+#include "platform/Engine/Application.h"
+#include "platform/Engine/Camera.h"
+#include "platform/Engine/GameObject.h"
+#include "platform/Engine/UI/RectTransform.h"
+#include "platform/Engine/UI/Text.h"
+#include "platform/Text/Font.h"
+#include "platform/Text/TextLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace Platform::Render {
+
+using Core::Color;
+using Core::Vector2;
+namespace UI = Engine::UI;
+
+namespace {
+
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+// The shared font, or null (reported once) when its files cannot be read.
+Text::Font* SharedFont() {
+    static bool reported = false;
+    try {
+        return &Text::Font::Shared();
+    } catch (const std::exception& e) {
+        if (!reported)
+            Core::Console::Error(std::string("Text is not drawn: ") + e.what());
+        reported = true;
+        return nullptr;
+    }
+}
+
+int PixelSize(float size) {
+    return std::clamp(static_cast<int>(std::lround(size)), 1, 4096);
+}
+
+void DrawGlyph(Image& target, Text::Font& font, char32_t cp, int pixelSize, bool bold, bool italic,
+               Vector2 pen, Color colour, PixelRect clip) {
+    const Text::Glyph& g = font.GetGlyph(cp, pixelSize, bold, italic);
+    if (g.width <= 0 || g.height <= 0)
+        return;
+    int x = static_cast<int>(std::lround(pen.x)) + g.bearingX;
+    int y = static_cast<int>(std::lround(pen.y)) - g.bearingY;
+    BlitCoverage(target, g.coverage, g.width, g.height, g.width, x, y, colour, clip);
+}
+
+bool IsBlank(char32_t cp) {
+    return cp == U' ' || cp == U'\t' || cp == U'\u00A0' || cp == U'\u3000';
+}
+
+// A one-line label centred on `centre`, shrunk to fit `maxWidth`.
+void DrawLabel(Image& target, const std::string& text, Vector2 centre, float maxWidth, float size,
+               Color colour, PixelRect clip) {
+    Text::Font* font = SharedFont();
+    if (!font || text.empty() || maxWidth <= 0)
+        return;
+    Text::LayoutSettings s{.fontSize = size, .wrap = false, .richText = false};
+    auto layout = Text::TextLayout::Layout(*font, text, s);
+    if (layout.PreferredWidth() > maxWidth) {
+        s.fontSize = std::max(8.0f, size * maxWidth / layout.PreferredWidth());
+        layout = Text::TextLayout::Layout(*font, text, s);
+    }
+    const auto& m = layout.Metrics();
+    // Centre the line: pen x from the left of its width, baseline so the ascender/descender box centres.
+    float left = centre.x - layout.PreferredWidth() / 2;
+    float baseline = centre.y + (m.ascender + m.descender) / 2;
+    int px = PixelSize(s.fontSize);
+    for (const auto& c : layout.Characters())
+        if (!IsBlank(c.codePoint))
+            DrawGlyph(target, *font, c.codePoint, px, false, false, {left + c.position.x, baseline}, colour,
+                      clip);
+}
+
+// Light fills get dark writing and dark fills light writing.
+Color LabelColour(Color fill) {
+    float luma = 0.299f * fill.r + 0.587f * fill.g + 0.114f * fill.b;
+    return luma > 0.55f ? Color{0.1f, 0.1f, 0.1f, fill.a} : Color{1, 1, 1, fill.a};
+}
+
+void DrawPlaceholderLabel(Image& target, const DrawItem& item, const Quad& quad, Color fill) {
+    float height = std::abs(quad.edgeV.Length());
+    float width = std::abs(quad.edgeU.Length());
+    if (item.label.empty() || height < PlaceholderLabelMinHeight)
+        return;
+    Vector2 centre = quad.At(0.5f, 0.5f);
+    float size = std::clamp(height * 0.22f, 14.0f, 40.0f);
+    PixelRect clip = PixelRect::Intersect(item.clip, item.bounds);
+    DrawLabel(target, item.label, centre, width * 0.9f, size, LabelColour(fill), clip);
+}
+
+// Radial fill: the pixels of the quad whose angle round its centre, from the origin's side and
+// in the fill's direction, is within amount x 360 degrees.
+void FillRadial(Image& target, const Quad& q, Color tint, const Image* texture, int origin, bool clockwise,
+                float amount, PixelRect clip) {
+    clip = PixelRect::Intersect(clip, PixelRect::Of(target));
+    double det = static_cast<double>(q.edgeU.x) * q.edgeV.y - static_cast<double>(q.edgeV.x) * q.edgeU.y;
+    if (clip.IsEmpty() || std::abs(det) < 1e-9 || amount <= 0 || tint.a <= 0)
+        return;
+    // Start directions (y up): bottom, right, top, left.
+    static constexpr double Starts[4] = {-std::numbers::pi / 2, 0, std::numbers::pi / 2, std::numbers::pi};
+    const double start = Starts[std::clamp(origin, 0, 3)];
+    const double sweep = amount * 2 * std::numbers::pi;
+    PixelRect area = PixelRect::Intersect(clip, [&] {
+        Vector2 c[4] = {q.At(0, 0), q.At(1, 0), q.At(0, 1), q.At(1, 1)};
+        float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+        for (auto& p : c)
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        int ix = static_cast<int>(std::floor(x0)), iy = static_cast<int>(std::floor(y0));
+        return PixelRect{ix, iy, static_cast<int>(std::ceil(x1)) - ix, static_cast<int>(std::ceil(y1)) - iy};
+    }());
+    for (int y = area.y; y < area.Bottom(); ++y) {
+        Rgba8* row = target.Row(y);
+        for (int x = area.x; x < area.Right(); ++x) {
+            double px = x + 0.5 - q.origin.x, py = y + 0.5 - q.origin.y;
+            double u = (px * q.edgeV.y - py * q.edgeV.x) / det;
+            double v = (q.edgeU.x * py - q.edgeU.y * px) / det;
+            if (u < 0 || u >= 1 || v < 0 || v >= 1)
+                continue;
+            if (amount < 1) {
+                double angle = std::atan2(0.5 - v, u - 0.5);
+                double delta = clockwise ? start - angle : angle - start;
+                delta = std::fmod(delta + 4 * std::numbers::pi, 2 * std::numbers::pi);
+                if (delta >= sweep)
+                    continue;
+            }
+            Color c = tint;
+            if (texture) {
+                int tx = std::clamp(static_cast<int>(u * texture->Width()), 0, texture->Width() - 1);
+                int ty = std::clamp(static_cast<int>(v * texture->Height()), 0, texture->Height() - 1);
+                c = Multiply(c, ToColour(texture->At(tx, ty)));
+            }
+            BlendPixel(row[x], c.r, c.g, c.b, c.a);
+        }
+    }
+}
+
+void DrawPicture(Image& target, const DrawItem& item) {
+    Core::Rect rect = item.localRect;
+    Paint paint;
+    paint.texture = item.texture.get();
+    paint.uvMin = item.uvMin;
+    paint.uvMax = item.uvMax;
+    Color fill = item.key.empty() || item.texture ? Color::White() : PlaceholderColour(item.key);
+    paint.tint = Multiply(fill, item.color);
+
+    const auto* image =
+        item.kind == DrawKind::UIImage ? dynamic_cast<const UI::Image*>(item.component) : nullptr;
+    if (image && image->type == UI::Image::Type::Filled) {
+        float a = image->FillAmount();
+        if (a <= 0)
+            return;
+        if (image->fillMethod == UI::Image::FillMethod::Radial360) {
+            FillRadial(target, item.map.QuadOf(rect), paint.tint, paint.texture, image->fillOrigin,
+                       image->fillClockwise, a, item.clip);
+            DrawPlaceholderLabel(target, item, item.map.QuadOf(rect), paint.tint);
+            return;
+        }
+        bool fromEnd = image->fillOrigin == 1;
+        if (image->fillMethod == UI::Image::FillMethod::Horizontal) {
+            float w = rect.width * a;
+            if (fromEnd)
+                rect.x += rect.width - w;
+            rect.width = w;
+            paint.uvMin.x = fromEnd ? 1 - a : 0;
+            paint.uvMax.x = fromEnd ? 1 : a;
+        } else {
+            float h = rect.height * a;
+            if (fromEnd)
+                rect.y += rect.height - h;
+            rect.height = h;
+            // v runs down the rows: the bottom part is the end of the texture.
+            paint.uvMin.y = fromEnd ? 0 : 1 - a;
+            paint.uvMax.y = fromEnd ? a : 1;
+        }
+    }
+    Quad quad = item.map.QuadOf(rect);
+    FillQuad(target, quad, paint, item.clip);
+    if (!item.texture && !item.key.empty())
+        DrawPlaceholderLabel(target, item, item.map.QuadOf(item.localRect), paint.tint);
+}
+
+void DrawLineItem(Image& target, const DrawItem& item) {
+    const auto& p = item.points;
+    double total = 0;
+    for (size_t i = 1; i < p.size(); ++i)
+        total += (p[i] - p[i - 1]).Length();
+    double along = 0;
+    for (size_t i = 1; i < p.size(); ++i) {
+        double length = (p[i] - p[i - 1]).Length();
+        float t0 = total > 0 ? static_cast<float>(along / total) : 0;
+        float t1 = total > 0 ? static_cast<float>((along + length) / total) : 1;
+        along += length;
+        LineSegment s;
+        s.from = p[i - 1];
+        s.to = p[i];
+        s.fromWidth = item.startWidth + (item.endWidth - item.startWidth) * t0;
+        s.toWidth = item.startWidth + (item.endWidth - item.startWidth) * t1;
+        s.fromColour = Color::Lerp(item.startColor, item.endColor, t0);
+        s.toColour = Color::Lerp(item.startColor, item.endColor, t1);
+        DrawLine(target, s, item.clip);
+    }
+}
+
+void DrawParticleMarker(Image& target, const DrawItem& item) {
+    if (item.points.empty())
+        return;
+    Vector2 c = item.points.front();
+    float h = (item.bounds.width) / 2.0f;
+    // A diamond with a lighter core.
+    Quad outer{{c.x, c.y - h}, {h, h}, {-h, h}};
+    FillQuad(target, outer, Paint{Color{0.95f, 0.75f, 0.2f, 0.9f}}, item.clip);
+    float k = h * 0.5f;
+    Quad inner{{c.x, c.y - k}, {k, k}, {-k, k}};
+    FillQuad(target, inner, Paint{Color{1, 0.97f, 0.8f, 1}}, item.clip);
+}
+
+void DrawText(Image& target, const DrawItem& item) {
+    const auto* text = dynamic_cast<const UI::Text*>(item.component);
+    Text::Font* font = SharedFont();
+    if (!text || !font)
+        return;
+    const auto& layout = text->Layout();
+    Core::Rect r = text->Rect().LocalRect();
+    float scale = item.map.Scale();
+    int px = PixelSize(text->FontSize() * scale);
+    int visible = text->VisibleCharacterCount();
+    const auto& chars = layout.Characters();
+    for (int i = 0; i < visible && i < static_cast<int>(chars.size()); ++i) {
+        const auto& c = chars[static_cast<size_t>(i)];
+        if (IsBlank(c.codePoint))
+            continue;
+        Vector2 offset = text->CharacterOffset(i);
+        Vector2 pen = item.map({r.x + c.position.x + offset.x, r.y + c.position.y + offset.y});
+        Color colour = item.color;
+        if (c.color)
+            colour = {c.color->r, c.color->g, c.color->b, c.color->a * item.color.a};
+        DrawGlyph(target, *font, c.codePoint, px, c.bold, c.italic, pen, colour, item.clip);
+    }
+}
+
+} // namespace
+
+void DrawItems(Image& target, const std::vector<DrawItem>& items) {
+    if (target.IsEmpty())
+        return;
+    for (const DrawItem& item : items) {
+        switch (item.kind) {
+        case DrawKind::Sprite:
+        case DrawKind::UIImage:
+            DrawPicture(target, item);
+            break;
+        case DrawKind::Skeleton:
+        case DrawKind::UISkeleton: {
+            Quad quad = item.map.QuadOf(item.localRect);
+            Color fill = Multiply(PlaceholderColour(item.key), item.color);
+            FillQuad(target, quad, Paint{fill}, item.clip);
+            DrawPlaceholderLabel(target, item, quad, fill);
+            break;
+        }
+        case DrawKind::Line:
+            DrawLineItem(target, item);
+            break;
+        case DrawKind::Particles:
+            DrawParticleMarker(target, item);
+            break;
+        case DrawKind::UIText:
+            DrawText(target, item);
+            break;
+        }
+    }
+}
+
+Image RenderScreen(Engine::Application& app, int width, int height) {
+    Image::CheckSize(width, height);
+    Engine::Camera* camera = Engine::Camera::MainOf(app);
+    Color background = camera ? camera->backgroundColor : Color::Black();
+    background.a = 1;
+    Image image(width, height, ToRgba8(background));
+    DrawRequest request{camera, width, height, camera ? camera->cullingMask : 0u, true};
+    DrawItems(image, BuildDrawList(app, request));
+    return image;
+}
+
+Image RenderScreen(int width, int height) {
+    return RenderScreen(Engine::Application::Current(), width, height);
+}
+
+Image RenderCamera(Engine::Camera& camera, int width, int height, uint32_t layerMask, Color clear) {
+    Image::CheckSize(width, height);
+    Image image(width, height, ToRgba8(clear));
+    DrawRequest request{&camera, width, height, layerMask, false};
+    DrawItems(image, BuildDrawList(camera.App(), request));
+    return image;
+}
+
+Image ReadPixels(const Image& image, const Core::Rect& rect) {
+    auto whole = [](float v) { return static_cast<int>(std::clamp(v, -1e8f, 1e8f)); };
+    int x = whole(rect.x), y = whole(rect.y), w = whole(rect.width), h = whole(rect.height);
+    Image out(w, h);
+    // Screen rows count up from the bottom; image rows down from the top.
+    int top = image.Height() - (y + h);
+    PixelRect from = PixelRect::Intersect({x, top, w, h}, PixelRect::Of(image));
+    for (int row = from.y; row < from.Bottom(); ++row)
+        std::copy(image.Row(row) + from.x, image.Row(row) + from.Right(), out.Row(row - top) + (from.x - x));
+    return out;
+}
+
+} // namespace Platform::Render

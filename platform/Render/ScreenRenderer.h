@@ -1,0 +1,51 @@
+#pragma once
+// The software renderer: what the application shows, drawn into an Image (rows top first). Headless
+// it gives screenshots; the window shows the same pixels.
+//
+//   RenderScreen  the main camera's world and camera-space canvases, then the overlay canvases, over
+//                 the main camera's background (opaque black without a main camera)
+//   RenderCamera  what one camera sees of the objects on the layers of `layerMask` (world renderers
+//                 and its canvases, never overlay canvases), over `clear`
+//   ReadPixels    a rectangle of an image, given in screen space (origin bottom-left, y up)
+//   DrawItems     draws a draw list (see DrawList.h) into an image
+//
+// How things look: sprites and images are affine quads of their picture (the catalogue's PNG, or a
+// capture's pixels), else of the key's placeholder colour, times their colour; a placeholder at
+// least 48 pixels tall has the key's last segment written inside. Filled images show their fill
+// amount. Text is laid out with the toolkit's metrics and drawn from the font's glyphs (italic
+// sheared). Lines are quads per segment. Masks clip; canvas groups multiply alpha; a selectable that
+// is not interactable tints its graphic. Skeletons are labelled placeholders (animation, skin); a
+// playing particle system shows a marker.
+// Sizes of 0 or above Image::MaxSide pixels a side are refused with ImageError.
+
+#include "platform/Core/Color.h"
+#include "platform/Core/Rect.h"
+#include "platform/Render/DrawList.h"
+#include "platform/Render/Image.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Platform::Engine {
+class Application;
+class Camera;
+} // namespace Platform::Engine
+
+namespace Platform::Render {
+
+// A placeholder this many pixels tall or more has its key written inside.
+inline constexpr float PlaceholderLabelMinHeight = 48;
+
+Image RenderScreen(Engine::Application& app, int width, int height);
+// The running application's screen.
+Image RenderScreen(int width, int height);
+Image RenderCamera(Engine::Camera& camera, int width, int height, uint32_t layerMask, Core::Color clear);
+
+// The pixels of `rect` (screen space: x right, y up from the image's lower-left corner; position
+// and size truncated to whole pixels). Parts outside the image read as transparent. Throws
+// ImageError for a size the Image refuses.
+Image ReadPixels(const Image& image, const Core::Rect& rect);
+
+void DrawItems(Image& target, const std::vector<DrawItem>& items);
+
+} // namespace Platform::Render

@@ -1,0 +1,137 @@
+#include "platform/Render/SpriteCatalogue.h"
+
+#include "platform/Core/Console.h"
+#include "platform/Files/Files.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+namespace Platform::Render {
+
+namespace {
+
+std::string Where(const std::string& key) {
+    return "The sprite '" + key + "' in the asset catalogue";
+}
+
+int Side(const nlohmann::json& item, const char* name, const std::string& key) {
+    auto it = item.find(name);
+    if (it == item.end())
+        return 0;
+    if (!it->is_number_integer() || it->get<int64_t>() < 1 || it->get<int64_t>() > Image::MaxSide)
+        throw SpriteCatalogueError(Where(key) + " has a \"" + name +
+                                   "\" that is not a whole number from 1 to " +
+                                   std::to_string(Image::MaxSide));
+    return static_cast<int>(it->get<int64_t>());
+}
+
+float Finite(const nlohmann::json& v, const std::string& what, const std::string& key) {
+    if (!v.is_number() || !std::isfinite(v.get<double>()) || std::abs(v.get<double>()) > 1e6)
+        throw SpriteCatalogueError(Where(key) + " has a " + what + " that is not a number in range");
+    return static_cast<float>(v.get<double>());
+}
+
+// Relative, without a root and without "." or ".." parts.
+bool InsideFolder(const std::filesystem::path& file) {
+    if (file.empty() || !file.is_relative() || file.has_root_name() || file.has_root_directory())
+        return false;
+    for (const auto& part : file)
+        if (part == ".." || part == ".")
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::shared_ptr<SpriteCatalogue> SpriteCatalogue::FromJson(std::filesystem::path folder,
+                                                           const nlohmann::json& json) {
+    auto catalogue = std::make_shared<SpriteCatalogue>();
+    catalogue->folder_ = std::move(folder);
+    if (!json.is_object() || !json.contains("Assets") || !json["Assets"].is_array())
+        throw SpriteCatalogueError("The asset catalogue has no \"Assets\" list");
+    for (const auto& item : json["Assets"]) {
+        if (!item.is_object() || item.value("Kind", "") != "Sprite")
+            continue;
+        auto keyIt = item.find("Key");
+        if (keyIt == item.end() || !keyIt->is_string() || keyIt->get<std::string>().empty())
+            throw SpriteCatalogueError("A sprite in the asset catalogue has no \"Key\"");
+        const std::string key = keyIt->get<std::string>();
+        Entry e;
+        if (auto f = item.find("File"); f != item.end()) {
+            if (!f->is_string() || !InsideFolder(f->get<std::string>()))
+                throw SpriteCatalogueError(Where(key) + " names a file outside the assets folder");
+            e.file = f->get<std::string>();
+        }
+        e.width = Side(item, "Width", key);
+        e.height = Side(item, "Height", key);
+        if ((e.width == 0) != (e.height == 0) || (e.file.empty() && e.width == 0))
+            throw SpriteCatalogueError(Where(key) +
+                                       " needs both \"Width\" and \"Height\", or a PNG \"File\"");
+        if (auto p = item.find("Pivot"); p != item.end()) {
+            if (!p->is_array() || p->size() != 2)
+                throw SpriteCatalogueError(Where(key) + " has a \"Pivot\" that is not [x, y]");
+            e.pivot = {Finite((*p)[0], "pivot", key), Finite((*p)[1], "pivot", key)};
+        }
+        if (auto u = item.find("PixelsPerUnit"); u != item.end()) {
+            e.pixelsPerUnit = Finite(*u, "pixels per unit", key);
+            if (e.pixelsPerUnit <= 0)
+                throw SpriteCatalogueError(Where(key) + " has a pixels per unit that is not above 0");
+        }
+        if (!catalogue->entries_.emplace(key, std::move(e)).second)
+            throw SpriteCatalogueError(Where(key) + " is listed twice");
+    }
+    return catalogue;
+}
+
+std::shared_ptr<SpriteCatalogue> SpriteCatalogue::Load(const std::filesystem::path& folder) {
+    auto path = folder / FileName;
+    auto text = Files::ReadAllText(path);
+    if (!text)
+        throw SpriteCatalogueError("Cannot read the asset catalogue " + path.string());
+    nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
+    if (json.is_discarded())
+        throw SpriteCatalogueError("The asset catalogue " + path.string() + " is not JSON");
+    return FromJson(folder, json);
+}
+
+std::shared_ptr<const SpriteCatalogue> SpriteCatalogue::Shipped() {
+    static const std::shared_ptr<const SpriteCatalogue> shipped = [] {
+        try {
+            return std::shared_ptr<const SpriteCatalogue>(Load(TESSARY_ASSETS_DIR));
+        } catch (const std::exception& e) {
+            Core::Console::Error(std::string("Sprites are drawn as placeholders: ") + e.what());
+            return std::make_shared<const SpriteCatalogue>();
+        }
+    }();
+    return shipped;
+}
+
+const SpriteCatalogue::Entry* SpriteCatalogue::Find(const std::string& key) const {
+    auto it = entries_.find(key);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+Sprite SpriteCatalogue::Get(const std::string& key) const {
+    Sprite s = ISpriteSource::Get(key);
+    const Entry* e = Find(key);
+    if (!e)
+        return s;
+    std::lock_guard lock(mutex_);
+    if (!e->file.empty() && !e->read) {
+        e->read = true;
+        try {
+            e->pixels = std::make_shared<const Image>(ReadPng(folder_ / e->file));
+        } catch (const std::exception& error) {
+            Core::Console::Error(Where(key) + " is drawn as a placeholder: " + error.what());
+        }
+    }
+    s.pixels = e->pixels;
+    s.pixelWidth = e->width ? e->width : (e->pixels ? e->pixels->Width() : 100);
+    s.pixelHeight = e->height ? e->height : (e->pixels ? e->pixels->Height() : 100);
+    s.pivot = e->pivot;
+    s.pixelsPerUnit = e->pixelsPerUnit;
+    return s;
+}
+
+} // namespace Platform::Render
