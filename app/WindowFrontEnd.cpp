@@ -1,7 +1,7 @@
 #include "app/WindowFrontEnd.h"
 
-#include "app/ScreenPicture.h"
 #include "platform/Device/DeviceServices.h"
+#include "platform/Render/ScreenRenderer.h"
 
 #include <chrono>
 #include <iomanip>
@@ -36,7 +36,7 @@ void WindowFrontEnd::EndFrame(Platform::Engine::Application& app) {
     const double drawStart = Now();
     tickSeconds_ += drawStart - tickStart_;
     const auto view = window_->View();
-    window_->Present(ScreenPicture(app, view.drawableWidth, view.drawableHeight));
+    window_->Present(Platform::Render::RenderScreen(app, view.drawableWidth, view.drawableHeight));
     drawSeconds_ += Now() - drawStart;
     ++frames_;
     pacer_.Wait();

@@ -3,6 +3,7 @@
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
 #include "platform/Engine/UI/UITestSupport.h"
+#include "platform/Files/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -118,9 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "play: line 1: no visible text contains \"Done\" after 5 frames", 0},
         FailureCase{"NotHidden", "assert Ok hidden\n", "play: line 1: /Canvas/Ok is visible", 0},
         FailureCase{"NoSuchScene", "scene Nowhere\n",
-                    "play: line 1: no scene named \"Nowhere\" is registered", 0},
-        FailureCase{"NoRenderer", "screenshot a.png\n", "play: line 1: this program cannot take screenshots",
-                    0}),
+                    "play: line 1: no scene named \"Nowhere\" is registered", 0}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PlayFixture, InteractableFollowsTheControlAndItsGroups) {
@@ -140,6 +139,15 @@ TEST_F(PlayFixture, FilesResolveInTheScriptsFolderThroughTheHooks) {
                       hooks);
     EXPECT_EQ(runner.Run(out_, err_), 0) << err_.str();
     EXPECT_EQ(written, (std::vector<std::filesystem::path>{"/plays/shot.png", "/plays/out/screen.txt"}));
+}
+
+TEST_F(PlayFixture, AFileThatCannotBeWrittenFailsItsStep) {
+    std::filesystem::create_directories(dir_);
+    Platform::Files::WriteAllText(dir_ / "a-file", "not a folder");
+    EXPECT_EQ(Play("wait 1\ndump a-file/screen.txt\n"), 1);
+    const std::string expected =
+        "play: line 2: could not write " + (dir_ / "a-file" / "screen.txt").string() + ": ";
+    EXPECT_EQ(err_.str().substr(0, expected.size()), expected) << err_.str();
 }
 
 TEST_F(PlayFixture, WaitsRunFramesThroughTheFrameHook) {
