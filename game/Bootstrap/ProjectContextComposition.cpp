@@ -1,7 +1,7 @@
 #include "game/Bootstrap/ProjectContextComposition.h"
 
 #include "game/Analytics/AnalyticsInstaller.h"
-#include "game/Bootstrap/ClassicRecords.h"
+#include "game/Bootstrap/GameManager.h"
 #include "game/Bootstrap/HeadlessDialogueDisplay.h"
 #include "game/Bootstrap/VendorMetricsSink.h"
 #include "game/DependencyInjection/ApplicationEventProvider.h"
@@ -11,6 +11,7 @@
 #include "game/Dialogue/DialogueScripts.h"
 #include "game/Dialogue/VariableStore.h"
 #include "game/Network/PlayFabNetworkInstaller.h"
+#include "game/Plants/SpeciesCardRepository.h"
 #include "game/PlayerState/Installer.h"
 #include "game/Reset/Reset.h"
 #include "game/SaveSystem/Default/Dependencies.h"
@@ -18,6 +19,7 @@
 #include "game/Telemetry/Installer.h"
 #include "game/Util/DefaultUtilityInstaller.h"
 #include "game/Util/MetricsLog.h"
+#include "platform/Assets/Loader.h"
 #include "platform/Backend/LocalTitle.h"
 #include "platform/Device/DeviceServices.h"
 #include "platform/Localization/StringTables.h"
@@ -29,16 +31,17 @@ namespace Engine = Platform::Engine;
 
 namespace {
 
-// What the app itself binds for the installers after it: the classic records (the backend's account
-// source), the offline backend title, the application's focus and quit events for the saver, the
-// string tables of assets/strings in "en", and the device's clipboard and browser.
+// What the app itself binds for the installers after it: the packaged assets' loader, the offline
+// backend title, the application's focus and quit events for the saver, the string tables of
+// assets/strings in "en", and the device's clipboard and browser.
 class AppBindings final : public DI::Installer {
 public:
-    AppBindings(Engine::Application& app, std::shared_ptr<ClassicRecords> records)
-        : app_(app), records_(std::move(records)) {}
+    explicit AppBindings(Engine::Application& app) : app_(app) {}
 
     void InstallBindings(DI::Container& container) override {
-        container.Bind<ClassicRecords, Network::AccountManager::IGameAccountSource>().FromInstance(records_);
+        container.Bind<Platform::Assets::Loader>().FromInstance(std::make_shared<Platform::Assets::Loader>(
+            Platform::Assets::Catalogue::Load(Platform::Assets::Catalogue::DefaultFolder()), nullptr,
+            &app_.Scheduler()));
         Platform::Backend::LocalTitle::Options title;
         title.FilePath = app_.PersistentDataPath() / Platform::Backend::LocalTitle::DefaultFileName;
         container.Bind<Platform::Backend::IClient>().FromInstance(
@@ -57,7 +60,6 @@ public:
 
 private:
     Engine::Application& app_;
-    std::shared_ptr<ClassicRecords> records_;
 };
 
 // The script variables the shipped dialogue keeps between sessions (content data: every other
@@ -112,18 +114,13 @@ public:
 
 void ComposeProjectContext(Engine::ProjectContext& context) {
     Engine::Application& app = context.App();
-    auto records = std::make_shared<ClassicRecords>();
-    std::weak_ptr<ClassicRecords> weakRecords = records;
-    auto sessionCount = [weakRecords]() -> std::optional<int32_t> {
-        auto r = weakRecords.lock();
-        return r ? r->SessionCount() : std::nullopt;
-    };
+    auto sessionCount = [] { return GameManager::LiveSessionCount(); };
     MetricsLog::SetSink(std::make_shared<VendorMetricsSink>());
     MetricsLog::SetSessionCounter(sessionCount);
 
     context.PlainInstallers.push_back(std::make_shared<Telemetry::Installer>());
     context.PlainInstallers.push_back(std::make_shared<Util::DefaultUtilityInstaller>());
-    context.PlainInstallers.push_back(std::make_shared<AppBindings>(app, records));
+    context.PlainInstallers.push_back(std::make_shared<AppBindings>(app));
     context.PlainInstallers.push_back(std::make_shared<Network::PlayFabNetworkInstaller>());
     context.PlainInstallers.push_back(std::make_shared<Analytics::AnalyticsInstaller>(sessionCount));
     context.PlainInstallers.push_back(std::make_shared<SaveSystem::Default::Installer>());
@@ -132,6 +129,9 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
     context.AddInstaller<ApplicationEventProvider>();
     context.AddInstaller<HelperInstaller>();
     context.AddInstaller<PlayerState::Installer>();
+    // Last: its start-up reads the classic state once every service of the context exists.
+    auto& gameManager = context.AddInstaller<GameManager>();
+    gameManager.plantCardRepository = std::make_shared<SpeciesCardRepository>();
 }
 
 void RegisterScenes(Engine::Application& app) {

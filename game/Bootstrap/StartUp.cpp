@@ -1,6 +1,6 @@
 #include "game/Bootstrap/StartUp.h"
 
-#include "game/Bootstrap/ClassicRecords.h"
+#include "game/Bootstrap/GameManager.h"
 #include "game/Bootstrap/ProjectContextComposition.h"
 #include "game/Reset/Reset.h"
 #include "game/SaveSystem/Classic/SaveAndLoadData.h"
@@ -83,8 +83,9 @@ void RouteExceptionsToTelemetry(Engine::Application& app, std::shared_ptr<Teleme
     });
 }
 
-// The start-up's load: the save system's load, then the classic account record. Runs at the first
-// start and again after every full restart, which builds a new save system that waits for it.
+// The start-up's load: the save system's load (the classic records were read while the project-wide
+// context was built). Runs at the first start and again after every full restart, which builds a new
+// save system that waits for it.
 Platform::Async::Task<void> LoadSaveData(Engine::Application& app) {
     Platform::Async::Task<SaveSystem::ISaveSystem::LoadState> load;
     std::weak_ptr<SaveSystem::ISaveSystem> saveSystem;
@@ -105,11 +106,6 @@ Platform::Async::Task<void> LoadSaveData(Engine::Application& app) {
             cause = ": " + system->LocalLoadFailure();
         throw StartUpError(std::string("the save system's load ended ") + SaveSystem::NameOf(state) + cause);
     }
-    auto container = app.ProjectContainer();
-    if (!container)
-        throw StartUpError("the project-wide context went away during the start-up");
-    // Read after the load's check of the classic files, which a fresh account record must not hide.
-    container->Resolve<ClassicRecords>()->LoadAccount();
 }
 
 } // namespace
@@ -357,6 +353,8 @@ int Run(const HeadlessOptions& options, FrontEnd* frontEnd, std::ostream& out, s
     int code = 0;
     if (startUp.IsCompletedSuccessfully()) {
         out << StartUp::FinishedMessage << '\n';
+        if (auto sessions = GameManager::LiveSessionCount())
+            out << "Tessary: session " << *sessions << ".\n";
     } else if (startUp.IsFaulted()) {
         err << "Tessary: start-up failed: " << Platform::Async::DescribeException(startUp.Exception())
             << '\n';

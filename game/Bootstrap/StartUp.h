@@ -104,7 +104,8 @@ struct HeadlessOptions {
 };
 
 // Returns the process exit code: 0 when the start-up finished (or the frames ran, or the window was
-// closed, or every play step passed), 1 on failure, 2 for a play script that cannot be read.
+// closed, or every play step passed), 1 on failure, 2 for a play script that cannot be read. A
+// finished start-up also prints the session it counted.
 int Run(const HeadlessOptions& options, FrontEnd* frontEnd, std::ostream& out, std::ostream& err);
 int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err);
 

@@ -1,17 +1,21 @@
 #include "game/Bootstrap/StartUp.h"
 
-#include "game/Bootstrap/ClassicRecords.h"
+#include "game/Bootstrap/GameManager.h"
 #include "game/Dialogue/IDialogueManager.h"
 #include "game/Dialogue/ISaveData.h"
 #include "game/Dialogue/VariableStore.h"
 #include "game/Network/AccountManager/IManager.h"
 #include "game/Reset/Reset.h"
+#include "game/SaveSystem/Classic/DamagedClassicFiles.h"
+#include "game/SaveSystem/Classic/GameAccount.h"
+#include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/SaveSystem/Classic/SaveAndLoadData.h"
 #include "game/SaveSystem/ISaveSystem.h"
 #include "game/SaveSystem/ISaveSystemData.h"
 #include "game/Util/MetricsLog.h"
 #include "platform/Analytics/VendorClients.h"
 #include "platform/Backend/LocalTitle.h"
+#include "platform/Core/Console.h"
 #include "platform/Crash/CrashClient.h"
 #include "platform/Files/Files.h"
 #include "platform/Yarn/DialogueRunner.h"
@@ -26,7 +30,6 @@
 #include <thread>
 
 using namespace Orvane::Tessary;
-using Orvane::Tessary::Bootstrap::ClassicRecords;
 using Orvane::Tessary::Bootstrap::StartUp;
 using Platform::Analytics::AmplitudeClient;
 using Platform::Analytics::AppsFlyerClient;
@@ -52,15 +55,19 @@ protected:
     static void ClearGlobals() {
         Platform::Async::SetUnhandledExceptionHandler(nullptr);
         Platform::Crash::Client::Global().Reset();
+        SaveSystem::Classic::DamagedClassicFiles::Clear();
         AmplitudeClient::DefaultInstance().ClearRecording();
         AppsFlyerClient::DefaultInstance().ClearRecording();
+        AmplitudeClient::DefaultInstance().SetOutputFile(std::nullopt);
+        AppsFlyerClient::DefaultInstance().SetOutputFile(std::nullopt);
         MetricsLog::SetSink(nullptr);
         MetricsLog::SetSessionCounter(nullptr);
     }
 
-    int RunProgram(std::string& out, std::string& err) {
+    int RunProgram(std::string& out, std::string& err, bool recordAnalytics = false) {
         Bootstrap::HeadlessOptions options;
         options.dataDir = folder_;
+        options.recordAnalytics = recordAnalytics;
         std::ostringstream o, e;
         int code = Bootstrap::RunHeadless(options, o, e);
         out = o.str();
@@ -142,7 +149,8 @@ TEST_F(StartUpInDataFolder, AFreshInstallWritesItsSaveFilesAndTheNextStartUpLoad
         EXPECT_EQ(Bytes("SyncerState.json.meta"), syncerMeta);
 
         // The composed context: the same account, the offline title, the backend road and dialogue.
-        auto records = container->Resolve<ClassicRecords>();
+        auto records = container->Resolve<GameManager>();
+        EXPECT_EQ(GameManager::instance.Get(), records.get());
         EXPECT_EQ(records->Account().CustomID, customId);
         EXPECT_EQ(&container->Resolve<Network::AccountManager::IGameAccountSource>()->Account(),
                   &records->Account());
@@ -153,13 +161,10 @@ TEST_F(StartUpInDataFolder, AFreshInstallWritesItsSaveFilesAndTheNextStartUpLoad
         EXPECT_NE(container->TryResolve<Dialogue::IDialogueManager>(), nullptr);
         EXPECT_GE(container->ResolveAll<SaveSystem::ISaveSystemData>().size(), 2u);
 
-        // MetricsLog goes to the vendor clients, and only once a game state gives the session count.
+        // MetricsLog goes to the vendor clients with the live game manager's session count.
         AmplitudeClient::DefaultInstance().ClearRecording();
-        MetricsLog::Event("StartUpInDataFolderEvent");
-        EXPECT_TRUE(AmplitudeClient::DefaultInstance().Events().empty());
-        GameStateNew state;
-        state.TotalNumberOfSessions = 4;
-        records->SetGameState(state);
+        AppsFlyerClient::DefaultInstance().ClearRecording();
+        records->GameStateData->TotalNumberOfSessions = 4;
         MetricsLog::Event("StartUpInDataFolderEvent");
         auto events = AmplitudeClient::DefaultInstance().Events();
         ASSERT_EQ(events.size(), 1u);
@@ -234,15 +239,53 @@ TEST_F(StartUpInDataFolder, DialogueVariablesLiveInTheVariableStoreAndOutliveARe
     }
 }
 
-TEST_F(StartUpInDataFolder, ADamagedClassicFileFailsTheStartUpWithoutTouchingTheAccount) {
+TEST_F(StartUpInDataFolder, ADamagedClassicFileFailsTheStartUpNamingTheFile) {
     Platform::Files::WriteAllText(folder_ / "GameStateNew.dat", "not a classic file");
     std::string out, err;
     EXPECT_NE(RunProgram(out, err), 0);
     EXPECT_EQ(out.find(StartUp::FinishedMessage), std::string::npos) << out;
     EXPECT_NE(err.find("Failed"), std::string::npos) << err;
     EXPECT_NE(err.find("GameStateNew.dat is damaged"), std::string::npos) << err;
-    // The account record is read only after a successful check.
-    EXPECT_FALSE(Platform::Files::Exists(folder_ / "AccountInfo.dat"));
+}
+
+// The classic load order runs while the context is built, before the save system's check: damage it
+// met (and wrote over with defaults) still fails the check, and the account record carries the flag.
+TEST_F(StartUpInDataFolder, DamageMetBeforeTheAccountRecordExistedStillFailsTheStartUp) {
+    for (const char* damaged : {"GameStateNew.dat", "EmotionalWordTexts.dat"}) {
+        SCOPED_TRACE(damaged);
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        SaveSystem::Classic::DamagedClassicFiles::Clear();
+        Platform::Files::WriteAllText(folder_ / damaged, "not a classic file");
+        std::string out, err;
+        EXPECT_NE(RunProgram(out, err), 0);
+        EXPECT_EQ(out.find(StartUp::FinishedMessage), std::string::npos) << out;
+        EXPECT_NE(err.find("Failed"), std::string::npos) << err;
+        SaveAndLoadData::SetDataFolderProvider([this] { return folder_; });
+        EXPECT_TRUE(SaveAndLoadData::LoadGameAccountInfo().AreSaveFilesCorrupted);
+    }
+}
+
+// What the program prints and records: the session it counted, and never the login secret.
+TEST_F(StartUpInDataFolder, TheProgramCountsItsSessionsAndNeverShowsTheCustomId) {
+    Platform::Core::Console::StartRecording();
+    std::string out1, err1, out2, err2;
+    ASSERT_EQ(RunProgram(out1, err1, true), 0) << err1;
+    ASSERT_EQ(RunProgram(out2, err2, true), 0) << err2;
+    auto console = Platform::Core::Console::StopRecording();
+    EXPECT_NE(out1.find("Tessary: session 1."), std::string::npos) << out1;
+    EXPECT_NE(out2.find("Tessary: session 2."), std::string::npos) << out2;
+    EXPECT_EQ(SaveAndLoadData::LoadGameState().TotalNumberOfSessions, 2);
+
+    const std::string customId = SaveAndLoadData::LoadGameAccountInfo().CustomID;
+    ASSERT_FALSE(customId.empty());
+    const std::string analytics = Bytes("analytics.jsonl");
+    EXPECT_NE(analytics.find("af_first_open"), std::string::npos) << analytics;
+    EXPECT_EQ(analytics.find(customId), std::string::npos) << analytics;
+    for (const auto& text : {out1, err1, out2, err2})
+        EXPECT_EQ(text.find(customId), std::string::npos) << text;
+    for (const auto& line : console)
+        EXPECT_EQ(line.text.find(customId), std::string::npos) << line.text;
 }
 
 namespace {
@@ -350,6 +393,6 @@ TEST_F(StartUpInDataFolder, AFullRestartLoadsTheNewSaveSystemAgain) {
     ASSERT_NE(after, nullptr);
     EXPECT_NE(after, before);
     EXPECT_EQ(after->LocalLoadState(), LoadState::Ready);
-    EXPECT_TRUE(app.ProjectContainer()->Resolve<ClassicRecords>()->IsAccountLoaded());
+    EXPECT_NE(app.ProjectContainer()->Resolve<GameManager>()->AccountInfo, nullptr);
     app.Quit();
 }

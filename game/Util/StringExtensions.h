@@ -1,5 +1,8 @@
 #pragma once
-// StringExtensions: emptiness tests that tell a missing text (null) from an empty one.
+// StringExtensions: emptiness tests that tell a missing text (null) from an empty one, and colour
+// markup round a text.
+
+#include "game/Util/ColorExtensions.h"
 
 #include <optional>
 #include <string>
@@ -17,6 +20,11 @@ public:
     static bool IsNullOrEmpty(const std::string& text) { return text.empty(); }
     static bool IsNullOrEmpty(const std::optional<std::string>& text) { return !text || text->empty(); }
     static bool IsNullOrEmpty(const char* text) { return text == nullptr || *text == '\0'; }
+
+    // "<color=#RRGGBB>" + text + "</color>" (rich-text markup; the text is put in as it is).
+    static std::string InColorTags(const std::string& text, Platform::Core::Color color) {
+        return "<color=" + ColorExtensions::ToHex(color) + ">" + text + "</color>";
+    }
 };
 
 } // namespace Orvane::Tessary

@@ -52,6 +52,40 @@ void AmplitudeClient::LogRevenue(const std::string& productId, int32_t quantity,
     Keep({CallKind::LogRevenue, productId, Properties{}, quantity, price});
 }
 
+void AmplitudeClient::SetServerUrl(const std::string& url) {
+    serverUrl_ = url;
+}
+
+void AmplitudeClient::SetLogging(bool enabled) {
+    logging_ = enabled;
+}
+
+void AmplitudeClient::TrackSessionEvents(bool enabled) {
+    trackSessions_ = enabled;
+}
+
+void AmplitudeClient::Initialize(const std::string& apiKey, std::optional<std::string> userId,
+                                 const std::string& keyName) {
+    initialized_ = true;
+    apiKey_ = apiKey;
+    userId_ = std::move(userId);
+    Keep({CallKind::Initialize, keyName, Properties{}});
+}
+
+void AmplitudeClient::SetUserId(std::optional<std::string> userId) {
+    userId_ = std::move(userId);
+    Keep({CallKind::SetUserId, userId_.value_or(""), Properties{}});
+}
+
+void AmplitudeClient::ResetSettings() {
+    initialized_ = false;
+    apiKey_.clear();
+    serverUrl_.clear();
+    logging_ = false;
+    trackSessions_ = false;
+    userId_.reset();
+}
+
 std::vector<AmplitudeClient::Call> AmplitudeClient::Events() const {
     std::vector<Call> out;
     for (const auto& c : calls_)
@@ -73,6 +107,20 @@ void AmplitudeClient::Keep(Call call) {
     case CallKind::LogEvent:
         line["call"] = "logEvent";
         break;
+    case CallKind::Initialize:
+        line["call"] = "initialize";
+        line["key"] = call.name;
+        line["serverUrl"] = serverUrl_;
+        line["logging"] = logging_;
+        line["trackSessionEvents"] = trackSessions_;
+        [[fallthrough]];
+    case CallKind::SetUserId:
+        if (call.kind == CallKind::SetUserId)
+            line["call"] = "setUserId";
+        line["userId"] = userId_ ? nlohmann::ordered_json(*userId_) : nlohmann::ordered_json();
+        sink_.Write(line);
+        calls_.push_back(std::move(call));
+        return;
     case CallKind::LogRevenue:
         line["call"] = "logRevenue";
         line["productId"] = call.name;

@@ -33,10 +33,18 @@ private:
 
 class AmplitudeClient {
 public:
-    enum class CallKind { SetUserPropertyInt, SetUserProperties, LogEvent, LogRevenue };
+    enum class CallKind {
+        SetUserPropertyInt,
+        SetUserProperties,
+        LogEvent,
+        LogRevenue,
+        Initialize,
+        SetUserId
+    };
     struct Call {
         CallKind kind;
-        std::string name;      // property name (SetUserPropertyInt), event name (LogEvent) or product id
+        std::string name;      // property name (SetUserPropertyInt), event name (LogEvent), product id
+                               // (LogRevenue), key name (Initialize) or user id (SetUserId)
         Properties properties; // the map sent; for SetUserPropertyInt one entry name -> value
         int32_t quantity = 0;  // LogRevenue only
         double price = 0;      // LogRevenue only
@@ -45,6 +53,24 @@ public:
 
     // The process-wide default instance.
     static AmplitudeClient& DefaultInstance();
+
+    // Start-up settings. A second Initialize in the process (a full restart) replaces them all. The
+    // recorded line names the key only by `keyName` ("debug", "production"), never by its value.
+    void SetServerUrl(const std::string& url);
+    void SetLogging(bool enabled);
+    void TrackSessionEvents(bool enabled);
+    void Initialize(const std::string& apiKey, std::optional<std::string> userId,
+                    const std::string& keyName = "unnamed");
+    // None clears the user id.
+    void SetUserId(std::optional<std::string> userId);
+    bool IsInitialized() const { return initialized_; }
+    const std::string& ApiKey() const { return apiKey_; }
+    const std::string& ServerUrl() const { return serverUrl_; }
+    bool LoggingEnabled() const { return logging_; }
+    bool TracksSessionEvents() const { return trackSessions_; }
+    const std::optional<std::string>& UserId() const { return userId_; }
+    // Forgets the start-up settings too (tests).
+    void ResetSettings();
 
     void SetUserProperty(const std::string& name, int32_t value);
     void SetUserProperties(const Properties& properties);
@@ -63,6 +89,12 @@ private:
     void Keep(Call call);
     std::vector<Call> calls_;
     JsonLineSink sink_;
+    bool initialized_ = false;
+    std::string apiKey_;
+    std::string serverUrl_;
+    bool logging_ = false;
+    bool trackSessions_ = false;
+    std::optional<std::string> userId_;
 };
 
 class AppsFlyerClient {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -22,6 +24,11 @@ struct DbCase {
     float sourceVolume;
     float effective;
 };
+
+// A failing row prints its name.
+void PrintTo(const DbCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MixerDecibelTest : public ::testing::TestWithParam<DbCase> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace Platform::Device {
 namespace {
 
@@ -13,6 +15,11 @@ struct UrlCase {
     bool opened;
     const char* loggedScheme; // in the refusal line
 };
+
+// A failing row prints its name.
+void PrintTo(const UrlCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class UrlOpenerTable : public testing::TestWithParam<UrlCase> {};
 

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -41,6 +43,11 @@ struct TimingCase {
     std::function<Probe(Application&)> build;
     std::vector<Checkpoint> checkpoints;
 };
+
+// A failing row prints its name.
+void PrintTo(const TimingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::string Flag(const char* name, bool on) {
     return on ? name : std::string("!") + name;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -36,6 +38,11 @@ struct SizeCase {
     int width, height;
     const char* named; // the side the error names
 };
+
+// A failing row prints its name.
+void PrintTo(const SizeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ImageSizeTest : public ::testing::TestWithParam<SizeCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace Platform::Text::RichText {
 
 // Found by the test framework to print runs in failure messages.
@@ -54,6 +56,11 @@ struct ParseCase {
     std::vector<Run> runs;
     std::string stripped;
 };
+
+// A failing row prints its name.
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RichTextParse : public testing::TestWithParam<ParseCase> {};
 
@@ -126,6 +133,11 @@ struct EscapeCase {
     const char* name;
     std::string outside; // text from outside, shown as it is
 };
+
+// A failing row prints its name.
+void PrintTo(const EscapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RichTextEscape : public testing::TestWithParam<EscapeCase> {};
 

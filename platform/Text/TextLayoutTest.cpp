@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace Platform::Text {
 namespace {
 
@@ -47,6 +49,11 @@ struct WrapCase {
     bool wrap;
     std::vector<std::string> lines;
 };
+
+// A failing row prints its name.
+void PrintTo(const WrapCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TextLayoutWrap : public TextLayoutTest, public testing::WithParamInterface<WrapCase> {};
 
@@ -98,6 +105,11 @@ struct AlignCase {
     float x;   // the first pen, as a share of the free width
     float top; // the text block's top, as a share of the free height, from the bottom
 };
+
+// A failing row prints its name.
+void PrintTo(const AlignCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TextLayoutAlign : public TextLayoutTest, public testing::WithParamInterface<AlignCase> {};
 

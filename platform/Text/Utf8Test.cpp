@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace Platform::Text::Utf8 {
 namespace {
 
@@ -11,6 +13,11 @@ struct DecodeCase {
     std::u32string codePoints; // what Decode gives
     std::string sanitized;
 };
+
+// A failing row prints its name.
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Utf8Decode : public testing::TestWithParam<DecodeCase> {};
 
@@ -52,6 +59,11 @@ struct TruncateCase {
     size_t max;
     std::string expected;
 };
+
+// A failing row prints its name.
+void PrintTo(const TruncateCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Utf8Truncate : public testing::TestWithParam<TruncateCase> {};
 

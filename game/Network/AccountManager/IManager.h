@@ -29,6 +29,8 @@ public:
     virtual Platform::Async::Task<bool> Delete() = 0;
     // Raised after a confirmed deletion.
     virtual Platform::Event<>& OnNetworkAccountDeleted() = 0;
+    // Raised after each successful login with the backend's player id (never the custom id).
+    virtual Platform::Event<const std::string&>& OnLoggedIn() = 0;
     // The backend client forgets its current login and stored login data.
     virtual void ClearCredentials() = 0;
 };

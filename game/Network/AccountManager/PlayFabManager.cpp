@@ -69,6 +69,7 @@ Platform::Async::Task<void> PlayFabManager::LoginCore(std::shared_ptr<PlayFabMan
     }
     self->telemetryBackend_->SetPlayerAttribute("PlayFabID", outcome.Result->PlayFabId);
     self->loggedIn_ = true;
+    self->onLoggedIn_->Invoke(outcome.Result->PlayFabId);
 }
 
 Platform::Async::Task<bool> PlayFabManager::Delete() {
@@ -111,11 +112,16 @@ void PlayFabManager::HandleLoginInOtherCode() {
     Platform::Core::Console::Warning("Handle login from elsewhere!");
     loggedIn_ = true;
     std::weak_ptr<Telemetry::IBackend> telemetry = telemetryBackend_;
+    std::weak_ptr<Platform::Event<const std::string&>> loggedIn = onLoggedIn_;
     client_->GetAccountInfo(
         {},
-        [telemetry](const Platform::Backend::GetAccountInfoResult& result) {
-            if (auto t = telemetry.lock(); t && result.AccountInfo)
+        [telemetry, loggedIn](const Platform::Backend::GetAccountInfoResult& result) {
+            if (!result.AccountInfo)
+                return;
+            if (auto t = telemetry.lock())
                 t->SetPlayerAttribute("PlayFabID", result.AccountInfo->PlayFabId);
+            if (auto event = loggedIn.lock())
+                event->Invoke(result.AccountInfo->PlayFabId);
         },
         [](const Platform::Backend::Error& error) {
             Platform::Core::Console::Error(error.ErrorMessage);

@@ -41,6 +41,7 @@ public:
     Platform::Async::Task<void> Login(bool createAccount) override;
     Platform::Async::Task<bool> Delete() override;
     Platform::Event<>& OnNetworkAccountDeleted() override { return onNetworkAccountDeleted_; }
+    Platform::Event<const std::string&>& OnLoggedIn() override { return *onLoggedIn_; }
     void ClearCredentials() override;
 
     // Every frame: a login made elsewhere is noticed once.
@@ -56,6 +57,9 @@ private:
     std::shared_ptr<Telemetry::IBackend> telemetryBackend_;
     std::shared_ptr<IDeviceIds> deviceIds_;
     Platform::Event<> onNetworkAccountDeleted_;
+    // Shared, so the answer to a login noticed while the service is being made can still reach it.
+    std::shared_ptr<Platform::Event<const std::string&>> onLoggedIn_ =
+        std::make_shared<Platform::Event<const std::string&>>();
     bool loggedIn_ = false;
 };
 

@@ -27,6 +27,19 @@ TEST_F(AccountManagerTest, StartUpLoginCreatesTheAccountAndTagsTelemetryWithTheP
     EXPECT_FALSE(SecretLeaked());
 }
 
+TEST_F(AccountManagerTest, EachSuccessfulLoginNamesTheBackendPlayerNeverTheCustomId) {
+    std::vector<std::string> named;
+    auto subscription = Manager()->OnLoggedIn().Add([&named](const std::string& id) { named.push_back(id); });
+    auto failed = Finish(Manager()->Login(false)); // no account yet
+    EXPECT_TRUE(failed.IsFaulted());
+    EXPECT_TRUE(named.empty()) << "a failed login names nobody";
+
+    ASSERT_TRUE(Finish(Manager()->Login(true)).IsCompletedSuccessfully());
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_EQ(named[0], *title->PlayFabIdFor(TestCustomId));
+    EXPECT_NE(named[0], TestCustomId);
+}
+
 TEST_F(AccountManagerTest, LoginFailureLogsTheMessageAndCarriesCodeAndReport) {
     auto t = Finish(Manager()->Login(false)); // no account and none may be created
     try {
@@ -58,9 +71,11 @@ TEST_F(AccountManagerTest, NoticesALoginMadeElsewhereOnce) {
     title->LoginWithCustomID(request, nullptr, nullptr);
     Frames();
     ASSERT_TRUE(title->IsClientLoggedIn());
-    Manager();
+    std::vector<std::string> named;
+    auto subscription = Manager()->OnLoggedIn().Add([&named](const std::string& n) { named.push_back(n); });
     Frames();
     EXPECT_EQ(countWarnings(), 1);
+    EXPECT_EQ(named, (std::vector<std::string>{id})) << "named once the account info arrives";
     EXPECT_EQ(title->CallCount("GetAccountInfo"), 1);
     EXPECT_EQ(telemetry->attributes["PlayFabID"], id);
     for (int i = 0; i < 5; ++i)

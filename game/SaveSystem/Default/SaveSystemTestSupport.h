@@ -122,7 +122,9 @@ public:
         }
         void ClearCredentials() override {}
         Platform::Event<>& OnNetworkAccountDeleted() override { return deleted; }
+        Platform::Event<const std::string&>& OnLoggedIn() override { return loggedIn; }
         Platform::Event<> deleted;
+        Platform::Event<const std::string&> loggedIn;
     };
 
     explicit SaveSystemHarness(std::filesystem::path folder) : folder_(std::move(folder)) {

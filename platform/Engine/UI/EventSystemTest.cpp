@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 
@@ -74,6 +77,11 @@ struct TapCase {
     std::vector<std::string> clicked; // objects whose click handlers ran
     int onClick;                      // OnClick raised by the button
 };
+
+// A failing row prints its name.
+void PrintTo(const TapCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const Vector2 OnButton{250, 1100};
 const Vector2 Empty{540, 200};
@@ -353,6 +361,49 @@ TEST_F(ScrollScene, InertiaGlidesThenStopsAskingForFrames) {
     for (int i = 0; i < 600 && scroll->Velocity().Length() > 0; ++i)
         Frame();
     EXPECT_EQ(scroll->Velocity().Length(), 0);
+}
+
+// A list item that takes sideways drags itself and hands the others to the scroll view above it.
+class SidewaysDraggable : public Component,
+                          public IBeginDragHandler,
+                          public IDragHandler,
+                          public IEndDragHandler {
+public:
+    ScrollRect* scroll = nullptr;
+    int ownDrags = 0;
+    void OnBeginDrag(PointerEventData& e) override {
+        Vector2 d = e.position - e.pressPosition;
+        forwarding_ = std::abs(d.y) > std::abs(d.x);
+        if (forwarding_)
+            scroll->OnBeginDrag(e);
+        else
+            ++ownDrags;
+    }
+    void OnDrag(PointerEventData& e) override {
+        if (forwarding_)
+            scroll->OnDrag(e);
+    }
+    void OnEndDrag(PointerEventData& e) override {
+        if (forwarding_)
+            scroll->OnEndDrag(e);
+    }
+
+private:
+    bool forwarding_ = false;
+};
+
+TEST_F(ScrollScene, DragsForwardedFromAnItemScrollTheView) {
+    Build();
+    auto& item = button->GetGameObject().AddComponent<SidewaysDraggable>();
+    item.scroll = scroll;
+    Frame();
+    Gestures::Drag(*app_, {540, 500}, {840, 520});
+    EXPECT_EQ(item.ownDrags, 1);
+    EXPECT_FLOAT_EQ(content->AnchoredPosition().y, 0);
+    Gestures::Drag(*app_, {540, 500}, {560, 800});
+    EXPECT_EQ(item.ownDrags, 1);
+    EXPECT_FLOAT_EQ(content->AnchoredPosition().y, 300);
+    EXPECT_EQ(clicks, 0);
 }
 
 TEST_F(ScrollScene, BackKeyIsPolledAndAnnounced) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -47,6 +49,11 @@ struct LimitCase {
     std::string typed;
     std::string expected;
 };
+
+// A failing row prints its name.
+void PrintTo(const LimitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const LimitCase LimitCases[] = {
     {"AccentsCountAsOneEach", 5, InputField::ContentType::Standard, "h\xC3\xA9llo w\xC3\xB6rld",

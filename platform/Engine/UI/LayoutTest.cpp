@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace Platform::Engine;
 using namespace Platform::Engine::UI;
 using Platform::Core::Vector2;
@@ -92,6 +94,11 @@ struct GridCase {
     int cells;
     Vector2 lastCell; // lower-left corner of the last cell
 };
+
+// A failing row prints its name.
+void PrintTo(const GridCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const GridCase GridCases[] = {
     // 1000 wide, cells 300 x 100, spacing 10: three fit in a row.

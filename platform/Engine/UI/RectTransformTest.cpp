@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 using namespace Platform::Engine;
@@ -27,6 +29,11 @@ struct RectCase {
     Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
     Vector2 bottomLeft, topRight;
 };
+
+// A failing row prints its name.
+void PrintTo(const RectCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const RectCase RectCases[] = {
     {"CentredFixedSize", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50}, {-50, -25}, {50, 25}},
@@ -128,6 +135,11 @@ struct ScalerCase {
     float match;
     float factor;
 };
+
+// A failing row prints its name.
+void PrintTo(const ScalerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // 1080 x 2340 against a reference of 800 x 600: width ratio 1.35, height ratio 3.9.
 const ScalerCase ScalerCases[] = {

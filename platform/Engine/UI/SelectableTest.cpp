@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -90,6 +92,11 @@ struct SliderCase {
     float value;
     std::vector<float> notified;
 };
+
+// A failing row prints its name.
+void PrintTo(const SliderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const SliderCase SliderCases[] = {
     {"ChangeNotifies", 0, 1, false, 0.2f, 0.7f, false, 0.7f, {0.7f}},

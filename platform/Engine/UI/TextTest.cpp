@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +42,11 @@ struct LinkCase {
     int character;
     std::optional<std::string> link;
 };
+
+// A failing row prints its name.
+void PrintTo(const LinkCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const LinkCase LinkCases[] = {
     {"InsideALink", "Read <link=faq>the FAQ</link> now", 6, "faq"},

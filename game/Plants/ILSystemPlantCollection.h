@@ -1,0 +1,13 @@
+#pragma once
+// ILSystemPlantCollection: the greenhouse collection of grown plants ("PlantCollection.dat"), as the
+// classic load order and the pot equipping need it until the collection lands.
+
+#include "game/SaveSystem/Classic/ISavable.h"
+
+#include <string>
+
+class ILSystemPlantCollection : public ISavable {
+public:
+    // Records the pot on the stored plant with that `Id` and saves the collection.
+    virtual void EquipPotOnStoredPlant(const std::string& plantId, int potID) = 0;
+};
