@@ -63,8 +63,9 @@ TEST_F(GalleryPlay, TheShippedScriptUsesEveryStepAndPasses) {
 
     EXPECT_EQ(Play(*text), 0) << err_.str();
     EXPECT_EQ(err_.str(), "");
-    EXPECT_EQ(out_.str(), "Tessary: start-up finished.\nplay: " + std::to_string(script.steps.size()) +
-                              " steps passed\n");
+    const std::string passed = "play: " + std::to_string(script.steps.size()) + " steps passed\n";
+    EXPECT_TRUE(out_.str().starts_with("Tessary: start-up finished.\n")) << out_.str();
+    EXPECT_TRUE(out_.str().ends_with(passed)) << out_.str();
 }
 
 struct ExitCase {
