@@ -2,6 +2,7 @@
 
 #include "platform/Engine/Application.h"
 #include "platform/Engine/UI/Input.h"
+#include "platform/Engine/UI/UITestSupport.h"
 #include "platform/Window/FramePacer.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using namespace Platform::Window;
@@ -89,23 +89,9 @@ struct MappingCase {
     Vector2 mouse{};
 };
 
-class Mapping : public ::testing::TestWithParam<MappingCase> {
-protected:
-    void SetUp() override {
-        static int made = 0;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("tessary-mapping-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
-        app_ = std::make_unique<Application>(Platform::Engine::ApplicationOptions{dir_, 1});
-    }
-    void TearDown() override {
-        app_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-
-    std::filesystem::path dir_;
-    std::unique_ptr<Application> app_;
-};
+// An application with its input (the toolkit's test fixture; its canvas is not used here).
+class Mapping : public Platform::Engine::UI::Testing::UiTest,
+                public ::testing::WithParamInterface<MappingCase> {};
 
 TEST_P(Mapping, PositionsReachTheScreenInPixelsWithYUp) {
     const auto& c = GetParam();
@@ -173,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {}}),
     [](const ::testing::TestParamInfo<MappingCase>& info) { return std::string(info.param.name); });
 
-class Keys : public Mapping {};
+class Keys : public Platform::Engine::UI::Testing::UiTest {};
 
 TEST_F(Keys, ReleasingTheMouseNeverEndsAFingersTouch) {
     EventMapper mapper;
