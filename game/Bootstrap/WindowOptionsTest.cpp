@@ -31,22 +31,28 @@ const std::string ScreenError = "--screen needs WIDTHxHEIGHT in pixels, each 1 t
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WindowOptionsParse,
-    ::testing::Values(OptionsCase{"Screen", {"--screen", "540x1170"}, "", 540, 1170},
-                      OptionsCase{"ScreenWithEquals", {"--window", "--screen=1080x2340"}, "", 1080, 2340},
-                      OptionsCase{"ScreenWithoutHeight", {"--screen", "540x"}, ScreenError},
-                      OptionsCase{"ScreenOfZero", {"--screen", "0x100"}, ScreenError},
-                      OptionsCase{"ScreenTooLarge", {"--screen", "8193x100"}, ScreenError},
-                      OptionsCase{"ScreenNegative", {"--screen", "-5x100"}, ScreenError},
-                      OptionsCase{"ScreenMissing", {"--screen"}, ScreenError},
+    ::testing::Values(OptionsCase{"Screen", {"--screen", "540x1170"}, "", 540, 1170, ""},
+                      OptionsCase{"ScreenWithEquals", {"--window", "--screen=1080x2340"}, "", 1080, 2340, ""},
+                      OptionsCase{"ScreenWithoutHeight", {"--screen", "540x"}, ScreenError, 0, 0, ""},
+                      OptionsCase{"ScreenOfZero", {"--screen", "0x100"}, ScreenError, 0, 0, ""},
+                      OptionsCase{"ScreenTooLarge", {"--screen", "8193x100"}, ScreenError, 0, 0, ""},
+                      OptionsCase{"ScreenNegative", {"--screen", "-5x100"}, ScreenError, 0, 0, ""},
+                      OptionsCase{"ScreenMissing", {"--screen"}, ScreenError, 0, 0, ""},
                       OptionsCase{"Play", {"--play", "a b.play", "--window"}, "", 0, 0, "a b.play"},
-                      OptionsCase{"PlayWithoutFile", {"--play="}, "--play needs a script file"},
+                      OptionsCase{"PlayWithoutFile", {"--play="}, "--play needs a script file", 0, 0, ""},
                       OptionsCase{"BothModes",
                                   {"--window", "--headless"},
-                                  "--window and --headless cannot be used together"},
+                                  "--window and --headless cannot be used together",
+                                  0,
+                                  0,
+                                  ""},
                       OptionsCase{"PlayWithFrames",
                                   {"--play", "x.play", "--frames", "3"},
                                   "--frames and --play cannot be used together (the script says how long it "
-                                  "runs)"}),
+                                  "runs)",
+                                  0,
+                                  0,
+                                  ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ModeCase {
