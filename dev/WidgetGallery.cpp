@@ -52,14 +52,21 @@ Toggle& MakeToggle(GameObject& row, const std::string& name, ToggleGroup& group,
     rt.SetSizeDelta({-20, 0});
     o.AddComponent<Image>().SetColor({0.85f, 0.9f, 0.85f, 1});
     Toggle& t = o.AddComponent<Toggle>();
-    GameObject& mark = o.CreateChild(name + "Check");
-    auto& mrt = mark.AddComponent<RectTransform>();
-    mrt.SetAnchors({0, 0.5f}, {0, 0.5f});
-    mrt.SetAnchoredPosition({60, 0});
-    mrt.SetSizeDelta({60, 60});
-    auto& check = mark.AddComponent<Image>();
-    check.SetColor({0.2f, 0.6f, 0.3f, 1});
-    check.raycastTarget = false;
+    // A box with a border, and the check inside it while on.
+    auto box = [&](const std::string& boxName, float side, Color colour) -> Image& {
+        GameObject& b = o.CreateChild(boxName);
+        auto& brt = b.AddComponent<RectTransform>();
+        brt.SetAnchors({0, 0.5f}, {0, 0.5f});
+        brt.SetAnchoredPosition({70, 0});
+        brt.SetSizeDelta({side, side});
+        auto& image = b.AddComponent<Image>();
+        image.SetColor(colour);
+        image.raycastTarget = false;
+        return image;
+    };
+    box(name + "Border", 68, {0.35f, 0.4f, 0.35f, 1});
+    box(name + "Box", 60, Color::White());
+    Image& check = box(name + "Check", 44, {0.2f, 0.6f, 0.3f, 1});
     t.graphic = &check;
     t.SetGroup(&group);
     Label(o, name);
@@ -128,6 +135,12 @@ void Build(Scene& scene) {
     gallery.slider = &slider;
 
     GameObject& dialRow = Row(column, "Dial", 200);
+    // The dial's track shows the whole turn faintly; the fill shows how far the slider is.
+    GameObject& track = dialRow.CreateChild("DialTrack");
+    track.AddComponent<RectTransform>().SetSizeDelta({200, 200});
+    auto& trackImage = track.AddComponent<Image>();
+    trackImage.SetColor({0.85f, 0.85f, 0.85f, 1});
+    trackImage.raycastTarget = false;
     GameObject& dial = dialRow.CreateChild("DialImage");
     auto& dialRect = dial.AddComponent<RectTransform>();
     dialRect.SetSizeDelta({200, 200});
@@ -141,8 +154,16 @@ void Build(Scene& scene) {
 
     // Input field with a placeholder.
     GameObject& inputRow = Row(column, "Input");
-    inputRow.AddComponent<Image>().SetColor(Color::White());
+    // A grey border round a white face, so the field reads as a place to type.
+    inputRow.AddComponent<Image>().SetColor({0.55f, 0.55f, 0.55f, 1});
     InputField& input = inputRow.AddComponent<InputField>();
+    GameObject& face = inputRow.CreateChild("InputFace");
+    auto& faceRect = face.AddComponent<RectTransform>();
+    faceRect.Stretch();
+    faceRect.SetSizeDelta({-8, -8});
+    auto& faceImage = face.AddComponent<Image>();
+    faceImage.SetColor(Color::White());
+    faceImage.raycastTarget = false;
     Text& inputText = Label(inputRow, "");
     GameObject& placeholder = inputRow.CreateChild("Placeholder");
     placeholder.AddComponent<RectTransform>().Stretch();

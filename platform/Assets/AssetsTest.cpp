@@ -99,6 +99,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadCatalogue{"NoList", R"({"Entries":[]})"}, BadCatalogue{"NotAnObject", R"([1,2])"}),
     [](const ::testing::TestParamInfo<BadCatalogue>& info) { return std::string(info.param.name); });
 
+TEST(Catalogue, ASpriteMayHaveNoFileButOtherKindsMust) {
+    Catalogue c = Catalogue::FromJson(
+        "/assets",
+        nlohmann::json::parse(R"({"Assets":[{"Key":"Pots/Clay","Kind":"Sprite","Width":64,"Height":64}]})"));
+    ASSERT_NE(c.Find("Pots/Clay"), nullptr);
+    EXPECT_TRUE(c.Find("Pots/Clay")->File.empty());
+    EXPECT_THROW(
+        Catalogue::FromJson("/assets", nlohmann::json::parse(R"({"Assets":[{"Key":"A","Kind":"Text"}]})")),
+        CatalogueError);
+}
+
 TEST(ShippedCatalogue, ReadsAndNamesOnlyFilesThatExist) {
     Catalogue shipped = Catalogue::Load(Catalogue::DefaultFolder());
     auto json = nlohmann::json::parse(

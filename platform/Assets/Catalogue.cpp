@@ -59,7 +59,9 @@ Catalogue::Catalogue(std::filesystem::path folder, std::vector<CatalogueEntry> e
     for (auto& entry : entries) {
         if (entry.Key.empty())
             throw CatalogueError("A catalogue entry has an empty key");
-        CheckInsideFolder(entry);
+        // A sprite may have no picture of its own (it draws as its placeholder, at its listed size).
+        if (!(entry.Kind == AssetKind::Sprite && entry.File.empty()))
+            CheckInsideFolder(entry);
         std::string key = entry.Key;
         if (!entries_.emplace(key, std::move(entry)).second)
             throw CatalogueError("The catalogue holds the key '" + key + "' twice");
@@ -90,12 +92,13 @@ Catalogue Catalogue::FromJson(std::filesystem::path folder, const nlohmann::json
             throw CatalogueError("Catalogue entry " + std::to_string(index) + " is not an object");
         CatalogueEntry entry;
         entry.Key = TextMember(item, "Key", index);
-        entry.File = std::filesystem::path(TextMember(item, "File", index));
         const std::string kind = TextMember(item, "Kind", index);
         auto parsed = AssetKindFromName(kind);
         if (!parsed)
             throw CatalogueError("The asset '" + entry.Key + "' has an unknown kind '" + kind + "'");
         entry.Kind = *parsed;
+        if (entry.Kind != AssetKind::Sprite || item.contains("File"))
+            entry.File = std::filesystem::path(TextMember(item, "File", index));
         entries.push_back(std::move(entry));
         ++index;
     }

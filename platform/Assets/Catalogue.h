@@ -10,6 +10,8 @@
 // checked when the catalogue is read: relative, without "..", inside the assets folder.
 //
 // The file is JSON: {"Assets": [{"Key": "Data/Example", "File": "data/example.txt", "Kind": "Text"}]}.
+// A sprite may leave "File" (its PNG) out and carry its size, pivot and pixels per unit instead; the
+// renderer's SpriteCatalogue reads those.
 
 #include <nlohmann/json_fwd.hpp>
 
