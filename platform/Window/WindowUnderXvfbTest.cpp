@@ -188,12 +188,15 @@ TEST_F(WindowUnderXvfb, ATapShowsInTheWindowAsInTheHeadlessPicture) {
     ASSERT_EQ(picture.Width(), Width);
     ASSERT_EQ(picture.Height(), Height);
 
-    // The checkmark of toggle B: the toggle's pale green before the tap, the mark's green after.
+    // The checkmark of toggle B: absent before the tap (the window shows what the headless picture
+    // shows there), the mark's green after it.
     auto centre = CentreIn(*Platform::Files::ReadAllText(h / "after.txt"), Check);
     ASSERT_TRUE(centre) << "no " << Check << " in the dump";
     const auto [cx, cy] = *centre;
-    const Rgba8 mark{51, 153, 77, 255}, toggle{217, 230, 217, 255};
-    EXPECT_LE(Distance(before.At(cx, cy), toggle), 3);
+    const Rgba8 mark{51, 153, 77, 255};
+    const Image pictureBefore = Platform::Render::ReadPng(h / "before.png");
+    EXPECT_GT(Distance(before.At(cx, cy), mark), 30);
+    EXPECT_LE(Distance(before.At(cx, cy), pictureBefore.At(cx, cy)), 3);
     EXPECT_LE(Distance(after.At(cx, cy), mark), 3);
     EXPECT_LE(Distance(picture.At(cx, cy), mark), 3);
 
