@@ -33,11 +33,14 @@ double WindowFrontEnd::BeginFrame(Platform::Engine::Application& app) {
 }
 
 void WindowFrontEnd::EndFrame(Platform::Engine::Application& app) {
-    const double drawStart = Now();
-    tickSeconds_ += drawStart - tickStart_;
+    const double renderStart = Now();
+    tickSeconds_ += renderStart - tickStart_;
     const auto view = window_->View();
-    window_->Present(Platform::Render::RenderScreen(app, view.drawableWidth, view.drawableHeight));
-    drawSeconds_ += Now() - drawStart;
+    auto picture = Platform::Render::RenderScreen(app, view.drawableWidth, view.drawableHeight);
+    const double presentStart = Now();
+    renderSeconds_ += presentStart - renderStart;
+    window_->Present(picture);
+    presentSeconds_ += Now() - presentStart;
     ++frames_;
     pacer_.Wait();
 }
@@ -47,7 +50,8 @@ void WindowFrontEnd::WriteFrameTimes(std::ostream& out) const {
         return;
     const double n = static_cast<double>(frames_);
     out << "Tessary: window frames " << frames_ << ", tick " << std::fixed << std::setprecision(2)
-        << tickSeconds_ / n * 1000 << " ms, draw " << drawSeconds_ / n * 1000 << " ms (means)\n";
+        << tickSeconds_ / n * 1000 << " ms, render " << renderSeconds_ / n * 1000 << " ms, present "
+        << presentSeconds_ / n * 1000 << " ms (means)\n";
 }
 
 } // namespace Tessary::App

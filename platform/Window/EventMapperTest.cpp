@@ -2,6 +2,7 @@
 
 #include "platform/Engine/Application.h"
 #include "platform/Engine/UI/Input.h"
+#include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/UITestSupport.h"
 #include "platform/Window/FramePacer.h"
 
@@ -16,6 +17,9 @@
 using namespace Platform::Window;
 using Platform::Core::Vector2;
 using Platform::Engine::Application;
+using Platform::Engine::GameObject;
+using Platform::Engine::UI::Slider;
+namespace Testing = Platform::Engine::UI::Testing;
 using Platform::Engine::UI::Input;
 using Platform::Engine::UI::Key;
 using Platform::Engine::UI::TouchPhase;
@@ -174,6 +178,39 @@ TEST_F(Keys, ReleasingTheMouseNeverEndsAFingersTouch) {
     ASSERT_EQ(input.TouchCount(), 2);
     EXPECT_EQ(input.GetTouch(1).phase, TouchPhase::Moved);
     EXPECT_TRUE(input.GetMouseButtonUp(0));
+}
+
+// A finger drags a slider while the mouse clicks a button: two pointers, and the mouse's release
+// neither ends nor moves the finger's drag.
+TEST_F(Keys, AFingersDragGoesOnWhileTheMouseClicksElsewhere) {
+    EventMapper mapper;
+    mapper.SetView({1080, 2340, 1080, 2340});
+    GameObject& track = ImageElement("Track", {0, 100, 1000, 100});
+    auto& slider = track.AddComponent<Slider>();
+    slider.SetRange(0, 100);
+    int released = 0;
+    auto onReleased = slider.OnReleased.Add([&](float) { ++released; });
+    std::vector<std::string> clicks;
+    ImageElement("Button", {0, 1000, 200, 200}).AddComponent<Testing::ClickRecorder>(&clicks);
+    Frame();
+
+    auto finger = [&](Uint32 type, float x) { return Finger(type, 1, x / 1080, 1 - 150.0f / 2340); };
+    auto frameOf = [&](std::initializer_list<SDL_Event> events) {
+        for (const SDL_Event& e : events)
+            mapper.Handle(e, *app_);
+        Frame();
+    };
+    frameOf({finger(SDL_FINGERDOWN, 100)});
+    frameOf({finger(SDL_FINGERMOTION, 300)});
+    EXPECT_NEAR(slider.Value(), 30, 0.5);
+    frameOf({MouseButton(true, 100, 2340 - 1100)});
+    frameOf({MouseButton(false, 100, 2340 - 1100)});
+    EXPECT_EQ(clicks, std::vector<std::string>{"Button"});
+    EXPECT_EQ(released, 0);
+    frameOf({finger(SDL_FINGERMOTION, 600)});
+    EXPECT_NEAR(slider.Value(), 60, 0.5);
+    frameOf({finger(SDL_FINGERUP, 600)});
+    EXPECT_EQ(released, 1);
 }
 
 TEST_F(Keys, TypedTextAndEditingKeysReachTheFieldInOrderOnlyWhileTextInputIsOn) {
