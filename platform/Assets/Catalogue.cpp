@@ -19,14 +19,9 @@ constexpr std::array<std::pair<AssetKind, std::string_view>, 5> KindNames = {{
     {AssetKind::Any, "Any"},
 }};
 
-// A file named by the catalogue stays inside the assets folder: relative, no root, no "..".
 void CheckInsideFolder(const CatalogueEntry& entry) {
     const auto& file = entry.File;
-    bool inside = !file.empty() && file.is_relative() && !file.has_root_name() && !file.has_root_directory();
-    for (const auto& part : file)
-        if (part == ".." || part == ".")
-            inside = false;
-    if (!inside)
+    if (!IsInsideAssetsFolder(file))
         throw CatalogueError("The asset '" + entry.Key + "' names a file outside the assets folder: '" +
                              file.generic_string() + "'");
 }
@@ -39,6 +34,15 @@ std::string TextMember(const nlohmann::json& item, const char* name, size_t inde
 }
 
 } // namespace
+
+bool IsInsideAssetsFolder(const std::filesystem::path& file) {
+    if (file.empty() || !file.is_relative() || file.has_root_name() || file.has_root_directory())
+        return false;
+    for (const auto& part : file)
+        if (part == ".." || part == ".")
+            return false;
+    return true;
+}
 
 std::string_view NameOf(AssetKind kind) {
     for (const auto& [k, name] : KindNames)

@@ -28,6 +28,8 @@ namespace Platform::Assets {
 enum class AssetKind { Text, Sprite, AudioClip, Skeleton, Any };
 
 std::string_view NameOf(AssetKind kind);
+// A file a catalogue may name: relative, without a root, without "." or ".." parts.
+bool IsInsideAssetsFolder(const std::filesystem::path& file);
 std::optional<AssetKind> AssetKindFromName(std::string_view name);
 
 struct CatalogueEntry {

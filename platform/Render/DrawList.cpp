@@ -193,7 +193,9 @@ private:
             return l->PositionCount() >= 2;
         if (auto* p = dynamic_cast<ParticleSystem*>(&r))
             return p->IsPlaying();
-        return dynamic_cast<Media::SkeletonAnimation*>(&r) != nullptr;
+        if (auto* k = dynamic_cast<Media::SkeletonAnimation*>(&r))
+            return k->Skeleton().IsValid(); // a skeleton without data shows nothing
+        return false;
     }
 
     void CollectCanvases(std::vector<Entry>& entries) {
@@ -345,7 +347,8 @@ private:
                 item.kind = DrawKind::UIText;
                 item.localRect = rt.LocalRect();
                 item.color = text->DrawColor();
-            } else if (auto* skeleton = dynamic_cast<Media::SkeletonGraphic*>(c.get())) {
+            } else if (auto* skeleton = dynamic_cast<Media::SkeletonGraphic*>(c.get());
+                       skeleton && skeleton->Skeleton().IsValid()) {
                 item.kind = DrawKind::UISkeleton;
                 item.localRect = rt.LocalRect();
                 item.color = skeleton->Skeleton().Color();

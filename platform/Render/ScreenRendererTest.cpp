@@ -11,6 +11,7 @@
 #include "platform/Engine/UI/Screen.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
+#include "platform/Media/Skeleton.h"
 #include "platform/Render/LineRenderer.h"
 #include "platform/Render/ParticleSystem.h"
 #include "platform/Render/SpriteRenderer.h"
@@ -414,6 +415,28 @@ TEST_F(ScreenRender, LinesAndPlayingParticlesShow) {
     EXPECT_EQ(Describe(before.At(100, 100)), Describe(ToRgba8(Background))) << "no marker while not playing";
     sparkle.Play();
     EXPECT_NE(Describe(Render().At(100, 100)), Describe(ToRgba8(Background)));
+}
+
+TEST_F(ScreenRender, SkeletonsAreLabelledPlaceholders) {
+    Media::SkeletonCatalogue::SetDefaultForTesting(Media::SkeletonCatalogue::Parse(
+        R"({"Skeletons/Vuzu": {"animations": {"wave": 2}, "skins": ["default", "party"]}})"));
+    MainCamera();
+    GameObject& o = App().CreateGameObject("Vuzu");
+    o.GetTransform().SetLocalScale({4, 4, 1}); // 80 pixels: tall enough for its label
+    auto& vuzu = o.AddComponent<Media::SkeletonAnimation>();
+    vuzu.Skeleton().SetSkeletonData("Skeletons/Vuzu");
+    vuzu.Skeleton().SetStartingAnimation("wave", true);
+    vuzu.Skeleton().Initialize(true);
+    vuzu.Skeleton().SetSkin("party");
+    Image out = Render();
+    const Rgba8 fill = ToRgba8(PlaceholderColour("Skeletons/Vuzu"));
+    EXPECT_EQ(Describe(out.At(65, 65)), Describe(fill)) << "a corner of the placeholder";
+    int written = 0;
+    for (int y = 60; y < 140; ++y)
+        for (int x = 60; x < 140; ++x)
+            written += !(out.At(x, y) == fill);
+    EXPECT_GT(written, 20) << "\"wave, party\" is written inside";
+    Media::SkeletonCatalogue::SetDefaultForTesting(std::nullopt);
 }
 
 // --- text where the metrics put it ---

@@ -1,5 +1,6 @@
 #include "platform/Render/SpriteCatalogue.h"
 
+#include "platform/Assets/Catalogue.h"
 #include "platform/Core/Console.h"
 #include "platform/Files/Files.h"
 
@@ -32,16 +33,6 @@ float Finite(const nlohmann::json& v, const std::string& what, const std::string
     return static_cast<float>(v.get<double>());
 }
 
-// Relative, without a root and without "." or ".." parts.
-bool InsideFolder(const std::filesystem::path& file) {
-    if (file.empty() || !file.is_relative() || file.has_root_name() || file.has_root_directory())
-        return false;
-    for (const auto& part : file)
-        if (part == ".." || part == ".")
-            return false;
-    return true;
-}
-
 } // namespace
 
 std::shared_ptr<SpriteCatalogue> SpriteCatalogue::FromJson(std::filesystem::path folder,
@@ -59,7 +50,7 @@ std::shared_ptr<SpriteCatalogue> SpriteCatalogue::FromJson(std::filesystem::path
         const std::string key = keyIt->get<std::string>();
         Entry e;
         if (auto f = item.find("File"); f != item.end()) {
-            if (!f->is_string() || !InsideFolder(f->get<std::string>()))
+            if (!f->is_string() || !Assets::IsInsideAssetsFolder(f->get<std::string>()))
                 throw SpriteCatalogueError(Where(key) + " names a file outside the assets folder");
             e.file = f->get<std::string>();
         }

@@ -8,6 +8,7 @@
 #include "platform/Engine/UI/Text.h"
 #include "platform/Engine/UI/UITestSupport.h"
 #include "platform/Media/MediaCatalogue.h"
+#include "platform/Media/Skeleton.h"
 #include "platform/Render/SpriteRenderer.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,25 @@ TEST_F(ScreenDumpTest, GroupAlphaAndWorldSpritesAndPlayingSounds) {
                   "/Canvas/Faded Image rect=0,0,100,100 alpha=0.5",
                   "/Music AudioSource clip=\"Audio/Theme\" time=0.03",
               }));
+}
+
+TEST_F(ScreenDumpTest, SkeletonsNameTheirAnimationAndSkin) {
+    Media::SkeletonCatalogue::SetDefaultForTesting(Media::SkeletonCatalogue::Parse(
+        R"({"Skeletons/Leaf": {"animations": {"idle": 2}, "skins": ["grown"]}})"));
+    GameObject& camera = app_->CreateGameObject("Main Camera");
+    camera.SetTag(Camera::MainCameraTag);
+    camera.GetTransform().SetPosition({0, 0, -10});
+    camera.AddComponent<Camera>();
+    auto& leaf = app_->CreateGameObject("Leaf").AddComponent<Media::SkeletonAnimation>();
+    leaf.Skeleton().SetSkeletonData("Skeletons/Leaf");
+    leaf.Skeleton().SetStartingAnimation("idle", true);
+    leaf.Skeleton().Initialize(true);
+    leaf.Skeleton().SetSkin("grown");
+    leaf.SetSortingLayerName("Plant");
+    std::string dump = ScreenDump(*app_);
+    Media::SkeletonCatalogue::SetDefaultForTesting(std::nullopt);
+    EXPECT_EQ(dump,
+              "/Leaf Skeleton key=\"Skeletons/Leaf\" animation=\"idle\" skin=\"grown\" sorting=Plant/0\n");
 }
 
 TEST(HierarchyPath, NamesEveryObjectFromTheRoot) {
