@@ -3,7 +3,8 @@
 // plain std::string rewrite of the same grammar in the same run.
 //
 // Counters: "symbols/s" is symbols written per second over all generations of one run; "peak_MB" is
-// the most heap memory in use at once during a run, counted by this program's allocator hooks.
+// the most heap memory in use at once during a run, counted by this program's allocator hooks, with
+// everything the character pool holds counted as the run's (see PeakMeasure).
 
 #include "game/LSystem/IPlantSaveFile.h"
 #include "game/LSystem/LSystemGeneration.h"
@@ -52,16 +53,26 @@ void Free(void* p) {
     std::free(p);
 }
 
-// Peak heap use above what was in use when the measure started. Characters live in a pool that keeps
-// its memory; a measure starts by giving it back (nothing of the last run is alive by then), so each
-// run counts the characters it makes.
+// Peak heap use during a run, above what was in use when it started, with everything the pool holds
+// counted as the run's. A plant rewrites its string at every watering, and the character pool keeps
+// what one watering lets go of for the next; so a run follows the last one as a watering follows the
+// one before, using the pool as it was left, and the memory the pool keeps counts to each run. A run
+// from an empty pool (the first watering after the game starts) gives the pool's memory back first; a
+// run that makes no characters leaves the pool out.
+enum class Pool { AsLeft, Emptied, Unused };
 class PeakMeasure {
 public:
-    PeakMeasure() : base_((RuleCharacter::ReleasePool(), inUse.load())) { peak = base_; }
+    explicit PeakMeasure(Pool pool = Pool::AsLeft) {
+        if (pool == Pool::Emptied)
+            RuleCharacter::ReleasePool();
+        peak = inUse.load();
+        base_ =
+            inUse.load() - (pool == Pool::Unused ? 0 : static_cast<long long>(RuleCharacter::PoolBytes()));
+    }
     double MegaBytes() const { return static_cast<double>(peak.load() - base_) / (1024.0 * 1024.0); }
 
 private:
-    long long base_;
+    long long base_ = 0;
 };
 } // namespace
 
@@ -145,14 +156,14 @@ std::shared_ptr<const PlantRules> KochRules() {
 
 // The argument is the thread limit of the rewriter (1: the calling thread alone; 0: every core). Times
 // are wall-clock times, as threads spend CPU time in parallel.
-void BM_KochRewrite(benchmark::State& state) {
+void KochRewrite(benchmark::State& state, Pool pool) {
     LSystemString::SetThreadLimit(static_cast<unsigned>(state.range(0)));
     const auto ruleData = KochRules();
     double symbols = 0;
     double peakMb = 0;
     size_t finalSize = 0;
     for (auto _ : state) {
-        PeakMeasure measure;
+        PeakMeasure measure(pool);
         const auto rules = LSystemRuleInterpreter::LoadRules(*ruleData);
         LSystemText text{RuleCharacter::Make('F')};
         for (int g = 0; g < Generations; ++g) {
@@ -168,7 +179,19 @@ void BM_KochRewrite(benchmark::State& state) {
     state.counters["symbols/s"] = benchmark::Counter(symbols, benchmark::Counter::kIsRate);
     state.counters["peak_MB"] = peakMb;
 }
+void BM_KochRewrite(benchmark::State& state) {
+    KochRewrite(state, Pool::AsLeft);
+}
 BENCHMARK(BM_KochRewrite)->ArgName("threads")->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
+// The first growth after the game starts: every character in memory the pool has just taken.
+void BM_KochRewriteFromEmptyPool(benchmark::State& state) {
+    KochRewrite(state, Pool::Emptied);
+}
+BENCHMARK(BM_KochRewriteFromEmptyPool)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Rewriting and walking: the generation engine over the same grammar (the turtle turns, F draws nothing).
 void BM_KochRewriteAndWalk(benchmark::State& state) {
@@ -243,7 +266,7 @@ void BM_KochNaiveString(benchmark::State& state) {
     double peakMb = 0;
     size_t finalSize = 0;
     for (auto _ : state) {
-        PeakMeasure measure;
+        PeakMeasure measure(Pool::Unused);
         std::string text = "F";
         for (int g = 0; g < Generations; ++g) {
             std::string next;

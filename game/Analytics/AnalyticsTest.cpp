@@ -580,8 +580,11 @@ TEST(AnalyticsValues, ClientsKeepOnlyTheLatestCalls) {
     AppsFlyerClient appsFlyer;
     const size_t sent = MaxKeptCalls + 25;
     for (size_t i = 0; i < sent; ++i) {
-        amplitude.LogEvent("E" + std::to_string(i), {});
-        appsFlyer.SendEvent("E" + std::to_string(i), {});
+        // Appended rather than "E" + text: GCC 12 at -O3 warns falsely (-Wrestrict) on that form.
+        std::string name = "E";
+        name += std::to_string(i);
+        amplitude.LogEvent(name, {});
+        appsFlyer.SendEvent(name, {});
     }
     ASSERT_EQ(amplitude.Calls().size(), MaxKeptCalls);
     ASSERT_EQ(appsFlyer.Calls().size(), MaxKeptCalls);

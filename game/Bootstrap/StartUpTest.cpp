@@ -1,10 +1,12 @@
 #include "game/Bootstrap/StartUp.h"
 
 #include "game/Bootstrap/GameManager.h"
+#include "game/Config/IContainer.h"
 #include "game/Dialogue/IDialogueManager.h"
 #include "game/Dialogue/ISaveData.h"
 #include "game/Dialogue/VariableStore.h"
 #include "game/Network/AccountManager/IManager.h"
+#include "game/PlayerState/IExperiments.h"
 #include "game/Reset/Reset.h"
 #include "game/SaveSystem/Classic/DamagedClassicFiles.h"
 #include "game/SaveSystem/Classic/GameAccount.h"
@@ -21,6 +23,7 @@
 #include "platform/Yarn/DialogueRunner.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <unistd.h>
 
@@ -394,5 +397,48 @@ TEST_F(StartUpInDataFolder, AFullRestartLoadsTheNewSaveSystemAgain) {
     EXPECT_NE(after, before);
     EXPECT_EQ(after->LocalLoadState(), LoadState::Ready);
     EXPECT_NE(app.ProjectContainer()->Resolve<GameManager>()->AccountInfo, nullptr);
+    app.Quit();
+}
+
+TEST_F(StartUpInDataFolder, TheFirstStartDrawsTheIntroVideoGroupAndTheNextKeepsItWritingNothing) {
+    std::string out, err;
+    ASSERT_EQ(RunProgram(out, err), 0) << err;
+    const auto path = folder_ / "ExperimentSaveData.json";
+    auto text = Platform::Files::ReadAllText(path);
+    ASSERT_TRUE(text);
+    auto file = nlohmann::json::parse(*text);
+    EXPECT_EQ(file["Sources"]["E23_5_MP4ForIntroVideo"], "LocalOnly");
+    ASSERT_TRUE(file["Groups"]["E23_5_MP4ForIntroVideo"].is_number_unsigned());
+    EXPECT_LE(file["Groups"]["E23_5_MP4ForIntroVideo"].get<unsigned>(), 1u);
+    const auto written = std::filesystem::last_write_time(path);
+
+    ASSERT_EQ(RunProgram(out, err), 0) << err;
+    EXPECT_EQ(Platform::Files::ReadAllText(path), text);
+    EXPECT_EQ(std::filesystem::last_write_time(path), written);
+}
+
+TEST_F(StartUpInDataFolder, TheProjectContextServesBothAndAnOfflineLoadKeepsTheDefaults) {
+    Platform::Engine::Application app(Platform::Engine::ApplicationOptions{folder_, 0});
+    auto startUp = StartUp::Run(app);
+    for (int i = 0; i < 20000 && !startUp.IsCompleted(); ++i) {
+        app.Tick(1.0 / 60.0);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_TRUE(startUp.IsCompletedSuccessfully());
+    auto container = app.ProjectContainer();
+    auto experiments = container->Resolve<PlayerState::IExperiments>();
+    EXPECT_FALSE(experiments->Ready());
+    EXPECT_LE(experiments->GroupForVariable("E23_5_MP4ForIntroVideo"), 1u);
+
+    auto config = container->Resolve<Config::IContainer>();
+    EXPECT_EQ(config, container->Resolve<Config::IContainer>());
+    auto load = config->Initialize();
+    container.reset();
+    for (int i = 0; i < 400 && !load.IsCompleted(); ++i)
+        app.Tick(1.0 / 60.0);
+    ASSERT_TRUE(load.IsCompletedSuccessfully()) << "the start-up does not log in: the login wait times out";
+    EXPECT_FALSE(config->Ready());
+    EXPECT_EQ(config->Config().Progression.NumLevels(), 6u);
+    EXPECT_FALSE(Platform::Files::Exists(folder_ / "Config.json"));
     app.Quit();
 }

@@ -13,9 +13,8 @@ using Platform::Core::Random;
 
 namespace {
 
-// Whether the character has the symbol and the subscript given as a number, read from its pool word.
-bool Is(const RuleCharacter& c, char symbol, uint32_t subscript, std::string_view text) {
-    const uint32_t word = CharacterPool::Word(c.PoolIndex());
+// Whether a character's pool word has the symbol and the subscript given as a number (and as text).
+bool Is(uint32_t word, char symbol, uint32_t subscript, std::string_view text) {
     if (static_cast<char>(word & CharacterPool::SymbolMask) != symbol)
         return false;
     if (CharacterPool::HasExtra(word))
@@ -23,8 +22,20 @@ bool Is(const RuleCharacter& c, char symbol, uint32_t subscript, std::string_vie
     return (word >> CharacterPool::PayloadShift) == subscript;
 }
 
+uint32_t WordOf(const RuleCharacter& c) {
+    return CharacterPool::Word(c.PoolIndex());
+}
+
+bool IsRootVine(uint32_t word) {
+    return Is(word, 'V', 0, "0");
+}
+
 bool IsRootVine(const RuleCharacter& c) {
-    return Is(c, 'V', 0, "0");
+    return IsRootVine(WordOf(c));
+}
+
+char SymbolOf(uint32_t word) {
+    return static_cast<char>(word & CharacterPool::SymbolMask);
 }
 
 void ValidateConfig(const PlantConfig& config) {
@@ -53,7 +64,7 @@ LSystemGeneration::LSystemGeneration(const Plant& plant, std::shared_ptr<const P
 
 LSystemGeneration::Snapshot LSystemGeneration::TakeSnapshot() const {
     return Snapshot{engine_.CurrentState, engine_.States, rootVineAngles_, currentRootVineIndex_,
-                    allVinesGrown_,       fullyGrown_,    currentString_,  components_};
+                    allVinesGrown_,       fullyGrown_,    cutOff_,         components_};
 }
 
 void LSystemGeneration::RestoreSnapshot(Snapshot s) {
@@ -63,13 +74,15 @@ void LSystemGeneration::RestoreSnapshot(Snapshot s) {
     currentRootVineIndex_ = s.currentRootVineIndex;
     allVinesGrown_ = s.allVinesGrown;
     fullyGrown_ = s.fullyGrown;
-    currentString_ = std::move(s.currentString);
+    cutOff_ = std::move(s.cutOff);
     components_ = std::move(s.components);
 }
 
 bool LSystemGeneration::GeneratePlantParts(const LSystemText& previous, LSystemText& newString,
                                            PlantComponentList& components) {
-    currentString_ = LSystemString::GenerateReplacementString(previous, rules_);
+    // The rewrite is the plant's new string; the walk puts new characters in place in it.
+    LSystemText text = LSystemString::GenerateReplacementString(previous, rules_);
+    cutOff_.clear();
     components_.clear();
 
     const int totalVines = config_->TotalNumberOfVines;
@@ -78,23 +91,19 @@ bool LSystemGeneration::GeneratePlantParts(const LSystemText& previous, LSystemT
     size_t cut = 0;
     bool failed = false;
 
-    for (size_t i = 0; i < currentString_.size() && rootCount <= totalVines; ++i) {
-        // A reference: a step that makes a new character puts it in place of this one.
-        const RuleCharacterPtr& c = currentString_[i];
-        switch (c.Symbol()) {
+    const size_t size = text.size();
+    for (size_t i = 0; i < size && rootCount <= totalVines; ++i) {
+        switch (text[i].Symbol()) {
         case '+':
-        case '-': {
-            const RuleCharacter* next = i + 1 < currentString_.size() ? currentString_[i + 1].get() : nullptr;
-            if (!TurnAngle(state, *c, next))
-                failed = true;
+        case '-':
+            failed = !Turn(state, text[i].Symbol(), i + 1 < size ? text[i + 1].get() : nullptr);
             break;
-        }
         case 'L':
-            GenerateLeaf(state, c, i);
+            GenerateLeaf(state, text, i);
             break;
         case 'V':
-            state = GenerateVine(state, c, i);
-            if (IsRootVine(*currentString_[i])) {
+            state = GenerateVine(state, text, i);
+            if (IsRootVine(*text[i])) {
                 ++rootCount;
                 if (rootCount == totalVines)
                     allVinesGrown_ = true;
@@ -103,7 +112,7 @@ bool LSystemGeneration::GeneratePlantParts(const LSystemText& previous, LSystemT
             }
             break;
         case 'S':
-            state = GenerateStem(state, c, i);
+            state = GenerateStem(state, text, i);
             break;
         case '[':
             engine_.PushState(state);
@@ -120,34 +129,39 @@ bool LSystemGeneration::GeneratePlantParts(const LSystemText& previous, LSystemT
     }
 
     if (failed) {
-        newString = currentString_;
+        newString = std::move(text);
         components = components_;
         return false;
     }
 
     if (cut > 0) {
-        const char before = currentString_[cut]->Character();
+        const char before = text[cut].Symbol();
         if (before == '+' || before == '-')
             --cut;
-        newString.assign(currentString_.begin(),
-                         currentString_.begin() + static_cast<std::ptrdiff_t>(cut + 1));
-    } else {
-        newString = currentString_;
+        cutOff_.assign(text.begin() + cut + 1, text.end());
+        text.resize(cut + 1);
     }
+    newString = std::move(text);
     components = components_;
-    CheckPlantFullyGrown();
+    CheckPlantFullyGrown(newString);
     return true;
 }
 
 bool LSystemGeneration::TurnAngle(LSystemState& state, const RuleCharacter& turn, const RuleCharacter* next) {
-    if (next && next->AssociatedComponent()) {
+    return Turn(state, turn.Character(), next);
+}
+
+bool LSystemGeneration::Turn(LSystemState& state, char turn, const RuleCharacter* next) {
+    // The next character's word, read once: its symbol, subscript and whether it has a component.
+    const uint32_t word = next ? WordOf(*next) : 0;
+    if (next && CharacterPool::HasExtra(word) && CharacterPool::ExtraOf(word).component) {
         state.CurrentAngle = 0;
         return true;
     }
     const float previousAngle = state.CurrentAngle;
     float angle = state.CurrentAngle;
-    const bool rootVine = next && IsRootVine(*next);
-    const char symbol = next ? next->Character() : '\0';
+    const char symbol = next ? SymbolOf(word) : '\0';
+    const bool rootVine = next && IsRootVine(word);
     const auto& cfg = *config_;
 
     if (rootVine) {
@@ -156,7 +170,7 @@ bool LSystemGeneration::TurnAngle(LSystemState& state, const RuleCharacter& turn
         if (advanced)
             ++currentRootVineIndex_;
         const bool wantsPlus = angle >= 0;
-        if (wantsPlus != (turn.Character() == '+')) {
+        if (wantsPlus != (turn == '+')) {
             if (advanced)
                 --currentRootVineIndex_;
             return false;
@@ -168,7 +182,7 @@ bool LSystemGeneration::TurnAngle(LSystemState& state, const RuleCharacter& turn
     } else if (symbol == 'L') {
         angle = static_cast<float>(Random::Range(cfg.LeafMinRotationAngle, cfg.LeafMaxRotationAngle));
     }
-    if (!rootVine && turn.Character() == '-')
+    if (!rootVine && turn == '-')
         angle = -angle;
     if (symbol == 'S')
         angle = previousAngle + angle;
@@ -222,21 +236,21 @@ void LSystemGeneration::FillRootVineAngles() {
     rootVineAngles_ = std::move(angles);
 }
 
-RuleCharacterPtr LSystemGeneration::ReplaceWithNewCharacter(const RuleCharacterPtr& c, size_t index) {
-    RuleCharacterPtr fresh = RuleCharacter::Make(c->Character(), c->Subscript());
-    currentString_[index] = fresh;
+RuleCharacterPtr LSystemGeneration::ReplaceWithNewCharacter(LSystemText& text, size_t index) {
+    RuleCharacterPtr fresh = RuleCharacter::Make(text[index]->Character(), text[index]->Subscript());
+    text[index] = fresh;
     return fresh;
 }
 
-LSystemState LSystemGeneration::GenerateVine(const LSystemState& state, const RuleCharacterPtr& c,
-                                             size_t index) {
+LSystemState LSystemGeneration::GenerateVine(const LSystemState& state, LSystemText& text, size_t index) {
+    const RuleCharacterPtr& c = text[index];
     if (const auto& existing = c->AssociatedComponent()) {
         components_.push_back(existing);
         if (const auto* branch = dynamic_cast<const StraightBranch*>(existing.get()))
             return LSystemState{branch->GetEndPosition(), branch->Angle};
         return state;
     }
-    RuleCharacterPtr fresh = ReplaceWithNewCharacter(c, index);
+    RuleCharacterPtr fresh = ReplaceWithNewCharacter(text, index);
     const auto& cfg = *config_;
     auto branch = std::make_shared<LSystemStraightBranch>();
     if (IsRootVine(*fresh)) {
@@ -256,8 +270,8 @@ LSystemState LSystemGeneration::GenerateVine(const LSystemState& state, const Ru
     return LSystemState{branch->GetEndPosition(), branch->Angle};
 }
 
-LSystemState LSystemGeneration::GenerateStem(const LSystemState& state, const RuleCharacterPtr& c,
-                                             size_t index) {
+LSystemState LSystemGeneration::GenerateStem(const LSystemState& state, LSystemText& text, size_t index) {
+    const RuleCharacterPtr& c = text[index];
     const auto& cfg = *config_;
     if (const auto& existing = c->AssociatedComponent()) {
         components_.push_back(existing);
@@ -274,7 +288,7 @@ LSystemState LSystemGeneration::GenerateStem(const LSystemState& state, const Ru
         }
         return LSystemState{branch->GetEndPosition(), branch->Angle};
     }
-    RuleCharacterPtr fresh = ReplaceWithNewCharacter(c, index);
+    RuleCharacterPtr fresh = ReplaceWithNewCharacter(text, index);
     auto branch = std::make_shared<LSystemStraightBranch>();
     branch->Angle = state.CurrentAngle;
     branch->Length = cfg.StemGrowthLength + Random::Range(-cfg.StemGrowthVariance, cfg.StemGrowthVariance);
@@ -289,7 +303,8 @@ LSystemState LSystemGeneration::GenerateStem(const LSystemState& state, const Ru
     return LSystemState{branch->GetEndPosition(), branch->Angle};
 }
 
-void LSystemGeneration::GenerateLeaf(const LSystemState& state, const RuleCharacterPtr& c, size_t index) {
+void LSystemGeneration::GenerateLeaf(const LSystemState& state, LSystemText& text, size_t index) {
+    const RuleCharacterPtr& c = text[index];
     if (const auto& existing = c->AssociatedComponent()) {
         components_.push_back(existing);
         auto* leaf = dynamic_cast<LSystemHangingLeaf*>(existing.get());
@@ -314,7 +329,7 @@ void LSystemGeneration::GenerateLeaf(const LSystemState& state, const RuleCharac
         }
         return;
     }
-    RuleCharacterPtr fresh = ReplaceWithNewCharacter(c, index);
+    RuleCharacterPtr fresh = ReplaceWithNewCharacter(text, index);
     const auto& cfg = *config_;
     auto leaf = std::make_shared<LSystemHangingLeaf>();
     const auto& sub = fresh->Subscript();
@@ -334,13 +349,14 @@ void LSystemGeneration::GenerateLeaf(const LSystemState& state, const RuleCharac
     fresh->SetPreviousSubScript(fresh->Subscript());
 }
 
-void LSystemGeneration::CheckPlantFullyGrown() {
-    bool leavesGrown = true;
-    for (const auto& c : currentString_) {
-        if (c.Symbol() == 'L' && !Is(*c, 'L', 3, "3")) {
-            leavesGrown = false;
-            break;
+void LSystemGeneration::CheckPlantFullyGrown(const LSystemText& text) {
+    const auto leavesGrown = [](const LSystemText& t) {
+        for (const auto& c : t) {
+            const uint32_t word = c.Word();
+            if (SymbolOf(word) == 'L' && !Is(word, 'L', 3, "3"))
+                return false;
         }
-    }
-    fullyGrown_ = allVinesGrown_ && leavesGrown;
+        return true;
+    };
+    fullyGrown_ = allVinesGrown_ && leavesGrown(text) && leavesGrown(cutOff_);
 }

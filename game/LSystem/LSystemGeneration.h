@@ -27,6 +27,8 @@ public:
     // One generation from the previous string. On success `newString` is the plant's new string (cut
     // before an extra root vine) and `components` the components in string order. On failure (a root
     // vine whose turn disagrees with its angle) the outputs hold what the walk made before it stopped.
+    // The engine's own string of the generation is `newString` followed by what the cut left out,
+    // which is all it keeps of it (CutOff).
     bool GeneratePlantParts(const LSystemText& previous, LSystemText& newString,
                             PlantComponentList& components);
 
@@ -38,7 +40,7 @@ public:
         int currentRootVineIndex = 0;
         bool allVinesGrown = false;
         bool fullyGrown = false;
-        LSystemText currentString;
+        LSystemText cutOff;
         PlantComponentList components;
     };
     Snapshot TakeSnapshot() const;
@@ -48,7 +50,8 @@ public:
     bool FullyGrown() const { return fullyGrown_; }
     const std::vector<float>& RootVineAngles() const { return rootVineAngles_; }
     int CurrentRootVineIndex() const { return currentRootVineIndex_; }
-    const LSystemText& CurrentLSystemString() const { return currentString_; }
+    // The characters the last generation's cut left out of the plant's string.
+    const LSystemText& CutOff() const { return cutOff_; }
     const PlantComponentList& PlantComponents() const { return components_; }
     const std::vector<Rule>& Rules() const { return rules_; }
     const LSystemString& LSystemEngine() const { return engine_; }
@@ -61,15 +64,18 @@ public:
     // Sets the heading for the character after a turn; false when a root vine's turn disagrees with its
     // angle.
     bool TurnAngle(LSystemState& state, const RuleCharacter& turn, const RuleCharacter* next);
-    LSystemState GenerateVine(const LSystemState& state, const RuleCharacterPtr& c, size_t index);
-    LSystemState GenerateStem(const LSystemState& state, const RuleCharacterPtr& c, size_t index);
-    void GenerateLeaf(const LSystemState& state, const RuleCharacterPtr& c, size_t index);
+    // The character at `index` of `text`; a new character takes its place when it has no component.
+    LSystemState GenerateVine(const LSystemState& state, LSystemText& text, size_t index);
+    LSystemState GenerateStem(const LSystemState& state, LSystemText& text, size_t index);
+    void GenerateLeaf(const LSystemState& state, LSystemText& text, size_t index);
     float GenerateRootVineAngle(int index);
-    void CheckPlantFullyGrown();
+    // From the plant's new string and what its cut left out.
+    void CheckPlantFullyGrown(const LSystemText& text);
 
 private:
+    bool Turn(LSystemState& state, char turn, const RuleCharacter* next);
     void FillRootVineAngles();
-    RuleCharacterPtr ReplaceWithNewCharacter(const RuleCharacterPtr& c, size_t index);
+    static RuleCharacterPtr ReplaceWithNewCharacter(LSystemText& text, size_t index);
 
     const Plant& plant_;
     std::shared_ptr<const PlantConfig> config_;
@@ -79,7 +85,7 @@ private:
     bool allVinesGrown_ = false;
     bool fullyGrown_ = false;
     PlantComponentList components_;
-    LSystemText currentString_;
+    LSystemText cutOff_;
     std::vector<float> rootVineAngles_;
     int currentRootVineIndex_ = 0;
 };

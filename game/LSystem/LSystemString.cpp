@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <thread>
 #include <type_traits>
 
@@ -14,9 +17,9 @@ struct RuleShape {
     const StochasticReplacementRule* stochastic = nullptr;
     int nIndex = -1;            // the single rule's n-character for the rule's symbol, -1 when none
     bool sameSymbolOne = false; // the single rule writes one character of the rule's symbol
-    // The single rule's characters as pool words, when every one of them keeps all it has in its word
-    // (every character a rule text makes): a fresh copy is then a word copy.
-    std::vector<uint32_t> words;
+    // The single rule's characters as pool slots (word and one reference), when every one of them keeps
+    // all it has in its word (every character a rule text makes): a fresh copy is then a slot copy.
+    std::vector<CharacterPool::Slot> slots;
 };
 
 RuleShape ShapeOf(const Rule& rule) {
@@ -35,30 +38,23 @@ RuleShape ShapeOf(const Rule& rule) {
     }
     shape.sameSymbolOne = r.size() == 1 && r.front()->Character() == rule.Symbol();
     if (!r.empty() && r.size() <= CharacterPool::FirstChunkSize) {
-        for (const auto& x : r)
-            shape.words.push_back(x.Word());
-        for (uint32_t w : shape.words) {
-            if (CharacterPool::HasExtra(w)) {
-                shape.words.clear();
+        for (const auto& x : r) {
+            if (CharacterPool::HasExtra(x.Word())) {
+                shape.slots.clear();
                 break;
             }
+            shape.slots.push_back(CharacterPool::Slot{x.Word(), 1});
         }
     }
     return shape;
 }
 
-// The output of one rule, allocated at its final size; characters are written in order.
-class Writer {
-public:
-    explicit Writer(LSystemText& out) : next_(out.data()) {}
-    void Put(RuleCharacterPtr&& c) { *next_++ = std::move(c); }
-    void PutCopy(const RuleCharacterPtr& c) { *next_++ = c; }
-    // A fresh pool character that holds its one reference.
-    void PutFresh(CharacterPool::Index i) { (next_++)->AdoptInto(i); }
+// Every match of the rule becomes fresh copies of the rule's own characters, each a slot copy.
+bool Plain(const RuleShape& shape) {
+    return shape.single && !shape.sameSymbolOne && shape.nIndex < 0 && !shape.slots.empty();
+}
 
-private:
-    RuleCharacterPtr* next_;
-};
+using Appender = LSystemText::Appender;
 
 // Writes what replacement r makes of the matched character c (r as SelectReplacement gave it).
 template <typename Out>
@@ -75,31 +71,16 @@ void AppendReplacement(Out& out, RuleCharacterPtr&& c, const LSystemText& r) {
         out.Put(RuleCharacter::FreshCopy(*x));
 }
 
-// Fresh copies of a rule's own characters, in one run of the pool when they are all plain words.
-void AppendFreshCopies(Writer& out, const LSystemText& r, const std::vector<uint32_t>& words) {
-    if (words.empty()) {
-        for (const auto& x : r)
-            out.Put(RuleCharacter::FreshCopy(*x));
-        return;
-    }
-    const auto n = static_cast<uint32_t>(words.size());
-    const CharacterPool::Index first = CharacterPool::AllocateRun(n);
-    CharacterPool::Slot* slot = &CharacterPool::SlotOf(first);
-    for (uint32_t k = 0; k < n; ++k) {
-        slot[k].word = words[k];
-        out.PutFresh(first + k);
-    }
-}
-
 // A rule whose replacement is of a kind of its own: one pass, its output growing as it goes.
-struct Appender {
+struct Growing {
     LSystemText& out;
     void Put(RuleCharacterPtr&& c) { out.push_back(std::move(c)); }
 };
 template <typename Source>
 void ApplyOtherRule(Source&& source, const Rule& rule, LSystemText& out) {
     constexpr bool owned = !std::is_const_v<std::remove_reference_t<Source>>;
-    Appender append{out};
+    out.clear();
+    Growing append{out};
     LSystemText scratch;
     for (auto& element : source) {
         RuleCharacterPtr c;
@@ -114,15 +95,17 @@ void ApplyOtherRule(Source&& source, const Rule& rule, LSystemText& out) {
     }
 }
 
-// Long strings under a rule whose every match becomes plain copies of the rule's own words (Koch-like
-// growth) are rewritten on several threads. Each thread takes one stretch of the source: it counts its
-// matches, then, once the stretches' output positions and pool runs are known, writes its stretch of the
-// output. Threads write only their own output and their own reserved slots; a character carried over
-// from the caller's string gains its handle by an atomic count, since one object may sit at two places
-// of a string read from outside. Matched characters stay in the source, to be let go by its owner on
-// this thread. The output is the same whatever the number of threads.
-constexpr size_t ParallelFrom = size_t{1} << 18; // symbols of source
-constexpr size_t StretchAtLeast = size_t{1} << 16;
+// A plain rule over a long string is applied on several threads. The source is cut into stretches
+// (how many depends on its length alone), and the threads take stretches one after another until none
+// is left, so that a thread the machine runs late holds up no more than one stretch. For each stretch
+// they count its matches; from the running sum of the counts every stretch knows where its output
+// starts and which pool slots its fresh characters take; then they write the stretches of the output.
+// Threads write only their own stretches of the output and of the reserved slots; a character carried
+// over from the caller's string gains its handle by an atomic count, since one object may sit at two
+// places of a string read from outside. Matched characters stay in the source, to be let go by its
+// owner on this thread. Output and slots are the same whatever the number of threads.
+constexpr size_t ParallelFrom = size_t{1} << 17; // symbols of source
+constexpr size_t StretchLength = size_t{1} << 15;
 
 unsigned threadLimit = 0;
 
@@ -131,88 +114,121 @@ size_t ThreadsToUse() {
     return std::min<size_t>({cores, threadLimit ? threadLimit : cores, 16});
 }
 
-bool Parallel(const RuleShape& shape, size_t sourceSize) {
-    return sourceSize >= ParallelFrom && shape.single && !shape.sameSymbolOne && shape.nIndex < 0 &&
-           !shape.words.empty() && ThreadsToUse() > 1;
+struct Stretch {
+    size_t begin = 0, end = 0;
+    size_t matches = 0;
+    RuleCharacterPtr* out = nullptr;
+    std::vector<CharacterPool::Run> runs;
+};
+
+// Runs work on every stretch, on this thread and on up to `helpers` threads started for it (as many as
+// can be started), each taking the next stretch left. This thread waits for the stretches to be done,
+// not for the helpers to end: a helper that the machine starts late finds nothing left and ends on its
+// own, touching only the shared count it keeps alive.
+template <typename Work>
+void OnEach(std::vector<Stretch>& stretches, size_t helpers, Work&& work) {
+    struct Job {
+        std::atomic<size_t> next{0};
+        std::atomic<size_t> done{0};
+        size_t count = 0;
+        std::function<void(size_t)> run; // called only for a stretch taken, so while the caller waits
+    };
+    auto job = std::make_shared<Job>();
+    job->count = stretches.size();
+    job->run = [&](size_t t) { work(stretches[t]); };
+    const auto take = [](Job& j) {
+        for (size_t t; (t = j.next.fetch_add(1, std::memory_order_relaxed)) < j.count;) {
+            j.run(t);
+            if (j.done.fetch_add(1, std::memory_order_acq_rel) + 1 == j.count)
+                j.done.notify_all();
+        }
+    };
+    try {
+        for (size_t k = 0; k < helpers; ++k)
+            std::thread([job, take] { take(*job); }).detach();
+    } catch (const std::exception&) {
+    }
+    take(*job);
+    for (size_t d; (d = job->done.load(std::memory_order_acquire)) != job->count;)
+        job->done.wait(d, std::memory_order_acquire);
+}
+
+// One stretch of a plain rule: unmatched characters go across (moved from a work string, a handle more
+// from the caller's), matched ones become the rule's slots in the stretch's runs.
+template <bool Owned, bool Atomic, typename Source>
+void FillPlainStretch(Source& source, const Rule& rule, const RuleShape& shape, const Stretch& s) {
+    RuleCharacterPtr* next = s.out;
+    const auto length = static_cast<uint32_t>(shape.slots.size());
+    const CharacterPool::Slot* words = shape.slots.data();
+    size_t run = 0;
+    uint32_t used = 0;
+    for (size_t i = s.begin; i < s.end; ++i) {
+        if (!rule.Matches(source[i])) {
+            const CharacterPool::Index kept = source[i].Index();
+            if constexpr (Owned) {
+                new (next++) RuleCharacterPtr(std::move(source[i]));
+            } else if constexpr (Atomic) {
+                std::atomic_ref<uint32_t>(CharacterPool::References(kept))
+                    .fetch_add(1, std::memory_order_relaxed);
+                new (next++) RuleCharacterPtr(RuleCharacterPtr::Adopt(kept));
+            } else {
+                ++CharacterPool::References(kept);
+                new (next++) RuleCharacterPtr(RuleCharacterPtr::Adopt(kept));
+            }
+            continue;
+        }
+        if (used == s.runs[run].count) {
+            ++run;
+            used = 0;
+        }
+        const CharacterPool::Index first = s.runs[run].first + used;
+        CharacterPool::Slot* slot = &CharacterPool::SlotOf(first);
+        for (uint32_t k = 0; k < length; ++k) {
+            slot[k] = words[k];
+            new (next + k) RuleCharacterPtr(RuleCharacterPtr::Adopt(first + k));
+        }
+        next += length;
+        used += length;
+    }
 }
 
 template <typename Source>
-void ApplyRuleInParallel(Source&& source, const Rule& rule, const RuleShape& shape, LSystemText& out) {
+void ApplyPlainRule(Source&& source, const Rule& rule, const RuleShape& shape, LSystemText& out) {
     constexpr bool owned = !std::is_const_v<std::remove_reference_t<Source>>;
     const size_t n = source.size();
-    const size_t threads = std::max<size_t>(1, std::min<size_t>(ThreadsToUse(), n / StretchAtLeast));
-    const auto length = static_cast<uint32_t>(shape.words.size());
-    struct Stretch {
-        size_t begin = 0, end = 0;
-        size_t matches = 0;
-        size_t outBegin = 0;
-        std::vector<CharacterPool::Run> runs;
-    };
-    std::vector<Stretch> stretches(threads);
-    for (size_t t = 0; t < threads; ++t) {
-        stretches[t].begin = n * t / threads;
-        stretches[t].end = n * (t + 1) / threads;
+    const size_t count = n < ParallelFrom ? 1 : n / StretchLength;
+    const size_t helpers = std::min(ThreadsToUse(), count) - 1;
+    const auto length = static_cast<uint32_t>(shape.slots.size());
+    std::vector<Stretch> stretches(count);
+    for (size_t t = 0; t < count; ++t) {
+        stretches[t].begin = n * t / count;
+        stretches[t].end = n * (t + 1) / count;
     }
-    // A stretch whose thread cannot be started is done on this one.
-    auto onEach = [&](auto&& work) {
-        std::vector<std::thread> workers;
-        size_t started = 1;
-        try {
-            workers.reserve(threads - 1);
-            for (; started < threads; ++started)
-                workers.emplace_back([&, t = started] { work(stretches[t]); });
-        } catch (const std::exception&) {
-        }
-        for (size_t t = started; t < threads; ++t)
-            work(stretches[t]);
-        work(stretches[0]);
-        for (auto& w : workers)
-            w.join();
-    };
-
-    onEach([&](Stretch& s) {
+    OnEach(stretches, helpers, [&](Stretch& s) {
+        size_t matches = 0;
         for (size_t i = s.begin; i < s.end; ++i)
-            s.matches += rule.Matches(source[i]) ? 1 : 0;
+            matches += rule.Matches(source[i]) ? 1 : 0;
+        s.matches = matches;
     });
     size_t size = 0;
-    for (auto& s : stretches) {
-        s.outBegin = size;
+    for (const auto& s : stretches)
         size += (s.end - s.begin) + s.matches * (length - 1);
-    }
     out.clear();
-    out.resize(size); // before the slots are reserved: nothing can fail once they are
-    for (auto& s : stretches)
+    out.reserve(size); // before the slots are reserved: nothing can fail once they are
+    size_t at = 0;
+    for (auto& s : stretches) {
+        s.out = out.Room() + at;
+        at += (s.end - s.begin) + s.matches * (length - 1);
         CharacterPool::ReserveRuns(static_cast<uint64_t>(s.matches) * length, length, s.runs);
-
-    onEach([&](Stretch& s) {
-        RuleCharacterPtr* next = out.data() + s.outBegin;
-        size_t run = 0;
-        uint32_t used = 0;
-        for (size_t i = s.begin; i < s.end; ++i) {
-            if (!rule.Matches(source[i])) {
-                if constexpr (owned) {
-                    *next++ = std::move(source[i]);
-                } else {
-                    std::atomic_ref<uint32_t>(CharacterPool::References(source[i].Index()))
-                        .fetch_add(1, std::memory_order_relaxed);
-                    (next++)->AdoptInto(source[i].Index());
-                }
-                continue;
-            }
-            if (used == s.runs[run].count) {
-                ++run;
-                used = 0;
-            }
-            const CharacterPool::Index first = s.runs[run].first + used;
-            CharacterPool::Slot* slot = &CharacterPool::SlotOf(first);
-            for (uint32_t k = 0; k < length; ++k) {
-                slot[k].word = shape.words[k];
-                slot[k].references = 1;
-                (next++)->AdoptInto(first + k);
-            }
-            used += length;
-        }
-    });
+    }
+    if (helpers == 0) {
+        for (const auto& s : stretches)
+            FillPlainStretch<owned, false>(source, rule, shape, s);
+    } else {
+        OnEach(stretches, helpers,
+               [&](Stretch& s) { FillPlainStretch<owned, true>(source, rule, shape, s); });
+    }
+    out.Grown(size);
 }
 
 // One rule over the whole of `source`, into `out`, in two passes: the first counts the characters the
@@ -225,24 +241,23 @@ bool ApplyRule(Source&& source, const Rule& rule, LSystemText& out, std::vector<
     constexpr bool owned = !std::is_const_v<std::remove_reference_t<Source>>;
     const RuleShape shape = ShapeOf(rule);
     const size_t n = source.size();
-    if (Parallel(shape, n)) {
-        if (std::none_of(source.begin(), source.end(),
-                         [&](const RuleCharacterPtr& c) { return rule.Matches(c); }))
-            return false;
-        ApplyRuleInParallel(source, rule, shape, out);
+    size_t first = 0;
+    while (first < n && !rule.Matches(source[first]))
+        ++first;
+    if (first == n)
+        return false;
+    if (Plain(shape)) {
+        ApplyPlainRule(source, rule, shape, out);
         return true;
     }
 
-    size_t size = 0;
-    size_t first = n;
+    size_t size = first;
     choices.clear();
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = first; i < n; ++i) {
         if (!rule.Matches(source[i])) {
             ++size;
             continue;
         }
-        if (first == n)
-            first = i;
         if (shape.single) {
             size += shape.single->Replacement.size();
         } else if (shape.stochastic) {
@@ -255,50 +270,49 @@ bool ApplyRule(Source&& source, const Rule& rule, LSystemText& out, std::vector<
             return true;
         }
     }
-    if (first == n)
-        return false;
 
     out.clear();
-    out.resize(size);
-    Writer write(out);
-    for (size_t i = 0; i < first; ++i) {
+    out.reserve(size);
+    Appender write(out);
+    auto take = [&](size_t i) {
         if constexpr (owned)
-            write.Put(std::move(source[i]));
+            return std::move(source[i]);
         else
-            write.PutCopy(source[i]);
-    }
+            return RuleCharacterPtr(source[i]);
+    };
+    // Unchanged characters go across a run at a time: index copies.
+    auto carry = [&](size_t from, size_t to) {
+        if constexpr (owned)
+            write.PutMoved(source.data() + from, to - from);
+        else
+            write.PutCopies(source.data() + from, to - from);
+    };
     LSystemText scratch;
     size_t choice = 0;
+    size_t unchanged = 0; // start of the run of unmatched characters not yet written
     for (size_t i = first; i < n; ++i) {
-        if (!rule.Matches(source[i])) {
-            if constexpr (owned)
-                write.Put(std::move(source[i]));
-            else
-                write.PutCopy(source[i]);
+        if (!rule.Matches(source[i]))
             continue;
-        }
-        RuleCharacterPtr c;
-        if constexpr (owned)
-            c = std::move(source[i]);
-        else
-            c = source[i];
+        carry(unchanged, i);
+        unchanged = i + 1;
         if (shape.single) {
-            if (shape.nIndex < 0 || c->Subscript().IsNullOrEmpty()) {
-                // The rule's own characters, with nothing put in.
-                const auto& r = shape.single->Replacement;
-                if (shape.sameSymbolOne)
-                    AppendReplacement(write, std::move(c), r);
-                else
-                    AppendFreshCopies(write, r, shape.words);
-            } else {
+            const auto& r = shape.single->Replacement;
+            if (shape.nIndex >= 0 && !source[i]->Subscript().IsNullOrEmpty()) {
+                RuleCharacterPtr c = take(i);
                 AppendReplacement(write, std::move(c), shape.single->ReplaceNSubscript(c, scratch));
+            } else if (shape.sameSymbolOne) {
+                AppendReplacement(write, take(i), r);
+            } else {
+                // The rule's own characters, with nothing put in: the matched one is not needed.
+                for (const auto& x : r)
+                    write.Put(RuleCharacter::FreshCopy(*x));
             }
-        } else {
-            const auto* chosen = shape.stochastic->ReplacementAt(choices[choice++]);
-            if (chosen)
-                AppendReplacement(write, std::move(c), chosen->ReplaceNSubscript(c, scratch));
+        } else if (const auto* chosen = shape.stochastic->ReplacementAt(choices[choice++])) {
+            RuleCharacterPtr c = take(i);
+            AppendReplacement(write, std::move(c), chosen->ReplaceNSubscript(c, scratch));
         }
     }
+    carry(unchanged, n);
     return true;
 }
 
@@ -309,17 +323,18 @@ LSystemText LSystemString::GenerateReplacementString(const LSystemText& current,
     if (rules.empty())
         return {};
     // The work string starts as the current string. It is built anew only by a rule that matches
-    // something; until then the current string stands for it.
+    // something; until then the current string stands for it. Two buffers take turns: each rule writes
+    // into the one the rule before it read.
     LSystemText w;
+    LSystemText next;
     bool built = false;
     std::vector<int> choices;
     for (const auto& rule : rules) {
-        LSystemText next;
         const bool changed =
             built ? ApplyRule(w, rule, next, choices) : ApplyRule(current, rule, next, choices);
         if (!changed)
             continue;
-        w = std::move(next);
+        w.swap(next);
         built = true;
     }
     if (!built)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <stdexcept>
 
 namespace CharacterPool {
@@ -79,15 +80,13 @@ void ReserveRuns(uint64_t count, uint32_t unit, std::vector<Run>& runs) {
     }
 }
 
-void FreeRest(Index i, uint32_t word, bool chunkEmptied) {
-    if (HasExtra(word)) {
-        const uint32_t number = (word >> PayloadShift) - ExtraFlag;
-        (*extras)[number] = Extra{};
-        freeExtras->push_back(number);
-    }
-    if (!chunkEmptied)
-        return;
-    const Index number = i >> ChunkBits;
+void FreeExtra(uint32_t word) {
+    const uint32_t number = (word >> PayloadShift) - ExtraFlag;
+    (*extras)[number] = Extra{};
+    freeExtras->push_back(number);
+}
+
+void ChunkEmptied(Index number) {
     if (number == currentChunk) {
         chunkInfo[number].used = 0; // start the current chunk again
         return;
@@ -117,6 +116,17 @@ bool Release() {
     delete freeExtras;
     freeExtras = nullptr;
     return true;
+}
+
+size_t HeldBytes() {
+    size_t bytes = size_t{chunkCapacity} * (sizeof(Slot*) + sizeof(ChunkInfo));
+    for (uint32_t i = 0; i < chunkCount; ++i)
+        bytes += size_t{chunkInfo[i].capacity} * sizeof(Slot);
+    if (extras)
+        bytes += extras->size() * sizeof(Extra) + freeExtras->capacity() * sizeof(uint32_t);
+    if (emptyChunks)
+        bytes += emptyChunks->capacity() * sizeof(Index);
+    return bytes;
 }
 
 namespace {
@@ -234,6 +244,112 @@ RuleCharacterPtr RuleCharacter::DeepCopy(const RuleCharacter& c) {
 const std::shared_ptr<IPlantComponent>& RuleCharacter::NoComponent() {
     static const std::shared_ptr<IPlantComponent> none;
     return none;
+}
+
+const RuleCharacterPtr& LSystemText::at(size_t i) const {
+    if (i >= size_)
+        throw std::out_of_range("L-system string index " + std::to_string(i) + " of " +
+                                std::to_string(size_));
+    return data_[i];
+}
+
+void LSystemText::resize(size_t n) {
+    if (n <= size_) {
+        ReleaseHandles(data_ + n, size_ - n);
+        size_ = n;
+        return;
+    }
+    reserve(n);
+    for (size_t k = size_; k < n; ++k)
+        new (data_ + k) RuleCharacterPtr();
+    size_ = n;
+}
+
+void LSystemText::assign(const RuleCharacterPtr* first, const RuleCharacterPtr* last) {
+    const auto n = static_cast<size_t>(last - first);
+    if (n > capacity_) {
+        LSystemText fresh;
+        fresh.Reallocate(n);
+        RetainHandles(first, n);
+        std::memcpy(static_cast<void*>(fresh.data_), first, n * sizeof(RuleCharacterPtr));
+        fresh.size_ = n;
+        swap(fresh);
+        return;
+    }
+    // The new handles are taken before the old ones go, so that a range of this string stays alive.
+    RetainHandles(first, n);
+    ReleaseHandles(data_, size_);
+    if (n)
+        std::memmove(static_cast<void*>(data_), first, n * sizeof(RuleCharacterPtr));
+    size_ = n;
+}
+
+void LSystemText::Appender::PutCopies(const RuleCharacterPtr* first, size_t count) {
+    if (count == 0)
+        return;
+    assert(next_ + count <= text_.data_ + text_.capacity_);
+    RetainHandles(first, count);
+    std::memcpy(static_cast<void*>(next_), first, count * sizeof(RuleCharacterPtr));
+    next_ += count;
+}
+
+void LSystemText::Appender::PutMoved(RuleCharacterPtr* first, size_t count) {
+    if (count == 0)
+        return;
+    assert(next_ + count <= text_.data_ + text_.capacity_);
+    std::memcpy(static_cast<void*>(next_), first, count * sizeof(RuleCharacterPtr));
+    for (size_t k = 0; k < count; ++k)
+        new (first + k) RuleCharacterPtr();
+    next_ += count;
+}
+
+void LSystemText::Reallocate(size_t capacity) {
+    auto* fresh = static_cast<RuleCharacterPtr*>(::operator new(capacity * sizeof(RuleCharacterPtr)));
+    // A handle is its index alone: it moves as its bytes.
+    if (size_)
+        std::memcpy(static_cast<void*>(fresh), data_, size_ * sizeof(RuleCharacterPtr));
+    ::operator delete(data_);
+    data_ = fresh;
+    capacity_ = capacity;
+}
+
+// The pool's counts of freed slots are kept here for a run of the string within one chunk and added in
+// once, rather than one memory update after another.
+void LSystemText::ReleaseHandles(const RuleCharacterPtr* handles, size_t count) {
+    Slot* const* table = chunks;
+    Index openChunk = NoIndex;
+    uint32_t freedInOpen = 0;
+    for (size_t k = 0; k < count; ++k) {
+        const Index i = handles[k].Index();
+        if (i == NoIndex)
+            continue;
+        Slot& slot = table[i >> ChunkBits][i & SlotMask];
+        if (--slot.references != 0)
+            continue;
+        const Index chunk = i >> ChunkBits;
+        if (chunk != openChunk) {
+            if (freedInOpen)
+                FreeSlots(openChunk, freedInOpen);
+            openChunk = chunk;
+            freedInOpen = 0;
+        }
+        ++freedInOpen;
+        if (HasExtra(slot.word)) {
+            FreeExtra(slot.word);
+            table = chunks;
+        }
+    }
+    if (freedInOpen)
+        FreeSlots(openChunk, freedInOpen);
+}
+
+void LSystemText::RetainHandles(const RuleCharacterPtr* handles, size_t count) {
+    Slot* const* table = chunks;
+    for (size_t k = 0; k < count; ++k) {
+        const Index i = handles[k].Index();
+        if (i != NoIndex)
+            ++table[i >> ChunkBits][i & SlotMask].references;
+    }
 }
 
 namespace LSystemTexts {

@@ -4,7 +4,7 @@
 // RuleCharacterPtr: a counted handle to a character. Strings are lists of handles, so a character kept
 // from one generation to the next is the same object in both (its component goes with it), and copying
 // a string copies handles, never characters.
-// LSystemText: an L-system string.
+// LSystemText: an L-system string, a row of handles.
 //
 // Characters come and go by the million while a plant grows, so they live in a pool laid out as arrays
 // (CharacterPool below) and a handle is a 32-bit index into it: no address, and no bits kept in one. A
@@ -17,7 +17,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -114,10 +116,18 @@ inline bool PlainPayload(const SubscriptText& s, uint32_t& payload) {
 
 // Takes a chunk with room for n more slots as the current one.
 void TakeChunk(uint32_t n);
-// The out-of-line part of freeing a slot: its extra record, and its chunk when that empties.
-void FreeRest(Index i, uint32_t word, bool chunkEmptied);
+// The out-of-line parts of freeing slots: the extra record of a word, and a chunk that has emptied.
+void FreeExtra(uint32_t word);
+void ChunkEmptied(Index chunk);
+// Counts `freed` slots of a chunk as free.
+inline void FreeSlots(Index chunk, uint32_t freed) {
+    if ((chunkInfo[chunk].live -= freed) == 0)
+        ChunkEmptied(chunk);
+}
 // Gives the pool's memory back when no character is alive; false (nothing done) otherwise.
 bool Release();
+// Bytes the pool holds, for characters alive and for those it keeps to use again.
+size_t HeldBytes();
 
 // n new characters (1 <= n <= FirstChunkSize) in consecutive slots, each with one reference and word 0;
 // the first index.
@@ -151,9 +161,9 @@ inline Index Allocate(uint32_t word) {
 // Called when the last handle to i goes.
 inline void Free(Index i) {
     const uint32_t word = SlotOf(i).word;
-    const bool emptied = --chunkInfo[i >> ChunkBits].live == 0;
-    if (emptied || HasExtra(word))
-        FreeRest(i, word, emptied);
+    if (HasExtra(word))
+        FreeExtra(word);
+    FreeSlots(i >> ChunkBits, 1);
 }
 
 } // namespace CharacterPool
@@ -184,6 +194,7 @@ public:
 
     // Gives the pool's memory back when no character is alive; false (nothing done) otherwise.
     static bool ReleasePool() { return CharacterPool::Release(); }
+    static size_t PoolBytes() { return CharacterPool::HeldBytes(); }
 
     CharacterPool::Index PoolIndex() const { return index_; }
 
@@ -255,7 +266,130 @@ private:
     mutable RuleCharacter view_{CharacterPool::NoIndex};
 };
 
-using LSystemText = std::vector<RuleCharacterPtr>;
+class LSystemText {
+public:
+    using value_type = RuleCharacterPtr;
+    using size_type = size_t;
+    using reference = RuleCharacterPtr&;
+    using const_reference = const RuleCharacterPtr&;
+    using iterator = RuleCharacterPtr*;
+    using const_iterator = const RuleCharacterPtr*;
+
+    LSystemText() = default;
+    LSystemText(std::initializer_list<RuleCharacterPtr> characters) {
+        assign(characters.begin(), characters.end());
+    }
+    LSystemText(const LSystemText& o) { assign(o.begin(), o.end()); }
+    LSystemText(LSystemText&& o) noexcept
+        : data_(std::exchange(o.data_, nullptr)), size_(std::exchange(o.size_, 0)),
+          capacity_(std::exchange(o.capacity_, 0)) {}
+    LSystemText& operator=(const LSystemText& o) {
+        if (this != &o)
+            assign(o.begin(), o.end());
+        return *this;
+    }
+    LSystemText& operator=(LSystemText&& o) noexcept {
+        LSystemText moved(std::move(o));
+        swap(moved);
+        return *this;
+    }
+    ~LSystemText() {
+        ReleaseHandles(data_, size_);
+        ::operator delete(data_);
+    }
+
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    size_t capacity() const { return capacity_; }
+    RuleCharacterPtr* data() { return data_; }
+    const RuleCharacterPtr* data() const { return data_; }
+    iterator begin() { return data_; }
+    iterator end() { return data_ + size_; }
+    const_iterator begin() const { return data_; }
+    const_iterator end() const { return data_ + size_; }
+    RuleCharacterPtr& operator[](size_t i) {
+        assert(i < size_);
+        return data_[i];
+    }
+    const RuleCharacterPtr& operator[](size_t i) const {
+        assert(i < size_);
+        return data_[i];
+    }
+    const RuleCharacterPtr& at(size_t i) const;
+    RuleCharacterPtr& front() { return (*this)[0]; }
+    RuleCharacterPtr& back() { return (*this)[size_ - 1]; }
+    const RuleCharacterPtr& front() const { return (*this)[0]; }
+    const RuleCharacterPtr& back() const { return (*this)[size_ - 1]; }
+
+    void reserve(size_t n) {
+        if (n > capacity_)
+            Reallocate(n);
+    }
+    void push_back(const RuleCharacterPtr& c) { push_back(RuleCharacterPtr(c)); }
+    void push_back(RuleCharacterPtr&& c) {
+        if (size_ == capacity_)
+            Reallocate(capacity_ ? capacity_ * 2 : 8);
+        new (data_ + size_++) RuleCharacterPtr(std::move(c));
+    }
+    void pop_back() {
+        assert(size_ > 0);
+        data_[--size_].~RuleCharacterPtr();
+    }
+    // Empty; the room stays, for the next string written here.
+    void clear() {
+        ReleaseHandles(data_, size_);
+        size_ = 0;
+    }
+    // New places hold empty handles.
+    void resize(size_t n);
+    // The handles of [first, last), which may lie in this string.
+    void assign(const RuleCharacterPtr* first, const RuleCharacterPtr* last);
+    void swap(LSystemText& o) noexcept {
+        std::swap(data_, o.data_);
+        std::swap(size_, o.size_);
+        std::swap(capacity_, o.capacity_);
+    }
+
+    // Writes handles after the end, into room reserved beforehand; the string counts what was written
+    // when the appender goes, so that it stays whole whatever a write throws.
+    class Appender {
+    public:
+        explicit Appender(LSystemText& text) : text_(text), next_(text.data_ + text.size_) {}
+        Appender(const Appender&) = delete;
+        Appender& operator=(const Appender&) = delete;
+        ~Appender() { text_.size_ = static_cast<size_t>(next_ - text_.data_); }
+        void Put(RuleCharacterPtr&& c) {
+            assert(next_ < text_.data_ + text_.capacity_);
+            new (next_) RuleCharacterPtr(std::move(c));
+            ++next_;
+        }
+        // count handles copied (one more handle on each) or moved (leaving empty handles) at once.
+        void PutCopies(const RuleCharacterPtr* first, size_t count);
+        void PutMoved(RuleCharacterPtr* first, size_t count);
+
+    private:
+        LSystemText& text_;
+        RuleCharacterPtr* next_;
+    };
+
+    // For writers on several threads: the room after the end, filled by them without the string's
+    // knowing, then counted in at once by Grown. Nothing may throw in between.
+    RuleCharacterPtr* Room() { return data_ + size_; }
+    void Grown(size_t count) {
+        assert(size_ + count <= capacity_);
+        size_ += count;
+    }
+
+private:
+    // Lets go of the handles at once, as dropping each would, and adds one to each.
+    static void ReleaseHandles(const RuleCharacterPtr* handles, size_t count);
+    static void RetainHandles(const RuleCharacterPtr* handles, size_t count);
+    void Reallocate(size_t capacity);
+
+    RuleCharacterPtr* data_ = nullptr;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+};
 
 namespace LSystemTexts {
 // A new string whose characters are new objects with the same four members (components shared).

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,59 @@ TEST(RuleCharacterPool, MemoryGoesBackOnlyWhenNoCharacterIsAlive) {
         GTEST_SKIP() << "characters of other tests are still alive";
     auto after = RuleCharacter::Make('A', SubscriptText("0"));
     EXPECT_EQ(after->ToString(), "A0");
+}
+
+// A string lets go of its handles all at once (and takes them all at once): every character's count
+// of handles stays right through copies, ranges of itself, shrinking and clearing, whatever chunks its
+// characters lie in, with one character at several places and components let go of at the last handle.
+TEST(LSystemTextHandles, CountsStayRightThroughEveryChange) {
+    auto component = std::make_shared<LSystemStraightBranch>();
+    std::weak_ptr<IPlantComponent> watch = component;
+    const RuleCharacterPtr shared = RuleCharacter::Make('-');
+    {
+        LSystemText text;
+        for (size_t i = 0; i < Many; ++i) {
+            text.push_back(RuleCharacter::Make('F', SubscriptText(std::to_string(i % 3))));
+            if (i % 1000 == 0)
+                text.push_back(shared);
+        }
+        const size_t places = (Many + 999) / 1000;
+        text[Many / 2]->SetAssociatedComponent(std::move(component));
+        const RuleCharacterPtr middle = text[Many / 2];
+        EXPECT_EQ(CharacterPool::References(shared.Index()), 1 + places);
+
+        LSystemText copy = text;
+        EXPECT_EQ(CharacterPool::References(shared.Index()), 1 + 2 * places);
+        EXPECT_EQ(CharacterPool::References(middle.Index()), 3u);
+
+        // A range of the string itself, first larger than its room and then within it.
+        LSystemText grown{shared};
+        grown.assign(copy.begin(), copy.end());
+        // F1 .. F1000, then `shared`, which stands after every thousandth F.
+        grown.assign(grown.begin() + 2, grown.begin() + 1003);
+        EXPECT_EQ(grown.size(), 1001u);
+        EXPECT_EQ(grown.back(), shared);
+        EXPECT_EQ(grown.front(), text[2]);
+
+        copy.resize(Many / 2); // the middle character and half of the shared places go
+        EXPECT_EQ(CharacterPool::References(middle.Index()), 2u);
+        const size_t capacity = text.capacity();
+        text.clear();
+        EXPECT_EQ(text.capacity(), capacity);
+        EXPECT_FALSE(watch.expired()) << "a handle is still alive";
+        EXPECT_EQ(CharacterPool::References(middle.Index()), 1u);
+        EXPECT_EQ(CharacterPool::References(shared.Index()),
+                  1 + 1 + static_cast<size_t>(std::count(copy.begin(), copy.end(), shared)));
+    }
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(CharacterPool::References(shared.Index()), 1u);
+    // Every chunk counts its slots as free again: characters made now are whole.
+    LSystemText after;
+    for (size_t i = 0; i < Many; ++i)
+        after.push_back(RuleCharacter::Make('G'));
+    EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](const RuleCharacterPtr& c) {
+        return c->ToString() == "G" && !c->AssociatedComponent() && CharacterPool::References(c.Index()) == 1;
+    }));
 }
 
 } // namespace

@@ -1,9 +1,13 @@
 #include "game/Network/PlayFabNetworkInstaller.h"
 
+#include "game/Analytics/IService.h"
+#include "game/Config/DefaultDiskStore.h"
+#include "game/Config/PlayFabContainer.h"
 #include "game/Network/AccountManager/PlayFabManager.h"
 #include "game/Network/CachedRequestService/CachedRequestService.h"
 #include "game/Network/PlayFabServices/KeyFetchers.h"
 #include "game/Network/PlayFabWrappers/DataWrappers.h"
+#include "game/SaveSystem/Encryption/ICipher.h"
 #include "platform/Core/Console.h"
 #include "platform/Core/JsonInput.h"
 
@@ -63,6 +67,9 @@ void PlayFabNetworkInstaller::InstallBindings(Platform::DI::Container& c) {
         .To<PlayFabServices::DefaultUserKeyFetcher>()
         .WithArguments(keyFetchDelay);
     c.Bind<CachedRequestService::IManager>().To<CachedRequestService::DefaultManager>();
+    c.Bind<Config::IDiskStore>().To<Config::DefaultDiskStore>();
+    c.Bind<Config::IContainer>().To<Config::PlayFabContainer>().WithArguments(
+        loginTimeout, configTitleKey, configUserKey, experimentTitleKeyPrefix, experimentTitleKeyNumber);
 }
 
 } // namespace Orvane::Tessary::Network

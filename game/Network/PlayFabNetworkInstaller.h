@@ -6,9 +6,12 @@
 //                             the records themselves (ISO-8601 text, integers)
 //   JsonSerializer            the one serializer the friends and letters clients share (same settings)
 //   PlayFabNetworkInstaller   installs the plug-in and binds the account service, the data wrappers
-//                             and key fetchers, and the request cache, each a single made on first use
+//                             and key fetchers, the request cache, and the remote configuration
+//                             (Config::IContainer, with its disk cache Config::IDiskStore), each a
+//                             single made on first use
 // The app binds the backend client (IClient), the classic account record's source and the telemetry
-// sink; the configuration container and the feature clients add their own bindings here.
+// sink; the configuration also needs analytics and the save system's ciphers. The feature clients add
+// their own bindings here.
 
 #include "game/Model/Json/WireJson.h"
 #include "platform/Backend/Serializer.h"

@@ -1,14 +1,29 @@
 #include "game/PlayerState/Installer.h"
 
+#include "game/Analytics/IService.h"
+#include "game/Network/AccountManager/IManager.h"
+#include "game/PlayerState/PlayFabExperiments.h"
+#include "game/SaveSystem/Constants.h"
+#include "game/Telemetry/IBackend.h"
+#include "platform/Backend/IClient.h"
+
 namespace Orvane::Tessary::PlayerState {
 
 void Installer::InstallBindings(Platform::DI::Container& container) {
+    namespace DI = Platform::DI;
     // Seams, in this order, for the services of the later subsystems:
     //   container.Bind<IInventory>().To<DefaultInventory>();
-    //   container.Bind<IExperiments, Platform::DI::ITickable>().To<PlayFabExperiments>().NonLazy();
+    // Made while the context starts, so the file is read and the device's own groups drawn at once.
+    container.Bind<IExperiments, DI::ITickable>()
+        .FromMethod<PlayFabExperiments>([](DI::Container& c) {
+            return std::make_shared<PlayFabExperiments>(
+                SaveSystem::Constants::PersistentDataPath(), c.Resolve<Network::AccountManager::IManager>(),
+                c.Resolve<Platform::Backend::IClient>(), c.Resolve<Analytics::IService>(),
+                c.Resolve<Telemetry::IBackend>());
+        })
+        .NonLazy();
     //   container.Bind<IProgression>().To<DefaultProgression>();
     //   container.Bind<LinearProgressionController>().AsSingle().WithArguments(sender);
-    (void)container;
 }
 
 } // namespace Orvane::Tessary::PlayerState

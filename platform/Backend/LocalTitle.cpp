@@ -1,6 +1,7 @@
 #include "platform/Backend/LocalTitle.h"
 
 #include "platform/Async/Scheduler.h"
+#include "platform/Backend/LocalTitleTreatment.h"
 #include "platform/Backend/Serializer.h"
 #include "platform/Core/Console.h"
 #include "platform/Core/JsonInput.h"
@@ -295,6 +296,7 @@ struct LocalTitle::Data {
             acc.push_back(x);
         }
         j["Accounts"] = acc;
+        j["Treatment"] = Detail::TreatmentToJson(treatmentVariants, treatmentVariables);
         return j;
     }
 
@@ -329,6 +331,8 @@ struct LocalTitle::Data {
             if (!a.PlayFabId.empty())
                 accounts.push_back(std::move(a));
         }
+        if (j.contains("Treatment"))
+            Detail::TreatmentFromJson(j["Treatment"], treatmentVariants, treatmentVariables);
     }
 
     void MarkChanged() {
@@ -755,6 +759,7 @@ std::vector<ItemInstance> LocalTitle::Inventory(const std::string& playFabId) co
 void LocalTitle::SetTreatment(std::vector<std::string> variants, std::vector<TreatmentVariable> variables) {
     data_->treatmentVariants = std::move(variants);
     data_->treatmentVariables = std::move(variables);
+    data_->Changed();
 }
 std::optional<std::string> LocalTitle::LoggedInPlayFabId() const {
     if (!data_->session)

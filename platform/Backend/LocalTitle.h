@@ -107,6 +107,7 @@ public:
     void SetCurrency(const std::string& playFabId, const std::string& code, int amount);
     int Currency(const std::string& playFabId, const std::string& code) const;
     std::vector<ItemInstance> Inventory(const std::string& playFabId) const;
+    // What GetTreatmentAssignment answers; kept in the file ("Treatment"), empty by default.
     void SetTreatment(std::vector<std::string> variants, std::vector<TreatmentVariable> variables);
     // The player id of the current login, if any.
     std::optional<std::string> LoggedInPlayFabId() const;

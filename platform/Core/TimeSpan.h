@@ -1,8 +1,14 @@
 #pragma once
 // TimeSpan: a signed duration counted in 100-nanosecond ticks.
+// Text form "[-][d.]hh:mm:ss[.fffffff]" ("00:00:30", "1.02:03:04.5000000"): days only when not 0,
+// seven fraction digits only when the seconds are not whole. Reading also takes "hh:mm", a fraction
+// of one to seven digits and a bare number of days; anything else is malformed.
 
 #include <compare>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace Platform::Core {
 
@@ -37,6 +43,12 @@ public:
     constexpr TimeSpan operator-(TimeSpan o) const { return TimeSpan(ticks_ - o.ticks_); }
     constexpr TimeSpan operator-() const { return TimeSpan(-ticks_); }
     constexpr auto operator<=>(const TimeSpan&) const = default;
+
+    std::string ToString() const;
+    // None for malformed text or a value beyond the range of ticks.
+    static std::optional<TimeSpan> TryParse(std::string_view text);
+    // Throws std::invalid_argument for malformed text.
+    static TimeSpan Parse(std::string_view text);
 
 private:
     // Nearest tick: a plain cast would turn 0.043 s into 429999 ticks.

@@ -166,6 +166,19 @@ void Replace(const std::filesystem::path& from, const std::filesystem::path& to)
                         std::strerror(errno));
 }
 
+std::filesystem::path MoveAside(const std::filesystem::path& path) {
+    std::error_code ec;
+    auto aside = path;
+    aside += ".unreadable";
+    for (int n = 1; std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found;
+         ++n) {
+        aside = path;
+        aside += ".unreadable." + std::to_string(n);
+    }
+    Replace(path, aside);
+    return aside;
+}
+
 void SetWriteFaultForTesting(std::function<bool(const std::filesystem::path&)> fault) {
     std::lock_guard lock(faultMutex);
     writeFault = std::move(fault);

@@ -33,6 +33,9 @@ bool Exists(const std::filesystem::path& path);
 bool Delete(const std::filesystem::path& path);
 // Renames `from` over `to` in one step. Throws FileError on failure.
 void Replace(const std::filesystem::path& from, const std::filesystem::path& to);
+// Moves a file that cannot be read out of the way under "<name>.unreadable" (".unreadable.1", ...
+// when taken), so it is kept and never written over; returns the new path. Throws FileError.
+std::filesystem::path MoveAside(const std::filesystem::path& path);
 
 // The name a whole-file write uses for its temporary file: ".name.pid.n.tmp" beside the file.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path);

@@ -119,6 +119,18 @@ TEST_F(FilesTest, DeleteExistsAndReplace) {
     EXPECT_FALSE(Delete(dir / "never" / "there"));
 }
 
+TEST_F(FilesTest, MoveAsideKeepsEveryEarlierSetAsideFile) {
+    const auto file = dir / "Config.json";
+    WriteAllText(file, "first");
+    EXPECT_EQ(MoveAside(file), dir / "Config.json.unreadable");
+    WriteAllText(file, "second");
+    EXPECT_EQ(MoveAside(file), dir / "Config.json.unreadable.1");
+    EXPECT_FALSE(Exists(file));
+    EXPECT_EQ(ReadAllText(dir / "Config.json.unreadable"), "first");
+    EXPECT_EQ(ReadAllText(dir / "Config.json.unreadable.1"), "second");
+    EXPECT_THROW(MoveAside(dir / "missing.json"), FileError);
+}
+
 TEST(IsPlainFileNameTest, AcceptsOnlyNamesWithoutFolderParts) {
     struct Case {
         std::string name;

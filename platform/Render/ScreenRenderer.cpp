@@ -187,6 +187,27 @@ void DrawPicture(Image& target, const DrawItem& item) {
         DrawPlaceholderLabel(target, item, item.map.QuadOf(item.localRect), paint.tint);
 }
 
+// A filled disc (a round join between two segments of a line).
+void FillDisc(Image& target, Vector2 centre, float radius, Color colour, PixelRect clip) {
+    clip = PixelRect::Intersect(clip, PixelRect::Of(target));
+    if (radius <= 0 || colour.a <= 0 || clip.IsEmpty())
+        return;
+    int y0 = std::max(clip.y, static_cast<int>(std::floor(centre.y - radius)));
+    int y1 = std::min(clip.Bottom(), static_cast<int>(std::ceil(centre.y + radius)) + 1);
+    for (int y = y0; y < y1; ++y) {
+        float dy = static_cast<float>(y) + 0.5f - centre.y;
+        float half = radius * radius - dy * dy;
+        if (half < 0)
+            continue;
+        half = std::sqrt(half);
+        int x0 = std::max(clip.x, static_cast<int>(std::ceil(centre.x - half - 0.5f)));
+        int x1 = std::min(clip.Right(), static_cast<int>(std::ceil(centre.x + half - 0.5f)));
+        Rgba8* row = target.Row(y);
+        for (int x = x0; x < x1; ++x)
+            BlendPixel(row[x], colour.r, colour.g, colour.b, colour.a);
+    }
+}
+
 void DrawLineItem(Image& target, const DrawItem& item) {
     const auto& p = item.points;
     double total = 0;
@@ -206,6 +227,10 @@ void DrawLineItem(Image& target, const DrawItem& item) {
         s.fromColour = Color::Lerp(item.startColor, item.endColor, t0);
         s.toColour = Color::Lerp(item.startColor, item.endColor, t1);
         DrawLine(target, s, item.clip);
+        // Round joins, so a bent line has no notch at its corners. (Translucent lines darken a little
+        // where a join overlaps its segments.)
+        if (i + 1 < p.size())
+            FillDisc(target, s.to, s.toWidth / 2, s.toColour, item.clip);
     }
 }
 

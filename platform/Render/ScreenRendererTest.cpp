@@ -439,6 +439,18 @@ TEST_F(ScreenRender, SkeletonsAreLabelledPlaceholders) {
     Media::SkeletonCatalogue::SetDefaultForTesting(std::nullopt);
 }
 
+TEST_F(ScreenRender, ABentLineHasARoundCorner) {
+    MainCamera();
+    auto& line = App().CreateGameObject("Stem").AddComponent<LineRenderer>();
+    line.SetPositions({{-4, 0, 0}, {0, 4, 0}, {4, 0, 0}});
+    line.SetStartColor(ToColour(Red));
+    line.SetEndColor(ToColour(Red));
+    Image out = Render();
+    // 0.4 units above the corner: past the end of both segments, inside the round join.
+    EXPECT_EQ(Describe(out.At(100, 12)), Describe(Red));
+    EXPECT_EQ(Describe(out.At(100, 8)), Describe(ToRgba8(Background))) << "0.6 units above: outside";
+}
+
 // --- text where the metrics put it ---
 
 TEST_F(ScreenRender, WrappedTextInksEachLineWhereTheLayoutPutsIt) {

@@ -213,8 +213,15 @@ void DialogueRunner::RunLoop() {
         return; // the outer loop goes on
     inLoop_ = true;
     try {
-        while (state_ == State::Running)
+        // A script that loops without a line, options or a command to wait for (a node jumping to
+        // itself) would hold the main thread for good: past this many statements in a row it fails.
+        size_t steps = 0;
+        while (state_ == State::Running) {
+            if (++steps > MaxStepsWithoutWaiting)
+                throw DialogueError(currentNode_ + ": ran " + std::to_string(MaxStepsWithoutWaiting) +
+                                    " statements without waiting for the player; the script loops endlessly");
             Step();
+        }
     } catch (...) {
         inLoop_ = false;
         // A broken script must not leave the game waiting for a dialogue that cannot go on.

@@ -113,6 +113,10 @@ T FromValue(const Value& v, const std::string& function, size_t index);
 
 class DialogueRunner {
 public:
+    // Statements one resume may run without waiting for a line, options or a command; a script that
+    // runs more is looping endlessly and fails with DialogueError.
+    static constexpr size_t MaxStepsWithoutWaiting = 100000;
+
     using LineHandler = std::function<void(const LocalizedLine&)>;
     using OptionsHandler = std::function<void(const std::vector<DialogueOption>&)>;
     // Returns a task to wait for, or an empty Task() to go on at once.

@@ -282,6 +282,32 @@ TEST(YarnRunner, RuntimeErrorNamesThePositionAndEndsTheDialogue) {
     EXPECT_EQ(completes, 1);
 }
 
+// Found by fuzzing: a node that jumps to itself with nothing to wait for held the main thread for good.
+TEST(YarnRunner, AScriptThatLoopsWithoutWaitingFailsAndEndsTheDialogue) {
+    struct Loop {
+        const char* name;
+        const char* script;
+    } loops[] = {
+        {"self jump", "title: Start\n---\n<<jump Start>>\n===\n"},
+        {"jump between nodes",
+         "title: Start\n---\n<<set $n to 1>>\n<<jump B>>\n===\ntitle: B\n---\n<<jump Start>>\n===\n"},
+    };
+    for (const auto& loop : loops) {
+        Recorder r(loop.script);
+        int completes = 0;
+        auto s = r.runner.OnDialogueComplete.Add([&] { ++completes; });
+        try {
+            r.runner.StartDialogue("Start");
+            ADD_FAILURE() << loop.name << ": no error";
+        } catch (const DialogueError& e) {
+            EXPECT_NE(std::string(e.what()).find("loops endlessly"), std::string::npos)
+                << loop.name << ": " << e.what();
+        }
+        EXPECT_FALSE(r.runner.IsDialogueRunning()) << loop.name;
+        EXPECT_EQ(completes, 1) << loop.name;
+    }
+}
+
 TEST(YarnRunner, FunctionsRegisteredByTheGame) {
     Recorder r("title: Start\n---\nLength {length(\"kind\")}, {visited(\"Start\")}, {half(5)}.\n===\n");
     r.runner.AddFunction("length", [](std::string s) { return static_cast<int32_t>(s.size()); });

@@ -34,7 +34,6 @@ std::string JsonName(std::string_view declared, Naming naming) {
     return naming == Naming::SnakeCase ? ToSnakeCase(declared) : std::string(declared);
 }
 
-namespace {
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
@@ -43,7 +42,6 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
             return false;
     return true;
 }
-} // namespace
 
 const Value* FindMember(const Value& object, std::string_view name) {
     if (!object.is_object())

@@ -46,6 +46,8 @@ enum class Naming { Declared, SnakeCase };
 // "IncomingFriendRequests" -> "incoming_friend_requests".
 std::string ToSnakeCase(std::string_view declared);
 std::string JsonName(std::string_view declared, Naming naming);
+// True when the texts are equal without regard to ASCII case.
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 // The member named `name` exactly, else the first one equal to it without regard to case.
 const Value* FindMember(const Value& object, std::string_view name);
 

@@ -78,6 +78,10 @@ std::string FormatDouble(double value);
 // A number that is exactly a single-precision value prints as one (0.1f as "0.1").
 template <class BasicJson>
 std::string Print(const BasicJson& json);
+// The same, pretty-printed as the classic serializer indents: one member or element a line, two
+// spaces a level, ": " after a name; an empty object or list stays "{}" or "[]".
+template <class BasicJson>
+std::string PrintIndented(const BasicJson& json);
 void PrintNumberInto(std::string& out, double value);
 } // namespace ClassicJson
 
@@ -326,7 +330,8 @@ void ClassicJsonWriter::WritePointer(const std::shared_ptr<T>& p) {
     if (!counting_ && references_[key] > 1) {
         id = &(ids_[key] = std::to_string(nextId_++));
     }
-    const std::type_index runtimeType(typeid(*p));
+    const T& object = *p; // typeid of a plain reference: clang warns on typeid(*p)
+    const std::type_index runtimeType(typeid(object));
     if (runtimeType != std::type_index(typeid(T))) {
         if constexpr (std::is_polymorphic_v<T>) {
             const auto* entry = PolymorphicTypes<T>::FindByType(runtimeType);
@@ -589,12 +594,45 @@ void PrintInto(std::string& out, const BasicJson& json) {
         throw ClassicJsonError("A JSON value of this kind cannot be stored in the classic layout");
     }
 }
+
+template <class BasicJson>
+void PrintIndentedInto(std::string& out, const BasicJson& json, size_t depth) {
+    const bool object = json.is_object();
+    if ((!object && !json.is_array()) || json.empty()) {
+        PrintInto(out, json);
+        return;
+    }
+    out.push_back(object ? '{' : '[');
+    bool first = true;
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        if (!first)
+            out.push_back(',');
+        first = false;
+        out.push_back('\n');
+        out.append(2 * (depth + 1), ' ');
+        if (object) {
+            out += QuoteString(it.key());
+            out += ": ";
+        }
+        PrintIndentedInto(out, it.value(), depth + 1);
+    }
+    out.push_back('\n');
+    out.append(2 * depth, ' ');
+    out.push_back(object ? '}' : ']');
+}
 } // namespace detail
 
 template <class BasicJson>
 std::string Print(const BasicJson& json) {
     std::string out;
     detail::PrintInto(out, json);
+    return out;
+}
+
+template <class BasicJson>
+std::string PrintIndented(const BasicJson& json) {
+    std::string out;
+    detail::PrintIndentedInto(out, json, 0);
     return out;
 }
 

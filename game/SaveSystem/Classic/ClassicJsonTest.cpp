@@ -288,5 +288,29 @@ TEST(ClassicJson, ListsAlsoReadFromTheReferencePreservingForm) {
     EXPECT_EQ(v, (std::vector<int32_t>{4, 5}));
 }
 
+TEST(ClassicJson, IndentedPrintLaysOutNestedMembersTwoSpacesALevel) {
+    nlohmann::ordered_json tree = nlohmann::ordered_json::parse(
+        R"({"Sources":{"E23_5":"LocalOnly","Ω":"Remote"},"Groups":{"E23_5":1},"Empty":{},"List":[1,[],{"a":0.1}]})");
+    EXPECT_EQ(ClassicJson::PrintIndented(tree), "{\n"
+                                                "  \"Sources\": {\n"
+                                                "    \"E23_5\": \"LocalOnly\",\n"
+                                                "    \"\\u03a9\": \"Remote\"\n"
+                                                "  },\n"
+                                                "  \"Groups\": {\n"
+                                                "    \"E23_5\": 1\n"
+                                                "  },\n"
+                                                "  \"Empty\": {},\n"
+                                                "  \"List\": [\n"
+                                                "    1,\n"
+                                                "    [],\n"
+                                                "    {\n"
+                                                "      \"a\": 0.1\n"
+                                                "    }\n"
+                                                "  ]\n"
+                                                "}");
+    EXPECT_EQ(ClassicJson::Parse(ClassicJson::PrintIndented(tree)), nlohmann::json::parse(tree.dump()));
+    EXPECT_EQ(ClassicJson::PrintIndented(nlohmann::json(7)), "7");
+}
+
 } // namespace
 } // namespace Orvane::Tessary::SaveSystem::Classic

@@ -89,7 +89,8 @@ void Interface::InitialLoad() {
         auto objects =
             saveObjectsSource_ ? saveObjectsSource_() : std::vector<std::shared_ptr<ISaveSystemData>>{};
         for (const auto& object : objects) {
-            auto& chain = versionChains_[std::type_index(typeid(*object))];
+            const ISaveSystemData& instance = *object; // typeid of a plain reference (clang warns on *ptr)
+            auto& chain = versionChains_[std::type_index(typeid(instance))];
             chain = BuildVersionChain(*object);
             if (LoadOrMigrate(*object, chain))
                 collected.push_back(object);
@@ -142,7 +143,8 @@ Interface::VersionChain Interface::BuildVersionChain(const ISaveSystemData& obje
         for (const auto& entry : chain)
             if (entry.type == step.olderClass)
                 throw std::invalid_argument("Version chain of " + chain[0].className + " loops!");
-        chain.push_back(ChainEntry{step.olderClass, TypeNameOf(typeid(*older)), older->Version(),
+        const auto& olderInstance = *older;
+        chain.push_back(ChainEntry{step.olderClass, TypeNameOf(typeid(olderInstance)), older->Version(),
                                    step.makeOlder, ownMigration(*older)});
         current = older;
     }

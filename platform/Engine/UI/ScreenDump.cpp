@@ -16,6 +16,7 @@
 #include "platform/Render/DrawList.h"
 #include "platform/Render/LineRenderer.h"
 #include "platform/Render/SpriteRenderer.h"
+#include "platform/Text/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,7 +113,12 @@ std::string InterfaceLine(const DrawItem& item, float screenHeight) {
                        " rect=" + ScreenRect(item, screenHeight);
     if (item.kind == DrawKind::UIText) {
         const auto* text = static_cast<const Text*>(item.component);
-        std::string shown = text->Layout().StrippedText();
+        // What shows: the text without markup, up to the last visible character.
+        const auto& layout = text->Layout();
+        std::string shown = layout.StrippedText();
+        if (int visible = text->VisibleCharacterCount(); visible > 0 && visible < text->CharacterCount())
+            shown = Platform::Text::Utf8::Truncate(
+                shown, layout.Characters()[static_cast<size_t>(visible - 1)].index + 1);
         line += " text=" + Quoted(shown);
     } else if (item.kind == DrawKind::UIImage && !item.key.empty()) {
         line += " sprite=" + Quoted(item.key);

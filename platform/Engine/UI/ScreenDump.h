@@ -10,8 +10,9 @@
 //   media:      PATH AudioSource clip="..." time=T   PATH VideoPlayer clip="..." time=T
 //               PATH PlayableDirector time=T
 // PATH is the object's place in the hierarchy (/Canvas/Panel/Button). Rectangles are in screen pixels
-// (origin bottom-left), bounds in world units. Texts are shown without markup, quotes and line
-// breaks escaped; value is a slider's value, a toggle's on/off or an input field's text.
+// (origin bottom-left), bounds in world units. Texts are shown as far as their characters are visible,
+// without markup, quotes and line breaks escaped; value is a slider's value, a toggle's on/off or an input
+// field's text.
 
 #include <string>
 

@@ -134,6 +134,15 @@ TEST_F(ScreenDumpTest, SkeletonsNameTheirAnimationAndSkin) {
               "/Leaf Skeleton key=\"Skeletons/Leaf\" animation=\"idle\" skin=\"grown\" sorting=Plant/0\n");
 }
 
+TEST_F(ScreenDumpTest, ATypedTextShowsAsFarAsItIsVisible) {
+    GameObject& box = Element("Box", {0, 0, 400, 100});
+    Text& text = Label(box, "<i>Hi</i>\nthere");
+    text.SetMaxVisibleCharacters(3);
+    EXPECT_EQ(ScreenDump(*app_), "/Canvas/Box/BoxLabel Text rect=0,0,400,100 text=\"Hi\\nt\" alpha=1\n");
+    text.SetMaxVisibleCharacters(0);
+    EXPECT_EQ(ScreenDump(*app_), "") << "nothing shows";
+}
+
 TEST(HierarchyPath, NamesEveryObjectFromTheRoot) {
     Application app(ApplicationOptions{std::filesystem::temp_directory_path() / "tessary-hierarchy-path", 1});
     GameObject& root = app.CreateGameObject("Canvas");
