@@ -1,11 +1,17 @@
-// tessary: the game. Without a window front end it runs headless (see --help).
+// tessary: the game. It opens a window when a display exists (or with --window) and runs headless
+// otherwise (see --help).
 
+#include "app/WindowFrontEnd.h"
 #include "game/Bootstrap/StartUp.h"
+#include "platform/Window/Window.h"
+
 #ifdef TESSARY_DEV_TOOLS
 #include "dev/WidgetGallery.h"
+#include "platform/Engine/Application.h"
 #endif
 
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,10 +35,29 @@ int main(int argc, char** argv) {
     options.screenshot = cl.screenshot;
     options.dumpScreen = cl.dumpScreen;
     options.recordAnalytics = true;
+    options.screen = cl.screen;
+    options.play = cl.play;
 #ifdef TESSARY_DEV_TOOLS
     options.registerScenes = [](Platform::Engine::Application& app) {
         Orvane::Tessary::Dev::RegisterWidgetGallery(app.Scenes());
     };
 #endif
-    return Orvane::Tessary::Bootstrap::RunHeadless(options, std::cout, std::cerr);
+
+    std::unique_ptr<Tessary::App::WindowFrontEnd> window;
+    if (cl.WantsWindow(CommandLine::DisplayAvailable())) {
+        Platform::Window::WindowOptions wo;
+        if (cl.screen) {
+            wo.width = cl.screen->width;
+            wo.height = cl.screen->height;
+        }
+        try {
+            window = std::make_unique<Tessary::App::WindowFrontEnd>(Platform::Window::Window::Open(wo));
+        } catch (const Platform::Window::WindowError& e) {
+            std::cerr << "tessary: no window (" << e.what() << "); running headless\n";
+        }
+    }
+    int code = Orvane::Tessary::Bootstrap::Run(options, window.get(), std::cout, std::cerr);
+    if (window)
+        window->WriteFrameTimes(std::cout);
+    return code;
 }

@@ -25,6 +25,7 @@
 #include "platform/Assets/Loader.h"
 #include "platform/Backend/LocalTitle.h"
 #include "platform/Core/Clock.h"
+#include "platform/Device/DeviceServices.h"
 #include "platform/Localization/StringTables.h"
 
 namespace Orvane::Tessary::Bootstrap {
@@ -35,8 +36,8 @@ namespace Engine = Platform::Engine;
 namespace {
 
 // What the app itself binds for the installers after it: the packaged assets' loader, the offline
-// backend title, the application's focus and quit events for the saver, and the string tables of
-// assets/strings in "en".
+// backend title, the application's focus and quit events for the saver, the string tables of
+// assets/strings in "en", and the device's clipboard and browser.
 class AppBindings final : public DI::Installer {
 public:
     explicit AppBindings(Engine::Application& app) : app_(app) {}
@@ -66,6 +67,9 @@ public:
                 std::filesystem::path(TESSARY_ASSETS_DIR) / "strings"));
         strings->SetLocale("en");
         container.Bind<Platform::Localization::StringTables>().FromInstance(std::move(strings));
+        auto& device = Platform::Device::DeviceServices::Of(app_);
+        container.Bind<Platform::Device::IClipboard>().FromInstance(device.clipboard);
+        container.Bind<Platform::Device::IUrlOpener>().FromInstance(device.urlOpener);
     }
 
 private:

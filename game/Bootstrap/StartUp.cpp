@@ -15,12 +15,15 @@
 #include "platform/Engine/UI/Screen.h"
 #include "platform/Engine/UI/ScreenDump.h"
 #include "platform/Files/Files.h"
+#include "platform/Play/PlayRunner.h"
 #include "platform/Render/Image.h"
 #include "platform/Render/ScreenRenderer.h"
 
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <thread>
 
 namespace Orvane::Tessary::Bootstrap {
@@ -28,6 +31,26 @@ namespace Orvane::Tessary::Bootstrap {
 namespace Engine = Platform::Engine;
 
 namespace {
+
+// "WIDTHxHEIGHT", each side 1 to ScreenSize::MaxSide.
+std::optional<ScreenSize> ParseScreenSize(const std::string& text) {
+    auto x = text.find('x');
+    if (x == std::string::npos)
+        return std::nullopt;
+    auto side = [](std::string_view part) -> std::optional<int> {
+        int n = 0;
+        auto [ptr, ec] = std::from_chars(part.data(), part.data() + part.size(), n);
+        if (part.empty() || ec != std::errc() || ptr != part.data() + part.size() || n < 1 ||
+            n > ScreenSize::MaxSide)
+            return std::nullopt;
+        return n;
+    };
+    auto w = side(std::string_view(text).substr(0, x));
+    auto h = side(std::string_view(text).substr(x + 1));
+    if (!w || !h)
+        return std::nullopt;
+    return ScreenSize{*w, *h};
+}
 
 // What the process sets up once before the first scene loads.
 void PrepareProcess(const Engine::Application& app) {
@@ -144,6 +167,26 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                 return cl;
             }
             cl.frames = n;
+        } else if (arg == "--window") {
+            cl.window = true;
+        } else if (arg == "--headless") {
+            cl.headless = true;
+        } else if (arg == "--screen") {
+            auto v = takeValue();
+            auto size = v ? ParseScreenSize(*v) : std::nullopt;
+            if (!size) {
+                cl.error =
+                    "--screen needs WIDTHxHEIGHT in pixels, each 1 to " + std::to_string(ScreenSize::MaxSide);
+                return cl;
+            }
+            cl.screen = size;
+        } else if (arg == "--play") {
+            auto v = takeValue();
+            if (!v || v->empty()) {
+                cl.error = "--play needs a script file";
+                return cl;
+            }
+            cl.play = *v;
         } else if (arg == "--scene" || arg == "--screenshot" || arg == "--dump-screen") {
             auto v = takeValue();
             if (!v || v->empty()) {
@@ -161,21 +204,50 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             return cl;
         }
     }
+    if (cl.window && cl.headless)
+        cl.error = "--window and --headless cannot be used together";
+    else if (cl.play && cl.frames)
+        cl.error = "--frames and --play cannot be used together (the script says how long it runs)";
     return cl;
 }
 
 std::string CommandLine::Usage() {
     return "usage: tessary [--data-dir DIR] [--frames N] [--scene NAME] [--screenshot PATH]\n"
-           "               [--dump-screen PATH] [--help]\n"
+           "               [--dump-screen PATH] [--window | --headless] [--screen WxH] [--play FILE]\n"
+           "               [--help]\n"
            "  --data-dir DIR      keep the game's files in DIR\n"
            "                      (default: $XDG_DATA_HOME/tessary, else ~/.local/share/tessary)\n"
-           "  --frames N          run N frames headless, then exit\n"
+           "  --frames N          run N frames, then exit\n"
            "  --scene NAME        load the scene NAME once the start-up has finished (development\n"
            "                      scenes such as WidgetGallery exist only in development builds)\n"
            "  --screenshot PATH   at exit, write the screen as a PNG to PATH\n"
            "  --dump-screen PATH  at exit, write what the screen shows as text to PATH (- for stdout)\n"
+           "  --window            open a window even when no display is announced\n"
+           "  --headless          never open a window\n"
+           "  --screen WxH        the screen in pixels (window default 540x1170, headless 1080x2340)\n"
+           "  --play FILE         run a play script once the start-up has finished (and the --scene is\n"
+           "                      shown), then exit: 0 when every step passed, 1 when one failed, 2 when\n"
+           "                      the script cannot be read or is malformed\n"
            "  --help              show this help\n"
-           "Without a window front end the game runs headless until its start-up has finished.\n";
+           "Which mode runs: a window when $DISPLAY or $WAYLAND_DISPLAY is set, or with --window; it\n"
+           "runs until it is closed (or N frames). Headless with --headless, with --play (unless\n"
+           "--window), or without a display: it runs until its start-up has finished (or N frames). A\n"
+           "window that cannot open falls back to headless and says why in one line.\n";
+}
+
+bool CommandLine::WantsWindow(bool displayAvailable) const {
+    if (window)
+        return true;
+    if (headless || play)
+        return false;
+    return displayAvailable;
+}
+
+bool CommandLine::DisplayAvailable() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(name); v && *v)
+            return true;
+    return false;
 }
 
 namespace {
@@ -215,10 +287,29 @@ bool WriteScreen(Engine::Application& app, const HeadlessOptions& options, std::
 
 } // namespace
 
-int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
+int Run(const HeadlessOptions& options, FrontEnd* frontEnd, std::ostream& out, std::ostream& err) {
+    // A script that cannot be used stops the program before its first frame.
+    std::optional<Platform::Play::PlayScript> script;
+    if (options.play) {
+        try {
+            script = Platform::Play::PlayScript::Load(*options.play);
+        } catch (const Platform::Play::PlayScriptError& e) {
+            err << "play: " << e.what() << '\n';
+            return 2;
+        }
+    }
+
     Engine::Application app(Engine::ApplicationOptions{options.dataDir, 0});
     if (options.recordAnalytics)
         Platform::Analytics::RecordClientsToFolder(app.PersistentDataPath());
+    if (options.screen) {
+        const auto w = static_cast<float>(options.screen->width);
+        Engine::UI::Screen::Of(app).Set(w, static_cast<float>(options.screen->height),
+                                        Engine::UI::Screen::HeadlessDpi * w /
+                                            Engine::UI::Screen::HeadlessWidth);
+    }
+    if (frontEnd)
+        frontEnd->Attach(app);
     auto startUp = StartUp::Run(app);
     if (options.registerScenes)
         options.registerScenes(app);
@@ -227,18 +318,32 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
         app.Quit();
         return 1;
     }
+
+    // One frame: measured in a window, fixed headless and while a script plays.
+    auto frame = [&](bool fixed) {
+        double step = frontEnd ? frontEnd->BeginFrame(app) : options.frameSeconds;
+        app.Tick(fixed ? Platform::Play::PlayRunner::FrameSeconds : step);
+        if (frontEnd)
+            frontEnd->EndFrame(app);
+    };
+
     // The requested scene: asked for once the start-up has finished, shown once a frame has run on
-    // it. Until then the run goes on past --frames (within maxFrames).
+    // it. Until then the run goes on past --frames (within maxFrames). A window without a script runs
+    // until it is closed.
+    const bool untilClosed = frontEnd && !script;
     bool sceneRequested = false;
     std::optional<uint64_t> sceneLoadedAt;
     uint64_t frames = 0;
     auto sceneShown = [&] { return !options.scene || (sceneLoadedAt && frames > *sceneLoadedAt); };
-    const uint64_t cap = std::max(options.maxFrames, options.frames.value_or(0));
+    const uint64_t cap =
+        untilClosed && !options.frames ? UINT64_MAX : std::max(options.maxFrames, options.frames.value_or(0));
     while (!app.IsQuitRequested() && frames < cap) {
         bool waitingForScene = !sceneShown() && !startUp.IsFaulted();
-        if (!waitingForScene && (options.frames ? frames >= *options.frames : startUp.IsCompleted()))
+        bool done = options.frames ? frames >= *options.frames
+                                   : (untilClosed ? startUp.IsFaulted() : startUp.IsCompleted());
+        if (!waitingForScene && done)
             break;
-        app.Tick(options.frameSeconds);
+        frame(script.has_value());
         ++frames;
         if (options.scene && !sceneRequested && startUp.IsCompletedSuccessfully()) {
             app.Scenes().LoadScene(*options.scene);
@@ -247,7 +352,7 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
             sceneLoadedAt = frames;
         }
         // The save load writes on the thread pool: while waiting for it, give it time.
-        if ((!options.frames || options.scene) && !startUp.IsCompleted())
+        if (!frontEnd && (!options.frames || options.scene) && !startUp.IsCompleted())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     // A failed load leaves its error screen up; its backup summary arrives from the backend over the
@@ -273,10 +378,19 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
         err << "Tessary: start-up did not finish within " << frames << " frames.\n";
         code = 1;
     }
+    if (code == 0 && script && startUp.IsCompletedSuccessfully() && !app.IsQuitRequested()) {
+        Platform::Play::PlayRunner::Hooks hooks;
+        hooks.frame = [&] { frame(true); };
+        code = Platform::Play::PlayRunner(app, std::move(*script), std::move(hooks)).Run(out, err);
+    }
     if (!WriteScreen(app, options, out, err))
         code = 1;
     app.Quit();
     return code;
+}
+
+int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
+    return Run(options, nullptr, out, err);
 }
 
 } // namespace Orvane::Tessary::Bootstrap

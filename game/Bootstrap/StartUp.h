@@ -7,8 +7,13 @@
 //                      the task completes when the start-up has finished, and fails with
 //                      StartUpError when the load ends Failed
 //   CommandLine        the program's options: --data-dir DIR, --frames N, --scene NAME,
-//                      --screenshot PATH, --dump-screen PATH, --help
-//   RunHeadless        drives frames without a window until the start-up has finished (or N frames)
+//                      --screenshot PATH, --dump-screen PATH, --window, --headless, --screen WxH,
+//                      --play FILE, --help; and which mode runs
+//   FrontEnd           what shows the frames and feeds the input when there is a window
+//   Run                drives frames: headless until the start-up has finished (or N frames); with a
+//                      front end until it is closed (or N frames); with a play script until its last
+//                      step, the steps between frames of a fixed 1/60 s
+//   RunHeadless        Run without a front end
 
 #include "platform/Async/Task.h"
 #include "platform/Engine/Application.h"
@@ -37,6 +42,11 @@ public:
     static Platform::Async::Task<void> Run(Platform::Engine::Application& app);
 };
 
+struct ScreenSize {
+    int width = 0, height = 0;
+    static constexpr int MaxSide = 8192;
+};
+
 struct CommandLine {
     bool help = false;
     std::optional<std::filesystem::path> dataDir;
@@ -44,11 +54,31 @@ struct CommandLine {
     std::optional<std::string> scene;                // loaded once the start-up has finished
     std::optional<std::filesystem::path> screenshot; // a PNG of the screen at exit
     std::optional<std::filesystem::path> dumpScreen; // the screen dump at exit; "-": standard output
-    std::string error;                               // set when the arguments cannot be used
+    bool window = false;                             // --window: open a window without a display variable
+    bool headless = false;                           // --headless: never open one
+    std::optional<ScreenSize> screen;
+    std::optional<std::filesystem::path> play;
+    std::string error; // set when the arguments cannot be used
 
     // args without the program name.
     static CommandLine Parse(const std::vector<std::string>& args);
     static std::string Usage();
+    // The window opens with --window, or when a display exists unless --headless or --play.
+    bool WantsWindow(bool displayAvailable) const;
+    // $DISPLAY or $WAYLAND_DISPLAY is set.
+    static bool DisplayAvailable();
+};
+
+// The window, as the frame driver sees it.
+class FrontEnd {
+public:
+    virtual ~FrontEnd() = default;
+    // Before the first frame: sets the application's screen and device services.
+    virtual void Attach(Platform::Engine::Application& app) = 0;
+    // Feeds the frame's events; returns the measured frame time (clamped).
+    virtual double BeginFrame(Platform::Engine::Application& app) = 0;
+    // Draws the finished frame, shows it and waits out the rest of the frame.
+    virtual void EndFrame(Platform::Engine::Application& app) = 0;
 };
 
 struct HeadlessOptions {
@@ -65,6 +95,10 @@ struct HeadlessOptions {
     // Without --frames (or while waiting for the start-up to show the scene), give up after this many
     // frames: a start-up that never ends is a failure.
     uint64_t maxFrames = 60 * 60 * 10;
+    // Headless: the screen's size (its dpi scaled from the phone's); default 1080 x 2340.
+    std::optional<ScreenSize> screen;
+    // A play script to run once the start-up has finished.
+    std::optional<std::filesystem::path> play;
     // Registers further scenes (the development scenes of a build with the development tools).
     std::function<void(Platform::Engine::Application&)> registerScenes;
 };
@@ -72,8 +106,10 @@ struct HeadlessOptions {
 // Frames a failed start-up still runs, so its error screen can show what it reads from the backend.
 inline constexpr uint64_t ErrorScreenFrames = 120;
 
-// Returns the process exit code: 0 when the start-up finished (or the frames ran), 1 on failure. A
+// Returns the process exit code: 0 when the start-up finished (or the frames ran, or the window was
+// closed, or every play step passed), 1 on failure, 2 for a play script that cannot be read. A
 // finished start-up also prints the session it counted.
+int Run(const HeadlessOptions& options, FrontEnd* frontEnd, std::ostream& out, std::ostream& err);
 int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err);
 
 } // namespace Orvane::Tessary::Bootstrap

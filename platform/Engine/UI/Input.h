@@ -27,7 +27,8 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Back, Return, Backspace };
+// Delete and the arrows are fed for polling; a field edits at the end of its text, so they do not edit it.
+enum class Key { Back, Return, Backspace, Delete, Left, Right, Up, Down };
 
 class Input {
 public:

@@ -1,0 +1,23 @@
+#pragma once
+// DeviceServices: the device's clipboard and browser for one application, as the front end provides
+// them: the recording stand-ins headless, SDL's in a window. The project-wide context binds them.
+
+#include "platform/Device/Clipboard.h"
+#include "platform/Device/UrlOpener.h"
+
+#include <memory>
+
+namespace Platform::Engine {
+class Application;
+}
+
+namespace Platform::Device {
+
+struct DeviceServices {
+    std::shared_ptr<IClipboard> clipboard = std::make_shared<RecordingClipboard>();
+    std::shared_ptr<IUrlOpener> urlOpener = std::make_shared<RecordingUrlOpener>();
+
+    static DeviceServices& Of(Engine::Application& app);
+};
+
+} // namespace Platform::Device
