@@ -4,11 +4,13 @@
 
 #include "game/Analytics/IService.h"
 #include "game/LSystem/HangingLeaf.h"
+#include "game/LSystem/IPlantSaveFile.h"
 #include "game/LSystem/LSystemPlant.h"
 #include "game/LSystem/StraightBranch.h"
 #include "game/Plants/PlantCardCollectionSO.h"
 #include "game/Plants/PlantCardRepository.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
+#include "platform/Core/Clock.h"
 
 #include <memory>
 #include <string>
@@ -108,9 +110,18 @@ inline std::shared_ptr<LSystemStraightBranch> Branch(TypeOfStraightBranch type) 
 }
 
 // A plant of the species holding exactly these components, without species data (it never grows).
+// A plant's saves, kept nowhere: the measures read the plant, never its file.
+class DiscardedPlantSaves final : public IPlantSaveFile {
+public:
+    void SaveLSystemPlant(const LSystemPlant&) override {}
+};
+
 inline std::unique_ptr<LSystemPlant> PlantWith(PlantType type, PlantComponentList components,
                                                bool fullyGrown = false, int growths = 0) {
-    auto plant = std::make_unique<LSystemPlant>(type, nullptr, nullptr, std::move(components), nullptr);
+    auto plant =
+        std::make_unique<LSystemPlant>(type, nullptr, nullptr, std::move(components), nullptr,
+                                       LSystemPlant::Services{std::make_shared<Platform::Core::ManualClock>(),
+                                                              std::make_shared<DiscardedPlantSaves>()});
     plant->FullyGrown = fullyGrown;
     plant->numberOfGrowthCount = growths;
     return plant;
