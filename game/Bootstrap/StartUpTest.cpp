@@ -69,6 +69,17 @@ protected:
         MetricsLog::SetSessionCounter(nullptr);
     }
 
+    // The start-up on the given application, driven until it finished or failed (the save load
+    // writes on the thread pool, so frames leave it time).
+    static Platform::Async::Task<void> RunStartUp(Platform::Engine::Application& app) {
+        auto startUp = StartUp::Run(app);
+        for (int i = 0; i < 20000 && !startUp.IsCompleted(); ++i) {
+            app.Tick(1.0 / 60.0);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return startUp;
+    }
+
     int RunProgram(std::string& out, std::string& err, bool recordAnalytics = false) {
         Bootstrap::HeadlessOptions options;
         options.dataDir = folder_;
@@ -139,11 +150,7 @@ TEST_F(StartUpInDataFolder, AFreshInstallWritesItsSaveFilesAndTheNextStartUpLoad
 
     {
         Platform::Engine::Application app(Platform::Engine::ApplicationOptions{folder_, 0});
-        auto startUp = StartUp::Run(app);
-        for (int i = 0; i < 20000 && !startUp.IsCompleted(); ++i) {
-            app.Tick(1.0 / 60.0);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
+        auto startUp = RunStartUp(app);
         ASSERT_TRUE(startUp.IsCompletedSuccessfully())
             << (startUp.IsFaulted() ? Platform::Async::DescribeException(startUp.Exception())
                                     : "still running");
@@ -195,11 +202,7 @@ TEST_F(StartUpInDataFolder, DialogueVariablesLiveInTheVariableStoreAndOutliveARe
     std::string out, err;
     ASSERT_EQ(RunProgram(out, err), 0) << err;
     auto started = [](Platform::Engine::Application& app) {
-        auto startUp = StartUp::Run(app);
-        for (int i = 0; i < 20000 && !startUp.IsCompleted(); ++i) {
-            app.Tick(1.0 / 60.0);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
+        auto startUp = RunStartUp(app);
         return startUp.IsCompletedSuccessfully();
     };
     const std::string savedBefore = Bytes("DialogueData.json");
@@ -311,11 +314,7 @@ Platform::Async::Task<void> FailAfterAFrame(std::string text) {
 
 TEST_F(StartUpInDataFolder, LostTaskAndComponentExceptionsReachCrashTelemetryWithRelativePaths) {
     Platform::Engine::Application app(Platform::Engine::ApplicationOptions{folder_, 0});
-    auto startUp = StartUp::Run(app);
-    for (int i = 0; i < 20000 && !startUp.IsCompleted(); ++i) {
-        app.Tick(1.0 / 60.0);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    auto startUp = RunStartUp(app);
     ASSERT_TRUE(startUp.IsCompletedSuccessfully());
     auto& crash = Platform::Crash::Client::Global();
     const size_t before = crash.Sent().size();
@@ -377,11 +376,7 @@ TEST_F(StartUpInDataFolder, AFailedStartNamesTheFileAndTheReasonWithinTheDataFol
 
 TEST_F(StartUpInDataFolder, AFullRestartLoadsTheNewSaveSystemAgain) {
     Platform::Engine::Application app(Platform::Engine::ApplicationOptions{folder_, 0});
-    auto startUp = StartUp::Run(app);
-    for (int i = 0; i < 20000 && !startUp.IsCompleted(); ++i) {
-        app.Tick(1.0 / 60.0);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    auto startUp = RunStartUp(app);
     ASSERT_TRUE(startUp.IsCompletedSuccessfully());
     auto before = app.ProjectContainer()->Resolve<SaveSystem::ISaveSystem>();
 
@@ -537,11 +532,7 @@ TEST_F(StartUpInDataFolder, TheFirstStartDrawsTheIntroVideoGroupAndTheNextKeepsI
 
 TEST_F(StartUpInDataFolder, TheProjectContextServesBothAndAnOfflineLoadKeepsTheDefaults) {
     Platform::Engine::Application app(Platform::Engine::ApplicationOptions{folder_, 0});
-    auto startUp = StartUp::Run(app);
-    for (int i = 0; i < 20000 && !startUp.IsCompleted(); ++i) {
-        app.Tick(1.0 / 60.0);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    auto startUp = RunStartUp(app);
     ASSERT_TRUE(startUp.IsCompletedSuccessfully());
     auto container = app.ProjectContainer();
     auto experiments = container->Resolve<PlayerState::IExperiments>();
