@@ -1,0 +1,3 @@
+#include "game/Plants/CloseUpFollowUps.h"
+
+void AddCloseUpFollowUps(PlantCloseUpUIManager&, Platform::Engine::GameObject&) {}
