@@ -28,6 +28,7 @@
 #include "game/UI/Modal/ErrorDisplay/ErrorMappings.h"
 #include "game/UI/Modal/ShippedScreens.h"
 #include "game/UI/SceneCanvases.h"
+#include "game/UI/Settings/SettingsScene.h"
 #include "game/Util/DefaultUtilityInstaller.h"
 #include "game/Util/Log.h"
 #include "game/Util/MetricsLog.h"
@@ -178,6 +179,7 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
 void RegisterScenes(Engine::Application& app) {
     app.Scenes().Register(Reset::BootstrapSceneName, &BuildBootstrapScene);
     RegisterPlaceholderScenes(app);
+    Settings::RegisterSettingsScenes(app);
 }
 
 void Configure(Engine::Application& app) {
