@@ -37,6 +37,7 @@
 #include "platform/Backend/LocalTitle.h"
 #include "platform/Core/Clock.h"
 #include "platform/Device/DeviceServices.h"
+#include "platform/Device/RecordingHelpDesk.h"
 #include "platform/Localization/StringTables.h"
 
 namespace Orvane::Tessary::Bootstrap {
@@ -49,7 +50,7 @@ namespace {
 // What the app itself binds for the installers after it: the packaged assets' loader and asset
 // system, the scene transitions (loads without a cover until the fading service lands), the offline
 // backend title, the application's focus and quit events for the saver, the string tables of
-// assets/strings in "en", and the device's clipboard and browser.
+// assets/strings in "en", and the device's clipboard, browser, local notifications and help desk.
 class AppBindings final : public DI::Installer {
 public:
     explicit AppBindings(Engine::Application& app) : app_(app) {}
@@ -77,6 +78,13 @@ public:
         auto& device = Platform::Device::DeviceServices::Of(app_);
         container.Bind<Platform::Device::IClipboard>().FromInstance(device.clipboard);
         container.Bind<Platform::Device::IUrlOpener>().FromInstance(device.urlOpener);
+        if (!device.localNotifications)
+            device.localNotifications = std::make_shared<Platform::Device::RecordingLocalNotifications>(
+                app_.PersistentDataPath() / Platform::Device::RecordingLocalNotifications::FileName);
+        container.Bind<Platform::Device::ILocalNotifications>().FromInstance(device.localNotifications);
+        if (!device.helpDesk)
+            device.helpDesk = std::make_shared<Platform::Device::RecordingHelpDesk>();
+        container.Bind<Platform::Device::IHelpDesk>().FromInstance(device.helpDesk);
     }
 
 private:
