@@ -54,16 +54,6 @@ void ActionDot::Show(bool shown) {
         renderer->SetEnabled(shown);
 }
 
-void OpenSupportCard::OnPointerClick(Platform::Engine::UI::PointerEventData&) {
-    if (room_)
-        room_->ShowSupportPostcard();
-}
-
-void OpenSecretVuzuPostcardPopup::OnPointerClick(Platform::Engine::UI::PointerEventData&) {
-    if (room_)
-        room_->ShowSecretVuzuPostcardPopup();
-}
-
 void SocialButtonPressed::InjectDependencies(Platform::DI::Optional<Analytics::IService> analytics,
                                              Platform::DI::Optional<Platform::Device::IUrlOpener> urlOpener) {
     analytics_ = analytics;

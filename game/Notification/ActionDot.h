@@ -79,24 +79,31 @@ public:
     virtual void ShowSecretVuzuPostcardPopup() = 0;
 };
 
-class OpenSupportCard final : public Platform::Engine::Component,
+// A tap target of the room scene that shows one of its postcards.
+class RoomPostcardTapTarget : public Platform::Engine::Component,
                               public Platform::Engine::UI::IPointerClickHandler {
 public:
     void InjectDependencies(Platform::DI::Optional<IRoomPostcards> room) { room_ = room; }
-    void OnPointerClick(Platform::Engine::UI::PointerEventData& e) override;
+    void OnPointerClick(Platform::Engine::UI::PointerEventData&) override {
+        if (room_)
+            Show(*room_);
+    }
+
+protected:
+    virtual void Show(IRoomPostcards& room) = 0;
 
 private:
     std::shared_ptr<IRoomPostcards> room_;
 };
 
-class OpenSecretVuzuPostcardPopup final : public Platform::Engine::Component,
-                                          public Platform::Engine::UI::IPointerClickHandler {
-public:
-    void InjectDependencies(Platform::DI::Optional<IRoomPostcards> room) { room_ = room; }
-    void OnPointerClick(Platform::Engine::UI::PointerEventData& e) override;
+class OpenSupportCard final : public RoomPostcardTapTarget {
+protected:
+    void Show(IRoomPostcards& room) override { room.ShowSupportPostcard(); }
+};
 
-private:
-    std::shared_ptr<IRoomPostcards> room_;
+class OpenSecretVuzuPostcardPopup final : public RoomPostcardTapTarget {
+protected:
+    void Show(IRoomPostcards& room) override { room.ShowSecretVuzuPostcardPopup(); }
 };
 
 class SocialButtonPressed final : public Platform::Engine::Component {

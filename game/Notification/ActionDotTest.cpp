@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <ostream>
 
@@ -210,6 +211,47 @@ TEST_F(SocialButtonsTest, SecretButtonOpensTheFormAndRecordsNothingAndCloseRemov
     social->CloseButtonPressed();
     Frame();
     EXPECT_FALSE(panel);
+}
+
+} // namespace
+
+namespace {
+
+class FakePostcards final : public IRoomPostcards {
+public:
+    void ShowSupportPostcard() override { shown.push_back("support"); }
+    void ShowSecretVuzuPostcardPopup() override { shown.push_back("secret"); }
+    std::vector<std::string> shown;
+};
+
+class PostcardTargetsTest : public Orvane::Tessary::UI::Testing::UiSceneTest {
+protected:
+    void ComposeProject(Platform::Engine::ProjectContext& context) override {
+        context.PlainInstallers.push_back(std::make_shared<Bindings>(postcards));
+    }
+    struct Bindings final : Platform::DI::Installer {
+        explicit Bindings(std::shared_ptr<FakePostcards> p) : postcards(std::move(p)) {}
+        void InstallBindings(Platform::DI::Container& c) override {
+            c.Bind<IRoomPostcards>().FromInstance(postcards);
+        }
+        std::shared_ptr<FakePostcards> postcards;
+    };
+    std::shared_ptr<FakePostcards> postcards = std::make_shared<FakePostcards>();
+};
+
+TEST_F(PostcardTargetsTest, EachTapShowsItsPostcard) {
+    RegisterScene("Room", [](Platform::Engine::Scene& scene, const auto&) {
+        scene.CreateGameObject("SupportCard").AddComponent<OpenSupportCard>();
+        scene.CreateGameObject("SecretCard").AddComponent<OpenSecretVuzuPostcardPopup>();
+    });
+    Load("Room");
+    Frame();
+    Platform::Engine::UI::PointerEventData tap;
+    for (auto* o : app_->Scenes().ActiveScene()->RootObjects())
+        if (auto* target = o->GetComponent<RoomPostcardTapTarget>())
+            target->OnPointerClick(tap);
+    std::sort(postcards->shown.begin(), postcards->shown.end());
+    EXPECT_EQ(postcards->shown, (std::vector<std::string>{"secret", "support"}));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "game/UI/Settings/SettingsSceneUIManager.h"
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
-#include "game/Network/PlayFabWrappers/PlayFabErrors.h"
+#include "game/Network/PlayFabWrappers/ErrorDetails.h"
 #include "game/Reset/Reset.h"
 #include "game/SaveSystem/Classic/GameAccount.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
@@ -221,18 +221,7 @@ SettingsSceneUIManager::Restore(Platform::Engine::Ref<SettingsSceneUIManager> se
 }
 
 void SettingsSceneUIManager::RestoreFailed(const std::exception_ptr& error) {
-    int code = 1;
-    std::string message;
-    try {
-        std::rethrow_exception(error);
-    } catch (const Orvane::Tessary::PlayFabWrappers::PlayFabErrorException& e) {
-        code = e.PlayFabError.Code;
-        message = e.what();
-    } catch (const std::exception& e) {
-        message = e.what();
-    } catch (...) {
-        message = Platform::Async::DescribeException(error);
-    }
+    const auto [code, message] = Orvane::Tessary::PlayFabWrappers::ErrorDetailsOf(error);
     if (code == LoadErrorDialogue::ServiceUnavailableCode) {
         if (auto* dialogue = CreateErrorDialogue(simpleErrorDialogueTemplate))
             dialogue->DisplayPlayFabErrorTexts(code);
