@@ -64,6 +64,11 @@ TEST_F(SettingsPlay, TheShippedScriptTurnsTheMusicOffAndSetsTheEveningReminder) 
     auto dump = Platform::Files::ReadAllText(scripts / "settings.txt");
     ASSERT_TRUE(dump);
     EXPECT_NE(dump->find("09:30 PM"), std::string::npos);
+    // The start-up logged in: the player id line holds the backend's id.
+    const auto idLine = dump->find("/PlayerIdRow/PlayerID Text");
+    ASSERT_NE(idLine, std::string::npos) << *dump;
+    const std::string line = dump->substr(idLine, dump->find('\n', idLine) - idLine);
+    EXPECT_EQ(line.find("text=\"\""), std::string::npos) << line;
     for (const std::string& output : {out.str(), err.str(), *dump})
         EXPECT_EQ(output.find(TestCustomId), std::string::npos) << "the login secret never shows";
 }

@@ -17,7 +17,7 @@
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
 
-#include <cmath>
+#include <algorithm>
 
 using Orvane::Tessary::DependencyInjection::SceneObjectFactory;
 using Orvane::Tessary::SaveSystem::ISaveSystem;
@@ -41,10 +41,9 @@ void SettingsSceneUIManager::InjectDependencies(
 }
 
 std::string SettingsSceneUIManager::PercentLabel(float value) {
-    // Truncated towards zero: 0.567 reads 56%. The float product is rounded to a millionth first so
-    // that 0.58 (stored as 0.579999...) still reads 58%.
-    double percent = std::floor(std::round(static_cast<double>(value) * 100.0 * 1e6) / 1e6);
-    return std::to_string(static_cast<int>(percent)) + "%";
+    // In float, as the slider holds it, then truncated: 0.567 reads 56%, 0.58 reads 58%.
+    const float percent = value * 100.0f;
+    return std::to_string(static_cast<int>(std::clamp(percent, 0.0f, 100.0f))) + "%";
 }
 
 std::string SettingsSceneUIManager::VolumeLabel(float value) {
