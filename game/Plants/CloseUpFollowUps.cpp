@@ -12,6 +12,7 @@
 #include "platform/Engine/UI/RectTransform.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
+#include "platform/Localization/StringTables.h"
 #include "platform/Render/SpriteRenderer.h"
 
 using namespace Platform::Engine;
@@ -63,8 +64,8 @@ void AddDogTreatButton(GameObject& canvas, VorAdiviFlight& flight) {
     button.AddComponent<Image>().SetColor(v.ColorOf(Section, "color", {0.96f, 0.72f, 0.35f, 1}));
     button.AddComponent<Button>();
     flight.DogTreatButton = &rect;
-    flight.DogTreatText =
-        &Label(button, "DogTreatText", number("textSize", 8, 400, 48), v.ColorOf(Section, "textColor", {1, 1, 1, 1}));
+    flight.DogTreatText = &Label(button, "DogTreatText", number("textSize", 8, 400, 48),
+                                 v.ColorOf(Section, "textColor", {1, 1, 1, 1}));
 
     GameObject& counter = canvas.CreateChild("DogTreatCounter");
     auto& counterRect = counter.AddComponent<RectTransform>();

@@ -35,7 +35,7 @@ struct Flag {
     bool Take() { return std::exchange(value, false); }
 };
 
-class Cards final : public IPlantCardUnlockController {
+class StageUnlocks final : public IPlantCardUnlockController {
 public:
     void OnNotifyGrowth(LSystemPlant&) override {}
     bool HasNewUnlock() override { return flag.Take(); }
@@ -156,7 +156,7 @@ protected:
     std::vector<FollowUpPopup*> OpenPopups() const {
         std::vector<FollowUpPopup*> open;
         for (auto* popup : canvas->GetComponentsInChildren<FollowUpPopup>())
-            if (!popup->IsDestroyed() && !popup->GetGameObject().IsDestroyPending())
+            if (!popup->GetGameObject().IsDestroyPending())
                 open.push_back(popup);
         return open;
     }
@@ -189,7 +189,7 @@ protected:
     PostWateringFollowUps* steps = nullptr;
     VorAdiviFlight* flight = nullptr;
     GameObject* canvas = nullptr;
-    std::shared_ptr<Cards> cards = std::make_shared<Cards>();
+    std::shared_ptr<StageUnlocks> cards = std::make_shared<StageUnlocks>();
     std::shared_ptr<Letters> letters = std::make_shared<Letters>();
     std::shared_ptr<Treats> treats = std::make_shared<Treats>();
     std::shared_ptr<PreviousScreenTracker> screens = std::make_shared<PreviousScreenTracker>();

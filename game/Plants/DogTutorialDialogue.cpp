@@ -13,7 +13,8 @@ using namespace Platform::Engine::UI;
 
 void DogTutorialDialogue::DisplayDialogueStep(int stepNo, int endDialogueStepNo,
                                               std::function<void()> endDialogueCallback, bool animateText,
-                                              bool destroyDialogue, std::optional<Platform::Render::Sprite> addedSprite) {
+                                              bool destroyDialogue,
+                                              std::optional<Platform::Render::Sprite> addedSprite) {
     step_ = stepNo;
     end_ = endDialogueStepNo;
     ended_ = std::move(endDialogueCallback);

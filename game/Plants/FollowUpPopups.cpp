@@ -41,8 +41,8 @@ Template PopupTemplate(const char* name, const ClassicLook& look, float pictureS
         image.SetColor(picture);
         image.preserveAspect = true;
         const float rest = look.panelSize.y - look.titleSize * 2 - pictureSize - look.buttonHeight - 240;
-        Text& text = TextRow(dialogue, "GoalText", rest, look.textSize, look.text, textKey ? Table : nullptr,
-                             textKey);
+        Text& text =
+            TextRow(dialogue, "GoalText", rest, look.textSize, look.text, textKey ? Table : nullptr, textKey);
         text.SetRichText(true);
         popup.GoalText = &text;
         popup.Button = &ButtonRow(dialogue, look, "ContinueButton", Table, buttonKey);

@@ -17,7 +17,8 @@ class INPCDialogueManager {
 public:
     virtual ~INPCDialogueManager() = default;
     virtual void SetDialogueTexts(std::vector<std::string> texts) = 0;
-    virtual void DisplayDialogueStep(int stepNo, int endDialogueStepNo, std::function<void()> endDialogueCallback,
-                                     bool animateText, bool destroyDialogue,
+    virtual void DisplayDialogueStep(int stepNo, int endDialogueStepNo,
+                                     std::function<void()> endDialogueCallback, bool animateText,
+                                     bool destroyDialogue,
                                      std::optional<Platform::Render::Sprite> addedSprite) = 0;
 };

@@ -33,8 +33,9 @@ void PlantGiverCheat::InjectDependencies(std::shared_ptr<Platform::DI::Container
 }
 
 void PlantGiverCheat::Give() {
-    auto* unlocks =
-        gameManager_ ? dynamic_cast<PlantCardUnlockController*>(gameManager_->PlantUnlockController.get()) : nullptr;
+    auto* unlocks = gameManager_
+                        ? dynamic_cast<PlantCardUnlockController*>(gameManager_->PlantUnlockController.get())
+                        : nullptr;
     if (!unlocks) {
         Log::Error("The plant giver has no card unlock controller");
         return;

@@ -1,8 +1,8 @@
 #include "game/Plants/PostWateringFollowUps.h"
 
 #include "game/Bootstrap/GameManager.h"
-#include "game/LSystem/LSystemPlantDisplayManager.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/LSystem/LSystemPlantDisplayManager.h"
 #include "game/Plants/FollowUpPopups.h"
 #include "game/Plants/INPCDialogueManager.h"
 #include "game/Plants/PlantCardUnlockController.h"
@@ -19,9 +19,9 @@
 #include "platform/Engine/Application.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/UI/Selectable.h"
-#include "platform/Render/SpriteRenderer.h"
 #include "platform/Engine/UI/Text.h"
 #include "platform/Localization/StringTables.h"
+#include "platform/Render/SpriteRenderer.h"
 
 namespace Engine = Platform::Engine;
 
@@ -50,9 +50,10 @@ void OnFirstPress(Engine::UI::Button& button, std::function<void()> pressed) {
 
 } // namespace
 
-void PostWateringFollowUps::InjectDependencies(std::shared_ptr<Platform::DI::Container> container,
-                                               Platform::DI::Optional<Platform::Assets::Loader> loader,
-                                               Platform::DI::Optional<Platform::Localization::StringTables> strings) {
+void PostWateringFollowUps::InjectDependencies(
+    std::shared_ptr<Platform::DI::Container> container,
+    Platform::DI::Optional<Platform::Assets::Loader> loader,
+    Platform::DI::Optional<Platform::Localization::StringTables> strings) {
     gameManager_ = container->TryResolve<GameManager>();
     loader_ = loader.Ptr();
     strings_ = strings.Ptr();
@@ -81,7 +82,8 @@ Engine::GameObject* PostWateringFollowUps::OpenPopup(const Engine::Template& pop
     Engine::GameObject& copy = App().Instantiate(popup, &canvas->GetTransform());
     Engine::Transform& t = copy.GetTransform();
     if (AnimationHelper* helper = AnimationHelper::instance.Get(); helper && t.ChildCount() > 1)
-        helper->ObjectScaleAndGreyBackgroundFadeIn(t.GetChild(1).GetGameObject(), t.GetChild(0).GetGameObject());
+        helper->ObjectScaleAndGreyBackgroundFadeIn(t.GetChild(1).GetGameObject(),
+                                                   t.GetChild(0).GetGameObject());
     return &copy;
 }
 
@@ -94,9 +96,9 @@ void PostWateringFollowUps::ShowStarPopup() {
         std::string goal;
         if (self.LastUnlockedStageText)
             goal = self.LastUnlockedStageText();
-        else if (auto* unlocks = self.CloseUp ? dynamic_cast<PlantCardUnlockController*>(
-                                                    self.CloseUp->CardUnlocks.get())
-                                              : nullptr)
+        else if (auto* unlocks =
+                     self.CloseUp ? dynamic_cast<PlantCardUnlockController*>(self.CloseUp->CardUnlocks.get())
+                                  : nullptr)
             goal = unlocks->LastUnlockedStageText();
         if (auto* text = popup->GoalText.Get())
             text->SetText(std::string(FollowUpPopup::CompletedPrefix) + goal);

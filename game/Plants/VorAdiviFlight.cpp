@@ -116,7 +116,8 @@ void VorAdiviFlight::AnimateTreats(Vector3 spawnPoint, Vector3 targetPoint, int 
                 if (!self || !arrived)
                     return;
                 arrived->SetActive(false);
-                Platform::Tween::ScaleTo(self->App().Tweens(), arrived->GetTransform(), 0.0f, TreatShrinkSeconds)
+                Platform::Tween::ScaleTo(self->App().Tweens(), arrived->GetTransform(), 0.0f,
+                                         TreatShrinkSeconds)
                     .SetEase(Ease::OutSine)
                     .OnComplete([self, treatRef] {
                         if (self && treatRef)
@@ -125,7 +126,9 @@ void VorAdiviFlight::AnimateTreats(Vector3 spawnPoint, Vector3 targetPoint, int 
             });
     }
     if (counter)
-        EngineUI::FadeGraphic(tweens, *counter, 1, CounterInSeconds).SetEase(Ease::InSine).SetDelay(CounterInDelay);
+        EngineUI::FadeGraphic(tweens, *counter, 1, CounterInSeconds)
+            .SetEase(Ease::InSine)
+            .SetDelay(CounterInDelay);
     if (auto* button = DogTreatButton.Get()) {
         Engine::Transform& t = button->GetGameObject().GetTransform();
         Platform::Tween::ScaleTo(tweens, t, t.LocalScale() * PunchScale, PunchSeconds)
@@ -143,7 +146,9 @@ void VorAdiviFlight::AnimateTreats(Vector3 spawnPoint, Vector3 targetPoint, int 
             .SetDelay(CounterOutDelay)
             .OnComplete(finish);
     else
-        tweens.FromTo<float>(0, 1, CounterOutSeconds, [](float) {}).SetDelay(CounterOutDelay).OnComplete(finish);
+        tweens.FromTo<float>(0, 1, CounterOutSeconds, [](float) {})
+            .SetDelay(CounterOutDelay)
+            .OnComplete(finish);
 }
 
 void VorAdiviFlight::UpdateDogTreatText(float restingY) {
@@ -151,7 +156,8 @@ void VorAdiviFlight::UpdateDogTreatText(float restingY) {
         counter->GetGameObject().SetActive(false);
     ShowBalance();
     if (auto* button = DogTreatButton.Get())
-        EngineUI::AnchorPosTo(App().Tweens(), *button, {button->AnchoredPosition().x, restingY}, ButtonMoveSeconds)
+        EngineUI::AnchorPosTo(App().Tweens(), *button, {button->AnchoredPosition().x, restingY},
+                              ButtonMoveSeconds)
             .SetEase(Ease::OutQuart)
             .SetDelay(ButtonReturnDelay);
 }
