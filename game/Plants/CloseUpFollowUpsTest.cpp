@@ -1,16 +1,16 @@
 #include "game/Plants/CloseUpFollowUps.h"
+#include "game/Plants/DogTutorialDialogue.h"
 
 #include "game/LSystem/LSystemPlantDisplayManager.h"
 #include "game/LSystem/PlantDisplayTestSupport.h"
 #include "game/Plants/FollowUpPopups.h"
+#include "game/Plants/FollowUpTestSupport.h"
 #include "game/Plants/INPCDialogueManager.h"
 #include "game/Plants/PlantCloseUpUIManager.h"
 #include "game/Plants/PostWateringFollowUps.h"
 #include "game/Plants/UnlockPopupTestSupport.h"
 #include "game/Plants/VorAdiviFlight.h"
-#include "game/Rooms/IClassicCollections.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
-#include "game/Shop/IDogTreat.h"
 #include "game/Util/MetricsLog.h"
 #include "game/Util/RecordingMetricsSink.h"
 #include "platform/Engine/Camera.h"
@@ -29,34 +29,7 @@ namespace {
 
 using Platform::Engine::GameObject;
 
-// A flag that the growth set and that reading clears.
-struct Flag {
-    bool value = false;
-    bool Take() { return std::exchange(value, false); }
-};
-
-class StageUnlocks final : public IPlantCardUnlockController {
-public:
-    void OnNotifyGrowth(LSystemPlant&) override {}
-    bool HasNewUnlock() override { return flag.Take(); }
-    Flag flag;
-};
-
-class Letters final : public INPCLetterUnlockController {
-public:
-    void OnNotifyGrowth(LSystemPlant&) override {}
-    bool HasNewUnlock() override { return flag.Take(); }
-    Flag flag;
-};
-
-class Treats final : public IDogTreatRewardController {
-public:
-    void OnNotifyGrowth(LSystemPlant&) override {}
-    bool HasNewTreat() override { return flag.Take(); }
-    int AddedDogTreatAmount() const override { return amount; }
-    Flag flag;
-    int amount = 3;
-};
+using namespace FollowUpTestSupport;
 
 // Writes down each step the close-up asks for, then hands it to the real steps.
 class RecordingSteps final : public IPostWateringSteps {
@@ -190,8 +163,8 @@ protected:
     VorAdiviFlight* flight = nullptr;
     GameObject* canvas = nullptr;
     std::shared_ptr<StageUnlocks> cards = std::make_shared<StageUnlocks>();
-    std::shared_ptr<Letters> letters = std::make_shared<Letters>();
-    std::shared_ptr<Treats> treats = std::make_shared<Treats>();
+    std::shared_ptr<LetterUnlocks> letters = std::make_shared<LetterUnlocks>();
+    std::shared_ptr<TreatRewards> treats = std::make_shared<TreatRewards>();
     std::shared_ptr<PreviousScreenTracker> screens = std::make_shared<PreviousScreenTracker>();
     std::shared_ptr<RecordingMetricsSink> sink = std::make_shared<RecordingMetricsSink>();
     std::vector<std::string> log, popups, fadedTo;
@@ -417,6 +390,35 @@ TEST_F(FirstCardStar, OnceShownTheStarPopupContinuesTheChain) {
     RunChain(1);
     EXPECT_EQ(log, (std::vector<std::string>{"star", "letter"}));
     EXPECT_EQ(TutorialEvents(), 0u);
+}
+
+TEST_F(FollowUpsScene, TheDogPanelPlaysBothPartsOfTheStarTutorialThenGoes) {
+    GameObject& panel = app_->Instantiate(DogTutorialDialogue::PanelTemplate(), &canvas->GetTransform());
+    auto& dialogue = *panel.GetComponent<DogTutorialDialogue>();
+    std::vector<std::string> lines;
+    for (int i = 0; i < 17; ++i)
+        lines.push_back("L" + std::to_string(i));
+    dialogue.SetDialogueTexts(lines);
+    Platform::Engine::Ref<GameObject> alive(&panel);
+    auto shown = [&] { return dialogue.LineText->GetText(); };
+    auto iconShown = [&] { return dialogue.ItemIcon->GetGameObject().ActiveSelf(); };
+    dialogue.DisplayDialogueStep(
+        14, 16, [&] { dialogue.DisplayDialogueStep(15, 17, {}, false, true, std::nullopt); }, false, false,
+        Platform::Render::Sprite::FromKey("Icons/Cards"));
+    EXPECT_EQ(shown(), "L14");
+    EXPECT_TRUE(iconShown());
+    dialogue.NextButton->Press();
+    EXPECT_EQ(shown(), "L15");
+    dialogue.NextButton->Press();
+    EXPECT_EQ(shown(), "L15") << "the second part starts at 15";
+    EXPECT_FALSE(iconShown());
+    dialogue.NextButton->Press();
+    EXPECT_EQ(shown(), "L16");
+    Frame();
+    EXPECT_TRUE(alive);
+    dialogue.NextButton->Press();
+    Frame();
+    EXPECT_FALSE(alive) << "the panel goes after the last line";
 }
 
 } // namespace
