@@ -56,7 +56,8 @@ private:
     std::vector<std::string>& log_;
 };
 
-// The dog's dialogue panel, recording what it is asked to show.
+// The dog's dialogue panel, recording what it is asked to show into the test's record (which outlives
+// the panel).
 class FakeDialogue final : public Platform::Engine::Component, public INPCDialogueManager {
 public:
     struct Call {
@@ -64,15 +65,18 @@ public:
         bool animate, destroy, icon;
         std::function<void()> ended;
     };
-    void SetDialogueTexts(std::vector<std::string> texts) override { lines = std::move(texts); }
+    struct Record {
+        std::vector<std::string> lines;
+        std::vector<Call> calls;
+    };
+    void SetDialogueTexts(std::vector<std::string> texts) override { record->lines = std::move(texts); }
     void DisplayDialogueStep(int stepNo, int endDialogueStepNo, std::function<void()> endDialogueCallback,
                              bool animateText, bool destroyDialogue,
                              std::optional<Platform::Render::Sprite> addedSprite) override {
-        calls.push_back({stepNo, endDialogueStepNo, animateText, destroyDialogue, addedSprite.has_value(),
-                         std::move(endDialogueCallback)});
+        record->calls.push_back({stepNo, endDialogueStepNo, animateText, destroyDialogue,
+                                 addedSprite.has_value(), std::move(endDialogueCallback)});
     }
-    std::vector<std::string> lines;
-    std::vector<Call> calls;
+    Record* record = nullptr;
 };
 
 class FollowUpsScene : public PlantCardTestSupport::UnlockPopupScene {
@@ -111,8 +115,10 @@ protected:
             steps->NewPlantFlow = [this] { log.push_back("new plant"); };
             steps->LoadSceneAnimation = [this](const std::string& name) { fadedTo.push_back(name); };
             steps->LastUnlockedStageText = [] { return std::string("Grow 5 leaves"); };
-            steps->DogDialoguePanel = Platform::Engine::Template(
-                "DogDialoguePanel", [](GameObject& root) { root.AddComponent<FakeDialogue>(); });
+            steps->DogDialoguePanel =
+                Platform::Engine::Template("DogDialoguePanel", [this](GameObject& root) {
+                    root.AddComponent<FakeDialogue>().record = &dialogueRecord;
+                });
             steps->TutorialDialogueTexts = {"line"};
             steps->PlantCardCollectionIcon = "Unlock/Calathea";
             flight->DogTreatBalance = [this] { return balance; };
@@ -169,6 +175,7 @@ protected:
     std::shared_ptr<RecordingMetricsSink> sink = std::make_shared<RecordingMetricsSink>();
     std::vector<std::string> log, popups, fadedTo;
     int balance = 42;
+    FakeDialogue::Record dialogueRecord;
 };
 
 struct ChainRow {
@@ -349,8 +356,8 @@ TEST_F(FirstCardStar, OnAnUpgradedSaveTheDogExplainsItWithTheCollectionIcon) {
     EXPECT_EQ(TutorialEvents(), 1u);
     EXPECT_TRUE(OpenPopups().empty());
     EXPECT_TRUE(fadedTo.empty());
-    FakeDialogue* dialogue = Dialogue();
-    ASSERT_NE(dialogue, nullptr);
+    ASSERT_NE(Dialogue(), nullptr);
+    FakeDialogue::Record* dialogue = &dialogueRecord;
     EXPECT_EQ(dialogue->lines.size(), 17u);
     EXPECT_TRUE(dialogue->calls.empty()) << "nothing shows before the icon";
     ASSERT_TRUE(held->Finish("Unlock/Calathea", ""));
@@ -376,11 +383,10 @@ TEST_F(FirstCardStar, OnAnUpgradedSaveTheDogExplainsItWithTheCollectionIcon) {
 TEST_F(FirstCardStar, AnIconThatFailsToLoadShowsNoDialogue) {
     manager->GameStateData->SaveFileUpgraded = true;
     PressStar();
-    FakeDialogue* dialogue = Dialogue();
-    ASSERT_NE(dialogue, nullptr);
+    ASSERT_NE(Dialogue(), nullptr);
     ASSERT_TRUE(held->Fail("Unlock/Calathea", "gone"));
     Frame();
-    EXPECT_TRUE(dialogue->calls.empty());
+    EXPECT_TRUE(dialogueRecord.calls.empty());
     Frame();
     EXPECT_EQ(Dialogue(), nullptr) << "no empty panel is left over the close-up";
 }
