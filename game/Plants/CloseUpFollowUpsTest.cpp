@@ -18,6 +18,7 @@
 #include "platform/Engine/UI/RectTransform.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
+#include "platform/Localization/StringTables.h"
 #include "platform/Render/SpriteRenderer.h"
 
 #include <gtest/gtest.h>
@@ -119,12 +120,22 @@ protected:
                 Platform::Engine::Template("DogDialoguePanel", [this](GameObject& root) {
                     root.AddComponent<FakeDialogue>().record = &dialogueRecord;
                 });
-            steps->TutorialDialogueTexts = {"line"};
             steps->PlantCardCollectionIcon = "Unlock/Calathea";
             flight->DogTreatBalance = [this] { return balance; };
         });
         Load("PlantCloseup");
         Frame();
+    }
+    // The shipped texts: the popups' labels and the dog's lines.
+    void ComposeProject(Platform::Engine::ProjectContext& context) override {
+        UnlockPopupScene::ComposeProject(context);
+        auto strings =
+            std::make_shared<Platform::Localization::StringTables>(Platform::Localization::StringTables::Load(
+                std::filesystem::path(TESSARY_ASSETS_DIR) / "strings"));
+        strings->SetLocale("en");
+        context.PlainInstallers.push_back(
+            std::make_shared<PlantCardTestSupport::InstanceInstaller<Platform::Localization::StringTables>>(
+                strings));
     }
     void TearDown() override {
         MetricsLog::SetSink(nullptr);
@@ -350,7 +361,6 @@ TEST_F(FirstCardStar, OnAFreshSaveLeadsToTheCollectionToClaimIt) {
 
 TEST_F(FirstCardStar, OnAnUpgradedSaveTheDogExplainsItWithTheCollectionIcon) {
     manager->GameStateData->SaveFileUpgraded = true;
-    steps->TutorialDialogueTexts.assign(17, "line");
     PressStar();
     EXPECT_TRUE(manager->GameStateData->OtherTutorialElementState.FirstCardStarDisplayed);
     EXPECT_EQ(TutorialEvents(), 1u);
@@ -358,7 +368,8 @@ TEST_F(FirstCardStar, OnAnUpgradedSaveTheDogExplainsItWithTheCollectionIcon) {
     EXPECT_TRUE(fadedTo.empty());
     ASSERT_NE(Dialogue(), nullptr);
     FakeDialogue::Record* dialogue = &dialogueRecord;
-    EXPECT_EQ(dialogue->lines.size(), 17u);
+    ASSERT_EQ(dialogue->lines.size(), 17u) << "the dog's lines of the close-up";
+    EXPECT_EQ(dialogue->lines[14], "Open your plant cards here to claim it.");
     EXPECT_TRUE(dialogue->calls.empty()) << "nothing shows before the icon";
     ASSERT_TRUE(held->Finish("Unlock/Calathea", ""));
     Frame();

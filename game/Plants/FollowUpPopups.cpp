@@ -22,9 +22,8 @@ constexpr const char* Table = FollowUpPopupTemplates::StringTable;
 
 // Both popups: [0] the grey background, [1] the dialogue with [0] its title, [1] its picture, [2] its
 // text and [3] its button.
-Template PopupTemplate(const char* name, const ClassicLook& look, float pictureSize,
-                       Platform::Core::Color picture, const char* titleKey, const char* textKey,
-                       const char* buttonKey) {
+Template PopupTemplate(const char* name, const ClassicLook& look, float pictureSize, const char* picture,
+                       const char* titleKey, const char* textKey, const char* buttonKey) {
     return Template(name, [=](GameObject& root) {
         root.AddComponent<RectTransform>().Stretch();
         auto& popup = root.AddComponent<FollowUpPopup>();
@@ -38,7 +37,7 @@ Template PopupTemplate(const char* name, const ClassicLook& look, float pictureS
         icon.AddComponent<RectTransform>();
         icon.AddComponent<LayoutElement>().preferredHeight = pictureSize;
         Image& image = icon.AddComponent<Image>();
-        image.SetColor(picture);
+        image.SetSprite(picture, {pictureSize, pictureSize});
         image.preserveAspect = true;
         const float rest = look.panelSize.y - look.titleSize * 2 - pictureSize - look.buttonHeight - 240;
         Text& text =
@@ -74,12 +73,10 @@ const FollowUpPopupTemplates& FollowUpPopupTemplates::Shipped() {
 FollowUpPopupTemplates FollowUpPopupTemplates::FromValues(const ScreenValues& values) {
     FollowUpPopupTemplates t;
     t.StarPopup = PopupTemplate("CardStarPopup", ClassicLook::From(values, "StarPopup"),
-                                PictureSize(values, "StarPopup"),
-                                values.ColorOf("StarPopup", "pictureColor", {0.98f, 0.78f, 0.2f, 1}),
-                                "StarPopupTitle", nullptr, "StarPopupButton");
+                                PictureSize(values, "StarPopup"), "Sprites/CardStar", "StarPopupTitle",
+                                nullptr, "StarPopupButton");
     t.LetterPopup = PopupTemplate("StoryLetterPopup", ClassicLook::From(values, "LetterPopup"),
-                                  PictureSize(values, "LetterPopup"),
-                                  values.ColorOf("LetterPopup", "pictureColor", {0.93f, 0.85f, 0.7f, 1}),
+                                  PictureSize(values, "LetterPopup"), "Sprites/StoryLetter",
                                   "LetterPopupTitle", "LetterPopupText", "LetterPopupButton");
     return t;
 }
