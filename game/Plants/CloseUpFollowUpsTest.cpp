@@ -11,10 +11,12 @@
 #include "game/Plants/UnlockPopupTestSupport.h"
 #include "game/Plants/VorAdiviFlight.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
+#include "game/UI/Animation/AnimationHelper.h"
 #include "game/Util/MetricsLog.h"
 #include "game/Util/RecordingMetricsSink.h"
 #include "platform/Engine/Camera.h"
 #include "platform/Engine/GameObject.h"
+#include "platform/Engine/UI/Graphic.h"
 #include "platform/Engine/UI/RectTransform.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
@@ -357,6 +359,22 @@ TEST_F(FirstCardStar, OnAFreshSaveLeadsToTheCollectionToClaimIt) {
     EXPECT_EQ(TutorialEvents(), 1u);
     EXPECT_EQ(log, (std::vector<std::string>{"star"})) << "the chain ends in this scene";
     EXPECT_EQ(Dialogue(), nullptr);
+}
+
+TEST_F(FirstCardStar, TheCloseUpItselfFadesOutToTheCollection) {
+    RegisterScene(PostWateringFollowUps::CollectionSceneName);
+    auto& helper = app_->CreateGameObject("AnimationHelper").AddComponent<AnimationHelper>();
+    helper.genericBlackPanel = Platform::Engine::Template("GenericBlackPanel", [](GameObject& root) {
+        root.AddComponent<Platform::Engine::UI::RectTransform>().Stretch();
+        root.AddComponent<Platform::Engine::UI::Image>().SetColor({0, 0, 0, 1});
+    });
+    steps->LoadSceneAnimation = {};
+    PressStar();
+    ASSERT_TRUE(helper.BlackPanelObject);
+    EXPECT_EQ(helper.BlackPanelObject->Parent(), canvas) << "the black panel covers the close-up";
+    Advance(0.6);
+    Frame();
+    EXPECT_EQ(app_->Scenes().ActiveSceneName(), PostWateringFollowUps::CollectionSceneName);
 }
 
 TEST_F(FirstCardStar, OnAnUpgradedSaveTheDogExplainsItWithTheCollectionIcon) {
