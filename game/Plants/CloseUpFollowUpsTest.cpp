@@ -191,16 +191,6 @@ protected:
     FakeDialogue::Record dialogueRecord;
 };
 
-struct ChainRow {
-    const char* name;
-    bool stage, letter, treats, fullyGrown;
-    std::vector<std::string> steps;
-};
-
-void PrintTo(const ChainRow& row, std::ostream* os) {
-    *os << row.name;
-}
-
 class FollowUpOrder : public FollowUpsScene, public ::testing::WithParamInterface<ChainRow> {};
 
 TEST_P(FollowUpOrder, ShowsEachResultOnceAndClosingAPopupOpensTheNext) {

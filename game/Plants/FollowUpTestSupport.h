@@ -5,12 +5,16 @@
 //   StageUnlocks  a card stage unlocked (IPlantCardUnlockController)
 //   LetterUnlocks a story letter unlocked (INPCLetterUnlockController)
 //   TreatRewards  Vor Adivis added, `amount` of them (IDogTreatRewardController)
+//   ChainRow      one row of a table over what a watering unlocked, with the steps expected
 
 #include "game/Plants/IPlantCardRepository.h"
 #include "game/Rooms/IClassicCollections.h"
 #include "game/Shop/IDogTreat.h"
 
+#include <ostream>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace FollowUpTestSupport {
 
@@ -41,5 +45,15 @@ public:
     Flag flag;
     int amount = 3;
 };
+
+struct ChainRow {
+    const char* name;
+    bool stage, letter, treats, fullyGrown;
+    std::vector<std::string> steps;
+};
+
+inline void PrintTo(const ChainRow& row, std::ostream* os) {
+    *os << row.name;
+}
 
 } // namespace FollowUpTestSupport
