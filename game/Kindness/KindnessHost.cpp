@@ -1,6 +1,7 @@
 #include "game/Kindness/KindnessHost.h"
 
 #include "game/Bootstrap/GameManager.h"
+#include "game/Kindness/SandJarModel.h"
 #include "platform/DI/Container.h"
 
 GameManagerKindnessHost::GameManagerKindnessHost(std::shared_ptr<GameManager> gameManager)
@@ -20,6 +21,10 @@ void GameManagerKindnessHost::NotifyObservers(GameEventType type) {
 
 PreviousScreenTracker& GameManagerKindnessHost::PreviousScreens() {
     return gameManager_->PreviousScreens;
+}
+
+SandJarModel* GameManagerKindnessHost::JarModel() {
+    return dynamic_cast<SandJarModel*>(gameManager_->JarModel.get());
 }
 
 std::shared_ptr<IKindnessHost> ResolveKindnessHost(Platform::DI::Container& container) {

@@ -1,6 +1,6 @@
 #pragma once
 // What the kindness activities read and tell of the older layer's game-wide state.
-//   IKindnessHost            the game state, the game events and the previous-screen stack
+//   IKindnessHost            the game state, the game events the previous-screen stack and the jar
 //   GameManagerKindnessHost  the live game manager as that host
 //   ResolveKindnessHost      the host a context binds, else the game manager it binds, else none
 
@@ -11,6 +11,7 @@
 class GameManager;
 class GameStateNew;
 class PreviousScreenTracker;
+class SandJarModel;
 
 namespace Platform::DI {
 class Container;
@@ -23,6 +24,8 @@ public:
     virtual void SaveGameState() = 0;
     virtual void NotifyObservers(GameEventType type) = 0;
     virtual PreviousScreenTracker& PreviousScreens() = 0;
+    // The emotion words and the player's jar; none until the game manager has built them.
+    virtual SandJarModel* JarModel() = 0;
 };
 
 class GameManagerKindnessHost final : public IKindnessHost {
@@ -33,6 +36,7 @@ public:
     void SaveGameState() override;
     void NotifyObservers(GameEventType type) override;
     PreviousScreenTracker& PreviousScreens() override;
+    SandJarModel* JarModel() override;
 
 private:
     std::shared_ptr<GameManager> gameManager_;

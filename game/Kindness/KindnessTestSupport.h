@@ -4,6 +4,7 @@
 // helper with a black panel.
 
 #include "game/Kindness/KindnessHost.h"
+#include "game/Kindness/SandJarModel.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/UI/Animation/AnimationHelper.h"
 #include "game/UI/ClassicTestSupport.h"
@@ -25,6 +26,7 @@ public:
     void SaveGameState() override { ++saves; }
     void NotifyObservers(GameEventType type) override { events.push_back(type); }
     PreviousScreenTracker& PreviousScreens() override { return screens; }
+    SandJarModel* JarModel() override { return jar.get(); }
 
     // Every name on the stack, first pushed first (the stack is emptied).
     std::vector<std::string> TakeScreens() {
@@ -35,6 +37,7 @@ public:
     }
 
     GameStateNew state;
+    std::shared_ptr<SandJarModel> jar;
     PreviousScreenTracker screens;
     std::vector<GameEventType> events;
     int saves = 0;
