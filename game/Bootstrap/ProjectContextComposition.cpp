@@ -12,6 +12,7 @@
 #include "game/Dialogue/DialogueManager.h"
 #include "game/Dialogue/DialogueScripts.h"
 #include "game/Dialogue/VariableStore.h"
+#include "game/Kindness/EmotionalNamingScenes.h"
 #include "game/Kindness/KindnessInstaller.h"
 #include "game/Navigation/SceneTransitionService.h"
 #include "game/Network/PlayFabNetworkInstaller.h"
@@ -180,6 +181,7 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
 void RegisterScenes(Engine::Application& app) {
     app.Scenes().Register(Reset::BootstrapSceneName, &BuildBootstrapScene);
     RegisterPlaceholderScenes(app);
+    RegisterKindnessScenes(app);
 }
 
 void Configure(Engine::Application& app) {

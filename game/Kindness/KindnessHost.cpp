@@ -2,6 +2,7 @@
 
 #include "game/Bootstrap/GameManager.h"
 #include "game/Kindness/SandJarModel.h"
+#include "game/UI/Audio/AudioHelper.h"
 #include "platform/DI/Container.h"
 
 GameManagerKindnessHost::GameManagerKindnessHost(std::shared_ptr<GameManager> gameManager)
@@ -25,6 +26,11 @@ PreviousScreenTracker& GameManagerKindnessHost::PreviousScreens() {
 
 SandJarModel* GameManagerKindnessHost::JarModel() {
     return dynamic_cast<SandJarModel*>(gameManager_->JarModel.get());
+}
+
+Platform::Audio::AudioSource* GameManagerKindnessHost::ClipPlayer() {
+    auto* audio = gameManager_->GetAudioHelper();
+    return audio ? audio->AudioClipPlayer.Get() : nullptr;
 }
 
 std::shared_ptr<IKindnessHost> ResolveKindnessHost(Platform::DI::Container& container) {

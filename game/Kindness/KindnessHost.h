@@ -16,6 +16,9 @@ class SandJarModel;
 namespace Platform::DI {
 class Container;
 }
+namespace Platform::Audio {
+class AudioSource;
+}
 
 class IKindnessHost {
 public:
@@ -26,6 +29,8 @@ public:
     virtual PreviousScreenTracker& PreviousScreens() = 0;
     // The emotion words and the player's jar; none until the game manager has built them.
     virtual SandJarModel* JarModel() = 0;
+    // The clip player of the game's audio helper; none without one.
+    virtual Platform::Audio::AudioSource* ClipPlayer() = 0;
 };
 
 class GameManagerKindnessHost final : public IKindnessHost {
@@ -37,6 +42,7 @@ public:
     void NotifyObservers(GameEventType type) override;
     PreviousScreenTracker& PreviousScreens() override;
     SandJarModel* JarModel() override;
+    Platform::Audio::AudioSource* ClipPlayer() override;
 
 private:
     std::shared_ptr<GameManager> gameManager_;

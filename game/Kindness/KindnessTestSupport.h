@@ -10,6 +10,7 @@
 #include "game/UI/ClassicTestSupport.h"
 #include "game/UI/PreviousScreenTracker.h"
 #include "game/UI/UiSceneTestSupport.h"
+#include "platform/Audio/AudioSource.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/UI/Graphic.h"
 #include "platform/Engine/UI/RectTransform.h"
@@ -27,6 +28,7 @@ public:
     void NotifyObservers(GameEventType type) override { events.push_back(type); }
     PreviousScreenTracker& PreviousScreens() override { return screens; }
     SandJarModel* JarModel() override { return jar.get(); }
+    Platform::Audio::AudioSource* ClipPlayer() override { return clipPlayer.Get(); }
 
     // Every name on the stack, first pushed first (the stack is emptied).
     std::vector<std::string> TakeScreens() {
@@ -38,6 +40,7 @@ public:
 
     GameStateNew state;
     std::shared_ptr<SandJarModel> jar;
+    Platform::Engine::Ref<Platform::Audio::AudioSource> clipPlayer;
     PreviousScreenTracker screens;
     std::vector<GameEventType> events;
     int saves = 0;

@@ -25,18 +25,7 @@ void ReturnToKindnessActivitiesButton::InjectDependencies(
 void ReturnToKindnessActivitiesButton::ReturnToKindnessActivities() {
     if (host_)
         host_->PreviousScreens().AddToPreviousScreens(App().Scenes().ActiveSceneName());
-    auto load = [&app = App()] { app.Scenes().LoadScene(PlantCloseUpUIManager::SceneName); };
-    auto* panel = Kindness::CreateBlackPanel(
-        factory_.get(), BlackPanel, Kindness::InterfaceCanvasOf(InterfaceCanvas.Get(), GetGameObject()));
-    auto* graphic = panel ? panel->GetComponent<Engine::UI::Graphic>() : nullptr;
-    if (!graphic) {
-        load();
-        return;
-    }
-    graphic->SetAlpha(0);
-    Engine::UI::FadeGraphic(App().Tweens(), *graphic, 1, AnimationHelper::FadeSeconds)
-        .SetEase(Platform::Tween::Ease::OutCirc)
-        .SetLink(
-            [self = Engine::Ref<ReturnToKindnessActivitiesButton>(this)] { return static_cast<bool>(self); })
-        .OnComplete(load);
+    Kindness::FadeToBlackThenLoad(factory_.get(), BlackPanel,
+                                  Kindness::InterfaceCanvasOf(InterfaceCanvas.Get(), GetGameObject()),
+                                  PlantCloseUpUIManager::SceneName);
 }
