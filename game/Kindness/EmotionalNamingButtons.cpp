@@ -135,6 +135,7 @@ void LoadRelatedWordChoices::FillWordList() {
         return;
     for (const auto& word : *words) {
         Engine::GameObject& copy = factory_->Instantiate(WordButtonTemplate, list->GetTransform());
+        copy.SetName("Word " + word->WordText);
         if (auto* button = copy.GetComponent<WordButtonPressed>(); button && button->Label) {
             button->Label->SetRichText(false);
             button->Label->SetText(word->WordText);

@@ -145,6 +145,7 @@ void EmotionalNamingUIManager::FillCategoryGrid() {
             continue;
         }
         button->Setup(categories[i].CategoryWord->WordText, categories[i].HasRelatedWords());
+        copy.SetName("Category " + categories[i].CategoryWord->WordText);
     }
 }
 

@@ -98,6 +98,11 @@ void SandJarDisplayManager::TryMakeController() {
         }
         view->controller_->Model().AddCommunityJarContent(asset->Text());
         view->controller_->DisplayCommunityJar();
+        // Fewer than three jars: the buttons stop at the last one; none: both are off.
+        if (auto* next = view->NextButton.Get())
+            next->SetInteractable(view->controller_->Model().NextMoveBoundaryReached(+1));
+        if (auto* previous = view->PreviousButton.Get())
+            previous->SetInteractable(false);
     });
 }
 
