@@ -194,6 +194,19 @@ INSTANTIATE_TEST_SUITE_P(
                       RoomRow{"FullJar", "Joy|Happy|Calm|Peaceful|Fear|Pattern1||ABCDEF", true}),
     [](const ::testing::TestParamInfo<RoomRow>& info) { return std::string(info.param.name); });
 
+TEST_F(NamingScene, TheRoomsJarOpensTheViewerWhosePanelLeadsToTheCommunityJars) {
+    Load(EmotionalNamingUIManager::RoomScene);
+    GameObject& jar = RootCanvas().CreateChild("Jar");
+    jar.AddComponent<JarPressed>().Pressed();
+    EXPECT_EQ(host->screens.Count(), 1u);
+    auto& m = Open("", "Joy|||||Pattern2||");
+    ASSERT_TRUE(m.InJarViewerMode()) << "the room's name was on the stack";
+    Tap(FindNamed(*m.JarViewerBottomPanelObject(), "CommunityJarButton"));
+    Advance(0.6);
+    Frame();
+    EXPECT_EQ(app_->Scenes().ActiveSceneName(), LoadCommunityJar::SceneName);
+}
+
 TEST_F(NamingScene, NotSureGoesStraightToTheBowlInItsColour) {
     auto& m = Open("", "|||||Pattern1||");
     Tap(&CategoryNamed(m, "Not sure")->GetGameObject());
@@ -267,9 +280,10 @@ void PrintTo(const PourRow& row, std::ostream* os) {
 class Pouring : public NamingScene, public ::testing::WithParamInterface<PourRow> {};
 
 TEST_P(Pouring, TheSandSettlesThenTheSucculentColoursBeforeTheWateringPanel) {
-    auto clipHolder = &RootCanvas().CreateChild("Clips");
-    host->clipPlayer = &clipHolder->AddComponent<Platform::Audio::AudioSource>();
     auto& m = Open("", GetParam().jar);
+    auto& clips = RootCanvas().CreateChild("Clips").AddComponent<Platform::Audio::AudioSource>();
+    View().ClipPlayer = &clips;
+    host->clipPlayer = &clips;
     Tap(&CategoryNamed(m, "Fear")->GetGameObject());
     Tap(FindNamed(*m.RelatedWords()->GetComponent<LoadRelatedWordChoices>()->WordList, "Word Scared"));
     Tap(FindNamed(*m.JarControls, "FillJarButton"));

@@ -127,8 +127,9 @@ void SandJarDisplayManager::Update() {
     if (succulentAnimating_) {
         succulentLerp_ = std::min(1.0f, succulentLerp_ + SucculentSpeed * dt);
         if (auto* succulent = Succulent.Get())
-            succulent->SetColor(
-                Color::Lerp(Color::White(), succulentTarget_, std::clamp(succulentLerp_, 0.0f, 1.0f)));
+            succulent->SetColor(succulentLerp_ >= 1 ? succulentTarget_
+                                                    : Color::Lerp(Color::White(), succulentTarget_,
+                                                                  std::clamp(succulentLerp_, 0.0f, 1.0f)));
         if (succulentLerp_ >= 1) {
             succulentAnimating_ = false;
             SucculentFinished();

@@ -92,11 +92,11 @@ INSTANTIATE_TEST_SUITE_P(BySession, BreathingCard,
                          });
 
 TEST_F(KindnessChooser, OpensUnderABlackPanelThatClearsInHalfASecondAndGoes) {
-    auto& chooser = Open();
+    auto& chooser = Make<LoadKindnessSelectionScreen>(KindnessSelectionScreenTemplate());
     GameObject* panel = Panel(chooser);
     ASSERT_NE(panel, nullptr);
     Ref<GameObject> panelRef = panel;
-    EXPECT_GT(Alpha(*panel), 0.9f);
+    EXPECT_EQ(Alpha(*panel), 1.0f) << "opaque as the chooser opens";
     Advance(0.25);
     ASSERT_TRUE(panelRef);
     EXPECT_LT(Alpha(*panel), 0.2f) << "out circ clears most of it early";
