@@ -136,7 +136,7 @@ Template CategoryButtonTemplate() {
         category.Label =
             &Label(root, "Label", {0.5f, 0}, {0, 16}, {280, 70}, look.textSize, look.ink, nullptr, true);
         GameObject& arrow = root.CreateChild("Arrow");
-        Place(arrow, {1, 0}, {-14, 24}, {28, 28});
+        Place(arrow, {1, 1}, {-16, -16}, {28, 28});
         arrow.AddComponent<Image>().SetColor(look.button);
         category.Arrow = &arrow;
     });
@@ -215,9 +215,9 @@ Template CustomWordTemplate() {
         dialogue.ErrorText = &Label(box, "Error", {0.5f, 1}, {0, -530}, {820, 110}, look.textSize * 0.85f,
                                     {0.75f, 0.2f, 0.2f, 1}, nullptr);
         dialogue.ConfirmButton =
-            &AddButton(box, "ConfirmButton", {0.5f, 0}, {200, 50}, {340, 120}, "CustomWordConfirm");
+            &AddButton(box, "AddWordButton", {0.5f, 0}, {200, 50}, {340, 120}, "CustomWordConfirm");
         dialogue.CloseButton =
-            &AddButton(box, "CloseButton", {0.5f, 0}, {-200, 50}, {340, 120}, "CustomWordClose");
+            &AddButton(box, "CancelWordButton", {0.5f, 0}, {-200, 50}, {340, 120}, "CustomWordClose");
     });
 }
 
@@ -334,12 +334,12 @@ void BuildCommunityJar(Scene& scene) {
     root.AddComponent<RectTransform>().Stretch();
     auto& controller = root.AddComponent<LoadCommunityJar>();
     controller.InterfaceCanvas = &canvas;
-    Label(root, "Title", {0.5f, 1}, {0, -120}, {900, 110}, look.titleSize, look.ink, "CommunityJarsTitle",
+    Label(root, "Title", {0.5f, 1}, {0, -200}, {800, 110}, look.titleSize, look.ink, "CommunityJarsTitle",
           true);
     auto* information = jar.GetComponent<SandJarInformationDisplayManager>();
     information->MessageText =
-        &Label(root, "Message", {0.5f, 1}, {0, -260}, {940, 200}, look.textSize, look.ink, nullptr);
-    information->PlayerNameText = &Label(root, "PlayerName", {0.5f, 1}, {0, -460}, {940, 80}, look.textSize,
+        &Label(root, "Message", {0.5f, 1}, {0, -330}, {940, 200}, look.textSize, look.ink, nullptr);
+    information->PlayerNameText = &Label(root, "PlayerName", {0.5f, 1}, {0, -530}, {940, 80}, look.textSize,
                                          look.button, nullptr, true);
     auto* view = jar.GetComponent<SandJarDisplayManager>();
     view->PreviousButton =
@@ -382,7 +382,7 @@ Template EmotionalNamingScreenTemplate() {
         manager.InterfaceCanvas = &root;
 
         GameObject& title = root.CreateChild("Title");
-        Place(title, {0.5f, 1}, {0, -170}, {900, 140});
+        Place(title, {0.5f, 1}, {0, -200}, {800, 200});
         AddText(title, look.titleSize, look.ink, "NamingTitle", true);
         manager.Title = &title;
 

@@ -178,15 +178,19 @@ Engine::GameObject& CardButton(Engine::GameObject& column, const ChooserLook& lo
     card.AddComponent<EngineUI::LayoutElement>().preferredHeight = look.cardHeight;
     card.AddComponent<EngineUI::Image>().SetColor(colour);
     card.AddComponent<EngineUI::Button>();
-    auto& rows = card.AddComponent<EngineUI::VerticalLayoutGroup>();
-    rows.padding = {48, 48, 40, 40};
-    rows.spacing = 16;
-    rows.childControlWidth = true;
-    rows.childControlHeight = true;
-    rows.childForceExpandWidth = true;
-    rows.childForceExpandHeight = true;
-    Label(card, name + "Title", look.cardTitleSize, look.title, titleKey).SetBold(true);
-    Label(card, name + "Description", look.cardTextSize, look.text, textKey);
+    auto& title = Label(card, name + "Title", look.cardTitleSize, look.title, titleKey);
+    title.SetBold(true);
+    auto* titleRect = title.GetGameObject().GetComponent<EngineUI::RectTransform>();
+    titleRect->SetAnchors({0, 1}, {1, 1});
+    titleRect->SetPivot({0.5f, 1});
+    titleRect->SetAnchoredPosition({0, -50});
+    titleRect->SetSizeDelta({-96, 100});
+    auto& text = Label(card, name + "Description", look.cardTextSize, look.text, textKey);
+    auto* textRect = text.GetGameObject().GetComponent<EngineUI::RectTransform>();
+    textRect->SetAnchors({0, 0}, {1, 0});
+    textRect->SetPivot({0.5f, 0});
+    textRect->SetAnchoredPosition({0, 50});
+    textRect->SetSizeDelta({-96, 180});
     return card;
 }
 
