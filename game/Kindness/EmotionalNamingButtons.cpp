@@ -118,8 +118,6 @@ void LoadRelatedWordChoices::Awake() {
     }
 }
 
-void LoadRelatedWordChoices::Start() {}
-
 void LoadRelatedWordChoices::FillWordList() {
     auto* manager = EmotionalNamingUIManager::instance.Get();
     SandJarModel* model = Model();

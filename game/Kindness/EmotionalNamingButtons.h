@@ -98,7 +98,6 @@ public:
 
 protected:
     void Awake() override;
-    void Start() override;
 
 private:
     std::shared_ptr<Orvane::Tessary::DependencyInjection::SceneObjectFactory> factory_;

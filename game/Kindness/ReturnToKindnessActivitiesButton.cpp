@@ -4,16 +4,9 @@
 #include "game/Kindness/KindnessHost.h"
 #include "game/Kindness/KindnessPanels.h"
 #include "game/Plants/PlantCloseUpUIManager.h"
-#include "game/UI/Animation/AnimationHelper.h"
 #include "game/UI/PreviousScreenTracker.h"
-#include "game/Util/Log.h"
 #include "platform/Engine/Application.h"
-#include "platform/Engine/GameObject.h"
 #include "platform/Engine/SceneManager.h"
-#include "platform/Engine/UI/Graphic.h"
-#include "platform/Engine/UI/UITweens.h"
-
-namespace Engine = Platform::Engine;
 
 void ReturnToKindnessActivitiesButton::InjectDependencies(
     std::shared_ptr<Platform::DI::Container> container,
