@@ -2,6 +2,7 @@
 
 #include "game/Analytics/AnalyticsInstaller.h"
 #include "game/Bootstrap/StartUp.h"
+#include "game/Kindness/SandJarModel.h"
 #include "game/LSystem/LSystemPlantDisplayModel.h"
 #include "game/Plants/ISandJarModel.h"
 #include "game/Plants/LSystemPlantCollection.h"
@@ -159,7 +160,11 @@ TEST_F(GameManagerStart, AFreshDataFolderCountsTheFirstSessionAndRecordsTheInsta
     EXPECT_FALSE(manager->Account().AreSaveFilesCorrupted);
     EXPECT_EQ(manager->CurrentPlant->TypeOfPlant, PlantType::Monstera);
     EXPECT_EQ(manager->UIModel->SavedGameState(), manager->GameStateData);
-    EXPECT_EQ(manager->JarModel, nullptr) << "the packaged emotion texts are not shipped yet";
+    // The jar model comes from the packaged emotion texts: six categories and "Not sure".
+    auto* jar = dynamic_cast<SandJarModel*>(manager->JarModel.get());
+    ASSERT_NE(jar, nullptr) << "built from the packaged emotion texts";
+    EXPECT_EQ(jar->Factory.EmotionCategories().size(), 7u);
+    EXPECT_EQ(jar->Factory.EmotionCategories().back().CategoryWord->WordText, "Not sure");
 }
 
 TEST_F(GameManagerStart, TheThirdStartUnlocksTheBreathingActivityAndSavesIt) {
