@@ -12,6 +12,7 @@
 #include "game/Dialogue/DialogueManager.h"
 #include "game/Dialogue/DialogueScripts.h"
 #include "game/Dialogue/VariableStore.h"
+#include "game/Kindness/BreathingScene.h"
 #include "game/Navigation/SceneTransitionService.h"
 #include "game/Network/PlayFabNetworkInstaller.h"
 #include "game/Plants/PlantCardRepository.h"
@@ -48,7 +49,7 @@ namespace {
 // What the app itself binds for the installers after it: the packaged assets' loader and asset
 // system, the scene transitions (loads without a cover until the fading service lands), the offline
 // backend title, the application's focus and quit events for the saver, the string tables of
-// assets/strings in "en", and the device's clipboard and browser.
+// assets/strings in "en", and the device's clipboard, browser and screen-sleep setting.
 class AppBindings final : public DI::Installer {
 public:
     explicit AppBindings(Engine::Application& app) : app_(app) {}
@@ -76,6 +77,7 @@ public:
         auto& device = Platform::Device::DeviceServices::Of(app_);
         container.Bind<Platform::Device::IClipboard>().FromInstance(device.clipboard);
         container.Bind<Platform::Device::IUrlOpener>().FromInstance(device.urlOpener);
+        container.Bind<Platform::Device::IScreenSleep>().FromInstance(device.screenSleep);
     }
 
 private:
@@ -178,6 +180,7 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
 void RegisterScenes(Engine::Application& app) {
     app.Scenes().Register(Reset::BootstrapSceneName, &BuildBootstrapScene);
     RegisterPlaceholderScenes(app);
+    KindnessActivities::Breathing::RegisterBreathingScenes(app);
 }
 
 void Configure(Engine::Application& app) {

@@ -1,0 +1,264 @@
+#include "game/Kindness/BreathingScene.h"
+
+#include "game/Bootstrap/GameManager.h"
+#include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Kindness/BreathingContainer.h"
+#include "game/Kindness/BreathingControls.h"
+#include "game/Kindness/BreathingGuide.h"
+#include "game/Kindness/BreathingSettings.h"
+#include "game/Kindness/BreathingTimeCard.h"
+#include "game/Kindness/BreathingTopPanel.h"
+#include "game/Kindness/ClickResponse.h"
+#include "game/PlayerState/IProvider.h"
+#include "game/UI/Animation/CanvasGroupFader.h"
+#include "game/UI/Audio/AudioHelper.h"
+#include "game/UI/SceneCanvases.h"
+#include "game/Util/Log.h"
+#include "game/ValueObjects/GameEvent.h"
+#include "game/ValueObjects/GameEventListener.h"
+#include "platform/DI/Container.h"
+#include "platform/Device/ScreenSleep.h"
+#include "platform/Engine/Application.h"
+#include "platform/Engine/Contexts.h"
+#include "platform/Engine/GameObject.h"
+#include "platform/Engine/Scene.h"
+#include "platform/Engine/SceneManager.h"
+#include "platform/Engine/UI/Canvas.h"
+#include "platform/Engine/UI/Graphic.h"
+#include "platform/Engine/UI/Layout.h"
+#include "platform/Engine/UI/RectTransform.h"
+#include "platform/Engine/UI/Selectable.h"
+#include "platform/Engine/UI/Text.h"
+#include "platform/Localization/StringTables.h"
+
+namespace Orvane::Tessary::KindnessActivities::Breathing {
+
+namespace {
+
+using namespace Platform::Engine;
+using namespace Platform::Engine::UI;
+using Platform::Core::Color;
+using Platform::Core::Vector2;
+
+constexpr Color Ink{0.2f, 0.24f, 0.3f, 1};
+constexpr Color CardColour{0.98f, 0.97f, 0.93f, 1};
+constexpr Color ButtonColour{0.45f, 0.67f, 0.55f, 1};
+constexpr float BoxSide = 640;
+
+RectTransform& Rect(GameObject& o, Vector2 anchor, Vector2 position, Vector2 size) {
+    auto& rect = o.AddComponent<RectTransform>();
+    rect.SetAnchors(anchor, anchor);
+    rect.SetAnchoredPosition(position);
+    rect.SetSizeDelta(size);
+    return rect;
+}
+
+Text& Label(GameObject& parent, const std::string& name, const std::string& text, float size) {
+    GameObject& o = parent.CreateChild(name);
+    o.AddComponent<RectTransform>().Stretch();
+    Text& t = o.AddComponent<Text>();
+    t.raycastTarget = false;
+    t.SetFontSize(size);
+    t.SetColor(Ink);
+    t.SetWrap(true);
+    t.SetAlignment(Text::HorizontalAlignment::Center, Text::VerticalAlignment::Middle);
+    t.SetText(text);
+    return t;
+}
+
+// A coloured button with a centred label.
+Button& MakeButton(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
+                   Vector2 size, const std::string& text) {
+    GameObject& o = parent.CreateChild(name);
+    Rect(o, anchor, position, size);
+    o.AddComponent<Image>().SetColor(ButtonColour);
+    Button& button = o.AddComponent<Button>();
+    Label(o, name + "Label", text, 52).SetColor(Color::White());
+    return button;
+}
+
+std::shared_ptr<const JustBreatheSettings> LoadSettings(Application& app) {
+    std::shared_ptr<Platform::Localization::StringTables> strings;
+    if (auto container = app.ProjectContainer())
+        strings = container->TryResolve<Platform::Localization::StringTables>();
+    try {
+        return std::make_shared<const JustBreatheSettings>(
+            JustBreatheSettings::Load(JustBreatheSettings::DefaultFile(), strings.get()));
+    } catch (const BreathingSettingsError& e) {
+        Log::Error(e.what());
+        return std::make_shared<const JustBreatheSettings>();
+    }
+}
+
+// A time card: its button chooses it; the object is named after its length so it can be told apart.
+Template TimeCardTemplate() {
+    return Template("BreathingTimeCard", [](GameObject& root) {
+        auto& rect = root.AddComponent<RectTransform>();
+        rect.SetSizeDelta({700, 170});
+        root.AddComponent<Image>().SetColor(CardColour);
+        root.AddComponent<Button>();
+        auto& card = root.AddComponent<BreathingTimeCard>();
+        card.label = &Label(root, "BreathingTimeCardLabel", "", 60);
+        root.AddComponent<ClickResponse>(SceneResponse{[ref = Ref<BreathingTimeCard>(&card)] {
+            if (auto* c = ref.Get())
+                c->OnBreathingCardSelected();
+        }});
+    });
+}
+
+} // namespace
+
+void BuildBreathingScene(Scene& scene) {
+    scene.CreateGameObject("SceneContext").AddComponent<SceneContext>();
+    UI::SceneCanvases canvases = UI::AddSceneCanvases(scene);
+    GameObject& canvas = canvases.sceneRoot->GetGameObject();
+
+    auto settingsValue = LoadSettings(scene.App());
+    auto settings = std::make_shared<JustBreatheSettings>(*settingsValue);
+    settings->timeCardTemplate = TimeCardTemplate();
+
+    // The guide's channels and the explanation's.
+    auto start = std::make_shared<GameEvent>();
+    auto inhale = std::make_shared<GameEvent>();
+    auto holdAfterInhale = std::make_shared<GameEvent>();
+    auto exhale = std::make_shared<GameEvent>();
+    auto holdAfterExhale = std::make_shared<GameEvent>();
+    auto end = std::make_shared<GameEvent>();
+    auto explanation = std::make_shared<GameEvent>();
+
+    GameObject& background = canvas.CreateChild("BreathingBackground");
+    background.AddComponent<RectTransform>().Stretch();
+    background.AddComponent<Image>().SetColor({0.86f, 0.92f, 0.93f, 1});
+
+    auto& audio = scene.CreateGameObject("BreathingAudioControl").AddComponent<BreathingAudioControl>();
+    audio.settings = settings;
+
+    // The header, its explanation (shown from the fourth opening on) and the fade when a card is chosen.
+    GameObject& top = canvas.CreateChild("BreathingTopPanel");
+    Rect(top, {0.5f, 1}, {0, -420}, {960, 520});
+    top.AddComponent<CanvasGroup>();
+    auto& fader = top.AddComponent<CanvasGroupFader>();
+    GameObject& header = top.CreateChild("BreathingHeader");
+    Rect(header, {0.5f, 1}, {0, -90}, {960, 180});
+    Text& headerText = header.AddComponent<Text>();
+    headerText.raycastTarget = false;
+    headerText.SetFontSize(80);
+    headerText.SetBold(true);
+    headerText.SetColor(Ink);
+    headerText.SetAlignment(Text::HorizontalAlignment::Center, Text::VerticalAlignment::Middle);
+    GameObject& explanationObject = top.CreateChild("BreathingExplanation");
+    Rect(explanationObject, {0.5f, 1}, {0, -330}, {900, 260});
+    Label(explanationObject, "BreathingExplanationText", settings->ExplanationText, 44);
+    explanationObject.SetActive(false);
+    auto& topPanel = top.AddComponent<BreathingTopPanel>();
+    topPanel.settings = settings;
+    topPanel.headerText = &headerText;
+    topPanel.fader = &fader;
+    topPanel.startPauseAndBreathe = explanation;
+
+    // The time cards.
+    GameObject& cards = canvas.CreateChild("BreathingTimeCards");
+    Rect(cards, {0.5f, 0.5f}, {0, -200}, {700, 700});
+    auto& cardsGroup = cards.AddComponent<CanvasGroup>();
+    auto& layout = cards.AddComponent<VerticalLayoutGroup>();
+    layout.spacing = 50;
+    layout.childControlWidth = true;
+    layout.childControlHeight = false;
+    auto& controller = cards.AddComponent<BreathingTimeCardController>();
+    controller.settings = settings;
+    controller.canvasGroup = &cardsGroup;
+
+    // The rectangle, the dot on it, the phase text inside it and the skip button under it.
+    GameObject& box = canvas.CreateChild("BreathingContainer");
+    auto& boxRect = Rect(box, {0.5f, 0.5f}, {0, 100}, {BoxSide, BoxSide});
+    boxRect.SetPivot({0.5f, 0.5f});
+    auto& boxGroup = box.AddComponent<CanvasGroup>();
+    boxGroup.alpha = 0;
+    auto& container = box.AddComponent<BreathingContainer>();
+    container.canvasGroup = &boxGroup;
+    const float edge = 12;
+    struct Edge {
+        const char* name;
+        Vector2 position, size;
+    } edges[] = {{"BreathingEdgeTop", {0, BoxSide / 2}, {BoxSide, edge}},
+                 {"BreathingEdgeRight", {BoxSide / 2, 0}, {edge, BoxSide}},
+                 {"BreathingEdgeBottom", {0, -BoxSide / 2}, {BoxSide, edge}},
+                 {"BreathingEdgeLeft", {-BoxSide / 2, 0}, {edge, BoxSide}}};
+    for (const Edge& e : edges) {
+        GameObject& line = box.CreateChild(e.name);
+        Rect(line, {0.5f, 0.5f}, e.position, e.size);
+        auto& image = line.AddComponent<Image>();
+        image.SetColor({1, 1, 1, 0.9f});
+        image.raycastTarget = false;
+    }
+    GameObject& phase = box.CreateChild("BreathingPhase");
+    Rect(phase, {0.5f, 0.5f}, {0, 0}, {BoxSide - 80, 200});
+    Text& phaseText = Label(phase, "BreathingPhaseText", "", 72);
+    GameObject& dot = box.CreateChild("BreathingDot");
+    Rect(dot, {0.5f, 0.5f}, {0, 0}, {70, 70});
+    auto& dotImage = dot.AddComponent<Image>();
+    dotImage.SetColor({0.95f, 0.55f, 0.45f, 1});
+    dotImage.raycastTarget = false;
+    auto& guide = dot.AddComponent<BreathingGuide>();
+    guide.container = &boxRect;
+    guide.startOfExercise = start;
+    guide.inhale = inhale;
+    guide.holdAfterInhale = holdAfterInhale;
+    guide.exhale = exhale;
+    guide.holdAfterExhale = holdAfterExhale;
+    guide.endOfExercise = end;
+    Button& skip =
+        MakeButton(box, "BreathingSkipButton", {0.5f, 0}, {0, -200}, {360, 130}, settings->SkipText);
+    auto& skipButton = skip.GetGameObject().AddComponent<BreathingSkipButton>();
+    skipButton.endOfExercise = end;
+    skip.GetGameObject().AddComponent<ClickResponse>(
+        SceneResponse{[ref = Ref<BreathingSkipButton>(&skipButton)] {
+            if (auto* s = ref.Get())
+                s->SkipExercise();
+        }});
+
+    // The channels' responses: the phase texts and sounds, the end.
+    Ref<Text> phaseRef(&phaseText);
+    Ref<BreathingAudioControl> audioRef(&audio);
+    Ref<BreathingGuide> guideRef(&guide);
+    Ref<GameObject> explanationRef(&explanationObject);
+    auto showPhase = [phaseRef](std::string text) {
+        return [phaseRef, text] {
+            if (auto* t = phaseRef.Get())
+                t->SetText(text);
+        };
+    };
+    auto withAudio = [audioRef](void (BreathingAudioControl::*call)()) {
+        return [audioRef, call] {
+            if (auto* a = audioRef.Get())
+                (a->*call)();
+        };
+    };
+    std::vector<EventResponsePair> responses;
+    responses.push_back({start, SceneResponse{withAudio(&BreathingAudioControl::PlayStartExerciseAudioClip),
+                                              withAudio(&BreathingAudioControl::PlayAmbientMusic)}});
+    responses.push_back({inhale, SceneResponse{showPhase(settings->InhaleText),
+                                               withAudio(&BreathingAudioControl::PlayInhaleBeginAudioClip)}});
+    responses.push_back({holdAfterInhale, SceneResponse{showPhase(settings->HoldText)}});
+    responses.push_back({exhale, SceneResponse{showPhase(settings->ExhaleText),
+                                               withAudio(&BreathingAudioControl::PlayExhaleBeginAudioClip)}});
+    responses.push_back({holdAfterExhale, SceneResponse{showPhase(settings->HoldText)}});
+    SceneResponse onEnd{[guideRef] {
+                            if (auto* g = guideRef.Get())
+                                g->CancelTraceAnimation();
+                        },
+                        withAudio(&BreathingAudioControl::PlayEndExerciseAudioClip),
+                        withAudio(&BreathingAudioControl::StopAmbientMusic)};
+    responses.push_back({end, onEnd});
+    responses.push_back({explanation, SceneResponse{[explanationRef] {
+                             if (auto* o = explanationRef.Get())
+                                 o->SetActive(true);
+                         }}});
+    scene.CreateGameObject("BreathingResponses").AddComponent<GameEventListener>(std::move(responses));
+}
+
+void RegisterBreathingScenes(Application& app) {
+    app.Scenes().Register(BreathingSceneName, &BuildBreathingScene);
+}
+
+} // namespace Orvane::Tessary::KindnessActivities::Breathing

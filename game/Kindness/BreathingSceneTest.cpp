@@ -1,0 +1,149 @@
+#include "game/Kindness/BreathingContainer.h"
+#include "game/Kindness/BreathingTimeCard.h"
+#include "game/Kindness/KindnessTestSupport.h"
+#include "platform/Engine/UI/Canvas.h"
+#include "platform/Engine/UI/RectTransform.h"
+#include "platform/Engine/UI/Selectable.h"
+#include "platform/Engine/UI/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+using namespace KindnessTestSupport;
+using Platform::Device::SleepTimeout;
+namespace EngineUI = Platform::Engine::UI;
+
+class Breathing : public BreathingSceneTest {
+protected:
+    void Choose(const std::string& card) { Find(card).GetComponent<EngineUI::Button>()->Press(); }
+    // Frames until the exercise has ended (or `limit` seconds).
+    double RunUntilEnded(double limit) {
+        double seconds = 0;
+        while (channels.Count("end") == 0 && seconds < limit) {
+            Frame();
+            seconds += FrameSeconds;
+        }
+        return seconds;
+    }
+    std::string PhaseText() { return Find("BreathingPhaseText").GetComponent<EngineUI::Text>()->GetText(); }
+};
+
+TEST_F(Breathing, TheSceneNamesThePlantlessHeaderAndShowsOneCardPerTimeOption) {
+    Open();
+    EXPECT_EQ(Find("BreathingHeader").GetComponent<EngineUI::Text>()->GetText(), "Breathe with ");
+    const char* labels[] = {"1 minute", "2 minutes", "3 minutes"};
+    const char* cards[] = {"BreathingTimeCard60", "BreathingTimeCard120", "BreathingTimeCard180"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Find(cards[i]).GetComponentInChildren<EngineUI::Text>()->GetText(), labels[i]);
+    EXPECT_EQ(Find("BreathingContainer").GetComponent<EngineUI::CanvasGroup>()->alpha, 0);
+}
+
+TEST_F(Breathing, ASixtySecondCardTracesSixteenPhasesThenRecordsTheEndOnce) {
+    Open();
+    LogChannels();
+    Choose("BreathingTimeCard60");
+    ASSERT_EQ(sink->events.size(), 1u);
+    EXPECT_EQ(sink->events[0].name, "StartedBreathingActivity");
+    EXPECT_EQ(*sink->events[0].params.Find("TimePicked"), Platform::Analytics::Value(uint32_t{60}));
+
+    // The cards stop taking taps at once and are gone with the header after the fade.
+    auto* cards = Find("BreathingTimeCards").GetComponent<EngineUI::CanvasGroup>();
+    EXPECT_FALSE(cards->interactable);
+    Advance(0.6);
+    EXPECT_EQ(cards->alpha, 0);
+    EXPECT_EQ(Find("BreathingTopPanel").GetComponent<EngineUI::CanvasGroup>()->alpha, 0);
+    EXPECT_EQ(Find("BreathingContainer").GetComponent<EngineUI::CanvasGroup>()->alpha, 1);
+    ASSERT_EQ(channels.raised.size(), 2u) << "the exercise starts once the container is in";
+    EXPECT_EQ(channels.raised[0], "start");
+    EXPECT_EQ(PhaseText(), "Breathe in");
+
+    const double ran = RunUntilEnded(80);
+    EXPECT_NEAR(ran, 64, 0.2);
+    EXPECT_EQ(channels.Count("inhale"), 4);
+    EXPECT_EQ(channels.Count("hold") + channels.Count("hold2") + channels.Count("exhale"), 12);
+    EXPECT_EQ(channels.raised.back(), "end");
+    Advance(10);
+    EXPECT_EQ(ExitEarlyValues(), (std::vector<std::string>{"N"}));
+    EXPECT_EQ(channels.Count("end"), 1);
+    EXPECT_FALSE(Guide().IsTracing());
+}
+
+TEST_F(Breathing, APhaseTextFollowsEachChannel) {
+    Open();
+    Choose("BreathingTimeCard60");
+    Advance(0.6);
+    EXPECT_EQ(PhaseText(), "Breathe in");
+    Advance(4);
+    EXPECT_EQ(PhaseText(), "Hold");
+    Advance(4);
+    EXPECT_EQ(PhaseText(), "Breathe out");
+}
+
+TEST_F(Breathing, ALengthOfZeroEndsOnceTheContainerIsInBeforeAnyInhale) {
+    Open();
+    LogChannels();
+    BreathingTimeCard::BreathingCardSelected.Invoke(BreathingTimeData{"now", 0});
+    Advance(0.45);
+    EXPECT_TRUE(channels.raised.empty());
+    Advance(0.2);
+    EXPECT_EQ(channels.raised, (std::vector<std::string>{"start", "end"}));
+    EXPECT_EQ(ExitEarlyValues(), (std::vector<std::string>{"N"}));
+}
+
+TEST_F(Breathing, SkippingRecordsTheEarlyExitOnceAndTheTraceNeverEndsItself) {
+    Open();
+    LogChannels();
+    Choose("BreathingTimeCard60");
+    Advance(6);
+    Find("BreathingSkipButton").GetComponent<EngineUI::Button>()->Press();
+    EXPECT_FALSE(Guide().IsTracing());
+    Advance(70);
+    EXPECT_EQ(ExitEarlyValues(), (std::vector<std::string>{"Y"}));
+    EXPECT_EQ(channels.Count("end"), 1);
+    EXPECT_EQ(channels.Count("inhale"), 1);
+}
+
+TEST_F(Breathing, TheScreenStaysAwakeWhileTheSceneIsOpenAndGoesBackAfter) {
+    Open();
+    EXPECT_EQ(services.sleep->GetSleepTimeout(), SleepTimeout::NeverSleep);
+    app_->Scenes().Register("Elsewhere", [](Platform::Engine::Scene& s) { s.CreateGameObject("nothing"); });
+    Load("Elsewhere");
+    Frame();
+    EXPECT_EQ(services.sleep->GetSleepTimeout(), SleepTimeout::SystemSetting);
+    EXPECT_EQ(services.sleep->History(),
+              (std::vector<SleepTimeout>{SleepTimeout::NeverSleep, SleepTimeout::SystemSetting}));
+}
+
+struct OpeningRow {
+    const char* name;
+    uint32_t before;
+    bool explained;
+};
+
+void PrintTo(const OpeningRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class BreathingOpening : public BreathingSceneTest, public ::testing::WithParamInterface<OpeningRow> {};
+
+TEST_P(BreathingOpening, EachOpeningIsCountedAndSavedAndFromTheFourthOnExplains) {
+    const OpeningRow& row = GetParam();
+    services.state->state.PickedJustBreatheSessions = row.before;
+    Open();
+    EXPECT_EQ(services.state->state.PickedJustBreatheSessions, row.before + 1);
+    auto stored = SaveAndLoadData::LoadGameState();
+    EXPECT_EQ(stored.PickedJustBreatheSessions, row.before + 1);
+    EXPECT_EQ(Find("BreathingExplanation").ActiveSelf(), row.explained);
+}
+
+INSTANTIATE_TEST_SUITE_P(Openings, BreathingOpening,
+                         ::testing::Values(OpeningRow{"First", 0, false}, OpeningRow{"Third", 2, false},
+                                           OpeningRow{"Fourth", 3, true}, OpeningRow{"Tenth", 9, true}),
+                         [](const ::testing::TestParamInfo<OpeningRow>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
