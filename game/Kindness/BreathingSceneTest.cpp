@@ -1,6 +1,6 @@
+#include "game/Kindness/ActivityTestSupport.h"
 #include "game/Kindness/BreathingContainer.h"
 #include "game/Kindness/BreathingTimeCard.h"
-#include "game/Kindness/KindnessTestSupport.h"
 #include "platform/Engine/UI/Canvas.h"
 #include "platform/Engine/UI/RectTransform.h"
 #include "platform/Engine/UI/Selectable.h"
@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace KindnessTestSupport;
+using namespace ActivityTestSupport;
 using Platform::Device::SleepTimeout;
 namespace EngineUI = Platform::Engine::UI;
 

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-namespace KindnessTestSupport {
+namespace ActivityTestSupport {
 
 using namespace Orvane::Tessary::KindnessActivities::Breathing;
 using Platform::Engine::GameObject;
@@ -168,4 +168,4 @@ protected:
     ChannelLog channels;
 };
 
-} // namespace KindnessTestSupport
+} // namespace ActivityTestSupport
