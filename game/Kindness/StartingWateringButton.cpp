@@ -1,0 +1,3 @@
+#include "game/Kindness/StartingWateringButton.h"
+
+Platform::Event<> StartingWateringButton::FinishedEmotionalNaming;
