@@ -1,11 +1,12 @@
 #pragma once
 // Test support for the kindness activities: the project-wide services their scenes take (the device's
-// screen-sleep setting and clock, a game state, the audio helper, the shipped string tables, an asset
-// loader whose loads the test finishes), analytics recorded, objects found by name, and the breathing
-// guide's channels counted in the order they are raised.
+// screen-sleep setting and clock, a game state, the hand-off's host, the audio and animation helpers,
+// the shipped string tables, an asset loader whose loads the test finishes), analytics recorded, objects
+// found by name, and the breathing guide's channels counted in the order they are raised.
 
 #include "game/Kindness/BreathingGuide.h"
 #include "game/Kindness/BreathingScene.h"
+#include "game/Kindness/KindnessTestSupport.h"
 #include "game/PlayerState/IProvider.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/SaveSystem/Classic/SaveAndLoadData.h"
@@ -32,19 +33,27 @@ namespace ActivityTestSupport {
 using namespace Orvane::Tessary::KindnessActivities::Breathing;
 using Platform::Engine::GameObject;
 
+// The game state of the host, as the game manager gives it to the newer code.
 class StateProvider final : public Orvane::Tessary::PlayerState::IProvider {
 public:
-    GameStateNew& GameState() override { return state; }
-    GameStateNew state;
+    explicit StateProvider(std::shared_ptr<KindnessTesting::FakeKindnessHost> host)
+        : host_(std::move(host)) {}
+    GameStateNew& GameState() override { return host_->state; }
+
+private:
+    std::shared_ptr<KindnessTesting::FakeKindnessHost> host_;
 };
 
 struct Services {
     std::shared_ptr<Platform::Device::RecordingScreenSleep> sleep =
         std::make_shared<Platform::Device::RecordingScreenSleep>();
-    std::shared_ptr<StateProvider> state = std::make_shared<StateProvider>();
     std::shared_ptr<Platform::Core::ManualClock> clock = std::make_shared<Platform::Core::ManualClock>();
     std::shared_ptr<Platform::Assets::HeldProvider> assets =
         std::make_shared<Platform::Assets::HeldProvider>();
+    // The game state, the previous-screen stack and the game events.
+    std::shared_ptr<KindnessTesting::FakeKindnessHost> host =
+        std::make_shared<KindnessTesting::FakeKindnessHost>();
+    std::shared_ptr<StateProvider> state = std::make_shared<StateProvider>(host);
 };
 
 class ProjectServices final : public Platform::DI::Installer {
@@ -54,6 +63,7 @@ public:
     void InstallBindings(Platform::DI::Container& c) override {
         c.Bind<Platform::Device::IScreenSleep>().FromInstance(services_.sleep);
         c.Bind<Orvane::Tessary::PlayerState::IProvider>().FromInstance(services_.state);
+        c.Bind<IKindnessHost>().FromInstance(std::static_pointer_cast<IKindnessHost>(services_.host));
         c.Bind<Platform::Core::IClock>().FromInstance(services_.clock);
         c.Bind<Platform::Assets::Loader>().FromInstance(std::make_shared<Platform::Assets::Loader>(
             Platform::Assets::Catalogue::Load(Platform::Assets::Catalogue::DefaultFolder()), services_.assets,
@@ -77,7 +87,7 @@ protected:
         SaveAndLoadData::SetDataFolderProvider([this] { return dir_; });
         MetricsLog::SetSink(sink);
         MetricsLog::SetSessionCounter([] { return std::optional<int32_t>(3); });
-        services.state->state.CurrentTutorialState = TutorialState::TutorialFinished;
+        services.host->state.CurrentTutorialState = TutorialState::TutorialFinished;
     }
     void TearDown() override {
         MetricsLog::SetSink(nullptr);
@@ -88,6 +98,8 @@ protected:
     void ComposeProject(Platform::Engine::ProjectContext& context) override {
         context.PlainInstallers.push_back(std::make_shared<ProjectServices>(services, *app_));
         AddAudioHelper(context);
+        context.GetGameObject().AddComponent<AnimationHelper>().genericBlackPanel =
+            KindnessTesting::TestBlackPanel();
     }
 
     GameObject* TryFind(const std::string& name) const {

@@ -2,6 +2,7 @@
 
 #include "game/Bootstrap/GameManager.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Kindness/ActivityWidgets.h"
 #include "game/Kindness/BreathingContainer.h"
 #include "game/Kindness/BreathingControls.h"
 #include "game/Kindness/BreathingGuide.h"
@@ -9,6 +10,8 @@
 #include "game/Kindness/BreathingTimeCard.h"
 #include "game/Kindness/BreathingTopPanel.h"
 #include "game/Kindness/ClickResponse.h"
+#include "game/Kindness/ReturnToKindnessActivitiesButton.h"
+#include "game/Kindness/StartWateringPopup.h"
 #include "game/PlayerState/IProvider.h"
 #include "game/UI/Animation/CanvasGroupFader.h"
 #include "game/UI/Audio/AudioHelper.h"
@@ -45,36 +48,18 @@ constexpr Color CardColour{0.98f, 0.97f, 0.93f, 1};
 constexpr Color ButtonColour{0.45f, 0.67f, 0.55f, 1};
 constexpr float BoxSide = 640;
 
-RectTransform& Rect(GameObject& o, Vector2 anchor, Vector2 position, Vector2 size) {
-    auto& rect = o.AddComponent<RectTransform>();
-    rect.SetAnchors(anchor, anchor);
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-    return rect;
-}
-
 Text& Label(GameObject& parent, const std::string& name, const std::string& text, float size) {
-    GameObject& o = parent.CreateChild(name);
-    o.AddComponent<RectTransform>().Stretch();
-    Text& t = o.AddComponent<Text>();
-    t.raycastTarget = false;
-    t.SetFontSize(size);
-    t.SetColor(Ink);
-    t.SetWrap(true);
-    t.SetAlignment(Text::HorizontalAlignment::Center, Text::VerticalAlignment::Middle);
+    Text& t = StretchedTextChild(parent, name, size, Ink);
     t.SetText(text);
     return t;
 }
 
-// A coloured button with a centred label.
 Button& MakeButton(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
                    Vector2 size, const std::string& text) {
-    GameObject& o = parent.CreateChild(name);
-    Rect(o, anchor, position, size);
-    o.AddComponent<Image>().SetColor(ButtonColour);
-    Button& button = o.AddComponent<Button>();
-    Label(o, name + "Label", text, 52).SetColor(Color::White());
-    return button;
+    auto made = MakeActivityButton(parent, name, anchor, position, size, ButtonColour);
+    made.label.SetFontSize(52);
+    made.label.SetText(text);
+    return made.button;
 }
 
 std::shared_ptr<const JustBreatheSettings> LoadSettings(Application& app) {
@@ -135,19 +120,15 @@ void BuildBreathingScene(Scene& scene) {
 
     // The header, its explanation (shown from the fourth opening on) and the fade when a card is chosen.
     GameObject& top = canvas.CreateChild("BreathingTopPanel");
-    Rect(top, {0.5f, 1}, {0, -420}, {960, 520});
+    PlaceChild(top, {0.5f, 1}, {0, -420}, {960, 520});
     top.AddComponent<CanvasGroup>();
     auto& fader = top.AddComponent<CanvasGroupFader>();
     GameObject& header = top.CreateChild("BreathingHeader");
-    Rect(header, {0.5f, 1}, {0, -90}, {960, 180});
-    Text& headerText = header.AddComponent<Text>();
-    headerText.raycastTarget = false;
-    headerText.SetFontSize(80);
+    PlaceChild(header, {0.5f, 1}, {0, -90}, {960, 180});
+    Text& headerText = AddCentredText(header, 80, Ink);
     headerText.SetBold(true);
-    headerText.SetColor(Ink);
-    headerText.SetAlignment(Text::HorizontalAlignment::Center, Text::VerticalAlignment::Middle);
     GameObject& explanationObject = top.CreateChild("BreathingExplanation");
-    Rect(explanationObject, {0.5f, 1}, {0, -330}, {900, 260});
+    PlaceChild(explanationObject, {0.5f, 1}, {0, -330}, {900, 260});
     Label(explanationObject, "BreathingExplanationText", settings->ExplanationText, 44);
     explanationObject.SetActive(false);
     auto& topPanel = top.AddComponent<BreathingTopPanel>();
@@ -158,7 +139,7 @@ void BuildBreathingScene(Scene& scene) {
 
     // The time cards.
     GameObject& cards = canvas.CreateChild("BreathingTimeCards");
-    Rect(cards, {0.5f, 0.5f}, {0, -200}, {700, 700});
+    PlaceChild(cards, {0.5f, 0.5f}, {0, -200}, {700, 700});
     auto& cardsGroup = cards.AddComponent<CanvasGroup>();
     auto& layout = cards.AddComponent<VerticalLayoutGroup>();
     layout.spacing = 50;
@@ -170,7 +151,7 @@ void BuildBreathingScene(Scene& scene) {
 
     // The rectangle, the dot on it, the phase text inside it and the skip button under it.
     GameObject& box = canvas.CreateChild("BreathingContainer");
-    auto& boxRect = Rect(box, {0.5f, 0.5f}, {0, 100}, {BoxSide, BoxSide});
+    auto& boxRect = PlaceChild(box, {0.5f, 0.5f}, {0, 100}, {BoxSide, BoxSide});
     boxRect.SetPivot({0.5f, 0.5f});
     auto& boxGroup = box.AddComponent<CanvasGroup>();
     boxGroup.alpha = 0;
@@ -186,16 +167,16 @@ void BuildBreathingScene(Scene& scene) {
                  {"BreathingEdgeLeft", {-BoxSide / 2, 0}, {edge, BoxSide}}};
     for (const Edge& e : edges) {
         GameObject& line = box.CreateChild(e.name);
-        Rect(line, {0.5f, 0.5f}, e.position, e.size);
+        PlaceChild(line, {0.5f, 0.5f}, e.position, e.size);
         auto& image = line.AddComponent<Image>();
         image.SetColor({1, 1, 1, 0.9f});
         image.raycastTarget = false;
     }
     GameObject& phase = box.CreateChild("BreathingPhase");
-    Rect(phase, {0.5f, 0.5f}, {0, 0}, {BoxSide - 80, 200});
+    PlaceChild(phase, {0.5f, 0.5f}, {0, 0}, {BoxSide - 80, 200});
     Text& phaseText = Label(phase, "BreathingPhaseText", "", 72);
     GameObject& dot = box.CreateChild("BreathingDot");
-    Rect(dot, {0.5f, 0.5f}, {0, 0}, {70, 70});
+    PlaceChild(dot, {0.5f, 0.5f}, {0, 0}, {70, 70});
     auto& dotImage = dot.AddComponent<Image>();
     dotImage.SetColor({0.95f, 0.55f, 0.45f, 1});
     dotImage.raycastTarget = false;
@@ -216,6 +197,25 @@ void BuildBreathingScene(Scene& scene) {
             if (auto* s = ref.Get())
                 s->SkipExercise();
         }});
+
+    // The end popup, below the screen until the end raises it; its button hands back to watering.
+    GameObject& popupObject = canvas.CreateChild("BreathingEndPopup");
+    auto& popupRect = PlaceChild(popupObject, {0.5f, 0}, {0, -900}, {960, 640});
+    popupRect.SetPivot({0.5f, 0});
+    popupObject.AddComponent<Image>().SetColor(CardColour);
+    GameObject& popupText = popupObject.CreateChild("BreathingEndPopupText");
+    PlaceChild(popupText, {0.5f, 1}, {0, -170}, {860, 260});
+    Label(popupText, "BreathingEndPopupLabel", settings->EndPopupText, 56);
+    Button& watering = MakeButton(popupObject, "BreathingWateringButton", {0.5f, 0}, {0, 150}, {560, 150},
+                                  settings->WateringText);
+    auto& popup = popupObject.AddComponent<StartWateringPopup>();
+    popup.WateringButton = &watering;
+    popup.InterfaceCanvas = &canvas;
+
+    // Back to the kindness activities.
+    Button& back =
+        MakeButton(canvas, "BreathingBackButton", {0, 1}, {150, -130}, {220, 120}, settings->BackText);
+    back.GetGameObject().AddComponent<ReturnToKindnessActivitiesButton>().InterfaceCanvas = &canvas;
 
     // The channels' responses: the phase texts and sounds, the end.
     Ref<Text> phaseRef(&phaseText);
@@ -248,7 +248,11 @@ void BuildBreathingScene(Scene& scene) {
                                 g->CancelTraceAnimation();
                         },
                         withAudio(&BreathingAudioControl::PlayEndExerciseAudioClip),
-                        withAudio(&BreathingAudioControl::StopAmbientMusic)};
+                        withAudio(&BreathingAudioControl::StopAmbientMusic),
+                        [popupRef = Ref<StartWateringPopup>(&popup)] {
+                            if (auto* p = popupRef.Get())
+                                p->AnimateIntoView();
+                        }};
     responses.push_back({end, onEnd});
     responses.push_back({explanation, SceneResponse{[explanationRef] {
                              if (auto* o = explanationRef.Get())

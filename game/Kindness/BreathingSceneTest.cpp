@@ -117,6 +117,66 @@ TEST_F(Breathing, TheScreenStaysAwakeWhileTheSceneIsOpenAndGoesBackAfter) {
               (std::vector<SleepTimeout>{SleepTimeout::NeverSleep, SleepTimeout::SystemSetting}));
 }
 
+TEST_F(Breathing, AFrameLongerThanAPhaseEndsOnItsCornerAndTheNextPhaseStartsOnTheNextFrame) {
+    Open();
+    LogChannels();
+    auto& dot = *Find("BreathingDot").GetComponent<EngineUI::RectTransform>();
+    const float half = Find("BreathingContainer").GetComponent<EngineUI::RectTransform>()->Size().x / 2;
+    EXPECT_EQ(dot.AnchoredPosition(), (Platform::Core::Vector2{-half, half})) << "the dot waits top left";
+    Choose("BreathingTimeCard60");
+    Advance(0.6);
+    ASSERT_EQ(channels.raised, (std::vector<std::string>{"start", "inhale"}));
+
+    app_->Tick(5.0);
+    EXPECT_EQ(dot.AnchoredPosition(), (Platform::Core::Vector2{half, half}));
+    EXPECT_EQ(channels.raised.size(), 2u);
+    Frame();
+    EXPECT_EQ(channels.raised.back(), "hold");
+    EXPECT_FLOAT_EQ(dot.AnchoredPosition().x, half);
+    EXPECT_LT(dot.AnchoredPosition().y, half);
+    EXPECT_GT(dot.AnchoredPosition().y, half - 20);
+}
+
+struct HandOffRow {
+    const char* name;
+    const char* button;
+    bool finishFirst;
+    const char* pushed;
+};
+
+void PrintTo(const HandOffRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class BreathingHandOff : public BreathingSceneTest, public ::testing::WithParamInterface<HandOffRow> {};
+
+TEST_P(BreathingHandOff, ReturnsToTheCloseUpWithTheScreenNameItReads) {
+    const HandOffRow& row = GetParam();
+    app_->Scenes().Register("PlantCloseup",
+                            [](Platform::Engine::Scene& s) { s.CreateGameObject("CloseUp"); });
+    Open();
+    auto& popup = *Find("BreathingEndPopup").GetComponent<EngineUI::RectTransform>();
+    const float hiddenY = popup.AnchoredPosition().y;
+    if (row.finishFirst) {
+        BreathingTimeCard::BreathingCardSelected.Invoke(BreathingTimeData{"now", 0});
+        Advance(0.45);
+        EXPECT_EQ(popup.AnchoredPosition().y, hiddenY) << "the popup rises only with the end";
+        Advance(0.6);
+        EXPECT_FLOAT_EQ(popup.AnchoredPosition().y, 120);
+    }
+    Find(row.button).GetComponent<EngineUI::Button>()->Press();
+    Advance(1.2);
+    EXPECT_EQ(services.host->TakeScreens(), (std::vector<std::string>{row.pushed}));
+    EXPECT_EQ(app_->Scenes().ActiveSceneName(), "PlantCloseup");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, BreathingHandOff,
+    ::testing::Values(HandOffRow{"WateringAfterTheEnd", "BreathingWateringButton", true,
+                                 "BreathingSceneCompleted"},
+                      HandOffRow{"BackReopensTheChooser", "BreathingBackButton", false, "BreathingScene"}),
+    [](const ::testing::TestParamInfo<HandOffRow>& info) { return std::string(info.param.name); });
+
 struct OpeningRow {
     const char* name;
     uint32_t before;
@@ -131,9 +191,9 @@ class BreathingOpening : public BreathingSceneTest, public ::testing::WithParamI
 
 TEST_P(BreathingOpening, EachOpeningIsCountedAndSavedAndFromTheFourthOnExplains) {
     const OpeningRow& row = GetParam();
-    services.state->state.PickedJustBreatheSessions = row.before;
+    services.host->state.PickedJustBreatheSessions = row.before;
     Open();
-    EXPECT_EQ(services.state->state.PickedJustBreatheSessions, row.before + 1);
+    EXPECT_EQ(services.host->state.PickedJustBreatheSessions, row.before + 1);
     auto stored = SaveAndLoadData::LoadGameState();
     EXPECT_EQ(stored.PickedJustBreatheSessions, row.before + 1);
     EXPECT_EQ(Find("BreathingExplanation").ActiveSelf(), row.explained);

@@ -69,6 +69,7 @@ JustBreatheSettings JustBreatheSettings::Parse(std::string_view json,
     settings.SkipText = TextOf(root, "SkipText", strings);
     settings.EndPopupText = TextOf(root, "EndPopupText", strings);
     settings.WateringText = TextOf(root, "WateringText", strings);
+    settings.BackText = TextOf(root, "BackText", strings);
     return settings;
 }
 

@@ -49,7 +49,8 @@ struct JustBreatheSettings {
     Platform::Engine::Template timeCardTemplate;
 
     // The texts the scene binds to its channels and shows in its panels.
-    std::string InhaleText, HoldText, ExhaleText, ExplanationText, SkipText, EndPopupText, WateringText;
+    std::string InhaleText, HoldText, ExhaleText, ExplanationText, SkipText, EndPopupText, WateringText,
+        BackText;
 
     // Reads the values file (texts by their keys in the "Breathing" table; the key itself without
     // tables). Throws BreathingSettingsError for text that is not JSON, nests too deep, lacks an option

@@ -1,12 +1,12 @@
 #include "game/Kindness/GratitudeComponents.h"
 
-#include "game/Bootstrap/GameManager.h"
 #include "game/Kindness/IGratitudeCloseUp.h"
+#include "game/Kindness/KindnessHost.h"
 #include "game/Plants/GratitudeDisplayManager.h"
-#include "game/PlayerState/IProvider.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/UI/Audio/AudioHelper.h"
 #include "game/Util/MetricsLog.h"
+#include "platform/DI/Container.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/UI/InputField.h"
 #include "platform/Engine/UI/Selectable.h"
@@ -24,9 +24,9 @@ bool IsBlank(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
 }
 
-void NotifyPaperShuffled() {
-    if (auto* manager = GameManager::instance.Get())
-        manager->NotifyObservers(GameEventType::PaperShuffled);
+void NotifyPaperShuffled(const std::shared_ptr<IKindnessHost>& host) {
+    if (host)
+        host->NotifyObservers(GameEventType::PaperShuffled);
 }
 
 void SetInteractable(const Platform::Engine::Ref<Platform::Engine::UI::Button>& button, bool on) {
@@ -97,17 +97,21 @@ void PressEnrichWaterButton::GratitudeWaterButtonPressed() {
     }
 }
 
+void DisplayCommunityMessage::InjectDependencies(std::shared_ptr<Platform::DI::Container> container) {
+    host_ = ResolveKindnessHost(*container);
+}
+
 void DisplayCommunityMessage::Awake() {
     Show(true);
 }
 
 void DisplayCommunityMessage::NextButtonPressed() {
-    NotifyPaperShuffled();
+    NotifyPaperShuffled(host_);
     Show(true);
 }
 
 void DisplayCommunityMessage::PreviousButtonPressed() {
-    NotifyPaperShuffled();
+    NotifyPaperShuffled(host_);
     Show(false);
 }
 
@@ -142,15 +146,15 @@ void DisplayCommunityMessage::ReEnableCloseButton() {
 }
 
 void PressGratitudeCommunityTutorialNextButton::InjectDependencies(
-    std::shared_ptr<PlayerState::IProvider> state) {
-    if (!state)
+    std::shared_ptr<Platform::DI::Container> container) {
+    host_ = ResolveKindnessHost(*container);
+    if (!host_)
         throw std::invalid_argument("the community tutorial needs the game state");
-    state_ = std::move(state);
 }
 
 void PressGratitudeCommunityTutorialNextButton::CommunityTutorialNextButtonPressed() {
-    NotifyPaperShuffled();
-    if (state_->GameState().CurrentTutorialState == TutorialState::TutorialFinished)
+    NotifyPaperShuffled(host_);
+    if (host_->GameState().CurrentTutorialState == TutorialState::TutorialFinished)
         MetricsLog::Event("OpenGlobalGratitudeMessage");
     if (auto* closeUp = IGratitudeCloseUp::Current())
         closeUp->OpenGratitudeCommunityMessageUI();

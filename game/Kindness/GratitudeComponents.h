@@ -20,9 +20,10 @@
 #include <string>
 
 class AudioHelper;
+class IKindnessHost;
 
-namespace Orvane::Tessary::PlayerState {
-class IProvider;
+namespace Platform::DI {
+class Container;
 }
 namespace Platform::Engine::UI {
 class Button;
@@ -78,6 +79,9 @@ private:
 
 class DisplayCommunityMessage final : public Platform::Engine::Component {
 public:
+    // The host hears the paper sound of each move.
+    void InjectDependencies(std::shared_ptr<Platform::DI::Container> container);
+
     Platform::Engine::Ref<Platform::Engine::UI::Text> messageText;
     Platform::Engine::Ref<Platform::Engine::UI::Text> authorText;
     Platform::Engine::Ref<Platform::Engine::UI::Button> nextButton;
@@ -95,15 +99,17 @@ protected:
 
 private:
     void Show(bool next);
+    std::shared_ptr<IKindnessHost> host_;
 };
 
 class PressGratitudeCommunityTutorialNextButton final : public Platform::Engine::Component {
 public:
-    void InjectDependencies(std::shared_ptr<PlayerState::IProvider> state);
+    // The host gives the tutorial progress and hears the paper sound.
+    void InjectDependencies(std::shared_ptr<Platform::DI::Container> container);
     void CommunityTutorialNextButtonPressed();
 
 private:
-    std::shared_ptr<PlayerState::IProvider> state_;
+    std::shared_ptr<IKindnessHost> host_;
 };
 
 class GratitudeFirstTimeExplanationNextButton final : public Platform::Engine::Component {

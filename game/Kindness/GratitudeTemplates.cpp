@@ -1,8 +1,10 @@
 #include "game/Kindness/GratitudeTemplates.h"
 
-#include "game/Kindness/ClickResponse.h"
+#include "game/Kindness/ActivityWidgets.h"
 #include "game/Kindness/GratitudeComponents.h"
 #include "game/Kindness/IGratitudeCloseUp.h"
+#include "game/UI/Audio/AudioHelper.h"
+#include "platform/DI/Container.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/UI/Canvas.h"
 #include "platform/Engine/UI/Graphic.h"
@@ -27,29 +29,16 @@ constexpr Color Ink{0.2f, 0.22f, 0.28f, 1};
 constexpr Color Paper{0.99f, 0.97f, 0.92f, 1};
 constexpr Color ButtonColour{0.45f, 0.62f, 0.78f, 1};
 
-RectTransform& Place(GameObject& o, Vector2 anchor, Vector2 position, Vector2 size) {
-    auto& rect = o.AddComponent<RectTransform>();
-    rect.SetAnchors(anchor, anchor);
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-    return rect;
-}
-
-Text& AddText(GameObject& o, float size, bool raycast = false) {
-    Text& t = o.AddComponent<Text>();
-    t.raycastTarget = raycast;
-    t.SetFontSize(size);
-    t.SetColor(Ink);
-    t.SetWrap(true);
+Text& AddText(GameObject& o, float size) {
+    Text& t = AddCentredText(o, size, Ink);
     t.SetRichText(false); // other people's words and the player's own show as written
-    t.SetAlignment(Text::HorizontalAlignment::Center, Text::VerticalAlignment::Middle);
     return t;
 }
 
 Text& TextChild(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
                 float fontSize) {
     GameObject& o = parent.CreateChild(name);
-    Place(o, anchor, position, size);
+    PlaceChild(o, anchor, position, size);
     return AddText(o, fontSize);
 }
 
@@ -57,19 +46,14 @@ Text& TextChild(GameObject& parent, const std::string& name, Vector2 anchor, Vec
 Button& MakeButton(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
                    Vector2 size, const std::string& labelKey, std::function<void()> onClick,
                    Text** label = nullptr) {
-    GameObject& o = parent.CreateChild(name);
-    Place(o, anchor, position, size);
-    o.AddComponent<Image>().SetColor(ButtonColour);
-    Button& button = o.AddComponent<Button>();
-    GameObject& l = o.CreateChild(name + "Label");
-    l.AddComponent<RectTransform>().Stretch();
-    Text& text = AddText(l, 46);
-    text.SetColor(Color::White());
-    l.AddComponent<LocalizedText>().SetReference(GratitudeTemplates::StringTable, labelKey);
+    auto made = MakeActivityButton(parent, name, anchor, position, size, ButtonColour,
+                                   SceneResponse{std::move(onClick)});
+    made.label.SetRichText(false);
+    made.label.GetGameObject().AddComponent<LocalizedText>().SetReference(GratitudeTemplates::StringTable,
+                                                                          labelKey);
     if (label)
-        *label = &text;
-    o.AddComponent<ClickResponse>(SceneResponse{std::move(onClick)});
-    return button;
+        *label = &made.label;
+    return made.button;
 }
 
 template <typename T, typename Call>
@@ -81,7 +65,7 @@ std::function<void()> On(T& component, Call call) {
 }
 
 void BuildTopPanel(GameObject& root) {
-    Place(root, {0.5f, 1}, {0, -560}, {980, 900});
+    PlaceChild(root, {0.5f, 1}, {0, -560}, {980, 900});
     root.AddComponent<Image>().SetColor(Paper);
     // The first button in hierarchy order: hidden while the first-time tutorial runs.
     Button& envelope =
@@ -90,14 +74,14 @@ void BuildTopPanel(GameObject& root) {
                 closeUp->OpenGratitudeCommunityMessageUI();
         });
     GameObject& prompt = root.CreateChild("GratitudePrompt");
-    Place(prompt, {0.5f, 1}, {0, -300}, {880, 260});
+    PlaceChild(prompt, {0.5f, 1}, {0, -300}, {880, 260});
     auto& display = prompt.AddComponent<DisplayGratitudePrompt>();
     Text& promptText = AddText(prompt, 58);
     promptText.SetBold(true);
     display.promptText = &promptText;
 
     GameObject& field = root.CreateChild("GratitudeAnswer");
-    Place(field, {0.5f, 0}, {0, 230}, {880, 340});
+    PlaceChild(field, {0.5f, 0}, {0, 230}, {880, 340});
     field.AddComponent<Image>().SetColor({0.93f, 0.93f, 0.9f, 1});
     auto& input = field.AddComponent<InputField>();
     input.lineType = InputField::LineType::SingleLine;
@@ -114,7 +98,7 @@ void BuildTopPanel(GameObject& root) {
 }
 
 void BuildBottomPanel(GameObject& root) {
-    Place(root, {0.5f, 0.5f}, {0, -60}, {900, 260});
+    PlaceChild(root, {0.5f, 0.5f}, {0, -60}, {900, 260});
     PressEnrichWaterButton* press = nullptr;
     press = &root.AddComponent<PressEnrichWaterButton>();
     press->sparkleSound = Platform::Audio::AudioClip::FromKey("Audio/Sparkle");
@@ -125,7 +109,7 @@ void BuildBottomPanel(GameObject& root) {
 }
 
 void BuildCommunityPanel(GameObject& root) {
-    Place(root, {0.5f, 0.5f}, {0, 150}, {920, 1150});
+    PlaceChild(root, {0.5f, 0.5f}, {0, 150}, {920, 1150});
     root.AddComponent<Image>().SetColor(Paper);
     auto& display = root.AddComponent<DisplayCommunityMessage>();
     Text& title = TextChild(root, "GratitudeCommunityTitle", {0.5f, 1}, {0, -100}, {820, 120}, 54);
@@ -154,7 +138,7 @@ void BuildCommunityBackground(GameObject& root) {
 }
 
 void BuildTutorialPanel(GameObject& root) {
-    Place(root, {0.5f, 0.5f}, {0, -40}, {940, 300});
+    PlaceChild(root, {0.5f, 0.5f}, {0, -40}, {940, 300});
     auto& next = root.AddComponent<PressGratitudeCommunityTutorialNextButton>();
     Text& text = TextChild(root, "GratitudeTutorialText", {0.5f, 1}, {0, -70}, {900, 140}, 42);
     text.GetGameObject().AddComponent<LocalizedText>().SetReference(GratitudeTemplates::StringTable,

@@ -86,7 +86,7 @@ protected:
         // 10:00 local: a morning.
         services.clock->Set(
             Platform::Core::DateTime(2025, 6, 1, 10, 0, 0, 0, Platform::Core::DateTimeKind::Local));
-        services.state->state.OtherTutorialElementState.ViewCommunityGratitudeTutorialMessage = false;
+        services.host->state.OtherTutorialElementState.ViewCommunityGratitudeTutorialMessage = false;
         IGratitudeCloseUp::Finder() = [this] { return &closeUp; };
         RegisterScene("CloseUp",
                       [](Platform::Engine::Scene& scene, const Orvane::Tessary::UI::SceneCanvases&) {
@@ -145,7 +145,7 @@ TEST_F(Gratitude, TheInputShowsTheMorningPromptUnderEnrichingWater) {
 }
 
 TEST_F(Gratitude, DuringTheFirstTimeTutorialTheTopPanelsFirstButtonIsHiddenAndNothingIsRecorded) {
-    services.state->state.CurrentTutorialState = TutorialState::TutorialWateringFinished;
+    services.host->state.CurrentTutorialState = TutorialState::TutorialWateringFinished;
     OpenInput();
     EXPECT_FALSE(Find("GratitudeEnvelopeButton").ActiveSelf());
     AnswerWith("My friends");
@@ -265,6 +265,10 @@ TEST_F(Gratitude, BrowsingThreeMessagesMovesBetweenTheEnds) {
     previous.Press();
     EXPECT_TRUE(shown(0));
     EXPECT_FALSE(previous.Interactable());
+    EXPECT_EQ(
+        std::count(services.host->events.begin(), services.host->events.end(), GameEventType::PaperShuffled),
+        4)
+        << "each move rustles the paper";
 }
 
 TEST_F(Gratitude, WithTwoLinesNextStopsAtTheSecond) {
@@ -321,14 +325,14 @@ INSTANTIATE_TEST_SUITE_P(Loads, GratitudeFailedMessages,
                          });
 
 TEST_F(Gratitude, TheCommunityTutorialShowsOnceThenTheMessagesCloseBackToTheInput) {
-    services.state->state.OtherTutorialElementState.ViewCommunityGratitudeTutorialMessage = true;
+    services.host->state.OtherTutorialElementState.ViewCommunityGratitudeTutorialMessage = true;
     OpenInput();
     OpenMessages("one|Ann\ntwo|Ben\nthree|Cat");
     EXPECT_FALSE(Find("GratitudeCloseButton").ActiveSelf());
     EXPECT_NE(Manager().CommunityBackground(), nullptr);
     EXPECT_NE(Manager().TutorialPanel(), nullptr);
     EXPECT_EQ(closeUp.FirstLine(), "Community Messages");
-    EXPECT_FALSE(services.state->state.OtherTutorialElementState.ViewCommunityGratitudeTutorialMessage);
+    EXPECT_FALSE(services.host->state.OtherTutorialElementState.ViewCommunityGratitudeTutorialMessage);
     EXPECT_FALSE(
         SaveAndLoadData::LoadGameState().OtherTutorialElementState.ViewCommunityGratitudeTutorialMessage);
 
