@@ -8,6 +8,7 @@
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/Scene.h"
 #include "platform/Engine/SceneManager.h"
+#include "platform/Engine/UI/Canvas.h"
 #include "platform/Engine/UI/RectTransform.h"
 #include "platform/Engine/UI/Text.h"
 #include "platform/Files/Files.h"

@@ -120,7 +120,7 @@ void BuildBreathingScene(Scene& scene) {
 
     // The header, its explanation (shown from the fourth opening on) and the fade when a card is chosen.
     GameObject& top = canvas.CreateChild("BreathingTopPanel");
-    PlaceChild(top, {0.5f, 1}, {0, -420}, {960, 520});
+    PlaceChild(top, {0.5f, 1}, {0, -560}, {960, 520});
     top.AddComponent<CanvasGroup>();
     auto& fader = top.AddComponent<CanvasGroupFader>();
     GameObject& header = top.CreateChild("BreathingHeader");
@@ -144,6 +144,7 @@ void BuildBreathingScene(Scene& scene) {
     auto& layout = cards.AddComponent<VerticalLayoutGroup>();
     layout.spacing = 50;
     layout.childControlWidth = true;
+    layout.childForceExpandWidth = true;
     layout.childControlHeight = false;
     auto& controller = cards.AddComponent<BreathingTimeCardController>();
     controller.settings = settings;
@@ -252,6 +253,11 @@ void BuildBreathingScene(Scene& scene) {
                         [popupRef = Ref<StartWateringPopup>(&popup)] {
                             if (auto* p = popupRef.Get())
                                 p->AnimateIntoView();
+                        },
+                        // An ended exercise cannot be skipped (and recorded) again.
+                        [skipRef = Ref<GameObject>(&skip.GetGameObject())] {
+                            if (auto* o = skipRef.Get())
+                                o->SetActive(false);
                         }};
     responses.push_back({end, onEnd});
     responses.push_back({explanation, SceneResponse{[explanationRef] {

@@ -36,8 +36,12 @@ TEST_F(Breathing, TheSceneNamesThePlantlessHeaderAndShowsOneCardPerTimeOption) {
     EXPECT_EQ(Find("BreathingHeader").GetComponent<EngineUI::Text>()->GetText(), "Breathe with ");
     const char* labels[] = {"1 minute", "2 minutes", "3 minutes"};
     const char* cards[] = {"BreathingTimeCard60", "BreathingTimeCard120", "BreathingTimeCard180"};
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Find(cards[i]).GetComponentInChildren<EngineUI::Text>()->GetText(), labels[i]);
+        EXPECT_EQ(Find(cards[i]).GetComponent<EngineUI::RectTransform>()->Size(),
+                  (Platform::Core::Vector2{700, 170}))
+            << "the row lays its cards out at full width";
+    }
     EXPECT_EQ(Find("BreathingContainer").GetComponent<EngineUI::CanvasGroup>()->alpha, 0);
 }
 
@@ -69,6 +73,7 @@ TEST_F(Breathing, ASixtySecondCardTracesSixteenPhasesThenRecordsTheEndOnce) {
     EXPECT_EQ(ExitEarlyValues(), (std::vector<std::string>{"N"}));
     EXPECT_EQ(channels.Count("end"), 1);
     EXPECT_FALSE(Guide().IsTracing());
+    EXPECT_FALSE(Find("BreathingSkipButton").ActiveSelf()) << "an ended exercise is not skipped after";
 }
 
 TEST_F(Breathing, APhaseTextFollowsEachChannel) {
@@ -98,8 +103,10 @@ TEST_F(Breathing, SkippingRecordsTheEarlyExitOnceAndTheTraceNeverEndsItself) {
     LogChannels();
     Choose("BreathingTimeCard60");
     Advance(6);
-    Find("BreathingSkipButton").GetComponent<EngineUI::Button>()->Press();
+    auto& skip = *Find("BreathingSkipButton").GetComponent<EngineUI::Button>();
+    skip.Press();
     EXPECT_FALSE(Guide().IsTracing());
+    skip.Press();
     Advance(70);
     EXPECT_EQ(ExitEarlyValues(), (std::vector<std::string>{"Y"}));
     EXPECT_EQ(channels.Count("end"), 1);

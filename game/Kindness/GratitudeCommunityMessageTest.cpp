@@ -61,7 +61,8 @@ struct ScriptedDraws {
 };
 
 TEST(GratitudePrompt, IsChosenOncePerPeriodWithTheSampleFileOfTheSameNumber) {
-    ScriptedDraws draws{{6, 2, 4, 9}};
+    ScriptedDraws draws;
+    draws.next = {6, 2, 4, 9};
     GratitudeCommunityMessage message(draws.Random());
     EXPECT_EQ(message.SampleFileOf(GratitudePeriod::Morning), "");
     EXPECT_EQ(message.GetGratitudePrompt(GratitudePeriod::Morning),
@@ -81,7 +82,8 @@ TEST(GratitudePrompt, IsChosenOncePerPeriodWithTheSampleFileOfTheSameNumber) {
 
 TEST(GratitudePrompt, EveryNumberNamesItsOwnSampleFile) {
     for (int k = 0; k < GratitudeCommunityMessage::PromptsPerPeriod; ++k) {
-        ScriptedDraws draws{{k}};
+        ScriptedDraws draws;
+        draws.next = {k};
         GratitudeCommunityMessage message(draws.Random());
         EXPECT_EQ(message.GetGratitudePrompt(GratitudePeriod::Evening),
                   GratitudeCommunityMessage::EveningPrompts[k]);
@@ -91,7 +93,8 @@ TEST(GratitudePrompt, EveryNumberNamesItsOwnSampleFile) {
 }
 
 TEST(CommunityMessages, ThreeDifferentLinesAreDrawnAndBrowsedBetweenTheEnds) {
-    ScriptedDraws draws{{3, 0, 2}};
+    ScriptedDraws draws;
+    draws.next = {3, 0, 2};
     GratitudeCommunityMessage message(draws.Random());
     ASSERT_TRUE(message.LoadMessages("a|A\nb|B\nc|C\nd|D\ne|E"));
     // Each draw is among the lines not drawn yet, so a repeat is impossible and the draws end.

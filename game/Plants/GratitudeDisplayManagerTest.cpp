@@ -2,6 +2,7 @@
 #include "game/Kindness/ActivityTestSupport.h"
 #include "game/Kindness/GratitudeComponents.h"
 #include "game/Kindness/IGratitudeCloseUp.h"
+#include "platform/Audio/AudioSource.h"
 #include "platform/Core/Console.h"
 #include "platform/Engine/UI/InputField.h"
 #include "platform/Engine/UI/RectTransform.h"
@@ -187,8 +188,9 @@ TEST_P(GratitudeAnswer, OnlyANonBlankAnswerBringsTheEnrichButton) {
     AnswerWith(row.answer);
     EXPECT_EQ(TryFind("GratitudeEnrichButton") != nullptr, row.enrichButton);
     EXPECT_EQ(closeUp.answers, row.enrichButton ? 1 : 0);
-    if (row.enrichButton)
+    if (row.enrichButton) {
         EXPECT_EQ(closeUp.FirstLine(), "Enriching Water");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, GratitudeAnswer,
