@@ -69,7 +69,7 @@ void BuildTopPanel(GameObject& root) {
     root.AddComponent<Image>().SetColor(Paper);
     // The first button in hierarchy order: hidden while the first-time tutorial runs.
     Button& envelope =
-        MakeButton(root, "GratitudeEnvelopeButton", {1, 1}, {-150, -90}, {240, 120}, "GratitudeEnvelope", [] {
+        MakeButton(root, "GratitudeEnvelopeButton", {1, 1}, {-180, -90}, {300, 120}, "GratitudeEnvelope", [] {
             if (auto* closeUp = IGratitudeCloseUp::Current())
                 closeUp->OpenGratitudeCommunityMessageUI();
         });
