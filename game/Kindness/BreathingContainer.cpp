@@ -11,6 +11,7 @@ namespace Orvane::Tessary::KindnessActivities::Breathing {
 Platform::Event<> BreathingContainer::BreathingExerciseReady;
 
 void BreathingContainer::Awake() {
+    SetTakesInput(false);
     subscriptions_.Add(BreathingTimeCard::BreathingCardSelected.Add(
         [this](const BreathingTimeData&) { FadeInBreathingContainer(); }));
 }
@@ -28,8 +29,17 @@ void BreathingContainer::FadeOutBreathingContainer() {
     Begin(false);
 }
 
+// While it is not fully in, nothing in it (the skip button) takes a tap meant for what is below.
+void BreathingContainer::SetTakesInput(bool takes) {
+    if (canvasGroup) {
+        canvasGroup->interactable = takes;
+        canvasGroup->blocksRaycasts = takes;
+    }
+}
+
 // The fade's first step is taken in the frame it starts.
 void BreathingContainer::Begin(bool in) {
+    SetTakesInput(false);
     fade_ = Fade{in};
     SetFrameCalls(Platform::Engine::FrameCall::Update);
     startedFrame_ = App().Time().frameCount;
@@ -48,8 +58,10 @@ void BreathingContainer::Update() {
         const bool in = fade_->in;
         fade_.reset();
         SetFrameCalls(Platform::Engine::FrameCall::None);
-        if (in)
+        if (in) {
+            SetTakesInput(true);
             BreathingExerciseReady.Invoke();
+        }
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // BreathingContainer: the rectangle the dot traces, with its texts. It fades in when a time card is
 // chosen (alpha = min(timer / fadeDuration, 1) each frame while the timer is at most the duration)
-// and then raises the static BreathingExerciseReady; FadeOutBreathingContainer fades it out the same
-// way, without an event.
+// and then takes taps and raises the static BreathingExerciseReady; FadeOutBreathingContainer fades it out
+// the same way, without an event.
 
 #include "platform/Core/Event.h"
 #include "platform/Engine/Component.h"
@@ -42,6 +42,7 @@ private:
         float timer = 0;
     };
     void Begin(bool in);
+    void SetTakesInput(bool takes);
     // False once the fade has ended.
     bool Step(float deltaSeconds);
 

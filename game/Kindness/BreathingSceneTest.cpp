@@ -1,6 +1,7 @@
 #include "game/Kindness/ActivityTestSupport.h"
 #include "game/Kindness/BreathingContainer.h"
 #include "game/Kindness/BreathingTimeCard.h"
+#include "platform/Audio/AudioSource.h"
 #include "platform/Engine/UI/Canvas.h"
 #include "platform/Engine/UI/RectTransform.h"
 #include "platform/Engine/UI/Selectable.h"
@@ -43,6 +44,9 @@ TEST_F(Breathing, TheSceneNamesThePlantlessHeaderAndShowsOneCardPerTimeOption) {
             << "the row lays its cards out at full width";
     }
     EXPECT_EQ(Find("BreathingContainer").GetComponent<EngineUI::CanvasGroup>()->alpha, 0);
+    // The hidden skip button lies over the last card: it must not take the card's taps.
+    EXPECT_FALSE(EngineUI::CanvasGroup::BlocksRaycasts(Find("BreathingSkipButton")));
+    EXPECT_FALSE(Find("BreathingSkipButton").GetComponent<EngineUI::Button>()->IsInteractable());
 }
 
 TEST_F(Breathing, ASixtySecondCardTracesSixteenPhasesThenRecordsTheEndOnce) {
@@ -60,6 +64,7 @@ TEST_F(Breathing, ASixtySecondCardTracesSixteenPhasesThenRecordsTheEndOnce) {
     EXPECT_EQ(cards->alpha, 0);
     EXPECT_EQ(Find("BreathingTopPanel").GetComponent<EngineUI::CanvasGroup>()->alpha, 0);
     EXPECT_EQ(Find("BreathingContainer").GetComponent<EngineUI::CanvasGroup>()->alpha, 1);
+    EXPECT_TRUE(Find("BreathingSkipButton").GetComponent<EngineUI::Button>()->IsInteractable());
     ASSERT_EQ(channels.raised.size(), 2u) << "the exercise starts once the container is in";
     EXPECT_EQ(channels.raised[0], "start");
     EXPECT_EQ(PhaseText(), "Breathe in");
@@ -111,6 +116,22 @@ TEST_F(Breathing, SkippingRecordsTheEarlyExitOnceAndTheTraceNeverEndsItself) {
     EXPECT_EQ(ExitEarlyValues(), (std::vector<std::string>{"Y"}));
     EXPECT_EQ(channels.Count("end"), 1);
     EXPECT_EQ(channels.Count("inhale"), 1);
+}
+
+TEST_F(Breathing, TheExerciseSoundsPlayOnceEachAndTheAmbienceGivesWayToTheGamesMusicAtTheEnd) {
+    Open();
+    auto audio = app_->ProjectContainer()->Resolve<AudioHelper>();
+    auto* effects = audio->AudioClipPlayer.Get();
+    ASSERT_NE(effects, nullptr);
+    Choose("BreathingTimeCard60");
+    Advance(0.55);
+    EXPECT_EQ(effects->ActiveOneShots(), 2u) << "the start and the first inhale";
+    Advance(1.2);
+    ASSERT_TRUE(audio->MusicPlayer()->Clip());
+    EXPECT_EQ(audio->MusicPlayer()->Clip()->key, "Audio/BreathingAmbience");
+    Find("BreathingSkipButton").GetComponent<EngineUI::Button>()->Press();
+    Advance(1.2);
+    EXPECT_EQ(audio->MusicPlayer()->Clip()->key, audio->MainGameTheme.key);
 }
 
 TEST_F(Breathing, TheScreenStaysAwakeWhileTheSceneIsOpenAndGoesBackAfter) {
