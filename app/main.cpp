@@ -7,6 +7,7 @@
 
 #ifdef TESSARY_DEV_TOOLS
 #include "dev/ErrorsGallery.h"
+#include "dev/GratitudeGallery.h"
 #include "dev/PanZoomGallery.h"
 #include "dev/ScreensGallery.h"
 #include "dev/WidgetGallery.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
         Orvane::Tessary::Dev::RegisterPanZoomGallery(app.Scenes());
         Orvane::Tessary::Dev::RegisterScreensGallery(app.Scenes());
         Orvane::Tessary::Dev::RegisterErrorsGallery(app.Scenes());
+        Orvane::Tessary::Dev::RegisterGratitudeGallery(app.Scenes());
     };
 #endif
 

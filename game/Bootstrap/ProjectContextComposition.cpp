@@ -12,6 +12,7 @@
 #include "game/Dialogue/DialogueManager.h"
 #include "game/Dialogue/DialogueScripts.h"
 #include "game/Dialogue/VariableStore.h"
+#include "game/Kindness/BreathingScene.h"
 #include "game/Kindness/EmotionalNamingScenes.h"
 #include "game/Kindness/KindnessInstaller.h"
 #include "game/Navigation/SceneTransitionService.h"
@@ -52,7 +53,8 @@ namespace {
 // What the app itself binds for the installers after it: the packaged assets' loader and asset
 // system, the scene transitions (loads without a cover until the fading service lands), the offline
 // backend title, the application's focus and quit events for the saver, the string tables of
-// assets/strings in "en", and the device's clipboard, browser, local notifications and help desk.
+// assets/strings in "en", and the device's clipboard, browser, screen-sleep setting, local
+// notifications and help desk.
 class AppBindings final : public DI::Installer {
 public:
     explicit AppBindings(Engine::Application& app) : app_(app) {}
@@ -87,6 +89,7 @@ public:
         if (!device.helpDesk)
             device.helpDesk = std::make_shared<Platform::Device::RecordingHelpDesk>();
         container.Bind<Platform::Device::IHelpDesk>().FromInstance(device.helpDesk);
+        container.Bind<Platform::Device::IScreenSleep>().FromInstance(device.screenSleep);
     }
 
 private:
@@ -192,6 +195,7 @@ void RegisterScenes(Engine::Application& app) {
     RegisterPlaceholderScenes(app);
     Settings::RegisterSettingsScenes(app);
     RegisterKindnessScenes(app);
+    KindnessActivities::Breathing::RegisterBreathingScenes(app);
 }
 
 void Configure(Engine::Application& app) {

@@ -1,13 +1,14 @@
 #pragma once
-// DeviceServices: the device's clipboard and browser for one application, as the front end provides
-// them: the recording stand-ins headless, SDL's in a window. The project-wide context binds them.
-// The local notifications and the help desk have no device of their own here: the project-wide
-// context makes the recording stand-ins when the front end leaves them empty (the notifications kept
-// in the data folder), and they stay for the application's life, across full restarts.
+// DeviceServices: the device's clipboard, browser and screen-sleep setting for one application, as the front
+// end provides them: the recording stand-ins headless, SDL's in a window. The project-wide context binds
+// them. The local notifications and the help desk have no device of their own here: the project-wide context
+// makes the recording stand-ins when the front end leaves them empty (the notifications kept in the data
+// folder), and they stay for the application's life, across full restarts.
 
 #include "platform/Device/Clipboard.h"
 #include "platform/Device/HelpDesk.h"
 #include "platform/Device/LocalNotifications.h"
+#include "platform/Device/ScreenSleep.h"
 #include "platform/Device/UrlOpener.h"
 
 #include <memory>
@@ -23,6 +24,7 @@ struct DeviceServices {
     std::shared_ptr<IUrlOpener> urlOpener = std::make_shared<RecordingUrlOpener>();
     std::shared_ptr<ILocalNotifications> localNotifications;
     std::shared_ptr<IHelpDesk> helpDesk;
+    std::shared_ptr<IScreenSleep> screenSleep = std::make_shared<RecordingScreenSleep>();
 
     static DeviceServices& Of(Engine::Application& app);
 };
