@@ -15,6 +15,8 @@
 #include "game/Navigation/SceneTransitionService.h"
 #include "game/Network/PlayFabNetworkInstaller.h"
 #include "game/Plants/PlantCardRepository.h"
+#include "game/Plants/PlantCloseupScene.h"
+#include "game/Plants/RoomPlantCloseupEntry.h"
 #include "game/Plants/SpeciesCardRepository.h"
 #include "game/PlayerState/Installer.h"
 #include "game/Reset/Reset.h"
@@ -157,6 +159,7 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
     context.PlainInstallers.push_back(std::make_shared<Analytics::AnalyticsInstaller>(sessionCount));
     context.PlainInstallers.push_back(std::make_shared<SaveSystem::Default::Installer>());
     context.PlainInstallers.push_back(std::make_shared<DialogueInstaller>());
+    context.PlainInstallers.push_back(std::make_shared<PlantCloseupEntryInstaller>());
     context.PlainInstallers.push_back(UI::Modal::ErrorDisplay::ErrorMappings::Shipped());
     context.AddInstaller<DependencyInjection::SceneObjectFactory>();
     context.AddInstaller<UI::Installer>();
@@ -178,6 +181,7 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
 void RegisterScenes(Engine::Application& app) {
     app.Scenes().Register(Reset::BootstrapSceneName, &BuildBootstrapScene);
     RegisterPlaceholderScenes(app);
+    RegisterPlantCloseupScene(app);
 }
 
 void Configure(Engine::Application& app) {

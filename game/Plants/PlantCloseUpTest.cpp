@@ -1,3 +1,4 @@
+#include "game/Bootstrap/GameManager.h"
 #include "game/Plants/MoveWatercan.h"
 #include "game/Plants/PlantCloseUpUIManager.h"
 #include "game/Plants/WateringPanel.h"

@@ -59,8 +59,13 @@ void FinishWatering::Press() {
         return;
     pressed_ = true;
     auto* closeUp = CloseUpOf(CloseUp);
-    if ((!closeUp || closeUp->TutorialFinished) && FinishWateringCallback)
+    const bool tutorialFinished = !closeUp || closeUp->TutorialFinished;
+    if (tutorialFinished && FinishWateringCallback)
         FinishWateringCallback();
-    if (closeUp)
-        closeUp->CloseBottomUIPanel();
+    if (!closeUp)
+        return;
+    if (tutorialFinished)
+        closeUp->ShowBackButton();
+    closeUp->FinishEnrichWateringEffect();
+    closeUp->CloseBottomUIPanel();
 }
