@@ -201,11 +201,15 @@ void PlantCloseUpUIManager::SlideBottomPanel(GameObject& panel, bool in) {
     }
 }
 
-void PlantCloseUpUIManager::SetSceneReadyForWatering() {
+void PlantCloseUpUIManager::ShowPlantTexts(bool shown) {
     if (auto* name = PlantNameTextImage.Get())
-        name->GetGameObject().SetActive(false);
+        name->GetGameObject().SetActive(shown);
     if (auto* status = PlantStatusTextImage.Get())
-        status->GetGameObject().SetActive(false);
+        status->GetGameObject().SetActive(shown);
+}
+
+void PlantCloseUpUIManager::SetSceneReadyForWatering() {
+    ShowPlantTexts(false);
     if (auto* icon = PlantStatusIcon.Get())
         icon->GetGameObject().SetActive(false);
     if (auto* plantSelection = PlantSelectionManager::instance.Get())
@@ -311,10 +315,7 @@ void PlantCloseUpUIManager::ConnectPouringPanel(UpdateWateringProgressBar& bar, 
 }
 
 void PlantCloseUpUIManager::CloseBottomUIPanel() {
-    if (auto* name = PlantNameTextImage.Get())
-        name->GetGameObject().SetActive(true);
-    if (auto* status = PlantStatusTextImage.Get())
-        status->GetGameObject().SetActive(true);
+    ShowPlantTexts(true);
     if (auto* can = Watercan.Get()) {
         can->SetToPosition(WaterCanOriginalYPosition);
         can->SetGlowParticles(false);

@@ -231,6 +231,7 @@ private:
     Platform::Engine::GameObject* Make(const Platform::Engine::Template& original,
                                        Platform::Engine::GameObject* parent);
     Platform::Engine::GameObject* MakeBlackPanel(Platform::Core::Color colour);
+    void ShowPlantTexts(bool shown);
     void SlideBottomPanel(Platform::Engine::GameObject& panel, bool in);
     void SwingTutorialHand();
     void SetActive(const Platform::Engine::Ref<Platform::Engine::GameObject>& object, bool active);
