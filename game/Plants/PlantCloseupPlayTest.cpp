@@ -1,9 +1,9 @@
 #include "game/Bootstrap/StartUpTestSupport.h"
 #include "game/LSystem/ClassicPlantSaveFile.h"
 #include "game/LSystem/LSystemPlant.h"
+#include "game/LSystem/PlantSpeciesData.h"
 #include "game/Plants/IPlantCardRepository.h"
 #include "game/Plants/PlantCloseUpUIManager.h"
-#include "game/Plants/SpeciesCardRepository.h"
 #include "game/Rooms/IClassicCollections.h"
 #include "game/Shop/IDogTreat.h"
 #include "game/Util/RecordingMetricsSink.h"
@@ -64,12 +64,10 @@ protected:
     // A thirsty Monstera that has grown `growths` times, in "PlantSave.dat".
     void WriteThirstyMonstera(int growths) {
         UseFolder();
-        SpeciesCardRepository cards;
-        auto card = cards.GetCardByPlantType(PlantType::Monstera);
+        const PlantSpecies species = PlantSpeciesData::Load(PlantType::Monstera);
         auto clock = std::make_shared<Platform::Core::ManualClock>();
         auto file = std::make_shared<ClassicPlantSaveFile>();
-        LSystemPlant plant(PlantType::Monstera, card->GetPlantConfiguration(),
-                           card->GetPlantRulesForLSystem(), PlantComponentList{}, nullptr,
+        LSystemPlant plant(PlantType::Monstera, species.Config, species.Rules, std::nullopt, nullptr,
                            LSystemPlant::Services{clock, file});
         for (int i = 0; i < growths; ++i) {
             plant.Status = PlantStatus::Thirsty;

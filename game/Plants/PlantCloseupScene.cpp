@@ -123,6 +123,7 @@ Platform::Render::ParticleSystem& Particles(GameObject& parent, const std::strin
     particles.SetLoop(loop);
     particles.SetDuration(loop ? 1.0 : 1.5);
     particles.SetPlayOnAwake(false);
+    particles.SetStartLifetime(0.8);
     return particles;
 }
 
