@@ -4,6 +4,7 @@
 //   CloseUpHandOff         what the close-up opens into after the screen the player came from
 //   HandOffForScreen       that choice, from the previous screen's name
 //   IPostWateringSteps     the results a watering can show, opened one at a time
+//   ITutorialWateringSteps what the first-time tutorial does when the bar is full and at the finish
 //   PlantCloseUpUIManager  the scene controller; other components reach the open close-up through
 //                          `instance`
 
@@ -66,6 +67,15 @@ public:
     virtual void UpdateDogTreat(int amount) = 0;
     // A fully grown plant: choose the next one.
     virtual void PlantSelectionFlowStart() = 0;
+};
+
+class ITutorialWateringSteps {
+public:
+    virtual ~ITutorialWateringSteps() = default;
+    // During the first-time tutorial: the bar filled (in place of showing the watering pot).
+    virtual void WateringBarFilled() = 0;
+    // During the first-time tutorial: the finish button (in place of the growth).
+    virtual void FinishPressed() = 0;
 };
 
 class PlantCloseUpUIManager final : public Platform::Engine::Component {
@@ -134,6 +144,8 @@ public:
     std::shared_ptr<INPCLetterUnlockController> LetterUnlocks;
     std::shared_ptr<IDogTreatRewardController> TreatRewards;
     std::shared_ptr<IPostWateringSteps> FollowUps;
+    // The first-time tutorial's steps; none outside the tutorial.
+    std::shared_ptr<ITutorialWateringSteps> TutorialSteps;
     // The game manager's stack of screens; the close-up takes the last one when it starts.
     std::shared_ptr<PreviousScreenTracker> PreviousScreens;
 

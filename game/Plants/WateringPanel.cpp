@@ -44,8 +44,12 @@ void UpdateWateringProgressBar::OnWateringFinished(PlantCloseUpUIManager& closeU
     closeUp.IsWatering = false;
     if (auto* text = ContextText.Get())
         text->SetText(FinishedWateringText);
-    if (closeUp.TutorialFinished && WateringFinishedCallback)
-        WateringFinishedCallback();
+    if (closeUp.TutorialFinished) {
+        if (WateringFinishedCallback)
+            WateringFinishedCallback();
+    } else if (closeUp.TutorialSteps) {
+        closeUp.TutorialSteps->WateringBarFilled();
+    }
     if (auto* button = FinishButton.Get())
         button->SetActive(true);
     if (auto* bar = Bar.Get())
@@ -64,6 +68,8 @@ void FinishWatering::Press() {
         FinishWateringCallback();
     if (!closeUp)
         return;
+    if (!tutorialFinished && closeUp->TutorialSteps)
+        closeUp->TutorialSteps->FinishPressed();
     if (tutorialFinished)
         closeUp->ShowBackButton();
     closeUp->FinishEnrichWateringEffect();
