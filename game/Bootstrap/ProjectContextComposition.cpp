@@ -18,6 +18,8 @@
 #include "game/Navigation/SceneTransitionService.h"
 #include "game/Network/PlayFabNetworkInstaller.h"
 #include "game/Plants/PlantCardRepository.h"
+#include "game/Plants/PlantCloseupScene.h"
+#include "game/Plants/RoomPlantCloseupEntry.h"
 #include "game/Plants/SpeciesCardRepository.h"
 #include "game/PlayerState/Installer.h"
 #include "game/Reset/Reset.h"
@@ -172,6 +174,7 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
     context.PlainInstallers.push_back(std::make_shared<SaveSystem::Default::Installer>());
     context.PlainInstallers.push_back(std::make_shared<DialogueInstaller>());
     context.PlainInstallers.push_back(std::make_shared<KindnessInstaller>());
+    context.PlainInstallers.push_back(std::make_shared<PlantCloseupEntryInstaller>());
     context.PlainInstallers.push_back(UI::Modal::ErrorDisplay::ErrorMappings::Shipped());
     context.AddInstaller<DependencyInjection::SceneObjectFactory>();
     context.AddInstaller<UI::Installer>();
@@ -196,6 +199,7 @@ void RegisterScenes(Engine::Application& app) {
     Settings::RegisterSettingsScenes(app);
     RegisterKindnessScenes(app);
     KindnessActivities::Breathing::RegisterBreathingScenes(app);
+    RegisterPlantCloseupScene(app);
 }
 
 void Configure(Engine::Application& app) {

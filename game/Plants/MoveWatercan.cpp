@@ -13,6 +13,10 @@
 
 using Platform::Core::Vector3;
 
+void MoveWatercan::InstallBindings(Platform::DI::Container& container) {
+    container.Bind<MoveWatercan, IWateringCanController>().FromInstance(Platform::Engine::NonOwning(*this));
+}
+
 void MoveWatercan::InjectDependencies(Platform::DI::Optional<Platform::Assets::Loader> loader) {
     loader_ = loader;
 }

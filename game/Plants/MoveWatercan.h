@@ -1,13 +1,13 @@
 #pragma once
 // MoveWatercan: the close-up's watering can. Lifted (the close-up's state Draggable), a drag tilts it
 // once its tilted sprite has loaded, and from then on it pours and follows the finger; releasing it
-// puts it back upright where the drag began.
+// puts it back upright where the drag began. It binds itself in its scene's context.
 
 #include "game/Plants/IWateringCanController.h"
 #include "platform/Assets/Loader.h"
 #include "platform/Core/Vector.h"
 #include "platform/DI/Container.h"
-#include "platform/Engine/Component.h"
+#include "platform/Engine/Contexts.h"
 #include "platform/Engine/Ref.h"
 #include "platform/Engine/UI/EventSystem.h"
 #include "platform/Tween/Runner.h"
@@ -23,7 +23,7 @@ class AudioSource;
 }
 class PlantCloseUpUIManager;
 
-class MoveWatercan final : public Platform::Engine::Component,
+class MoveWatercan final : public Platform::Engine::ComponentInstaller,
                            public IWateringCanController,
                            public Platform::Engine::UI::IBeginDragHandler,
                            public Platform::Engine::UI::IDragHandler,
@@ -31,6 +31,8 @@ class MoveWatercan final : public Platform::Engine::Component,
 public:
     static constexpr double SoundFadeSeconds = 0.3;
 
+    // A scene installer: the scene's components find the can under IWateringCanController.
+    void InstallBindings(Platform::DI::Container& container) override;
     void InjectDependencies(Platform::DI::Optional<Platform::Assets::Loader> loader);
 
     Platform::Assets::AssetReference NeutralCanSprite;

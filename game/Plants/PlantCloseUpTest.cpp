@@ -1,3 +1,4 @@
+#include "game/Bootstrap/GameManager.h"
 #include "game/Plants/MoveWatercan.h"
 #include "game/Plants/PlantCloseUpUIManager.h"
 #include "game/Plants/WateringPanel.h"
@@ -223,6 +224,31 @@ TEST_F(CloseUpWatering, TheFinishButtonGrowsOnceAndPutsTheCanBack) {
     EXPECT_EQ(grown, 1);
     EXPECT_EQ(closeUp->TrackWaterCanStatus, WaterCanState::Pressable);
     EXPECT_FLOAT_EQ(can->GetTransform().LocalPosition().y, closeUp->WaterCanOriginalYPosition);
+}
+
+class TutorialSteps final : public ITutorialWateringSteps {
+public:
+    void WateringBarFilled() override { steps.push_back("bar"); }
+    void FinishPressed() override { steps.push_back("finish"); }
+    std::vector<std::string> steps;
+};
+
+TEST_F(CloseUpWatering, DuringTheFirstTimeTutorialTheBarAndTheFinishButtonAreTheTutorialsSteps) {
+    auto tutorial = std::make_shared<TutorialSteps>();
+    closeUp->TutorialFinished = false;
+    closeUp->TutorialSteps = tutorial;
+    int watered = 0, grown = 0;
+    bar->WateringFinishedCallback = [&] { ++watered; };
+    finishButton->FinishWateringCallback = [&] { ++grown; };
+    closeUp->DisplaySecondWateringUI();
+    StartPouring();
+    Run(1.0 / 0.15 + 0.1);
+    EXPECT_TRUE(bar->FinishButton->ActiveSelf());
+    finishButton->Press();
+    EXPECT_EQ(tutorial->steps, (std::vector<std::string>{"bar", "finish"}));
+    EXPECT_EQ(watered, 0) << "no watering pot of the player's plant";
+    EXPECT_EQ(grown, 0) << "the tutorial grows its own plant";
+    EXPECT_EQ(closeUp->TrackWaterCanStatus, WaterCanState::Pressable);
 }
 
 TEST_F(CloseUpWatering, TheWateringSoundFadesInWithTheDragAndOutAndStopsWithTheRelease) {

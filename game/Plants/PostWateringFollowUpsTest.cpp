@@ -1,3 +1,4 @@
+#include "game/Bootstrap/GameManager.h"
 #include "game/LSystem/LSystemPlantDisplayManager.h"
 #include "game/LSystem/PlantDisplayTestSupport.h"
 #include "game/Plants/IPlantCardRepository.h"
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+
+using Platform::Engine::GameObject;
 
 namespace {
 
@@ -77,7 +80,9 @@ protected:
                 closeUp->TreatRewards = treats;
                 closeUp->FollowUps = steps;
                 closeUp->PreviousScreens = screens;
-                closeUp->DisplayKindnessActivityScreen = [this] { ++choosersOpened; };
+                closeUp->UICanvas = &scene.CreateGameObject("Canvas");
+                closeUp->KindnessActivityScreenTemplate =
+                    Platform::Engine::Template("Chooser", [this](GameObject&) { ++choosersOpened; });
             },
             1.0 / 60);
     }

@@ -44,8 +44,12 @@ void UpdateWateringProgressBar::OnWateringFinished(PlantCloseUpUIManager& closeU
     closeUp.IsWatering = false;
     if (auto* text = ContextText.Get())
         text->SetText(FinishedWateringText);
-    if (closeUp.TutorialFinished && WateringFinishedCallback)
-        WateringFinishedCallback();
+    if (closeUp.TutorialFinished) {
+        if (WateringFinishedCallback)
+            WateringFinishedCallback();
+    } else if (closeUp.TutorialSteps) {
+        closeUp.TutorialSteps->WateringBarFilled();
+    }
     if (auto* button = FinishButton.Get())
         button->SetActive(true);
     if (auto* bar = Bar.Get())
@@ -59,8 +63,15 @@ void FinishWatering::Press() {
         return;
     pressed_ = true;
     auto* closeUp = CloseUpOf(CloseUp);
-    if ((!closeUp || closeUp->TutorialFinished) && FinishWateringCallback)
+    const bool tutorialFinished = !closeUp || closeUp->TutorialFinished;
+    if (tutorialFinished && FinishWateringCallback)
         FinishWateringCallback();
-    if (closeUp)
-        closeUp->CloseBottomUIPanel();
+    if (!closeUp)
+        return;
+    if (!tutorialFinished && closeUp->TutorialSteps)
+        closeUp->TutorialSteps->FinishPressed();
+    if (tutorialFinished)
+        closeUp->ShowBackButton();
+    closeUp->FinishEnrichWateringEffect();
+    closeUp->CloseBottomUIPanel();
 }

@@ -3,6 +3,7 @@
 //   UpdateWateringProgressBar  fills while the can pours; once full, shows the finish button
 //   FinishWatering             the finish button: grows the plant once and closes the panel
 
+#include "game/UI/ClickListener.h"
 #include "platform/Engine/Component.h"
 #include "platform/Engine/Ref.h"
 
@@ -46,7 +47,7 @@ private:
     bool finished_ = false;
 };
 
-class FinishWatering final : public Platform::Engine::Component {
+class FinishWatering final : public Orvane::Tessary::UI::ClickListener {
 public:
     std::function<void()> FinishWateringCallback;
     Platform::Engine::Ref<PlantCloseUpUIManager> CloseUp;
@@ -54,6 +55,9 @@ public:
     // Acts once: a second press while the panel slides away grows nothing.
     void Press();
     bool WasPressed() const { return pressed_; }
+
+protected:
+    void OnClick() override { Press(); }
 
 private:
     bool pressed_ = false;

@@ -106,6 +106,7 @@ const std::map<std::string, Shape>& Shapes() {
         {"tap", {StepKind::Tap, 1, 1, "tap PATH"}},
         {"tap-at", {StepKind::TapAt, 2, 2, "tap-at X Y"}},
         {"drag", {StepKind::Drag, 3, 4, "drag PATH DX DY [N]"}},
+        {"drag-at", {StepKind::DragAt, 4, 5, "drag-at X Y DX DY [N]"}},
         {"type", {StepKind::Type, 1, 1, "type \"TEXT\""}},
         {"key", {StepKind::Key, 1, 1, "key enter|backspace|back"}},
         {"assert-text", {StepKind::AssertText, 1, 1, "assert-text \"T\""}},
@@ -154,14 +155,24 @@ PlayStep ParseStep(const std::vector<Word>& words, int line) {
         step.y = ReadCoordinate(arg(1), line, "Y");
         break;
     case StepKind::Drag:
-        step.text = nonEmpty(0, "the element");
-        step.x = ReadCoordinate(arg(1), line, "DX");
-        step.y = ReadCoordinate(arg(2), line, "DY");
-        step.frames =
-            args > 3 ? ReadFrames(arg(3), line, "the drag's frames") : PlayScript::DefaultDragFrames;
+    case StepKind::DragAt: {
+        // The distance, then the frames: after the element, or after the start point.
+        size_t at = 1;
+        if (shape.kind == StepKind::Drag) {
+            step.text = nonEmpty(0, "the element");
+        } else {
+            step.fromX = ReadCoordinate(arg(0), line, "X");
+            step.fromY = ReadCoordinate(arg(1), line, "Y");
+            at = 2;
+        }
+        step.x = ReadCoordinate(arg(at), line, "DX");
+        step.y = ReadCoordinate(arg(at + 1), line, "DY");
+        step.frames = args > at + 2 ? ReadFrames(arg(at + 2), line, "the drag's frames")
+                                    : PlayScript::DefaultDragFrames;
         if (step.frames < 1)
             throw PlayScriptError(line, "a drag takes at least 1 frame");
         break;
+    }
     case StepKind::Type:
         if (!arg(0).quoted)
             throw PlayScriptError(line, "type needs a quoted text");

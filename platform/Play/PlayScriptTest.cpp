@@ -101,6 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "Y must be a number of pixels, not 'nan'"},
         MalformedCase{"CoordinateTooFar", "drag A 1e9 0\n", 1, "DX must be a number of pixels, not '1e9'"},
         MalformedCase{"DragOfNoFrames", "drag A 1 0 0\n", 1, "a drag takes at least 1 frame"},
+        MalformedCase{"DragAtOfNoFrames", "drag-at 1 2 3 4 0\n", 1, "a drag takes at least 1 frame"},
+        MalformedCase{"DragAtWithoutItsDistance", "drag-at 1 2 3\n", 1, "expected drag-at X Y DX DY [N]"},
         MalformedCase{"UnterminatedQuote", "type \"abc\n", 1, "unterminated quoted text"},
         MalformedCase{"UnknownEscape", "type \"a\\nb\"\n", 1,
                       "unknown escape \\n in a quoted text (only \\\" and \\\\)"},
@@ -112,6 +114,19 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"EmptyText", "assert-text \"\"\n", 1, "the text is empty"},
         MalformedCase{"QuoteGluedToWord", "tap \"A\"B\n", 1, "a space must follow a quoted text"}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
+
+TEST(PlayScript, ADragFromAPointKeepsItsStartApartFromItsDistance) {
+    PlayScript s = PlayScript::Parse("drag-at 891 1772 -700 -600 450\ndrag-at 1 2 3 4\n");
+    ASSERT_EQ(s.steps.size(), 2u);
+    const PlayStep& first = s.steps[0];
+    EXPECT_EQ(first.kind, StepKind::DragAt);
+    EXPECT_FLOAT_EQ(first.fromX, 891);
+    EXPECT_FLOAT_EQ(first.fromY, 1772);
+    EXPECT_FLOAT_EQ(first.x, -700);
+    EXPECT_FLOAT_EQ(first.y, -600);
+    EXPECT_EQ(first.frames, 450);
+    EXPECT_EQ(s.steps[1].frames, PlayScript::DefaultDragFrames);
+}
 
 TEST(PlayScript, AFileThatCannotBeReadIsNamed) {
     try {

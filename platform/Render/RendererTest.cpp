@@ -203,7 +203,7 @@ TEST_F(RendererTest, SpriteSheetCellsByIndexAndSpriteSourceDefault) {
     EXPECT_FALSE(SpriteSheet::Cell("../../etc/passwd", 0)) << "a key is looked up, never opened";
     EXPECT_EQ(SpriteSheet::Count("visitors_spritesheet"), 3);
 
-    Sprite any = Sprite::FromKey("Sprites/pot_happy");
+    Sprite any = Sprite::FromKey("Sprites/NotInTheCatalogue");
     EXPECT_EQ(any.pixelWidth, 100);
     EXPECT_EQ(any.pixelHeight, 100);
     EXPECT_FLOAT_EQ(any.WorldSize().x, 1);
@@ -216,7 +216,7 @@ TEST_F(RendererTest, SpriteSheetCellsByIndexAndSpriteSourceDefault) {
         }
     };
     SetSpriteSource(std::make_shared<Wide>());
-    EXPECT_EQ(Sprite::FromKey("Sprites/pot_happy").pixelWidth, 300);
+    EXPECT_EQ(Sprite::FromKey("Sprites/NotInTheCatalogue").pixelWidth, 300);
     SetSpriteSource(nullptr);
-    EXPECT_EQ(Sprite::FromKey("Sprites/pot_happy").pixelWidth, 100);
+    EXPECT_EQ(Sprite::FromKey("Sprites/NotInTheCatalogue").pixelWidth, 100);
 }

@@ -1,0 +1,138 @@
+#include "game/Bootstrap/StartUpTestSupport.h"
+#include "game/LSystem/ClassicPlantSaveFile.h"
+#include "game/LSystem/LSystemPlant.h"
+#include "game/LSystem/PlantSpeciesData.h"
+#include "game/Plants/IPlantCardRepository.h"
+#include "game/Plants/PlantCloseUpUIManager.h"
+#include "game/Rooms/IClassicCollections.h"
+#include "game/Shop/IDogTreat.h"
+#include "game/Util/RecordingMetricsSink.h"
+#include "platform/Core/Clock.h"
+#include "platform/Play/PlayRunner.h"
+#include "platform/Play/PlayScript.h"
+
+#include <sstream>
+
+namespace {
+
+using Orvane::Tessary::Bootstrap::Testing::GameStateValues;
+using Orvane::Tessary::Bootstrap::Testing::StartUpFolder;
+
+const std::filesystem::path ShippedScript =
+    std::filesystem::path(TESSARY_ASSETS_DIR) / "play" / "closeup.play";
+
+// What one growth unlocked: each flag is set once and cleared when read.
+class OneUnlock final : public IPlantCardUnlockController, public INPCLetterUnlockController {
+public:
+    void OnNotifyGrowth(LSystemPlant&) override {}
+    bool HasNewUnlock() override { return std::exchange(flag, false); }
+    bool flag = true;
+};
+
+class OneTreat final : public IDogTreatRewardController {
+public:
+    void OnNotifyGrowth(LSystemPlant&) override {}
+    bool HasNewTreat() override { return std::exchange(flag, false); }
+    int AddedDogTreatAmount() const override { return 3; }
+    bool flag = true;
+};
+
+// The follow-ups as the player sees them: each popup closes on the frame after it opened.
+class RecordedSteps final : public IPostWateringSteps {
+public:
+    void ShowStarPopup() override { Open("star"); }
+    void ShowStoryPopup() override { Open("letter"); }
+    void UpdateDogTreat(int amount) override { shown.push_back("treats " + std::to_string(amount)); }
+    void PlantSelectionFlowStart() override { shown.push_back("new plant"); }
+    void Frame() {
+        if (std::exchange(closing, false))
+            if (auto* closeUp = PlantCloseUpUIManager::instance.Get())
+                closeUp->CloseAndTriggerNextUnlock();
+    }
+    std::vector<std::string> shown;
+
+private:
+    void Open(const std::string& popup) {
+        shown.push_back(popup);
+        closing = true;
+    }
+    bool closing = false;
+};
+
+class CloseupPlay : public StartUpFolder {
+protected:
+    // A thirsty Monstera that has grown `growths` times, in "PlantSave.dat".
+    void WriteThirstyMonstera(int growths) {
+        UseFolder();
+        const PlantSpecies species = PlantSpeciesData::Load(PlantType::Monstera);
+        auto clock = std::make_shared<Platform::Core::ManualClock>();
+        auto file = std::make_shared<ClassicPlantSaveFile>();
+        LSystemPlant plant(PlantType::Monstera, species.Config, species.Rules, std::nullopt, nullptr,
+                           LSystemPlant::Services{clock, file});
+        for (int i = 0; i < growths; ++i) {
+            plant.Status = PlantStatus::Thirsty;
+            plant.GrowPlant();
+        }
+        plant.Status = PlantStatus::Thirsty;
+        file->SaveLSystemPlant(plant);
+    }
+    static int StoredGrowths() {
+        auto plant = ClassicPlantSaveFile::LoadLSystemPlant();
+        return plant ? plant->GetCurrentNumberOfGrowthCount() : -1;
+    }
+};
+
+// The shipped script through the started game, from a copy in the test's folder: the plant in the
+// save grows once, "WaterPlant" is recorded once and the faked follow-ups come in their order.
+TEST_F(CloseupPlay, ThirstyMonsteraIsWateredOnceAndItsFollowUpsComeInOrder) {
+    WriteGameState(GameStateValues{.tutorialFinished = true, .privacyAccepted = true});
+    WriteThirstyMonstera(2);
+    const int before = StoredGrowths();
+    ASSERT_EQ(before, 2);
+
+    Begin();
+    ASSERT_TRUE(Drive([&] { return Settled(); }));
+    ASSERT_EQ(State().detail, "RoomScene");
+    auto metrics = std::make_shared<RecordingMetricsSink>();
+    MetricsLog::SetSink(metrics);
+
+    auto text = Platform::Files::ReadAllText(ShippedScript);
+    ASSERT_TRUE(text) << ShippedScript;
+    Platform::Files::WriteAllText(folder_ / "closeup.play", *text);
+    auto unlocks = std::make_shared<OneUnlock>();
+    auto letters = std::make_shared<OneUnlock>();
+    auto treats = std::make_shared<OneTreat>();
+    auto steps = std::make_shared<RecordedSteps>();
+    Platform::Play::PlayRunner::Hooks hooks;
+    hooks.frame = [&] {
+        Frame();
+        // Once the scene is built and started, its follow-ups are the fakes.
+        if (auto* closeUp = PlantCloseUpUIManager::instance.Get(); closeUp && closeUp->FollowUps != steps) {
+            closeUp->CardUnlocks = unlocks;
+            closeUp->LetterUnlocks = letters;
+            closeUp->TreatRewards = treats;
+            closeUp->FollowUps = steps;
+        }
+        steps->Frame();
+    };
+    Platform::Play::PlayRunner runner(*app_, Platform::Play::PlayScript::Load(folder_ / "closeup.play"),
+                                      hooks);
+    std::ostringstream out, err;
+    ASSERT_EQ(runner.Run(out, err), 0) << err.str();
+
+    EXPECT_EQ(StoredGrowths(), before + 1);
+    size_t waterings = 0;
+    for (const auto& event : metrics->events)
+        if (event.name == "WaterPlant") {
+            ++waterings;
+            EXPECT_EQ(*event.params.Find("WasPlantThirsty"), Platform::Analytics::Value(true));
+            EXPECT_EQ(*event.params.Find("IsEnrichedWater"), Platform::Analytics::Value(false));
+        }
+    EXPECT_EQ(waterings, 1u);
+    EXPECT_EQ(steps->shown, (std::vector<std::string>{"star", "letter", "treats 3"}));
+    for (const char* picture :
+         {"closeup-thirsty.png", "closeup-lifted.png", "closeup-full.png", "closeup-grown.png"})
+        EXPECT_TRUE(std::filesystem::exists(folder_ / picture)) << picture;
+}
+
+} // namespace

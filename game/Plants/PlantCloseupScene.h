@@ -1,0 +1,41 @@
+#pragma once
+// The close-up scene "PlantCloseup", built from code: the current plant on its pot with its name and
+// status, the watering can, the back, back-to-kindness and pot buttons, and the templates of the
+// watering steps (bottom panel, the two watering panels, the enriched effects, the black panel, the
+// kindness-activity chooser, the pot selection screen and the dog's dialogue panel).
+//   RegisterPlantCloseupScene     registers the scene and the plant parts' templates
+//   PlantCloseupValues            what the scene's look reads from assets/ui/PlantCloseup.json
+//   PlayerPotItems                the player's pots as the plant display reads them (until the rooms'
+//                                 pot collection lands every plant stands in the default pot)
+
+#include "game/LSystem/PlantPotDisplay.h"
+
+#include <filesystem>
+
+namespace Platform::Engine {
+class Application;
+class Scene;
+} // namespace Platform::Engine
+namespace Orvane::Tessary::UI {
+class ScreenValues;
+}
+
+class PlayerPotItems final : public IPlantPotItems {
+public:
+    const PlantPotItem* GetItemFromCollectionByID(int) const override { return nullptr; }
+};
+
+struct PlantCloseupValues {
+    static constexpr const char* Section = "PlantCloseup";
+    float cameraSize = 7;
+    float bottomPanelHeight = 620;
+    float waterCanRestingHeight = 0;
+    float waterCanWateringHeight = 6.6f;
+
+    static PlantCloseupValues From(const Orvane::Tessary::UI::ScreenValues& values);
+    // assets/ui/PlantCloseup.json
+    static std::filesystem::path DefaultFile();
+};
+
+void RegisterPlantCloseupScene(Platform::Engine::Application& app);
+void BuildPlantCloseupScene(Platform::Engine::Scene& scene);
