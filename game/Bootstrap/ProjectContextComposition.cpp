@@ -14,6 +14,7 @@
 #include "game/Dialogue/VariableStore.h"
 #include "game/Navigation/SceneTransitionService.h"
 #include "game/Network/PlayFabNetworkInstaller.h"
+#include "game/Plants/NewPlant/PlantSelectionScene.h"
 #include "game/Plants/PlantCardRepository.h"
 #include "game/Plants/SpeciesCardRepository.h"
 #include "game/PlayerState/Installer.h"
@@ -178,6 +179,7 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
 void RegisterScenes(Engine::Application& app) {
     app.Scenes().Register(Reset::BootstrapSceneName, &BuildBootstrapScene);
     RegisterPlaceholderScenes(app);
+    RegisterNewPlantScenes(app);
 }
 
 void Configure(Engine::Application& app) {
