@@ -28,6 +28,7 @@
 #include "platform/Engine/UI/RectTransform.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
+#include "platform/Render/Image.h"
 #include "platform/Render/SpriteRenderer.h"
 
 #include <string>
@@ -87,6 +88,18 @@ SpriteRenderer& Sprite(GameObject& o, const std::string& key, const char* layer,
     sprite.SetSprite(Platform::Render::Sprite::FromKey(key));
     sprite.SetSortingLayerName(layer);
     sprite.SetSortingOrder(order);
+    return sprite;
+}
+
+// A plain rectangle of `color`, one world unit square before scaling.
+SpriteRenderer& Solid(GameObject& o, Color color, const char* layer, int order) {
+    static const auto white =
+        std::make_shared<const Platform::Render::Image>(1, 1, Platform::Render::Rgba8{255, 255, 255, 255});
+    auto& sprite = o.AddComponent<SpriteRenderer>();
+    sprite.SetSprite(Platform::Render::Sprite::FromImage(white, {0.5f, 0.5f}, 1));
+    sprite.SetSortingLayerName(layer);
+    sprite.SetSortingOrder(order);
+    sprite.SetColor(color);
     return sprite;
 }
 
@@ -268,10 +281,10 @@ void BuildScene(Scene& scene, bool spotlightColliders) {
 
     GameObject& background = scene.CreateGameObject("GreenhouseBackground");
     background.GetTransform().SetLocalScale({12, 24, 1});
-    Sprite(background, "Sprites/Greenhouse_Background", "Default", -10).SetColor({0.78f, 0.9f, 0.8f, 1});
+    Solid(background, {0.8f, 0.91f, 0.82f, 1}, "Default", -10);
     GameObject& closeUpBackground = scene.CreateGameObject("CloseupBackground");
     closeUpBackground.GetTransform().SetLocalScale({12, 24, 1});
-    Sprite(closeUpBackground, "Sprites/Closeup_Background", "Default", -10).SetColor({0.93f, 0.88f, 0.8f, 1});
+    Solid(closeUpBackground, {0.93f, 0.88f, 0.8f, 1}, "Default", -10);
     GameObject& closeUpPot = closeUpBackground.CreateChild("CloseupPot");
     closeUpPot.GetTransform().SetLocalScale({1.0f / 12, 1.0f / 24, 1});
     closeUpPot.GetTransform().SetPosition({0, -1.5f, 0});
@@ -286,7 +299,7 @@ void BuildScene(Scene& scene, bool spotlightColliders) {
         GameObject& board = group.CreateChild("Shelf " + std::to_string(shelf));
         board.GetTransform().SetPosition({0, ShelfY[shelf] - 0.15f, 1});
         board.GetTransform().SetLocalScale({4.6f, 0.18f, 1});
-        Sprite(board, "Sprites/Greenhouse_Shelf", "Default", 1).SetColor({0.62f, 0.45f, 0.3f, 1});
+        Solid(board, {0.62f, 0.45f, 0.3f, 1}, "Default", 1);
         GameObject& plants = group.CreateChild("ShelfPlants " + std::to_string(shelf));
         plants.GetTransform().SetPosition({0, ShelfY[shelf], 0});
         plantGroups[static_cast<size_t>(shelf)] = &plants;
@@ -296,7 +309,7 @@ void BuildScene(Scene& scene, bool spotlightColliders) {
         const float x = (i % 3 - 1) * GreenhouseSlot::SideX;
         spot.GetTransform().SetPosition({x, ShelfY[i / 3] + 0.8f, 0.5f});
         spot.GetTransform().SetLocalScale({1.3f, 1.7f, 1});
-        Sprite(spot, SpotlightSprite, "Default", 2).SetColor({1, 1, 0.85f, 1});
+        Solid(spot, Color::White(), "Default", 2);
         // Every spotlight is a drop target (the controller adds one where a scene has none).
         if (spotlightColliders)
             spot.AddComponent<BoxCollider2D>();

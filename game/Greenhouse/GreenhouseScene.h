@@ -19,7 +19,6 @@ class Template;
 namespace GreenhouseScene {
 
 inline constexpr const char* StringTable = "Greenhouse";
-inline constexpr const char* SpotlightSprite = "Sprites/Greenhouse_Spotlight";
 inline constexpr float CameraSize = 6.1f;
 // The shelves' heights in the world, top to bottom.
 inline constexpr float ShelfY[3] = {3.2f, 0.4f, -2.4f};

@@ -34,6 +34,8 @@ int SelectPlantBottomDialogue::UnlockedCount() const {
 void SelectPlantBottomDialogue::Start() {
     const int entries = EntryCount();
     DistanceBetweenEachObject = entries > 1 ? 1.0f / static_cast<float>(entries - 1) : 0.0f;
+    // The first entry's seed pack shows before any drag.
+    ShowSeedPack(CurrentSeedIndex);
     SetFrameCalls(Engine::FrameCall::Update);
 }
 
