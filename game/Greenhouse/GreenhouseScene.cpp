@@ -10,6 +10,7 @@
 #include "game/Greenhouse/GreenhouseSlot.h"
 #include "game/Greenhouse/GreenhouseUIManager.h"
 #include "game/Greenhouse/PlantDragAndDrop.h"
+#include "game/Plants/NewPlant/NewPlantLook.h"
 #include "game/Plants/NewPlant/NewPlantTemplates.h"
 #include "game/UI/ClassicLook.h"
 #include "game/UI/SceneCanvases.h"
@@ -41,47 +42,16 @@ using Platform::Core::Color;
 using Platform::Core::Vector2;
 using Platform::Render::SpriteRenderer;
 namespace Classic = Orvane::Tessary::UI;
+using NewPlantLook::Cream;
+using NewPlantLook::Ink;
+using NewPlantLook::Leaf;
+using NewPlantLook::Place;
+using NewPlantLook::Solid;
 
 namespace {
 
-const Color Cream{0.99f, 0.96f, 0.9f, 1};
-const Color Ink{0.22f, 0.22f, 0.22f, 1};
-const Color Leaf{0.36f, 0.62f, 0.4f, 1};
 // Canvas units per world unit at the camera's size (2340 / (2 x 6.1)).
 constexpr float PixelsPerUnit = 2340.0f / (2 * CameraSize);
-
-RectTransform& Place(GameObject& o, Vector2 anchor, Vector2 position, Vector2 size) {
-    auto& rect = o.AddComponent<RectTransform>();
-    rect.SetAnchors(anchor, anchor);
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-    return rect;
-}
-
-Text& Label(GameObject& parent, const std::string& name, float size, Color color, const char* key) {
-    GameObject& o = parent.CreateChild(name);
-    o.AddComponent<RectTransform>().Stretch();
-    Text& text = o.AddComponent<Text>();
-    text.raycastTarget = false;
-    text.SetFontSize(size);
-    text.SetColor(color);
-    text.SetBold(true);
-    text.SetWrap(true);
-    text.SetAlignment(Text::HorizontalAlignment::Center, Text::VerticalAlignment::Middle);
-    if (key)
-        o.AddComponent<LocalizedText>().SetReference(StringTable, key);
-    return text;
-}
-
-Button& ButtonAt(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
-                 Color color, const char* key) {
-    GameObject& o = parent.CreateChild(name);
-    Place(o, anchor, position, size);
-    o.AddComponent<Image>().SetColor(color);
-    Button& button = o.AddComponent<Button>();
-    Label(o, name + "Label", 40, Color::White(), key);
-    return button;
-}
 
 SpriteRenderer& Sprite(GameObject& o, const std::string& key, const char* layer, int order = 0) {
     auto& sprite = o.AddComponent<SpriteRenderer>();
@@ -91,16 +61,13 @@ SpriteRenderer& Sprite(GameObject& o, const std::string& key, const char* layer,
     return sprite;
 }
 
-// A plain rectangle of `color`, one world unit square before scaling.
-SpriteRenderer& Solid(GameObject& o, Color color, const char* layer, int order) {
-    static const auto white =
-        std::make_shared<const Platform::Render::Image>(1, 1, Platform::Render::Rgba8{255, 255, 255, 255});
-    auto& sprite = o.AddComponent<SpriteRenderer>();
-    sprite.SetSprite(Platform::Render::Sprite::FromImage(white, {0.5f, 0.5f}, 1));
-    sprite.SetSortingLayerName(layer);
-    sprite.SetSortingOrder(order);
-    sprite.SetColor(color);
-    return sprite;
+Button& ButtonAt(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
+                 Color color, const char* key) {
+    return NewPlantLook::ButtonAt(parent, name, anchor, position, size, color, StringTable, key);
+}
+
+Text& Label(GameObject& parent, const std::string& name, float size, Color color, const char* key) {
+    return NewPlantLook::Label(parent, name, size, color, StringTable, key);
 }
 
 } // namespace
@@ -222,7 +189,7 @@ Template ActionPanel(Ref<GameObject> closeUpPot, Ref<GameObject> canvas) {
         titleText.raycastTarget = false;
         titleText.SetFontSize(56);
         titleText.SetBold(true);
-        titleText.SetColor({0.22f, 0.32f, 0.45f, 1});
+        titleText.SetColor(NewPlantLook::Title);
         titleText.SetRichText(false);
         titleText.SetAlignment(Text::HorizontalAlignment::Center, Text::VerticalAlignment::Middle);
         auto& actions = root.AddComponent<PlantActionUIManager>();
@@ -325,7 +292,7 @@ void BuildScene(Scene& scene, bool spotlightColliders) {
 
     GameObject& title = canvas.CreateChild("Title");
     Place(title, {0.5f, 1}, {0, -150}, {900, 140});
-    Label(title, "TitleText", 70, {0.22f, 0.32f, 0.45f, 1}, "Title");
+    Label(title, "TitleText", 70, NewPlantLook::Title, "Title");
 
     GameObject& bottom = canvas.CreateChild("BottomPanel");
     auto& bottomRect = bottom.AddComponent<RectTransform>();

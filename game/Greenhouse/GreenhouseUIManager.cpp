@@ -74,9 +74,7 @@ void GreenhouseUIManager::InjectDependencies(
 }
 
 LSystemPlantCollection* GreenhouseUIManager::Collection() const {
-    if (!gameManager_ || !gameManager_->UIModel)
-        return nullptr;
-    return dynamic_cast<LSystemPlantCollection*>(gameManager_->UIModel->PlantCollection().get());
+    return GreenhouseCollection(gameManager_.get());
 }
 
 Engine::GameObject* GreenhouseUIManager::Spotlight(int index) const {

@@ -85,9 +85,7 @@ bool PlantSelectionManager::TutorialShown() const {
 }
 
 LSystemPlantCollection* PlantSelectionManager::Collection() const {
-    if (!gameManager_ || !gameManager_->UIModel)
-        return nullptr;
-    return dynamic_cast<LSystemPlantCollection*>(gameManager_->UIModel->PlantCollection().get());
+    return GreenhouseCollection(gameManager_.get());
 }
 
 Engine::GameObject* PlantSelectionManager::CreateIconPanel() {

@@ -1,7 +1,14 @@
 #include "game/Plants/NewPlant/IPlantPotReturn.h"
 
 #include "game/Bootstrap/GameManager.h"
+#include "game/Plants/LSystemPlantCollection.h"
 #include "game/Util/Log.h"
+
+LSystemPlantCollection* GreenhouseCollection(const GameManager* gameManager) {
+    if (!gameManager || !gameManager->UIModel)
+        return nullptr;
+    return dynamic_cast<LSystemPlantCollection*>(gameManager->UIModel->PlantCollection().get());
+}
 
 void ReturnPot(IPlantPotReturn* pots, GameManager* gameManager, int potID, const std::string& plantId,
                bool currentPlant) {

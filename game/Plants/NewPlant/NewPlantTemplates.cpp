@@ -8,6 +8,7 @@
 
 #include "game/Greenhouse/GreenhouseScene.h"
 #include "game/Plants/NewPlant/NewPlantDialogueButtons.h"
+#include "game/Plants/NewPlant/NewPlantLook.h"
 #include "game/Plants/NewPlant/VuzuBottomDialogueManager.h"
 #include "game/Plants/PlantSelectionManager.h"
 #include "game/UI/ClassicLook.h"
@@ -25,37 +26,7 @@ using namespace Platform::Engine::UI;
 using Platform::Core::Color;
 using Platform::Core::Vector2;
 namespace Classic = Orvane::Tessary::UI;
-
-namespace {
-
-const Color Cream{0.99f, 0.96f, 0.9f, 1};
-const Color Ink{0.22f, 0.22f, 0.22f, 1};
-const Color Leaf{0.36f, 0.62f, 0.4f, 1};
-
-RectTransform& Place(GameObject& o, Vector2 anchor, Vector2 position, Vector2 size) {
-    auto& rect = o.AddComponent<RectTransform>();
-    rect.SetAnchors(anchor, anchor);
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-    return rect;
-}
-
-Text& Label(GameObject& parent, const std::string& name, float size, Color color, const char* key) {
-    GameObject& o = parent.CreateChild(name);
-    o.AddComponent<RectTransform>().Stretch();
-    Text& text = o.AddComponent<Text>();
-    text.raycastTarget = false;
-    text.SetFontSize(size);
-    text.SetColor(color);
-    text.SetBold(true);
-    text.SetWrap(true);
-    text.SetAlignment(Text::HorizontalAlignment::Center, Text::VerticalAlignment::Middle);
-    if (key)
-        o.AddComponent<LocalizedText>().SetReference(StringTable, key);
-    return text;
-}
-
-} // namespace
+using namespace NewPlantLook;
 
 Template VuzuDialogue() {
     return Template("VuzuBottomDialogue", [](GameObject& root) {
@@ -99,7 +70,7 @@ Template VuzuDialogue() {
         Place(next, {1, 0}, {-170, 80}, {260, 110});
         next.AddComponent<Image>().SetColor({0.42f, 0.55f, 0.8f, 1});
         next.AddComponent<Button>();
-        Label(next, "NextLabel", 44, Color::White(), "Next");
+        Label(next, "NextLabel", 44, Color::White(), StringTable, "Next");
 
         vuzu.TutorialText = &text;
         vuzu.NextButton = &next;
@@ -118,7 +89,7 @@ Template PlantSelectionIcon() {
         icon.AddComponent<Image>().SetColor(Leaf);
         icon.AddComponent<Button>();
         icon.AddComponent<PlantSelectionButton>();
-        Label(icon, "NewPlantIconLabel", 40, Color::White(), "NewPlantIcon");
+        Label(icon, "NewPlantIconLabel", 40, Color::White(), StringTable, "NewPlantIcon");
     });
 }
 

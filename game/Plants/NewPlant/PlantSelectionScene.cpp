@@ -7,6 +7,7 @@
 #include "platform/Yarn/DialogueRunner.h"
 
 #include "game/Greenhouse/GreenhouseScene.h"
+#include "game/Plants/NewPlant/NewPlantLook.h"
 #include "game/Plants/NewPlant/NewPlantTemplates.h"
 #include "game/Plants/NewPlant/PlantNamingDialogues.h"
 #include "game/Plants/NewPlant/PlantSelectionUIManager.h"
@@ -37,39 +38,18 @@ using Platform::Core::Color;
 using Platform::Core::Vector2;
 namespace Classic = Orvane::Tessary::UI;
 using NewPlantTemplates::StringTable;
+using namespace NewPlantLook;
 
 namespace {
 
-const Color Cream{0.99f, 0.96f, 0.9f, 1};
-const Color Ink{0.22f, 0.22f, 0.22f, 1};
-const Color Leaf{0.36f, 0.62f, 0.4f, 1};
 constexpr float EntryWidth = 760;
 constexpr float ViewWidth = 1080;
-
-RectTransform& Place(GameObject& o, Vector2 anchor, Vector2 position, Vector2 size) {
-    auto& rect = o.AddComponent<RectTransform>();
-    rect.SetAnchors(anchor, anchor);
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-    return rect;
-}
-
-Text& TextIn(GameObject& o, float size, Color color, bool bold) {
-    Text& text = o.AddComponent<Text>();
-    text.raycastTarget = false;
-    text.SetFontSize(size);
-    text.SetColor(color);
-    text.SetBold(bold);
-    text.SetWrap(true);
-    text.SetAlignment(Text::HorizontalAlignment::Center, Text::VerticalAlignment::Middle);
-    return text;
-}
 
 Text& Localized(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
                 float fontSize, Color color, const char* key) {
     GameObject& o = parent.CreateChild(name);
     Place(o, anchor, position, size);
-    Text& text = TextIn(o, fontSize, color, true);
+    Text& text = TextOn(o, fontSize, color, true);
     o.AddComponent<LocalizedText>().SetReference(StringTable, key);
     return text;
 }
@@ -84,17 +64,17 @@ Template ListEntry() {
         root.AddComponent<Image>().SetColor(Cream);
         GameObject& name = root.CreateChild("PlantName");
         Place(name, {0.5f, 1}, {0, -90}, {EntryWidth - 80, 110});
-        TextIn(name, 64, {0.22f, 0.32f, 0.45f, 1}, true);
+        TextOn(name, 64, Title, true);
         GameObject& description = root.CreateChild("PlantDescription");
         Place(description, {0.5f, 0.5f}, {0, 20}, {EntryWidth - 100, 380});
-        TextIn(description, 38, Ink, false);
+        TextOn(description, 38, Ink, false);
         GameObject& grow = root.CreateChild("GrowButton");
         Place(grow, {0.5f, 0}, {0, 110}, {420, 130});
         grow.AddComponent<Image>().SetColor(Leaf);
         grow.AddComponent<Button>();
         GameObject& label = grow.CreateChild("GrowLabel");
         label.AddComponent<RectTransform>().Stretch();
-        TextIn(label, 46, Color::White(), true);
+        TextOn(label, 46, Color::White(), true);
         label.AddComponent<LocalizedText>().SetReference(StringTable, "Grow");
     });
 }
@@ -104,7 +84,7 @@ Template NamingDialogue() {
         root.AddComponent<RectTransform>().Stretch();
         root.AddComponent<Image>().SetColor(Cream);
         auto& naming = root.AddComponent<LoadPlantNamingDialogue>();
-        Localized(root, "Title", {0.5f, 1}, {0, -90}, {900, 110}, 58, {0.22f, 0.32f, 0.45f, 1}, "NameTitle");
+        Localized(root, "Title", {0.5f, 1}, {0, -90}, {900, 110}, 58, Title, "NameTitle");
 
         GameObject& field = root.CreateChild("NameInput");
         Place(field, {0.5f, 0.5f}, {0, 40}, {860, 140});
@@ -119,11 +99,11 @@ Template NamingDialogue() {
         faceImage.raycastTarget = false;
         GameObject& typed = field.CreateChild("Text");
         typed.AddComponent<RectTransform>().Stretch();
-        Text& typedText = TextIn(typed, 52, Ink, false);
+        Text& typedText = TextOn(typed, 52, Ink, false);
         typedText.SetWrap(false);
         GameObject& placeholder = field.CreateChild("Placeholder");
         placeholder.AddComponent<RectTransform>().Stretch();
-        Text& placeholderText = TextIn(placeholder, 52, {0.6f, 0.6f, 0.6f, 1}, false);
+        Text& placeholderText = TextOn(placeholder, 52, {0.6f, 0.6f, 0.6f, 1}, false);
         placeholderText.SetWrap(false);
         input.textComponent = &typedText;
         input.placeholder = &placeholderText;
@@ -136,7 +116,7 @@ Template NamingDialogue() {
         auto& nameButton = button.AddComponent<Button>();
         GameObject& label = button.CreateChild("NameLabel");
         label.AddComponent<RectTransform>().Stretch();
-        TextIn(label, 46, Color::White(), true);
+        TextOn(label, 46, Color::White(), true);
         label.AddComponent<LocalizedText>().SetReference(StringTable, "Name");
 
         naming.NameInput = &input;
@@ -180,7 +160,7 @@ void Build(Scene& scene) {
 
     GameObject& header = canvas.CreateChild("Header");
     Place(header, {0.5f, 1}, {0, -220}, {960, 200});
-    TextIn(header, 72, {0.22f, 0.32f, 0.45f, 1}, true);
+    TextOn(header, 72, Title, true);
     header.AddComponent<LocalizedText>().SetReference(StringTable, "ChooseTitle");
 
     GameObject& seedPack = canvas.CreateChild("SeedPackDisplay");

@@ -4,6 +4,7 @@
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/LSystem/LSystemPlantDisplayModel.h"
 #include "game/Plants/LSystemPlantCollection.h"
+#include "game/Plants/NewPlant/IPlantPotReturn.h"
 #include "game/Plants/NewPlant/PlantNamingDialogues.h"
 #include "game/Plants/PlantCard.h"
 #include "game/Plants/PlantCardRepository.h"
@@ -132,10 +133,7 @@ void PlantSelectionUIManager::FinishPlantNaming(PlantType type, const std::strin
     }
     finishing_ = true;
     if (CurrentPlantToGreenHousePending) {
-        auto* collection =
-            gameManager_->UIModel
-                ? dynamic_cast<LSystemPlantCollection*>(gameManager_->UIModel->PlantCollection().get())
-                : nullptr;
+        LSystemPlantCollection* collection = GreenhouseCollection(gameManager_.get());
         if (!collection || !collection->AddFullyGrownPlant(*gameManager_->CurrentPlant)) {
             // Never lose the grown plant: it stays current, the mark stays, and the close-up offers the
             // flow again.
