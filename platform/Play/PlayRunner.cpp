@@ -222,6 +222,9 @@ void PlayRunner::Step(const PlayStep& step) {
         Drag(step, PressPoint(step, element), {step.x, step.y}, step.frames);
         return;
     }
+    case StepKind::DragAt:
+        Drag(step, {step.x, step.y}, {step.dx, step.dy}, step.frames);
+        return;
     case StepKind::Type:
         input.FeedText(step.text);
         Frame(step);

@@ -106,6 +106,7 @@ const std::map<std::string, Shape>& Shapes() {
         {"tap", {StepKind::Tap, 1, 1, "tap PATH"}},
         {"tap-at", {StepKind::TapAt, 2, 2, "tap-at X Y"}},
         {"drag", {StepKind::Drag, 3, 4, "drag PATH DX DY [N]"}},
+        {"drag-at", {StepKind::DragAt, 4, 5, "drag-at X Y DX DY [N]"}},
         {"type", {StepKind::Type, 1, 1, "type \"TEXT\""}},
         {"key", {StepKind::Key, 1, 1, "key enter|backspace|back"}},
         {"assert-text", {StepKind::AssertText, 1, 1, "assert-text \"T\""}},
@@ -159,6 +160,16 @@ PlayStep ParseStep(const std::vector<Word>& words, int line) {
         step.y = ReadCoordinate(arg(2), line, "DY");
         step.frames =
             args > 3 ? ReadFrames(arg(3), line, "the drag's frames") : PlayScript::DefaultDragFrames;
+        if (step.frames < 1)
+            throw PlayScriptError(line, "a drag takes at least 1 frame");
+        break;
+    case StepKind::DragAt:
+        step.x = ReadCoordinate(arg(0), line, "X");
+        step.y = ReadCoordinate(arg(1), line, "Y");
+        step.dx = ReadCoordinate(arg(2), line, "DX");
+        step.dy = ReadCoordinate(arg(3), line, "DY");
+        step.frames =
+            args > 4 ? ReadFrames(arg(4), line, "the drag's frames") : PlayScript::DefaultDragFrames;
         if (step.frames < 1)
             throw PlayScriptError(line, "a drag takes at least 1 frame");
         break;

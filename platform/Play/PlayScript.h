@@ -10,6 +10,7 @@
 //   wait-for-text "T" [N]       until a visible text contains T, at most N frames (300)
 //   tap PATH | tap-at X Y       down at the element's visible centre (or the point), a frame, up
 //   drag PATH DX DY [N]         press on the element, move by (DX, DY) over N frames (10), release
+//   drag-at X Y DX DY [N]       the same from a screen point (a world object under the camera)
 //   type "TEXT"                 typed text for the focused field
 //   key enter|backspace|back    one key
 //   assert-text "T" | assert-no-text "T"
@@ -31,6 +32,7 @@ enum class StepKind {
     Tap,
     TapAt,
     Drag,
+    DragAt,
     Type,
     Key,
     AssertText,
@@ -47,9 +49,10 @@ enum class ElementState { Visible, Hidden, Interactable };
 struct PlayStep {
     StepKind kind = StepKind::Wait;
     int line = 0;
-    std::string text;   // the element path, the text to find or type, the file or scene name
-    float x = 0, y = 0; // tap-at point; drag distance
-    int frames = 0;     // wait, wait-for-text limit, drag frames
+    std::string text;     // the element path, the text to find or type, the file or scene name
+    float x = 0, y = 0;   // tap-at and drag-at point; drag distance
+    float dx = 0, dy = 0; // drag-at distance
+    int frames = 0;       // wait, wait-for-text limit, drag frames
     KeyName key = KeyName::Enter;
     ElementState state = ElementState::Visible;
 };

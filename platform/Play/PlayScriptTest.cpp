@@ -65,6 +65,21 @@ TEST(PlayScript, ReadsEveryStepWithItsLineAndDefaults) {
     EXPECT_EQ(s.Resolve("/tmp/x.png"), std::filesystem::path("/tmp/x.png"));
 }
 
+TEST(PlayScript, DragAtTakesAScreenPointADistanceAndFrames) {
+    PlayScript s = PlayScript::Parse("drag-at 270 1840 260 -540\ndrag-at 1 2 3 4 7\n");
+    ASSERT_EQ(s.steps.size(), 2u);
+    const PlayStep& first = s.steps[0];
+    EXPECT_EQ(first.kind, StepKind::DragAt);
+    EXPECT_FLOAT_EQ(first.x, 270);
+    EXPECT_FLOAT_EQ(first.y, 1840);
+    EXPECT_FLOAT_EQ(first.dx, 260);
+    EXPECT_FLOAT_EQ(first.dy, -540);
+    EXPECT_EQ(first.frames, PlayScript::DefaultDragFrames);
+    EXPECT_EQ(s.steps[1].frames, 7);
+    EXPECT_THROW(PlayScript::Parse("drag-at 1 2 3\n"), PlayScriptError);
+    EXPECT_THROW(PlayScript::Parse("drag-at 1 2 3 4 0\n"), PlayScriptError);
+}
+
 struct MalformedCase {
     const char* name;
     std::string script;

@@ -111,10 +111,12 @@ TEST(NewPlantPlay, TheShippedScriptNamesANewPlantKeepsTheOldOneAndLetsItGo) {
     SaveAndLoadData::SetDataFolderProvider({});
 
     for (const char* picture : {"new-plant-selection.png", "new-plant-naming.png", "new-plant-welcome.png",
-                                "new-plant-greenhouse.png", "new-plant-goodbye.png"})
+                                "new-plant-greenhouse.png", "new-plant-moved.png", "new-plant-goodbye.png"})
         EXPECT_TRUE(std::filesystem::exists(dir / picture)) << picture;
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    if (!::testing::Test::HasFailure()) {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
 }
 
 } // namespace
