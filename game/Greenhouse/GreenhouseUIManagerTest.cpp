@@ -263,12 +263,12 @@ TEST_F(GreenhouseScreen, InDecorationPickModeOnePressTakesThePlantTappedLastOnce
     PlantIn(g, 1).GetComponent<PlantDragAndDrop>()->OnClick();
     EXPECT_EQ(g.ActionPanel(), nullptr);
     select->Press();
+    EXPECT_EQ(collection->PlantToMoveGuid, idB) << "the plant tapped last";
     collection->PlantToMoveGuid.clear();
     select->Press();
     EXPECT_EQ(collection->PlantToMoveGuid, "") << "a second press picks nothing";
     EXPECT_EQ(manager->PreviousScreens.LastScreen(), GreenhouseUIManager::SceneName);
     EXPECT_EQ(manager->PreviousScreens.LastScreen(), "");
-    (void)idB;
 }
 
 TEST_F(GreenhouseScreen, InDecorationPickModeTheSelectedPlantIsHandedBack) {

@@ -251,6 +251,33 @@ TEST_F(PlantSelection, TheChooserWithOneEntryRestsAtZero) {
     EXPECT_FALSE(std::isnan(chooser->PlantSelectionScrollRect->HorizontalNormalizedPosition()));
 }
 
+TEST_F(PlantSelection, TheChooserSnapsAmongTheEntriesAndNeverBeyondTheUnlockedCards) {
+    StoreRecords({Record(0), Record(1)});
+    Open();
+    SelectPlantBottomDialogue* chooser = nullptr;
+    for (GameObject* root : app_->Scenes().ActiveScene()->RootObjects())
+        if (auto* c = root->GetComponentInChildren<SelectPlantBottomDialogue>(true))
+            chooser = c;
+    ASSERT_NE(chooser, nullptr);
+    // Two more entries than unlocked cards: the list has four, the cards end at index 1.
+    for (int i = 0; i < 2; ++i)
+        chooser->ContentPanel->CreateChild("Extra " + std::to_string(i))
+            .AddComponent<EngineUI::RectTransform>();
+    chooser->PlantSelectionScrollRect->SetHorizontalNormalizedPosition(0.4f);
+    chooser->DragStarted();
+    chooser->DragEnded();
+    EXPECT_FLOAT_EQ(chooser->DistanceBetweenEachObject, 1.0f / 3);
+    EXPECT_EQ(chooser->UpdatedSeedIndex, 1);
+    chooser->PlantSelectionScrollRect->SetHorizontalNormalizedPosition(1);
+    chooser->DragStarted();
+    chooser->DragEnded();
+    EXPECT_EQ(chooser->UpdatedSeedIndex, 1) << "held to the last unlocked card";
+    EXPECT_FLOAT_EQ(chooser->FinalPosition, 1.0f / 3);
+    Advance(2);
+    EXPECT_NEAR(chooser->PlantSelectionScrollRect->HorizontalNormalizedPosition(), 1.0f / 3, 1e-3);
+    EXPECT_EQ(chooser->CurrentSeedIndex, 1);
+}
+
 TEST_F(PlantSelection, TheUnlockAnnouncementMarksItselfAndGoesBackToTheList) {
     PlantSelectionUIManager& selection = Open();
     selection.ShowPlantNamingDialogue(PlantType::Monstera);

@@ -54,9 +54,12 @@ void SelectPlantBottomDialogue::DragStarted() {
 
 void SelectPlantBottomDialogue::DragEnded() {
     IsDragging = false;
+    // The entries may have been made after this chooser started: count them again.
+    const int entries = EntryCount();
+    DistanceBetweenEachObject = entries > 1 ? 1.0f / static_cast<float>(entries - 1) : 0.0f;
     const float position =
         PlantSelectionScrollRect ? PlantSelectionScrollRect->HorizontalNormalizedPosition() : 0;
-    int index = SnapIndex(position, EntryCount());
+    int index = SnapIndex(position, entries);
     // Entries beyond the unlocked cards have no seed pack to show.
     if (const int unlocked = UnlockedCount(); unlocked > 0)
         index = std::min(index, unlocked - 1);
