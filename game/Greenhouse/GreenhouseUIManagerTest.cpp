@@ -392,6 +392,13 @@ TEST_F(GreenhouseScreen, APotChangedOnTheActionPanelShowsWhenThePotScreenCloses)
     EXPECT_EQ(g.ModelOf(PlantIn(g, 5))->CurrentPlant()->EquippedPotID, 12);
 }
 
+TEST_F(GreenhouseScreen, HomeGoesBackToTheRoom) {
+    GreenhouseUIManager& g = Open();
+    g.HomeButtonPressed();
+    Advance(0.6);
+    EXPECT_EQ(app_->Scenes().ActiveSceneName(), GreenhouseUIManager::RoomScene);
+}
+
 TEST_F(GreenhouseScreen, NamesToggleShowsAndHidesEveryPlate) {
     KeepInSlots({0});
     GreenhouseUIManager& g = Open();

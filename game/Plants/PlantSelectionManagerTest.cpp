@@ -10,6 +10,7 @@
 #include "game/Plants/NewPlant/PlantSelectionUIManager.h"
 #include "game/Plants/NewPlant/VuzuBottomDialogueManager.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
+#include "platform/Engine/Camera.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/Scene.h"
 #include "platform/Engine/UI/Graphic.h"
@@ -54,8 +55,13 @@ protected:
             GameObject& potChange = button("PotChangeButton");
             GameObject& greenhouse = button("GreenhouseButton");
             greenhouse.GetComponent<EngineUI::RectTransform>()->SetAnchoredPosition({300, -50});
+            GameObject& camera = scene.CreateGameObject("Main Camera");
+            camera.SetTag(Platform::Engine::Camera::MainCameraTag);
+            camera.GetTransform().SetPosition({0, 0, -10});
+            camera.AddComponent<Platform::Engine::Camera>();
             GameObject& plant = scene.CreateGameObject("Plant");
             GameObject& pot = plant.CreateChild("Pot");
+            pot.GetTransform().SetPosition({1, -2, 0});
             pot.AddComponent<Platform::Render::SpriteRenderer>();
             auto& flow = plant.AddComponent<PlantSelectionManager>();
             NewPlantTemplates::ConfigureNewPlantFlow(flow, canvas);
@@ -69,6 +75,7 @@ protected:
             });
         });
         RegisterScene(PlantSelectionManager::SelectionSceneName);
+        RegisterScene("GreenhouseScene");
     }
     void TearDown() override {
         PlantSelectionUIManager::CurrentPlantToGreenHousePending = false;
@@ -294,7 +301,14 @@ TEST_F(NewPlantFlow, NewPlantRecordsTrueAndCarriesThePlantToTheSelection) {
     Frame();
     vuzu->AdvanceToNextStep();
     EXPECT_FALSE(PlantSelectionUIManager::CurrentPlantToGreenHousePending) << "set when the carry ends";
-    Advance(1.0);
+    Advance(0.9);
+    // The pot flew to the screen height the greenhouse button rises to, and shrank away.
+    auto* camera = Platform::Engine::Camera::MainOf(*app_);
+    EXPECT_NEAR(camera->WorldToScreenPoint(flow.PlantPot->GetTransform().Position()).y,
+                PlantSelectionManager::_greenhouseIconTargetYPos, 0.5);
+    EXPECT_FLOAT_EQ(flow.PlantPot->GetTransform().Position().z, 0) << "the pot keeps its depth";
+    Advance(0.1);
+    EXPECT_NEAR(flow.PlantPot->GetTransform().LocalScale().x, 0, 1e-3);
     auto* greenhouse = flow.GreenhouseButton->GetComponent<EngineUI::RectTransform>();
     EXPECT_NEAR(greenhouse->AnchoredPosition().y, PlantSelectionManager::_greenhouseIconTargetYPos, 1e-3);
     Advance(0.2);
@@ -347,6 +361,20 @@ TEST_F(NewPlantFlow, LettingTheGrownPlantGoFromTheFullGreenhouseLeavesTheGreenho
     EXPECT_EQ(pots->calls, (std::vector<RecordingPotReturn::Call>{{7, "", true}}));
     EXPECT_FALSE(PlantSelectionUIManager::CurrentPlantToGreenHousePending);
     EXPECT_EQ(Platform::Files::ReadAllBytes(dir_ / LSystemPlantCollection::FileName), before);
+}
+
+TEST_F(NewPlantFlow, ManagingTheFullGreenhouseOpensTheGreenhouseScene) {
+    for (int i = 0; i < LSystemPlantCollection::SlotCount; ++i)
+        Keep("Kept " + std::to_string(i));
+    PlantSelectionManager& flow = Open();
+    flow.GreenhouseFullDialogueTemplate = GreenhouseScene::GreenhouseFullDialogue();
+    flow.NewPlantSelectionFlow();
+    Frame();
+    flow.Canvas->GetComponentInChildren<GreenhouseFullDialogueUIManager>(true)
+        ->ManageGreenhouseButton->Press();
+    Advance(0.6);
+    EXPECT_EQ(app_->Scenes().ActiveSceneName(), "GreenhouseScene");
+    EXPECT_FALSE(PlantSelectionUIManager::CurrentPlantToGreenHousePending);
 }
 
 TEST_F(NewPlantFlow, AGoodbyeReturnsThePotLeavesTheMarkClearAndOpensTheSelection) {
