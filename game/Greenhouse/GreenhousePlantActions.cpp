@@ -332,9 +332,13 @@ void PastPlantCloseupUIManager::OnDisable() {
 
 void PastPlantCloseupUIManager::DisplayScene(const LSystemFullyGrownPlant& plant) {
     Engine::GameObject* pot = PotObject.Get();
-    // A past goodbye took the pot's children: the plant needs a place again.
+    // A past goodbye took the pot's children: the plant needs a place again. A plant shown here before
+    // leaves nothing behind.
     if (pot && pot->GetTransform().ChildCount() == 0)
         pot->CreateChild("PlantObject");
+    else if (pot)
+        for (Engine::Transform* part : pot->GetTransform().GetChild(0).Children())
+            part->GetGameObject().Destroy();
     model_ = DrawStoredPlant(GetGameObject(), pot ? *pot : GetGameObject(), plant, gameManager_.get());
 }
 
