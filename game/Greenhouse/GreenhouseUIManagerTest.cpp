@@ -392,6 +392,28 @@ TEST_F(GreenhouseScreen, APotChangedOnTheActionPanelShowsWhenThePotScreenCloses)
     EXPECT_EQ(g.ModelOf(PlantIn(g, 5))->CurrentPlant()->EquippedPotID, 12);
 }
 
+TEST_F(GreenhouseScreen, APlantsCloseUpHidesTheGreenhouseUntilItsFirstButtonClosesIt) {
+    KeepInSlots({2});
+    GreenhouseUIManager& g = Open();
+    Tap(g, 2).UpcloseButtonPressed();
+    Frame();
+    EXPECT_FALSE(g.GreenhouseSceneGroup->ActiveSelf());
+    EXPECT_FALSE(g.GreenhouseBackground->ActiveSelf());
+    EXPECT_TRUE(g.CloseupBackground->ActiveSelf());
+    auto* past = g.InterfaceCanvas->GetComponentInChildren<PastPlantCloseupUIManager>(true);
+    ASSERT_NE(past, nullptr);
+    ASSERT_NE(past->Model(), nullptr);
+    EXPECT_EQ(past->Model()->CurrentPlant()->Name, "P2");
+    EXPECT_TRUE(dialogue->started.empty()) << "a close-up without a goodbye";
+    past->GetGameObject().GetComponentInChildren<EngineUI::Button>()->Press();
+    Advance(0.5);
+    EXPECT_TRUE(g.GreenhouseSceneGroup->ActiveSelf());
+    EXPECT_FALSE(g.CloseupBackground->ActiveSelf());
+    EXPECT_TRUE(g.BottomPanel->ActiveSelf());
+    EXPECT_EQ(g.InterfaceCanvas->GetComponentInChildren<PastPlantCloseupUIManager>(true), nullptr);
+    EXPECT_EQ(FileNames()[2], "P2");
+}
+
 TEST_F(GreenhouseScreen, HomeGoesBackToTheRoom) {
     GreenhouseUIManager& g = Open();
     g.HomeButtonPressed();
