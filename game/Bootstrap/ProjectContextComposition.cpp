@@ -17,6 +17,7 @@
 #include "game/Kindness/KindnessInstaller.h"
 #include "game/Navigation/SceneTransitionService.h"
 #include "game/Network/PlayFabNetworkInstaller.h"
+#include "game/Plants/NewPlant/PlantSelectionScene.h"
 #include "game/Plants/PlantCardRepository.h"
 #include "game/Plants/PlantCloseupScene.h"
 #include "game/Plants/RoomPlantCloseupEntry.h"
@@ -200,6 +201,7 @@ void RegisterScenes(Engine::Application& app) {
     RegisterKindnessScenes(app);
     KindnessActivities::Breathing::RegisterBreathingScenes(app);
     RegisterPlantCloseupScene(app);
+    RegisterNewPlantScenes(app);
 }
 
 void Configure(Engine::Application& app) {
