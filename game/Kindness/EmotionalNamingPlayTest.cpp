@@ -49,9 +49,8 @@ public:
         auto* manager = GameManager::instance.Get();
         closeUp->PreviousScreens =
             std::shared_ptr<PreviousScreenTracker>(std::shared_ptr<void>(), &manager->PreviousScreens);
-        closeUp->DisplayKindnessActivityScreen = [this] {
-            factory_->Instantiate(KindnessSelectionScreenTemplate(), GetGameObject().GetTransform());
-        };
+        closeUp->UICanvas = &GetGameObject();
+        closeUp->KindnessActivityScreenTemplate = KindnessSelectionScreenTemplate();
         tap_ = enrichedWater->OnClick.Add([this] { closeUp->DisplayKindnessActivityScreen(); });
         SetFrameCalls(Platform::Engine::FrameCall::Update);
     }

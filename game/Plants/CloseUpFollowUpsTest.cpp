@@ -89,6 +89,8 @@ protected:
     void SetUp() override {
         UnlockPopupScene::SetUp();
         manager->GameStateData->OtherTutorialElementState.FirstCardStarDisplayed = true;
+        // A player past the first-time tutorial: the close-up records its waterings.
+        manager->GameStateData->CurrentTutorialState = TutorialState::TutorialFinished;
         MetricsLog::SetSink(sink);
         MetricsLog::SetSessionCounter([] { return std::optional<int32_t>(1); });
         RegisterScene("PlantCloseup", [this](Platform::Engine::Scene& scene,

@@ -10,6 +10,7 @@
 #include "game/Plants/MoveWatercan.h"
 #include "game/Plants/PlantCloseUpUIManager.h"
 #include "game/Plants/PlantCloseupButtons.h"
+#include "game/Plants/NewPlant/IPlantPotReturn.h"
 #include "game/Plants/PlantSelectionManager.h"
 #include "game/Plants/WateringPanel.h"
 #include "game/Rooms/LoadSelectPotScreen.h"
