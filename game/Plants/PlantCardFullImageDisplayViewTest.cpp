@@ -1,6 +1,7 @@
 #include "game/Plants/PlantCardFullImageDisplayView.h"
 
 #include "game/Plants/IGiveRewardHelper.h"
+#include "game/Plants/INPCDialogueManager.h"
 #include "game/Plants/PlantCardScreenTestSupport.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/Scene.h"
@@ -30,6 +31,32 @@ public:
     }
     std::vector<std::string> packs;
     std::function<void()> finish;
+};
+
+// A character dialogue that records what the card screens ask of it; the test ends its parts.
+class FakeDialogue final : public Platform::Engine::Component, public INPCDialogueManager {
+public:
+    struct Step {
+        int step, end;
+        bool animate, destroy;
+        bool operator==(const Step&) const = default;
+    };
+    void SetDialogueData(const NPCDialogueSO& d) override { data = d; }
+    void DisplayStartDialogue(const std::string& text, std::function<void()> end) override {
+        startText = text;
+        startEnd = std::move(end);
+    }
+    void DisplayDialogueStep(int step, int end, std::function<void()> done, bool animate, bool destroy,
+                             const std::string&) override {
+        steps.push_back({step, end, animate, destroy});
+        stepsEnd = std::move(done);
+    }
+    void ShowNPCAndHeader() override { ++characterShown; }
+    NPCDialogueSO data;
+    std::string startText;
+    std::function<void()> startEnd, stepsEnd;
+    std::vector<Step> steps;
+    int characterShown = 0;
 };
 
 // A full image of card 0 over the scene's canvas: its card view, stage panel, reward icon,
@@ -160,6 +187,8 @@ TEST_P(ClaimEnding, LastStageCompletesOthersClose) {
         EXPECT_TRUE(view->Completed());
         EXPECT_TRUE(view->FullyUnlockPanel->ActiveSelf());
         EXPECT_FALSE(view->CurrentStage->ActiveSelf());
+        EXPECT_FALSE(view->baseViewObject->Frame()->ActiveSelf()) << "the stars grow first";
+        Advance(2.5);
         EXPECT_TRUE(view->baseViewObject->Frame()->ActiveSelf());
     } else {
         EXPECT_EQ(closes, 1);
@@ -188,6 +217,56 @@ TEST_F(FullImageScene, SpecialGiftButtonReplacesTheIconAndStays) {
     EXPECT_FALSE(icon->ActiveSelf());
     gift->GetComponent<EngineUI::Button>()->Press();
     EXPECT_EQ(rewards->packs, std::vector<std::string>{"pack 0.2"});
+}
+
+// The last stage: the stars grow one after the other, then the frame and the continue text; a tap
+// lets the character knock, appear and say its lines, and at the end the panel before the image is
+// shown again and the image goes.
+TEST_F(FullImageScene, CompletionGrowsTheStarsInTurnThenTheCharacterSpeaksAndTheImageCloses) {
+    app_->Templates().Register("npc", [](GameObject& root) {
+        root.AddComponent<EngineUI::RectTransform>();
+        root.AddComponent<FakeDialogue>();
+    });
+    Open({Record(0, {0, 1, 3, 4}, {2})});
+    GameObject& image = view->GetGameObject();
+    GameObject& before = image.Parent()->CreateChild("DetailPanel");
+    before.SetActive(false);
+    before.GetTransform().SetSiblingIndex(image.GetTransform().GetSiblingIndex());
+    view->controller->DisplayClaimedStage(2);
+    Advance(2.0);
+    icon->GetComponent<EngineUI::Button>()->Press();
+    rewards->Finish();
+    Frame();
+    PlantCardDisplayView& card = *view->baseViewObject;
+    EXPECT_LT(card.Star(0)->GetTransform().LocalScale().x, 0.3f);
+    Advance(0.45);
+    EXPECT_NEAR(card.Star(0)->GetTransform().LocalScale().x, 1.0f, 0.05f);
+    EXPECT_FLOAT_EQ(card.Star(4)->GetTransform().LocalScale().x, 0.0f) << "star 4 waits 1.6 s";
+    EXPECT_FALSE(view->ContinueText->ActiveSelf());
+    Advance(1.8);
+    EXPECT_NEAR(card.Star(4)->GetTransform().LocalScale().x, 1.0f, 0.05f);
+    EXPECT_EQ(StarSprites(card), std::vector<std::string>(5, "StarFilled"));
+    EXPECT_TRUE(card.Frame()->ActiveSelf());
+    EXPECT_TRUE(view->ContinueText->ActiveSelf());
+
+    image.GetComponent<EngineUI::Button>()->Press();
+    image.GetComponent<EngineUI::Button>()->Press(); // a second tap asks for no second dialogue
+    Frame();
+    auto dialogues = image.Parent()->GetComponentsInChildren<FakeDialogue>(true);
+    ASSERT_EQ(dialogues.size(), 1u);
+    FakeDialogue& dialogue = *dialogues.front();
+    EXPECT_EQ(dialogue.startText, "<b>*knock knock*</b>");
+    EXPECT_EQ(dialogue.data.DialogueTexts, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(dialogue.characterShown, 0);
+    std::exchange(dialogue.startEnd, {})();
+    EXPECT_EQ(dialogue.characterShown, 1);
+    EXPECT_EQ(dialogue.steps, (std::vector<FakeDialogue::Step>{{0, 2, true, true}}));
+    EXPECT_TRUE(view) << "the image stays while the character speaks";
+    std::exchange(dialogue.stepsEnd, {})();
+    Frame();
+    EXPECT_FALSE(view);
+    EXPECT_TRUE(before.ActiveSelf());
+    EXPECT_EQ(closes, 0);
 }
 
 } // namespace
