@@ -15,6 +15,7 @@
 #include "game/Navigation/SceneTransitionService.h"
 #include "game/Network/PlayFabNetworkInstaller.h"
 #include "game/Plants/PlantCardRepository.h"
+#include "game/Plants/PlantCollectionScene.h"
 #include "game/Plants/SpeciesCardRepository.h"
 #include "game/PlayerState/Installer.h"
 #include "game/Reset/Reset.h"
@@ -178,6 +179,7 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
 void RegisterScenes(Engine::Application& app) {
     app.Scenes().Register(Reset::BootstrapSceneName, &BuildBootstrapScene);
     RegisterPlaceholderScenes(app);
+    Plants::RegisterPlantCollectionScenes(app);
 }
 
 void Configure(Engine::Application& app) {
