@@ -84,6 +84,8 @@ void PlaceholderNPCDialogue::DisplayDialogueStep(int stepNo, int endDialogueStep
         icon->GetGameObject().SetActive(true);
     }
     if (auto* text = LineText.Get()) {
+        App().Tweens().KillAll(text); // the previous line's typing, when the player tapped through it
+        text->SetMaxVisibleCharacters(-1);
         text->SetText(data_.DialogueTexts[static_cast<size_t>(stepNo)]);
         if (AnimationHelper* helper = AnimationHelper::instance.Get(); helper && animateText)
             helper->PlayTypingTextAnimation(*text, {});

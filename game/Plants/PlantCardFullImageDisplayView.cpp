@@ -229,6 +229,9 @@ EngineUI::Graphic* PanelGraphic(Engine::GameObject& panel) {
 
 void PlantCardFullImageDisplayView::ShowCompletion() {
     completed_ = true;
+    // The spent reward icon goes; the celebration takes its place.
+    if (auto* icon = RewardIconObject.Get())
+        icon->GetGameObject().SetActive(false);
     Engine::Ref<PlantCardFullImageDisplayView> self(this);
     auto swapPanels = [self] {
         if (!self)

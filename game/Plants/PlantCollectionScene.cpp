@@ -121,11 +121,18 @@ void BuildCardPicture(GameObject& root, Color art) {
         Rect(cover, {0, 150.0f - 72.0f * static_cast<float>(i)}, {240, 66});
         cover.AddComponent<Image>().SetColor(CoverGrey);
     }
+    // The frame's bars hold to the picture's edges, so the frame fits a picture of any size.
     GameObject& frame = Stretched(root, "Frame");
-    Box(frame, "FrameTop", {0, 183}, {260, 10}, Gold);
-    Box(frame, "FrameBottom", {0, -183}, {260, 10}, Gold);
-    Box(frame, "FrameLeft", {-125, 0}, {10, 377}, Gold);
-    Box(frame, "FrameRight", {125, 0}, {10, 377}, Gold);
+    auto bar = [&frame](const std::string& name, Vector2 anchorMin, Vector2 anchorMax, Vector2 position,
+                        Vector2 size) {
+        Box(frame, name, position, size, Gold)
+            .GetComponent<RectTransform>()
+            ->SetAnchors(anchorMin, anchorMax);
+    };
+    bar("FrameTop", {0, 1}, {1, 1}, {0, -6}, {0, 12});
+    bar("FrameBottom", {0, 0}, {1, 0}, {0, 6}, {0, 12});
+    bar("FrameLeft", {0, 0}, {0, 1}, {6, 0}, {12, 0});
+    bar("FrameRight", {1, 0}, {1, 1}, {-6, 0}, {12, 0});
     frame.SetActive(false);
 }
 
@@ -192,7 +199,7 @@ Template RowTemplate(const std::string& name, Color colour, bool claim) {
 void BuildNPCDialogue(GameObject& root) {
     root.AddComponent<RectTransform>().Stretch();
     root.AddComponent<Image>().SetColor({0, 0, 0, 0.25f}); // takes the taps meant for the screen below
-    GameObject& panel = Box(root, "DialoguePanel", {0, -780}, {1000, 440}, Color::White());
+    GameObject& panel = Box(root, "DialoguePanel", {0, -830}, {1000, 440}, Color::White());
     panel.AddComponent<Button>();
     GameObject& character = Box(panel, "Character", {-360, 150}, {200, 200}, {0.82f, 0.66f, 0.45f, 1});
     character.GetComponent<Image>()->spriteKey = "Sprites/Characters/Vuzu";

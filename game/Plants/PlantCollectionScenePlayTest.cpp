@@ -110,6 +110,19 @@ TEST_F(CollectionPlay, ClaimingTheFirstMonsteraStageThroughTheScreensStoresIt) {
     EXPECT_TRUE(reported_.empty()) << reported_.front();
 }
 
+// The last stage of the Monstera card: its special gift is granted once, the card is complete, and the
+// character's words lead back to the detail panel.
+TEST_F(CollectionPlay, ClaimingTheLastMonsteraStageCelebratesTheCardAndLetsTheCharacterSpeak) {
+    StoreRecords({Record(0, {0, 1, 2, 3}, {4})});
+    manager->GameStateData->Save();
+    ASSERT_NO_THROW(Play("collection-complete.play"));
+    EXPECT_EQ(rewards->packs, std::vector<std::string>{"RewardPacks/Monstera_Stage4"});
+    const auto records = StoredRecords(0);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].UnlockedStageIDs, (std::vector<int32_t>{0, 1, 2, 3, 4}));
+    EXPECT_TRUE(reported_.empty()) << reported_.front();
+}
+
 // A button that unlocks card 1 runs the three popups; the card is stored once and told once.
 TEST_F(CollectionPlay, UnlockingCardOneRunsTheThreePopupsAndStoresItOnce) {
     StoreRecords({Record(0)});
