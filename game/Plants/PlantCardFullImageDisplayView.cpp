@@ -221,11 +221,17 @@ Engine::GameObject* PlantCardFullImageDisplayView::CopyPanel(const Engine::Templ
     return &factory_->Instantiate(original, parent->GetTransform());
 }
 
-namespace {
-EngineUI::Graphic* PanelGraphic(Engine::GameObject& panel) {
-    return panel.GetComponent<EngineUI::Graphic>();
+EngineUI::Graphic* PlantCardFullImageDisplayView::CopyWhiteFlash() {
+    Engine::GameObject* flash = CopyPanel(whitePanelTemplate);
+    EngineUI::Graphic* graphic = flash ? flash->GetComponent<EngineUI::Graphic>() : nullptr;
+    if (!graphic) {
+        if (flash)
+            flash->Destroy();
+        return nullptr;
+    }
+    graphic->SetColor({1, 1, 1, 0});
+    return graphic;
 }
-} // namespace
 
 void PlantCardFullImageDisplayView::ShowCompletion() {
     completed_ = true;
@@ -241,17 +247,13 @@ void PlantCardFullImageDisplayView::ShowCompletion() {
         if (auto* panel = self->FullyUnlockPanel.Get())
             panel->SetActive(true);
     };
-    Engine::GameObject* flash = CopyPanel(whitePanelTemplate);
-    EngineUI::Graphic* graphic = flash ? PanelGraphic(*flash) : nullptr;
+    EngineUI::Graphic* graphic = CopyWhiteFlash();
     if (!graphic) {
-        if (flash)
-            flash->Destroy();
         swapPanels();
         GrowStars();
         return;
     }
-    graphic->SetColor({1, 1, 1, 0});
-    Engine::Ref<Engine::GameObject> flashRef(flash);
+    Engine::Ref<Engine::GameObject> flashRef(&graphic->GetGameObject());
     Engine::Ref<EngineUI::Graphic> graphicRef(graphic);
     EngineUI::FadeGraphic(App().Tweens(), *graphic, 1, FlashSeconds)
         .SetEase(Ease::OutCirc)
@@ -299,15 +301,12 @@ void PlantCardFullImageDisplayView::GrowStars() {
 }
 
 void PlantCardFullImageDisplayView::FlashWhite() {
-    Engine::GameObject* flash = CopyPanel(whitePanelTemplate);
-    EngineUI::Graphic* graphic = flash ? PanelGraphic(*flash) : nullptr;
+    EngineUI::Graphic* graphic = CopyWhiteFlash();
     if (!graphic) {
-        if (flash)
-            flash->Destroy();
         ShowContinue();
         return;
     }
-    graphic->SetColor({1, 1, 1, 0});
+    Engine::GameObject* flash = &graphic->GetGameObject();
     Engine::Ref<PlantCardFullImageDisplayView> self(this);
     EngineUI::FadeGraphic(App().Tweens(), *graphic, WhiteFlashAlpha, WhiteFlashSeconds)
         .SetEase(Ease::InOutSine)

@@ -29,6 +29,7 @@ namespace Platform::Engine {
 class GameObject;
 namespace UI {
 class Button;
+class Graphic;
 class Text;
 } // namespace UI
 } // namespace Platform::Engine
@@ -125,6 +126,8 @@ private:
     // again and the image goes.
     void CloseAfterDialogue();
     Platform::Engine::GameObject* CopyPanel(const Platform::Engine::Template& original);
+    // A copy of the white panel beside the image, white at alpha 0; none without a template.
+    Platform::Engine::UI::Graphic* CopyWhiteFlash();
 
     std::shared_ptr<Orvane::Tessary::DependencyInjection::SceneObjectFactory> factory_;
     std::shared_ptr<IGiveRewardHelper> rewards_;
