@@ -1,7 +1,6 @@
 #include "game/Plants/PlantCardFullImageDisplayView.h"
 
 #include "game/Plants/IGiveRewardHelper.h"
-#include "game/Plants/INPCDialogueManager.h"
 #include "game/Plants/PlantCardScreenTestSupport.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/Scene.h"
@@ -31,32 +30,6 @@ public:
     }
     std::vector<std::string> packs;
     std::function<void()> finish;
-};
-
-// A character dialogue that records what the card screens ask of it; the test ends its parts.
-class FakeDialogue final : public Platform::Engine::Component, public INPCDialogueManager {
-public:
-    struct Step {
-        int step, end;
-        bool animate, destroy;
-        bool operator==(const Step&) const = default;
-    };
-    void SetDialogueData(const NPCDialogueSO& d) override { data = d; }
-    void DisplayStartDialogue(const std::string& text, std::function<void()> end) override {
-        startText = text;
-        startEnd = std::move(end);
-    }
-    void DisplayDialogueStep(int step, int end, std::function<void()> done, bool animate, bool destroy,
-                             const std::string&) override {
-        steps.push_back({step, end, animate, destroy});
-        stepsEnd = std::move(done);
-    }
-    void ShowNPCAndHeader() override { ++characterShown; }
-    NPCDialogueSO data;
-    std::string startText;
-    std::function<void()> startEnd, stepsEnd;
-    std::vector<Step> steps;
-    int characterShown = 0;
 };
 
 // A full image of card 0 over the scene's canvas: its card view, stage panel, reward icon,
@@ -225,7 +198,7 @@ TEST_F(FullImageScene, SpecialGiftButtonReplacesTheIconAndStays) {
 TEST_F(FullImageScene, CompletionGrowsTheStarsInTurnThenTheCharacterSpeaksAndTheImageCloses) {
     app_->Templates().Register("npc", [](GameObject& root) {
         root.AddComponent<EngineUI::RectTransform>();
-        root.AddComponent<FakeDialogue>();
+        root.AddComponent<FakeNPCDialogue>();
     });
     Open({Record(0, {0, 1, 3, 4}, {2})});
     GameObject& image = view->GetGameObject();
@@ -252,15 +225,15 @@ TEST_F(FullImageScene, CompletionGrowsTheStarsInTurnThenTheCharacterSpeaksAndThe
     image.GetComponent<EngineUI::Button>()->Press();
     image.GetComponent<EngineUI::Button>()->Press(); // a second tap asks for no second dialogue
     Frame();
-    auto dialogues = image.Parent()->GetComponentsInChildren<FakeDialogue>(true);
+    auto dialogues = image.Parent()->GetComponentsInChildren<FakeNPCDialogue>(true);
     ASSERT_EQ(dialogues.size(), 1u);
-    FakeDialogue& dialogue = *dialogues.front();
+    FakeNPCDialogue& dialogue = *dialogues.front();
     EXPECT_EQ(dialogue.startText, "<b>*knock knock*</b>");
     EXPECT_EQ(dialogue.data.DialogueTexts, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(dialogue.characterShown, 0);
     std::exchange(dialogue.startEnd, {})();
     EXPECT_EQ(dialogue.characterShown, 1);
-    EXPECT_EQ(dialogue.steps, (std::vector<FakeDialogue::Step>{{0, 2, true, true}}));
+    EXPECT_EQ(dialogue.steps, (std::vector<FakeNPCDialogue::Step>{{0, 2, true, true}}));
     EXPECT_TRUE(view) << "the image stays while the character speaks";
     std::exchange(dialogue.stepsEnd, {})();
     Frame();
