@@ -20,6 +20,7 @@
 #include "game/Plants/NewPlant/PlantSelectionScene.h"
 #include "game/Plants/PlantCardRepository.h"
 #include "game/Plants/PlantCloseupScene.h"
+#include "game/Plants/PlantCollectionScene.h"
 #include "game/Plants/RoomPlantCloseupEntry.h"
 #include "game/Plants/SpeciesCardRepository.h"
 #include "game/PlayerState/Installer.h"
@@ -202,6 +203,7 @@ void RegisterScenes(Engine::Application& app) {
     KindnessActivities::Breathing::RegisterBreathingScenes(app);
     RegisterPlantCloseupScene(app);
     RegisterNewPlantScenes(app);
+    Plants::RegisterPlantCollectionScenes(app);
 }
 
 void Configure(Engine::Application& app) {

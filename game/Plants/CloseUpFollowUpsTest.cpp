@@ -5,7 +5,7 @@
 #include "game/LSystem/PlantDisplayTestSupport.h"
 #include "game/Plants/FollowUpPopups.h"
 #include "game/Plants/FollowUpTestSupport.h"
-#include "game/Plants/INPCDialogueManager.h"
+#include "game/Plants/IDogDialoguePanel.h"
 #include "game/Plants/PlantCloseUpUIManager.h"
 #include "game/Plants/PostWateringFollowUps.h"
 #include "game/Plants/UnlockPopupTestSupport.h"
@@ -61,7 +61,7 @@ private:
 
 // The dog's dialogue panel, recording what it is asked to show into the test's record (which outlives
 // the panel).
-class FakeDialogue final : public Platform::Engine::Component, public INPCDialogueManager {
+class FakeDialogue final : public Platform::Engine::Component, public IDogDialoguePanel {
 public:
     struct Call {
         int from, to;

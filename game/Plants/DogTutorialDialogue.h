@@ -1,9 +1,9 @@
 #pragma once
 // DogTutorialDialogue: the dog's dialogue panel of the close-up, a character dialogue
-// (INPCDialogueManager): one line at a time, the next on a tap of its Next button, an item icon that
+// (IDogDialoguePanel): one line at a time, the next on a tap of its Next button, an item icon that
 // shows the added sprite. Its template comes with it.
 
-#include "game/Plants/INPCDialogueManager.h"
+#include "game/Plants/IDogDialoguePanel.h"
 #include "platform/Engine/Component.h"
 #include "platform/Engine/Ref.h"
 #include "platform/Engine/Template.h"
@@ -14,7 +14,7 @@ class Image;
 class Text;
 } // namespace Platform::Engine::UI
 
-class DogTutorialDialogue final : public Platform::Engine::Component, public INPCDialogueManager {
+class DogTutorialDialogue final : public Platform::Engine::Component, public IDogDialoguePanel {
 public:
     Platform::Engine::Ref<Platform::Engine::UI::Text> LineText;
     Platform::Engine::Ref<Platform::Engine::UI::Image> ItemIcon;

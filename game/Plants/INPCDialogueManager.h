@@ -1,24 +1,28 @@
 #pragma once
-// INPCDialogueManager: the character dialogue on a dialogue panel, as the close-up drives it (the dog's
-// first-card-star tutorial). The panel's component implements it; its lines are indexed from 0.
-//   SetDialogueTexts     the lines to play
-//   DisplayDialogueStep  shows line stepNo (typed when animateText), one more line per tap, until
-//                        endDialogueStepNo; then the end callback and, with destroyDialogue, the
-//                        panel goes. An added sprite shows in the panel's item icon.
+// INPCDialogueManager: the character dialogue on a dialogue template, as the card screens drive it: a
+// first line shown without the character, then the character and header, then the dialogue's lines one
+// tap at a time. The dialogue subsystem's NPCDialogueManager takes this place once it lands; until
+// then the shipped template carries PlaceholderNPCDialogue.
 
-#include "platform/Render/Sprite.h"
+#include "game/Plants/PlantCardCollectionSO.h"
 
 #include <functional>
-#include <optional>
 #include <string>
-#include <vector>
 
 class INPCDialogueManager {
 public:
     virtual ~INPCDialogueManager() = default;
-    virtual void SetDialogueTexts(std::vector<std::string> texts) = 0;
+
+    // The dialogue to play; its lines are indexed by step number from 0.
+    virtual void SetDialogueData(const NPCDialogueSO& data) = 0;
+    // Hides the character and the header and shows startText; a tap on Next or on the panel pulses the
+    // panel once and runs endDialogueCallback.
+    virtual void DisplayStartDialogue(const std::string& startText,
+                                      std::function<void()> endDialogueCallback) = 0;
+    // While stepNo < endDialogueStepNo shows line stepNo (typed when animateText), one line per tap; at
+    // the end runs endDialogueCallback and, with destroyDialogue, destroys the dialogue's object.
     virtual void DisplayDialogueStep(int stepNo, int endDialogueStepNo,
                                      std::function<void()> endDialogueCallback, bool animateText,
-                                     bool destroyDialogue,
-                                     std::optional<Platform::Render::Sprite> addedSprite) = 0;
+                                     bool destroyDialogue, const std::string& addedSprite) = 0;
+    virtual void ShowNPCAndHeader() = 0;
 };

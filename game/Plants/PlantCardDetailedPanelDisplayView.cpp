@@ -1,10 +1,12 @@
 #include "game/Plants/PlantCardDetailedPanelDisplayView.h"
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Plants/INPCDialogueManager.h"
 #include "game/Plants/PlantCard.h"
 #include "game/Plants/PlantCardDisplayView.h"
 #include "game/Plants/PlantCardFullImageDisplayView.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
+#include "game/UI/Animation/AnimationHelper.h"
 #include "game/Util/Log.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/GameObject.h"
@@ -101,18 +103,72 @@ int PlantCardDetailedPanelDisplayView::RowIndex(const Engine::GameObject& row) c
     return -1;
 }
 
+Engine::GameObject* PlantCardDetailedPanelDisplayView::CopyBlackPanel() {
+    AnimationHelper* helper = AnimationHelper::instance.Get();
+    Engine::GameObject* parent = GetGameObject().Parent();
+    const Engine::Template& original =
+        blackPanelTemplate.IsValid() || !helper ? blackPanelTemplate : helper->GenericBlackPanel();
+    if (!helper || !parent || !factory_ || !original.IsValid())
+        return nullptr;
+    return &factory_->Instantiate(original, parent->GetTransform());
+}
+
 void PlantCardDetailedPanelDisplayView::OpenFullImage(int stage) {
     // One full image at a time: a second tap while it opens or is open changes nothing.
-    if (fullImage_ || !controller || !factory_ || !fullImageTemplate.IsValid())
+    if (fullImage_ || openingFullImage_ || !controller || !factory_ || !fullImageTemplate.IsValid())
         return;
+    Engine::GameObject* black = CopyBlackPanel();
+    if (!black) {
+        ShowFullImage(stage, nullptr);
+        return;
+    }
+    openingFullImage_ = true;
+    Engine::Ref<PlantCardDetailedPanelDisplayView> self(this);
+    AnimationHelper::instance->ObjectFadeout(
+        *black, [self, stage, blackRef = Engine::Ref<Engine::GameObject>(black)] {
+            if (!self)
+                return;
+            self->openingFullImage_ = false;
+            self->ShowFullImage(stage, blackRef.Get());
+        });
+}
+
+void PlantCardDetailedPanelDisplayView::CloseFullImage(Engine::GameObject& image) {
+    Engine::Ref<PlantCardDetailedPanelDisplayView> self(this);
+    Engine::Ref<Engine::GameObject> imageRef(&image);
+    auto close = [self, imageRef] {
+        if (imageRef)
+            imageRef->Destroy();
+        if (self)
+            self->GetGameObject().SetActive(true);
+    };
+    Engine::GameObject* black = CopyBlackPanel();
+    if (!black) {
+        close();
+        return;
+    }
+    AnimationHelper::instance->ObjectFadeout(
+        *black, [close, blackRef = Engine::Ref<Engine::GameObject>(black)] {
+            close();
+            if (AnimationHelper* helper = AnimationHelper::instance.Get(); helper && blackRef)
+                helper->SceneFadeIn(*blackRef);
+        });
+}
+
+void PlantCardDetailedPanelDisplayView::ShowFullImage(int stage, Engine::GameObject* blackPanel) {
     Engine::GameObject* parent = GetGameObject().Parent();
-    if (!parent)
+    if (!parent || fullImage_ || !controller) {
+        if (blackPanel)
+            blackPanel->Destroy();
         return;
+    }
     Engine::GameObject& image = factory_->Instantiate(fullImageTemplate, parent->GetTransform());
     auto* full = image.GetComponent<PlantCardFullImageDisplayView>();
     if (!full) {
         Log::Error("The full card image template '" + fullImageTemplate.Name() + "' has no full image view");
         image.Destroy();
+        if (blackPanel)
+            AnimationHelper::instance->SceneFadeIn(*blackPanel);
         return;
     }
     fullImage_ = full;
@@ -138,12 +194,14 @@ void PlantCardDetailedPanelDisplayView::OpenFullImage(int stage) {
     auto* close = image.GetComponentInChildren<EngineUI::Button>(true);
     if (close)
         taps_.push_back(close->OnClick.Add([self, imageRef = Engine::Ref<Engine::GameObject>(&image)] {
-            if (imageRef)
-                imageRef->Destroy();
-            if (self)
-                self->GetGameObject().SetActive(true);
+            if (self && imageRef)
+                self->CloseFullImage(*imageRef);
         }));
     GetGameObject().SetActive(false);
+    if (AnimationHelper* helper = AnimationHelper::instance.Get(); helper && blackPanel) {
+        blackPanel->GetTransform().SetAsLastSibling();
+        helper->SceneFadeIn(*blackPanel);
+    }
     if (stage < 0)
         return;
     // A claim: the player cannot leave before the reward.
@@ -165,13 +223,24 @@ void PlantCardDetailedPanelDisplayView::OpenFullImage(int stage) {
 void PlantCardDetailedPanelDisplayView::StartDecorationRoom() {
     if (!controller)
         return;
+    INPCDialogueManager* dialogue = nullptr;
     if (factory_ && dialogueTemplate.IsValid())
         if (Engine::GameObject* parent = GetGameObject().Parent())
-            factory_->Instantiate(dialogueTemplate, parent->GetTransform());
+            dialogue = factory_->Instantiate(dialogueTemplate, parent->GetTransform())
+                           .GetComponentInChildren<INPCDialogueManager>(true);
     GameStateNew& state = controller->Host().GameState();
     if (state.RoomTutorialState == GameStateNew::RoomTutorialStates::Locked) {
         state.RoomTutorialState = GameStateNew::RoomTutorialStates::Started;
         controller->Host().SaveGameState();
     }
     DecorationRoomDialogueRequested.Invoke(KnockKnockText);
+    if (!dialogue)
+        return;
+    Engine::Ref<PlantCardDetailedPanelDisplayView> self(this);
+    dialogue->DisplayStartDialogue(KnockKnockText, [self] {
+        if (!self)
+            return;
+        if (Engine::GameObject* black = self->CopyBlackPanel())
+            AnimationHelper::instance->SceneFadeout(*black, RoomScene);
+    });
 }

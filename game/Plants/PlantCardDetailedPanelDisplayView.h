@@ -31,6 +31,7 @@ class SceneObjectFactory;
 class PlantCardDetailedPanelDisplayView final : public Platform::Engine::Component,
                                                 public PlantCardViewForwarder {
 public:
+    static constexpr const char* RoomScene = "RoomScene";
     static constexpr const char* KnockKnockText = "<b>*knock knock*</b>\n<i>(Someone’s at the window…)</i>";
 
     Platform::Engine::Ref<Platform::Engine::GameObject> CardImageParentObject;
@@ -42,6 +43,7 @@ public:
     Platform::Engine::Ref<Platform::Engine::GameObject> Magnifier; // optional
     Platform::Engine::Template fullImageTemplate;
     Platform::Engine::Template dialogueTemplate;
+    Platform::Engine::Template blackPanelTemplate; // the shared black panel when unset
 
     std::shared_ptr<PlantCardDisplayController> controller;
 
@@ -59,7 +61,8 @@ public:
     void ChangeCardStageToUnclaimed(int stageIndex, const std::string& stageText) override;
     void ChangeCardStageToUnlocked(int stageIndex, const std::string& stageText) override;
 
-    // The full image for stage s (s = -1: viewing only); nothing while one is open.
+    // The full image for stage s (s = -1: viewing only), behind a black fade when the animation helper
+    // runs; nothing while one opens or is open.
     void OpenFullImage(int stage);
     // The room's tutorial starts: Locked becomes Started (saved), then the character knocks.
     void StartDecorationRoom();
@@ -73,8 +76,13 @@ private:
     Platform::Engine::GameObject* AddRow(RowKind kind, const std::string& text);
     void ReplaceRow(int index, RowKind kind, const std::string& text);
     int RowIndex(const Platform::Engine::GameObject& row) const;
+    // The steps of the opening once the screen is black (blackPanel: the panel to fade out, or none).
+    void ShowFullImage(int stage, Platform::Engine::GameObject* blackPanel);
+    void CloseFullImage(Platform::Engine::GameObject& image);
+    Platform::Engine::GameObject* CopyBlackPanel();
 
     std::shared_ptr<Orvane::Tessary::DependencyInjection::SceneObjectFactory> factory_;
     Platform::Engine::Ref<PlantCardFullImageDisplayView> fullImage_;
+    bool openingFullImage_ = false;
     std::vector<Platform::Subscription> taps_;
 };

@@ -91,6 +91,10 @@ protected:
             detail.lockedStageTemplate = RowTemplate("Locked", false);
             detail.Magnifier = &panel.CreateChild("Magnifier");
             detail.fullImageTemplate = FullImageTemplate();
+            detail.dialogueTemplate = Template("Dialogue", [](GameObject& root) {
+                root.AddComponent<EngineUI::RectTransform>();
+                root.AddComponent<FakeNPCDialogue>();
+            });
             this->panel = &detail;
         });
         Load("Cards");
@@ -180,6 +184,11 @@ TEST_F(DetailPanelScene, DecorationRoomStartMovesTheLockedTutorialToStarted) {
     EXPECT_EQ(host.state.RoomTutorialState, GameStateNew::RoomTutorialStates::Started);
     EXPECT_EQ(host.saves, 1);
     EXPECT_EQ(said, "<b>*knock knock*</b>\n<i>(Someone’s at the window…)</i>");
+    auto dialogues = panel->GetGameObject().Parent()->GetComponentsInChildren<FakeNPCDialogue>(true);
+    ASSERT_EQ(dialogues.size(), 1u) << "the character dialogue is copied beside the panel";
+    EXPECT_EQ(dialogues.front()->startText, said);
+    ASSERT_TRUE(dialogues.front()->startEnd);
+    dialogues.front()->startEnd(); // without the shared fades nothing more happens, and nothing breaks
     host.state.RoomTutorialState = GameStateNew::RoomTutorialStates::Finished;
     panel->StartDecorationRoom();
     EXPECT_EQ(host.state.RoomTutorialState, GameStateNew::RoomTutorialStates::Finished);

@@ -2,6 +2,7 @@
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Plants/IGiveRewardHelper.h"
+#include "game/Plants/INPCDialogueManager.h"
 #include "game/Plants/PlantCard.h"
 #include "game/Plants/PlantCardDisplayView.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
@@ -213,16 +214,129 @@ void PlantCardFullImageDisplayView::Claim() {
     GetGameObject().Destroy();
 }
 
+Engine::GameObject* PlantCardFullImageDisplayView::CopyPanel(const Engine::Template& original) {
+    Engine::GameObject* parent = GetGameObject().Parent();
+    if (!factory_ || !parent || !original.IsValid())
+        return nullptr;
+    return &factory_->Instantiate(original, parent->GetTransform());
+}
+
+EngineUI::Graphic* PlantCardFullImageDisplayView::CopyWhiteFlash() {
+    Engine::GameObject* flash = CopyPanel(whitePanelTemplate);
+    EngineUI::Graphic* graphic = flash ? flash->GetComponent<EngineUI::Graphic>() : nullptr;
+    if (!graphic) {
+        if (flash)
+            flash->Destroy();
+        return nullptr;
+    }
+    graphic->SetColor({1, 1, 1, 0});
+    return graphic;
+}
+
 void PlantCardFullImageDisplayView::ShowCompletion() {
     completed_ = true;
-    if (auto* stage = CurrentStage.Get())
-        stage->SetActive(false);
-    if (auto* panel = FullyUnlockPanel.Get())
-        panel->SetActive(true);
+    // The spent reward icon goes; the celebration takes its place.
+    if (auto* icon = RewardIconObject.Get())
+        icon->GetGameObject().SetActive(false);
+    Engine::Ref<PlantCardFullImageDisplayView> self(this);
+    auto swapPanels = [self] {
+        if (!self)
+            return;
+        if (auto* stage = self->CurrentStage.Get())
+            stage->SetActive(false);
+        if (auto* panel = self->FullyUnlockPanel.Get())
+            panel->SetActive(true);
+    };
+    EngineUI::Graphic* graphic = CopyWhiteFlash();
+    if (!graphic) {
+        swapPanels();
+        GrowStars();
+        return;
+    }
+    Engine::Ref<Engine::GameObject> flashRef(&graphic->GetGameObject());
+    Engine::Ref<EngineUI::Graphic> graphicRef(graphic);
+    EngineUI::FadeGraphic(App().Tweens(), *graphic, 1, FlashSeconds)
+        .SetEase(Ease::OutCirc)
+        .OnComplete([self, swapPanels, flashRef, graphicRef] {
+            swapPanels();
+            if (!self || !graphicRef)
+                return;
+            EngineUI::FadeGraphic(self->App().Tweens(), *graphicRef, 0, FlashSeconds)
+                .SetEase(Ease::OutCirc)
+                .SetDelay(FlashSeconds)
+                .OnComplete([self, flashRef] {
+                    if (flashRef)
+                        flashRef->Destroy();
+                    if (self)
+                        self->GrowStars();
+                });
+        });
+}
+
+void PlantCardFullImageDisplayView::GrowStars() {
     ChangeStarDisplay(stage_);
+    PlantCardDisplayView* view = baseViewObject.Get();
+    std::vector<Engine::GameObject*> stars;
+    for (int i = 0; view && view->Star(i); ++i)
+        stars.push_back(view->Star(i));
+    if (stars.empty()) {
+        FlashWhite();
+        return;
+    }
+    for (Engine::GameObject* star : stars)
+        star->GetTransform().SetLocalScale({0, 0, 0});
+    if (auto* row = view->StarObject.Get())
+        row->SetActive(true);
+    Engine::Ref<PlantCardFullImageDisplayView> self(this);
+    for (size_t i = 0; i < stars.size(); ++i) {
+        auto grow = Platform::Tween::ScaleTo(App().Tweens(), stars[i]->GetTransform(), 1.0f, StarGrowSeconds)
+                        .SetEase(Ease::OutBack)
+                        .SetDelay(static_cast<double>(i) * StarGrowSeconds);
+        if (i + 1 == stars.size())
+            grow.OnComplete([self] {
+                if (self)
+                    self->FlashWhite();
+            });
+    }
+}
+
+void PlantCardFullImageDisplayView::FlashWhite() {
+    EngineUI::Graphic* graphic = CopyWhiteFlash();
+    if (!graphic) {
+        ShowContinue();
+        return;
+    }
+    Engine::GameObject* flash = &graphic->GetGameObject();
+    Engine::Ref<PlantCardFullImageDisplayView> self(this);
+    EngineUI::FadeGraphic(App().Tweens(), *graphic, WhiteFlashAlpha, WhiteFlashSeconds)
+        .SetEase(Ease::InOutSine)
+        .SetLoops(2, Platform::Tween::LoopType::Yoyo)
+        .OnComplete([self, flashRef = Engine::Ref<Engine::GameObject>(flash)] {
+            if (flashRef)
+                flashRef->Destroy();
+            if (self)
+                self->ShowContinue();
+        });
+}
+
+void PlantCardFullImageDisplayView::ShowContinue() {
     AddCardFrame();
-    if (auto* text = ContinueText.Get())
+    if (Engine::GameObject* text = ContinueText.Get()) {
         text->SetActive(true);
+        for (auto* graphic : text->GetComponentsInChildren<EngineUI::Graphic>(true)) {
+            graphic->SetAlpha(0);
+            Engine::Ref<EngineUI::Graphic> ref(graphic);
+            EngineUI::FadeGraphic(App().Tweens(), *graphic, 1, ContinueFadeSeconds)
+                .SetEase(Ease::InSine)
+                .OnComplete([ref, self = Engine::Ref<PlantCardFullImageDisplayView>(this)] {
+                    if (!ref || !self)
+                        return;
+                    EngineUI::FadeGraphic(self->App().Tweens(), *ref, 0.5f, ContinuePulseSeconds)
+                        .SetDelay(ContinuePulseDelaySeconds - ContinueFadeSeconds)
+                        .SetLoops(-1, Platform::Tween::LoopType::Yoyo);
+                });
+        }
+    }
     auto* button = GetGameObject().GetComponent<EngineUI::Button>();
     if (!button)
         button = &GetGameObject().AddComponent<EngineUI::Button>();
@@ -236,4 +350,58 @@ void PlantCardFullImageDisplayView::ShowCompletion() {
 void PlantCardFullImageDisplayView::ShowNPCDialogue(const std::string& dialogueTemplate,
                                                     const NPCDialogueSO& dialogueData) {
     NPCDialogueRequested.Invoke(dialogueTemplate, dialogueData);
+    Engine::GameObject* copy = nullptr;
+    if (App().Templates().Has(dialogueTemplate))
+        copy = CopyPanel(App().Templates().Get(dialogueTemplate));
+    else
+        Log::Error("No character dialogue named '" + dialogueTemplate + "'");
+    INPCDialogueManager* dialogue = copy ? copy->GetComponentInChildren<INPCDialogueManager>(true) : nullptr;
+    if (!dialogue) {
+        if (copy)
+            copy->Destroy();
+        CloseAfterDialogue();
+        return;
+    }
+    dialogue->SetDialogueData(dialogueData);
+    const int lines = static_cast<int>(dialogueData.DialogueTexts.size());
+    Engine::Ref<PlantCardFullImageDisplayView> self(this);
+    Engine::Ref<Engine::GameObject> copyRef(copy);
+    dialogue->DisplayStartDialogue(KnockKnockText, [self, copyRef, dialogue, lines] {
+        if (!copyRef)
+            return;
+        dialogue->ShowNPCAndHeader();
+        dialogue->DisplayDialogueStep(
+            0, lines,
+            [self] {
+                if (self)
+                    self->CloseAfterDialogue();
+            },
+            true, true, std::string());
+    });
+}
+
+void PlantCardFullImageDisplayView::CloseAfterDialogue() {
+    Engine::Ref<PlantCardFullImageDisplayView> self(this);
+    auto close = [self] {
+        if (!self)
+            return;
+        Engine::GameObject& image = self->GetGameObject();
+        if (Engine::GameObject* parent = image.Parent()) {
+            const size_t place = image.GetTransform().GetSiblingIndex();
+            if (place > 0)
+                parent->GetTransform().GetChild(place - 1).GetGameObject().SetActive(true);
+        }
+        image.Destroy();
+    };
+    AnimationHelper* helper = AnimationHelper::instance.Get();
+    const Engine::Template& panelTemplate =
+        blackPanelTemplate.IsValid() || !helper ? blackPanelTemplate : helper->GenericBlackPanel();
+    Engine::GameObject* panel = CopyPanel(panelTemplate);
+    if (!helper || !panel) {
+        if (panel)
+            panel->Destroy();
+        close();
+        return;
+    }
+    helper->FadeSceneInAndOut(*panel, close);
 }

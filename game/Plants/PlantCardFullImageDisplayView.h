@@ -29,6 +29,7 @@ namespace Platform::Engine {
 class GameObject;
 namespace UI {
 class Button;
+class Graphic;
 class Text;
 } // namespace UI
 } // namespace Platform::Engine
@@ -67,6 +68,14 @@ public:
     static constexpr double IconPulseDelaySeconds = 0.6;
     static constexpr double IconPulseSeconds = 0.8;
     static constexpr float IconPulseScale = 1.2f;
+    static constexpr double FlashSeconds = 0.5;
+    static constexpr double StarGrowSeconds = 0.4;
+    static constexpr float WhiteFlashAlpha = 0.8f;
+    static constexpr double WhiteFlashSeconds = 1.0;
+    static constexpr double ContinueFadeSeconds = 0.5;
+    static constexpr double ContinuePulseDelaySeconds = 0.7;
+    static constexpr double ContinuePulseSeconds = 0.8;
+    static constexpr const char* KnockKnockText = "<b>*knock knock*</b>";
 
     Platform::Engine::Ref<Platform::Engine::GameObject> CardImageParentObject;
     std::string DisappearMaterial; // the material key
@@ -75,12 +84,14 @@ public:
     Platform::Engine::Ref<Platform::Engine::GameObject> FullyUnlockPanel;
     Platform::Engine::Ref<Platform::Engine::GameObject> ContinueText;
     Platform::Engine::Ref<Platform::Engine::UI::Button> SpecialGiftButton;
+    Platform::Engine::Template blackPanelTemplate; // the shared black panel when unset
+    Platform::Engine::Template whitePanelTemplate; // without one the completion shows no flashes
 
     std::shared_ptr<PlantCardDisplayController> controller;
     std::function<void()> DecorationRoomTutorialCallback;
     std::function<void()> ClosePlantCardCallback;
 
-    // Raised when the completed card's character is asked to speak.
+    // Raised when the completed card's character is asked to speak (before its dialogue is copied).
     Platform::Event<const std::string&, const NPCDialogueSO&> NPCDialogueRequested;
 
     void InjectDependencies(std::shared_ptr<Orvane::Tessary::DependencyInjection::SceneObjectFactory> factory,
@@ -106,6 +117,17 @@ private:
     void GiveReward();
     void Claim();
     void ShowCompletion();
+    // The completion's steps after the first flash: the stars one after the other, the second flash,
+    // the frame and the continue text; then the image waits for its tap.
+    void GrowStars();
+    void FlashWhite();
+    void ShowContinue();
+    // After the character's words: a black fade, at whose darkest the panel before the image is shown
+    // again and the image goes.
+    void CloseAfterDialogue();
+    Platform::Engine::GameObject* CopyPanel(const Platform::Engine::Template& original);
+    // A copy of the white panel beside the image, white at alpha 0; none without a template.
+    Platform::Engine::UI::Graphic* CopyWhiteFlash();
 
     std::shared_ptr<Orvane::Tessary::DependencyInjection::SceneObjectFactory> factory_;
     std::shared_ptr<IGiveRewardHelper> rewards_;

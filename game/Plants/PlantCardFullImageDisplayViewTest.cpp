@@ -160,6 +160,8 @@ TEST_P(ClaimEnding, LastStageCompletesOthersClose) {
         EXPECT_TRUE(view->Completed());
         EXPECT_TRUE(view->FullyUnlockPanel->ActiveSelf());
         EXPECT_FALSE(view->CurrentStage->ActiveSelf());
+        EXPECT_FALSE(view->baseViewObject->Frame()->ActiveSelf()) << "the stars grow first";
+        Advance(2.5);
         EXPECT_TRUE(view->baseViewObject->Frame()->ActiveSelf());
     } else {
         EXPECT_EQ(closes, 1);
@@ -188,6 +190,56 @@ TEST_F(FullImageScene, SpecialGiftButtonReplacesTheIconAndStays) {
     EXPECT_FALSE(icon->ActiveSelf());
     gift->GetComponent<EngineUI::Button>()->Press();
     EXPECT_EQ(rewards->packs, std::vector<std::string>{"pack 0.2"});
+}
+
+// The last stage: the stars grow one after the other, then the frame and the continue text; a tap
+// lets the character knock, appear and say its lines, and at the end the panel before the image is
+// shown again and the image goes.
+TEST_F(FullImageScene, CompletionGrowsTheStarsInTurnThenTheCharacterSpeaksAndTheImageCloses) {
+    app_->Templates().Register("npc", [](GameObject& root) {
+        root.AddComponent<EngineUI::RectTransform>();
+        root.AddComponent<FakeNPCDialogue>();
+    });
+    Open({Record(0, {0, 1, 3, 4}, {2})});
+    GameObject& image = view->GetGameObject();
+    GameObject& before = image.Parent()->CreateChild("DetailPanel");
+    before.SetActive(false);
+    before.GetTransform().SetSiblingIndex(image.GetTransform().GetSiblingIndex());
+    view->controller->DisplayClaimedStage(2);
+    Advance(2.0);
+    icon->GetComponent<EngineUI::Button>()->Press();
+    rewards->Finish();
+    Frame();
+    PlantCardDisplayView& card = *view->baseViewObject;
+    EXPECT_LT(card.Star(0)->GetTransform().LocalScale().x, 0.3f);
+    Advance(0.45);
+    EXPECT_NEAR(card.Star(0)->GetTransform().LocalScale().x, 1.0f, 0.05f);
+    EXPECT_FLOAT_EQ(card.Star(4)->GetTransform().LocalScale().x, 0.0f) << "star 4 waits 1.6 s";
+    EXPECT_FALSE(view->ContinueText->ActiveSelf());
+    Advance(1.8);
+    EXPECT_NEAR(card.Star(4)->GetTransform().LocalScale().x, 1.0f, 0.05f);
+    EXPECT_EQ(StarSprites(card), std::vector<std::string>(5, "StarFilled"));
+    EXPECT_TRUE(card.Frame()->ActiveSelf());
+    EXPECT_TRUE(view->ContinueText->ActiveSelf());
+
+    image.GetComponent<EngineUI::Button>()->Press();
+    image.GetComponent<EngineUI::Button>()->Press(); // a second tap asks for no second dialogue
+    Frame();
+    auto dialogues = image.Parent()->GetComponentsInChildren<FakeNPCDialogue>(true);
+    ASSERT_EQ(dialogues.size(), 1u);
+    FakeNPCDialogue& dialogue = *dialogues.front();
+    EXPECT_EQ(dialogue.startText, "<b>*knock knock*</b>");
+    EXPECT_EQ(dialogue.data.DialogueTexts, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(dialogue.characterShown, 0);
+    std::exchange(dialogue.startEnd, {})();
+    EXPECT_EQ(dialogue.characterShown, 1);
+    EXPECT_EQ(dialogue.steps, (std::vector<FakeNPCDialogue::Step>{{0, 2, true, true}}));
+    EXPECT_TRUE(view) << "the image stays while the character speaks";
+    std::exchange(dialogue.stepsEnd, {})();
+    Frame();
+    EXPECT_FALSE(view);
+    EXPECT_TRUE(before.ActiveSelf());
+    EXPECT_EQ(closes, 0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // 260 x 377 (cover i at (10 i, 20 i), 50 x 70; a hidden frame), a scene holding one card view, and
 // helpers that read the pictures back.
 
+#include "game/Plants/INPCDialogueManager.h"
 #include "game/Plants/PlantCardDisplayView.h"
 #include "game/Plants/PlantCardTestSupport.h"
 #include "game/UI/UiSceneTestSupport.h"
@@ -11,6 +12,7 @@
 #include "platform/Engine/UI/RectTransform.h"
 #include "platform/Engine/UI/Text.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,32 @@ public:
 
 private:
     std::shared_ptr<T> instance_;
+};
+
+// A character dialogue that records what the card screens ask of it; the test ends its parts.
+class FakeNPCDialogue final : public Platform::Engine::Component, public INPCDialogueManager {
+public:
+    struct Step {
+        int step, end;
+        bool animate, destroy;
+        bool operator==(const Step&) const = default;
+    };
+    void SetDialogueData(const NPCDialogueSO& d) override { data = d; }
+    void DisplayStartDialogue(const std::string& text, std::function<void()> end) override {
+        startText = text;
+        startEnd = std::move(end);
+    }
+    void DisplayDialogueStep(int step, int end, std::function<void()> done, bool animate, bool destroy,
+                             const std::string&) override {
+        steps.push_back({step, end, animate, destroy});
+        stepsEnd = std::move(done);
+    }
+    void ShowNPCAndHeader() override { ++characterShown; }
+    NPCDialogueSO data;
+    std::string startText;
+    std::function<void()> startEnd, stepsEnd;
+    std::vector<Step> steps;
+    int characterShown = 0;
 };
 
 inline void BuildCardPicture(GameObject& root, int covers) {

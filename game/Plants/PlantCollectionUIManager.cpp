@@ -14,6 +14,7 @@
 #include "game/Util/Log.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/GameObject.h"
+#include "platform/Engine/UI/Canvas.h"
 #include "platform/Engine/UI/Graphic.h"
 #include "platform/Engine/UI/RectTransform.h"
 #include "platform/Engine/UI/Selectable.h"
@@ -131,8 +132,11 @@ Engine::GameObject* PlantCollectionUIManager::CreateNewCard(const std::shared_pt
         Engine::GameObject& badge = factory_->Instantiate(alertBadgeTemplate, tile.GetTransform());
         badge.SetName(BadgeName);
         badge.GetTransform().SetLocalPosition({101, 167, 0});
-        if (auto* rect = badge.GetComponent<EngineUI::RectTransform>())
+        // An interface badge's local position is its anchored position (the layout would undo the other).
+        if (auto* rect = badge.GetComponent<EngineUI::RectTransform>()) {
+            rect->SetAnchoredPosition({101, 167});
             rect->SetSizeDelta({55, 55});
+        }
     }
     if (auto* button = tile.GetComponent<EngineUI::Button>())
         taps_.push_back(button->OnClick.Add([this, card, self = Engine::Ref<Engine::GameObject>(&tile)] {
@@ -157,15 +161,38 @@ void PlantCollectionUIManager::OpenPlantCardCallback(const std::shared_ptr<Plant
     if (auto* unlocks = dynamic_cast<PlantCardUnlockController*>(gameManager_->PlantUnlockController.get()))
         unlocks->ResetCardUnlockByPlantType(card->GetTypeOfPlantCard());
     Engine::Ref<PlantCollectionUIManager> self(this);
-    EngineUI::RotateAxisTo(App().Tweens(), tile.GetTransform(), EngineUI::Axis::Y, 90, TurnSeconds)
-        .SetEase(Ease::OutQuart)
-        .SetDelay(TurnDelaySeconds)
-        .OnComplete([self, card, tileRef = Engine::Ref<Engine::GameObject>(&tile)] {
-            if (self && tileRef)
-                self->OpenCard(card, *tileRef);
-            else if (self)
-                self->opening_ = false;
-        });
+    auto open = [self, card, tileRef = Engine::Ref<Engine::GameObject>(&tile)] {
+        if (self && tileRef)
+            self->OpenCard(card, *tileRef);
+        else if (self)
+            self->opening_ = false;
+    };
+    auto turn =
+        EngineUI::RotateAxisTo(App().Tweens(), tile.GetTransform(), EngineUI::Axis::Y, 90, TurnSeconds)
+            .SetEase(Ease::OutQuart)
+            .SetDelay(TurnDelaySeconds);
+    auto headerFade = FadeScreen(0, FadeOutSeconds, TurnDelaySeconds + FadeOutDelaySeconds, &tile);
+    (headerFade.IsValid() ? headerFade : turn).OnComplete(open);
+}
+
+Platform::Tween::TweenHandle PlantCollectionUIManager::FadeScreen(float alpha, double seconds, double delay,
+                                                                  const Engine::GameObject* except) {
+    auto fade = [&](Engine::GameObject& o) {
+        auto* group = o.GetComponent<EngineUI::CanvasGroup>();
+        if (!group)
+            group = &o.AddComponent<EngineUI::CanvasGroup>();
+        return EngineUI::FadeCanvasGroup(App().Tweens(), *group, alpha, seconds)
+            .SetEase(Ease::OutQuart)
+            .SetDelay(delay);
+    };
+    for (Engine::GameObject* tile : Tiles())
+        if (tile != except)
+            fade(*tile);
+    if (auto* bottom = bottomPanel.Get())
+        fade(*bottom);
+    if (auto* top = header.Get())
+        return fade(*top);
+    return {};
 }
 
 void PlantCollectionUIManager::OpenCard(const std::shared_ptr<PlantCard>& card, Engine::GameObject& tile) {
@@ -204,6 +231,41 @@ void PlantCollectionUIManager::OpenCard(const std::shared_ptr<PlantCard>& card, 
 
 void PlantCollectionUIManager::ClosePlantCardCallback(const std::shared_ptr<PlantCard>& card,
                                                       Engine::GameObject& tile) {
+    // Once per open panel: a second tap while it fades out must not make a second fresh tile.
+    Engine::GameObject* panel = detailPanel_.Get();
+    if (closing_ || !panel)
+        return;
+    closing_ = true;
+    std::vector<Platform::Tween::TweenHandle> fades;
+    for (auto* group : panel->GetComponentsInChildren<EngineUI::CanvasGroup>(true))
+        fades.push_back(
+            EngineUI::FadeCanvasGroup(App().Tweens(), *group, 0, PanelFadeSeconds).SetEase(Ease::OutQuart));
+    Engine::Transform& t = panel->GetTransform();
+    if (t.ChildCount() > 1) {
+        Engine::GameObject& second = t.GetChild(1).GetGameObject();
+        auto* group = second.GetComponent<EngineUI::CanvasGroup>();
+        if (!group)
+            group = &second.AddComponent<EngineUI::CanvasGroup>();
+        fades.push_back(
+            EngineUI::FadeCanvasGroup(App().Tweens(), *group, 0, PanelFadeSeconds).SetEase(Ease::OutQuart));
+    }
+    Engine::Ref<PlantCollectionUIManager> self(this);
+    auto done = [self, card, tileRef = Engine::Ref<Engine::GameObject>(&tile)] {
+        if (!self)
+            return;
+        self->closing_ = false;
+        if (tileRef)
+            self->ReplaceTile(card, *tileRef);
+        else
+            self->opening_ = false;
+    };
+    if (fades.empty())
+        done();
+    else
+        fades.back().OnComplete(done);
+}
+
+void PlantCollectionUIManager::ReplaceTile(const std::shared_ptr<PlantCard>& card, Engine::GameObject& tile) {
     if (auto* panel = detailPanel_.Get())
         panel->Destroy();
     detailPanel_ = nullptr;
@@ -213,8 +275,14 @@ void PlantCollectionUIManager::ClosePlantCardCallback(const std::shared_ptr<Plan
         dialogue->SetActive(true);
     const size_t place = tile.GetTransform().GetSiblingIndex();
     tile.Destroy();
-    if (Engine::GameObject* fresh = CreateNewCard(card))
+    if (Engine::GameObject* fresh = CreateNewCard(card)) {
         fresh->GetTransform().SetSiblingIndex(place);
+        auto* group = fresh->GetComponent<EngineUI::CanvasGroup>();
+        if (!group)
+            group = &fresh->AddComponent<EngineUI::CanvasGroup>();
+        group->alpha = 0;
+    }
+    FadeScreen(1, FadeInSeconds, 0, nullptr);
     opening_ = false;
 }
 

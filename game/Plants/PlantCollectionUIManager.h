@@ -13,6 +13,7 @@
 #include "platform/Engine/Ref.h"
 #include "platform/Engine/Template.h"
 #include "platform/Localization/StringTables.h"
+#include "platform/Tween/Runner.h"
 
 #include <memory>
 #include <string>
@@ -42,6 +43,10 @@ public:
     static constexpr const char* RoomScene = "RoomScene";
     static constexpr double TurnDelaySeconds = 0.1;
     static constexpr double TurnSeconds = 0.5;
+    static constexpr double FadeOutDelaySeconds = 0.3;
+    static constexpr double FadeOutSeconds = 0.5;
+    static constexpr double PanelFadeSeconds = 0.25;
+    static constexpr double FadeInSeconds = 0.3;
 
     static Platform::Engine::Ref<PlantCollectionUIManager> instance;
 
@@ -88,6 +93,11 @@ protected:
 private:
     PlantCardRepository* Repository() const;
     void OpenCard(const std::shared_ptr<PlantCard>& card, Platform::Engine::GameObject& tile);
+    void ReplaceTile(const std::shared_ptr<PlantCard>& card, Platform::Engine::GameObject& tile);
+    // The header, the bottom panel and the tiles (but `except`) fade to alpha through their canvas
+    // groups; the header's fade is returned (invalid without a header).
+    Platform::Tween::TweenHandle FadeScreen(float alpha, double seconds, double delay,
+                                            const Platform::Engine::GameObject* except);
 
     std::shared_ptr<GameManager> gameManager_;
     std::shared_ptr<Orvane::Tessary::DependencyInjection::SceneObjectFactory> factory_;
@@ -98,6 +108,7 @@ private:
     bool showObtainableCards_ = false;
     bool subscribedToExperimentReady_ = false;
     bool opening_ = false; // from the tap until the panel closes
+    bool closing_ = false;
     Platform::Subscription experimentsReady_;
     std::vector<Platform::Subscription> taps_;
 };

@@ -9,6 +9,7 @@
 #include "game/UI/ModalClassic/ModalData.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/Scene.h"
+#include "platform/Engine/UI/Canvas.h"
 #include "platform/Engine/UI/Selectable.h"
 
 #include <gtest/gtest.h>
@@ -134,9 +135,15 @@ protected:
                           GameObject& root = canvases.sceneRoot->GetGameObject();
                           GameObject& grid = root.CreateChild("Grid");
                           grid.AddComponent<EngineUI::RectTransform>();
+                          GameObject& top = root.CreateChild("Header");
+                          top.AddComponent<EngineUI::RectTransform>();
+                          GameObject& bottom = root.CreateChild("Bottom");
+                          bottom.AddComponent<EngineUI::RectTransform>();
                           auto& ui = root.CreateChild("Collection").AddComponent<PlantCollectionUIManager>();
                           ui.canvas = &root;
                           ui.gridContent = &grid;
+                          ui.header = &top;
+                          ui.bottomPanel = &bottom;
                           ui.tileTemplate = TileTemplate();
                           ui.alertBadgeTemplate = BadgeTemplate();
                           ui.detailPanelTemplate = DetailPanelTemplate();
@@ -220,11 +227,51 @@ TEST_F(CollectionScene, OpeningAJustUnlockedCardClearsItsBadge) {
         .GetGameObject()
         .GetComponent<EngineUI::Button>()
         ->Press();
-    Frame();
+    Advance(0.3);
     EXPECT_FALSE(collection->OpenDetailPanel());
     EXPECT_EQ(TileNames(), (std::vector<std::string>{"Calathea", "Monstera"}));
     EXPECT_FALSE(PlantCollectionUIManager::HasBadge(*collection->Tiles()[0]));
     EXPECT_TRUE(PlantCollectionUIManager::HasBadge(*collection->Tiles()[1]));
+}
+
+float GroupAlpha(const GameObject& o) {
+    auto* group = o.GetComponent<EngineUI::CanvasGroup>();
+    return group ? group->alpha : 1;
+}
+
+// Opening fades the header, the other tiles and the bottom panel out and opens the card only when the
+// header's fade ends; closing fades the panel out first, then the screen and the fresh tile come back.
+TEST_F(CollectionScene, OpeningAndClosingFadeTheScreenAroundTheCard) {
+    Open({Record(1), Record(0, {}, {1})});
+    GameObject& other = *collection->Tiles()[1];
+    Tap(0);
+    Advance(0.65);
+    EXPECT_FALSE(collection->OpenDetailPanel()) << "the tile has turned, the screen is still fading";
+    EXPECT_GT(GroupAlpha(*collection->header), 0.0f);
+    Advance(0.3);
+    ASSERT_TRUE(collection->OpenDetailPanel());
+    EXPECT_FLOAT_EQ(GroupAlpha(*collection->header), 0.0f);
+    EXPECT_FLOAT_EQ(GroupAlpha(other), 0.0f);
+    EXPECT_FALSE(collection->bottomPanel->ActiveSelf());
+    Tap(1); // ignored while a card is open
+    Advance(1.0);
+    GameObject& panel = *collection->OpenDetailPanel();
+    auto* close =
+        panel.GetTransform().GetChild(1).GetChild(1).GetGameObject().GetComponent<EngineUI::Button>();
+    close->Press();
+    close->Press(); // a quick second tap makes no second fresh tile
+    Advance(0.1);
+    ASSERT_TRUE(collection->OpenDetailPanel()) << "the panel fades out first";
+    EXPECT_LT(GroupAlpha(panel.GetTransform().GetChild(1).GetGameObject()), 1.0f);
+    Advance(0.2);
+    EXPECT_FALSE(collection->OpenDetailPanel());
+    EXPECT_TRUE(collection->bottomPanel->ActiveSelf());
+    ASSERT_EQ(TileNames(), (std::vector<std::string>{"Calathea", "Monstera"}));
+    GameObject& fresh = *collection->Tiles()[0];
+    EXPECT_LT(GroupAlpha(fresh), 1.0f);
+    Advance(0.35);
+    for (GameObject* o : {&fresh, &other, collection->header.Get(), collection->bottomPanel.Get()})
+        EXPECT_FLOAT_EQ(GroupAlpha(*o), 1.0f) << o->Name();
 }
 
 // From the close-up before the first star was shown, the Monstera card opens once and the flag is set;

@@ -4,7 +4,7 @@
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/LSystem/LSystemPlantDisplayManager.h"
 #include "game/Plants/FollowUpPopups.h"
-#include "game/Plants/INPCDialogueManager.h"
+#include "game/Plants/IDogDialoguePanel.h"
 #include "game/Plants/PlantCardUnlockController.h"
 #include "game/Plants/PlantSelectionManager.h"
 #include "game/Plants/VorAdiviFlight.h"
@@ -179,7 +179,7 @@ void PostWateringFollowUps::DisplayCardStarTutorialDialogue() {
     }
     Engine::GameObject& panel = App().Instantiate(DogDialoguePanel, &canvas->GetTransform());
     dialoguePanel_ = &panel;
-    if (auto* manager = panel.GetComponentInChildren<INPCDialogueManager>(true))
+    if (auto* manager = panel.GetComponentInChildren<IDogDialoguePanel>(true))
         manager->SetDialogueTexts(DialogueTexts());
     if (!loader_ || PlantCardCollectionIcon.empty()) {
         Log::Error("The plant card collection icon cannot be loaded");
@@ -204,7 +204,7 @@ void PostWateringFollowUps::LoadPlantCardSpriteCompleted() {
         panel->Destroy();
         return;
     }
-    auto* manager = panel->GetComponentInChildren<INPCDialogueManager>(true);
+    auto* manager = panel->GetComponentInChildren<IDogDialoguePanel>(true);
     if (!manager)
         return;
     Engine::Ref<Engine::GameObject> panelRef(panel);
@@ -213,7 +213,7 @@ void PostWateringFollowUps::LoadPlantCardSpriteCompleted() {
         TutorialFirstStep, TutorialIconEnd,
         [panelRef] {
             auto* p = panelRef.Get();
-            auto* m = p ? p->GetComponentInChildren<INPCDialogueManager>(true) : nullptr;
+            auto* m = p ? p->GetComponentInChildren<IDogDialoguePanel>(true) : nullptr;
             if (m)
                 m->DisplayDialogueStep(TutorialSecondStep, TutorialEnd, {}, false, true, std::nullopt);
         },

@@ -48,7 +48,7 @@ public:
     Platform::Engine::Ref<VorAdiviFlight> Treats;
     Platform::Engine::Template StarPopup;
     Platform::Engine::Template LetterPopup;
-    // The dog's dialogue panel (its component implements INPCDialogueManager) and its lines.
+    // The dog's dialogue panel (its component implements IDogDialoguePanel) and its lines.
     Platform::Engine::Template DogDialoguePanel;
     // The lines; when left empty, "DogTutorial01", "DogTutorial02", ... of the "PlantCloseup" table.
     std::vector<std::string> TutorialDialogueTexts;

@@ -117,8 +117,24 @@ TEST(ShippedCatalogue, ReadsAndNamesOnlyFilesThatExist) {
     for (const auto& item : json["Assets"]) {
         const auto* entry = shipped.Find(item["Key"].get<std::string>());
         ASSERT_NE(entry, nullptr);
+        if (entry->File.empty()) {
+            EXPECT_EQ(entry->Kind, AssetKind::Sprite)
+                << entry->Key << ": only a sprite is drawn without a file";
+            continue;
+        }
         EXPECT_TRUE(Platform::Files::Exists(shipped.PathOf(*entry))) << entry->Key;
     }
+}
+
+// A sprite drawn from its catalogue size has no file to read; its load succeeds all the same.
+TEST_F(AssetsFolder, ASpriteWithoutAFileLoadsWithNoBytes) {
+    Catalogue sized(folder_, {{"Sprites/SeedPacks/Fern", "", AssetKind::Sprite}});
+    Loader loader(sized, nullptr, &scheduler_);
+    Handle handle = loader.LoadAssetAsync("Sprites/SeedPacks/Fern", AssetKind::Sprite);
+    Frame();
+    ASSERT_EQ(handle.GetStatus(), Handle::Status::Succeeded);
+    EXPECT_TRUE(handle.Result()->Bytes.empty());
+    handle.Release();
 }
 
 TEST_F(AssetsFolder, ALoadCompletesOnALaterFrameWithTheFileBytes) {

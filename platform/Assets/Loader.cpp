@@ -96,6 +96,11 @@ bool Handle::IsReleased() const {
 
 void FileProvider::Provide(const Catalogue& catalogue, const CatalogueEntry& entry, Done done) {
     Outcome outcome;
+    // A sprite without a file is drawn from its catalogue size: it loads with no bytes.
+    if (entry.Kind == AssetKind::Sprite && entry.File.empty()) {
+        done(std::move(outcome));
+        return;
+    }
     const auto path = catalogue.PathOf(entry);
     auto text = Files::ReadAllText(path);
     if (text)

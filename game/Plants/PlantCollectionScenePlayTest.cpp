@@ -1,0 +1,157 @@
+#include "game/Plants/PlantCollectionScene.h"
+
+#include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Plants/IGiveRewardHelper.h"
+#include "game/Plants/PlantCollectionUIManager.h"
+#include "game/Plants/UnlockPlantOnButton.h"
+#include "game/Plants/UnlockPopupTestSupport.h"
+#include "game/SaveSystem/Classic/SaveAndLoadData.h"
+#include "game/UI/Animation/AnimationHelper.h"
+#include "game/UI/Modal/ShippedScreens.h"
+#include "platform/Assets/Catalogue.h"
+#include "platform/Assets/Loader.h"
+#include "platform/Core/Console.h"
+#include "platform/Engine/Application.h"
+#include "platform/Engine/UI/Selectable.h"
+#include "platform/Localization/StringTables.h"
+#include "platform/Play/PlayRunner.h"
+#include "platform/Play/PlayScript.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+using namespace PlantCardTestSupport;
+
+namespace {
+
+namespace Plants = Orvane::Tessary::Plants;
+using Platform::Engine::Template;
+
+// Grants at once and remembers every pack it was asked for.
+class GrantingRewards final : public IGiveRewardHelper {
+public:
+    void GiveReward(const std::string& pack, GameObject&, std::function<void()>,
+                    std::function<void()> onFinish) override {
+        packs.push_back(pack);
+        if (onFinish)
+            onFinish();
+    }
+    std::vector<std::string> packs;
+};
+
+// The shipped cards, scene and templates, with the shared fades, the string tables and the packaged
+// assets; the scripts run from a copy in the test's folder (their screenshots land there).
+class CollectionPlay : public GameManagerScene {
+protected:
+    CollectionPlay()
+        : GameManagerScene(std::make_shared<const PlantCardCollectionSO>(PlantCardCollectionSO::Load())) {}
+
+    void ComposeProject(Platform::Engine::ProjectContext& context) override {
+        GameManagerScene::ComposeProject(context);
+        context.PlainInstallers.push_back(std::make_shared<InstanceInstaller<IGiveRewardHelper>>(rewards));
+        auto loader = std::make_shared<Platform::Assets::Loader>(
+            Platform::Assets::Catalogue::Load(Platform::Assets::Catalogue::DefaultFolder()), nullptr,
+            &app_->Scheduler());
+        context.PlainInstallers.push_back(
+            std::make_shared<InstanceInstaller<Platform::Assets::Loader>>(std::move(loader)));
+        auto strings =
+            std::make_shared<Platform::Localization::StringTables>(Platform::Localization::StringTables::Load(
+                std::filesystem::path(TESSARY_ASSETS_DIR) / "strings"));
+        strings->SetLocale("en");
+        context.PlainInstallers.push_back(
+            std::make_shared<InstanceInstaller<Platform::Localization::StringTables>>(std::move(strings)));
+        context.GetGameObject().AddComponent<AnimationHelper>().genericBlackPanel =
+            Orvane::Tessary::UI::Modal::ShippedScreens::Shipped().GenericBlackPanel;
+    }
+    void SetUp() override {
+        GameManagerScene::SetUp();
+        Plants::RegisterPlantCollectionScenes(*app_);
+    }
+
+    void Play(const std::string& name) {
+        const auto copy = dir_ / name;
+        std::filesystem::copy_file(std::filesystem::path(TESSARY_ASSETS_DIR) / "play" / name, copy,
+                                   std::filesystem::copy_options::overwrite_existing);
+        Platform::Play::PlayRunner(*app_, Platform::Play::PlayScript::Load(copy)).RunOrThrow();
+    }
+    // The card's stored record as the next start would read it from "GameStateNew.dat".
+    static std::vector<PlantCardUnlockSave> StoredRecords(int id) {
+        const auto stored = SaveAndLoadData::LoadGameState().PlantUnlockdAndClaimIDs;
+        std::vector<PlantCardUnlockSave> records;
+        if (stored)
+            std::copy_if(stored->begin(), stored->end(), std::back_inserter(records),
+                         [id](const PlantCardUnlockSave& r) { return r.PlantID == id; });
+        return records;
+    }
+    size_t UnlockEvents() const {
+        return std::count_if(analytics->events.begin(), analytics->events.end(),
+                             [](const auto& e) { return e.name == "PlantCardUnlocked"; });
+    }
+
+    std::shared_ptr<GrantingRewards> rewards = std::make_shared<GrantingRewards>();
+};
+
+// A Monstera with stage 0 waiting: the tile, the stage row, the reveal and one tap on the reward icon
+// grant the stage's pack once and store stage 0 as claimed.
+TEST_F(CollectionPlay, ClaimingTheFirstMonsteraStageThroughTheScreensStoresIt) {
+    StoreRecords({Record(0, {}, {0})});
+    manager->GameStateData->Save();
+    ASSERT_NO_THROW(Play("collection.play")) << Platform::Core::Console::Recorded().size();
+    EXPECT_EQ(rewards->packs, std::vector<std::string>{"RewardPacks/Monstera_Stage0"});
+    const auto records = StoredRecords(0);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].UnlockedStageIDs, std::vector<int32_t>{0});
+    EXPECT_TRUE(records[0].UnclaimedStageIDs.empty());
+    ASSERT_TRUE(PlantCollectionUIManager::instance);
+    EXPECT_FALSE(PlantCollectionUIManager::HasBadge(*PlantCollectionUIManager::instance->Tiles().at(0)))
+        << "a tile made before the claim would still carry the badge";
+    EXPECT_TRUE(reported_.empty()) << reported_.front();
+}
+
+// The last stage of the Monstera card: its special gift is granted once, the card is complete, and the
+// character's words lead back to the detail panel.
+TEST_F(CollectionPlay, ClaimingTheLastMonsteraStageCelebratesTheCardAndLetsTheCharacterSpeak) {
+    StoreRecords({Record(0, {0, 1, 2, 3}, {4})});
+    manager->GameStateData->Save();
+    ASSERT_NO_THROW(Play("collection-complete.play"));
+    EXPECT_EQ(rewards->packs, std::vector<std::string>{"RewardPacks/Monstera_Stage4"});
+    const auto records = StoredRecords(0);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].UnlockedStageIDs, (std::vector<int32_t>{0, 1, 2, 3, 4}));
+    EXPECT_TRUE(reported_.empty()) << reported_.front();
+}
+
+// A button that unlocks card 1 runs the three popups; the card is stored once and told once.
+TEST_F(CollectionPlay, UnlockingCardOneRunsTheThreePopupsAndStoresItOnce) {
+    StoreRecords({Record(0)});
+    manager->GameStateData->Save();
+    Load(PlantCollectionUIManager::SceneName);
+    ASSERT_TRUE(PlantCollectionUIManager::instance);
+    GameObject& canvas = *PlantCollectionUIManager::instance->canvas;
+    const auto& templates = Plants::PlantCollectionTemplates::Shipped();
+    auto factory =
+        app_->ProjectContainer()->Resolve<Orvane::Tessary::DependencyInjection::SceneObjectFactory>();
+    GameObject& button = factory->Instantiate(
+        Template("UnlockCalathea",
+                 [&](GameObject& root) {
+                     root.AddComponent<EngineUI::RectTransform>().SetSizeDelta({300, 120});
+                     root.AddComponent<EngineUI::Image>();
+                     root.AddComponent<EngineUI::Button>();
+                     auto& unlock = root.AddComponent<UnlockPlantOnButton>();
+                     unlock.plantCardID = 1;
+                     unlock.canvas = &canvas;
+                     unlock.newPlantDialogue = templates.newPlantDialogue;
+                     unlock.fullCardImage = templates.unlockFullCardImage;
+                     unlock.confirmation = templates.unlockConfirmation;
+                 }),
+        canvas.GetTransform());
+    button.GetTransform().SetAsLastSibling();
+    ASSERT_NO_THROW(Play("collection-unlock.play"));
+    EXPECT_EQ(StoredRecords(1).size(), 1u);
+    EXPECT_EQ(UnlockEvents(), 1u);
+    EXPECT_TRUE(reported_.empty()) << reported_.front();
+}
+
+} // namespace
