@@ -383,7 +383,7 @@ void BuildPlantCloseupScene(Platform::Engine::Scene& scene) {
         ButtonWith<BackToKindnessButton>(canvas, "BackToKindnessButton", {0, 1}, {180, -290}, {290, 120},
                                          EnrichedColour, "PlantCloseupChooseAgain", 40);
     backToKindness.GetGameObject().SetActive(false);
-    ButtonWith<PotSelectionButton>(canvas, "PotSelectionButton", {1, 1}, {-130, -110}, {200, 150},
+    ButtonWith<PotSelectionButton>(canvas, "PotSelectionButton", {1, 0}, {-130, 110}, {200, 150},
                                    ButtonColour, "PlantCloseupPots", 48);
     status.PlantNameTextImage = &TextPill(canvas, "PlantNameText", {0, -330}, {700, 120}, 64);
     status.PlantStatusTextImage = &TextPill(canvas, "PlantStatusText", {0, -460}, {420, 90}, 44);
