@@ -48,7 +48,7 @@ namespace {
 // What the app itself binds for the installers after it: the packaged assets' loader and asset
 // system, the scene transitions (loads without a cover until the fading service lands), the offline
 // backend title, the application's focus and quit events for the saver, the string tables of
-// assets/strings in "en", and the device's clipboard and browser.
+// assets/strings in "en", and the device's clipboard, browser and share sheet.
 class AppBindings final : public DI::Installer {
 public:
     explicit AppBindings(Engine::Application& app) : app_(app) {}
@@ -76,6 +76,7 @@ public:
         auto& device = Platform::Device::DeviceServices::Of(app_);
         container.Bind<Platform::Device::IClipboard>().FromInstance(device.clipboard);
         container.Bind<Platform::Device::IUrlOpener>().FromInstance(device.urlOpener);
+        container.Bind<Platform::Device::IShareSheet>().FromInstance(device.shareSheet);
     }
 
 private:

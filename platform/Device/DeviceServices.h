@@ -1,8 +1,9 @@
 #pragma once
-// DeviceServices: the device's clipboard and browser for one application, as the front end provides
+// DeviceServices: the device's clipboard, browser and share sheet for one application, as the front end provides
 // them: the recording stand-ins headless, SDL's in a window. The project-wide context binds them.
 
 #include "platform/Device/Clipboard.h"
+#include "platform/Device/ShareSheet.h"
 #include "platform/Device/UrlOpener.h"
 
 #include <memory>
@@ -16,6 +17,7 @@ namespace Platform::Device {
 struct DeviceServices {
     std::shared_ptr<IClipboard> clipboard = std::make_shared<RecordingClipboard>();
     std::shared_ptr<IUrlOpener> urlOpener = std::make_shared<RecordingUrlOpener>();
+    std::shared_ptr<IShareSheet> shareSheet = std::make_shared<RecordingShareSheet>();
 
     static DeviceServices& Of(Engine::Application& app);
 };
