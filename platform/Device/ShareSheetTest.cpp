@@ -54,8 +54,8 @@ TEST_F(ShareSheetTest, HeldOutcomesFinishOldestFirst) {
     RecordingShareSheet sheet;
     sheet.SetAutomaticOutcome(std::nullopt);
     std::vector<std::pair<int, bool>> finished;
-    sheet.Share({"first"}, [&](bool shared) { finished.emplace_back(1, shared); });
-    sheet.Share({"second"}, [&](bool shared) { finished.emplace_back(2, shared); });
+    sheet.Share({"first", "", {}}, [&](bool shared) { finished.emplace_back(1, shared); });
+    sheet.Share({"second", "", {}}, [&](bool shared) { finished.emplace_back(2, shared); });
     app_->Tick(0.02);
     EXPECT_TRUE(finished.empty());
     EXPECT_EQ(sheet.HeldCount(), 2u);

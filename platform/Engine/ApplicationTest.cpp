@@ -350,8 +350,9 @@ TEST_F(ApplicationTest, TheTemporaryCacheFolderFollowsTheDataFolderOrTheCacheHom
         Application defaultFolders(ApplicationOptions{{}, 1});
         EXPECT_EQ(defaultFolders.TemporaryCachePath(), cacheHome / "tessary");
         unsetenv("XDG_CACHE_HOME");
-        if (const char* home = std::getenv("HOME"))
+        if (const char* home = std::getenv("HOME")) {
             EXPECT_EQ(defaultFolders.TemporaryCachePath(), std::filesystem::path(home) / ".cache/tessary");
+        }
     }
     if (oldXdg)
         setenv("XDG_CACHE_HOME", savedXdg.c_str(), 1);
