@@ -9,6 +9,7 @@
 #include "dev/ErrorsGallery.h"
 #include "dev/PanZoomGallery.h"
 #include "dev/ScreensGallery.h"
+#include "dev/ShareGallery.h"
 #include "dev/WidgetGallery.h"
 #include "platform/Engine/Application.h"
 #endif
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
         Orvane::Tessary::Dev::RegisterPanZoomGallery(app.Scenes());
         Orvane::Tessary::Dev::RegisterScreensGallery(app.Scenes());
         Orvane::Tessary::Dev::RegisterErrorsGallery(app.Scenes());
+        Orvane::Tessary::Dev::RegisterShareGallery(app.Scenes());
     };
 #endif
 

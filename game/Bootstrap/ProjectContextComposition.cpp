@@ -12,6 +12,7 @@
 #include "game/Dialogue/DialogueManager.h"
 #include "game/Dialogue/DialogueScripts.h"
 #include "game/Dialogue/VariableStore.h"
+#include "game/ExternalShare/ShareSheetExternalShareService.h"
 #include "game/Navigation/SceneTransitionService.h"
 #include "game/Network/PlayFabNetworkInstaller.h"
 #include "game/Plants/PlantCardRepository.h"
@@ -48,7 +49,7 @@ namespace {
 // What the app itself binds for the installers after it: the packaged assets' loader and asset
 // system, the scene transitions (loads without a cover until the fading service lands), the offline
 // backend title, the application's focus and quit events for the saver, the string tables of
-// assets/strings in "en", and the device's clipboard, browser and share sheet.
+// assets/strings in "en", the device's clipboard, browser and share sheet, and the share service.
 class AppBindings final : public DI::Installer {
 public:
     explicit AppBindings(Engine::Application& app) : app_(app) {}
@@ -77,6 +78,7 @@ public:
         container.Bind<Platform::Device::IClipboard>().FromInstance(device.clipboard);
         container.Bind<Platform::Device::IUrlOpener>().FromInstance(device.urlOpener);
         container.Bind<Platform::Device::IShareSheet>().FromInstance(device.shareSheet);
+        ExternalShare::ExternalShareServiceInstaller(app_.TemporaryCachePath()).InstallBindings(container);
     }
 
 private:

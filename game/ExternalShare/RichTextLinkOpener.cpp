@@ -67,7 +67,8 @@ void RichTextLinkOpener::Recolour(const std::string& id) {
     if (!t)
         return;
     std::string s = t->GetText();
-    for (std::string opening : {std::string(LinkOpen) + id + ">", std::string(LinkOpen) + "\"" + id + "\">"}) {
+    for (std::string opening :
+         {std::string(LinkOpen) + id + ">", std::string(LinkOpen) + "\"" + id + "\">"}) {
         size_t at = s.find(opening + ColourTag(unclickedColor));
         if (at == std::string::npos)
             continue;

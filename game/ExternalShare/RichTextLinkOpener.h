@@ -6,6 +6,7 @@
 // links does nothing.
 
 #include "platform/Core/Color.h"
+#include "platform/Device/UrlOpener.h"
 #include "platform/Engine/Component.h"
 #include "platform/Engine/Ref.h"
 #include "platform/Engine/UI/EventSystem.h"
@@ -14,16 +15,14 @@
 #include <set>
 #include <string>
 
-namespace Platform::Device {
-class IUrlOpener;
-}
 namespace Platform::Engine::UI {
 class Text;
 }
 
 namespace Orvane::Tessary::ExternalShare {
 
-class RichTextLinkOpener final : public Platform::Engine::Component, public Platform::Engine::UI::IPointerClickHandler {
+class RichTextLinkOpener final : public Platform::Engine::Component,
+                                 public Platform::Engine::UI::IPointerClickHandler {
 public:
     Platform::Engine::Ref<Platform::Engine::UI::Text> text; // the own object's text when empty
     Platform::Core::Color unclickedColor{0, 0, 1, 1};

@@ -20,7 +20,9 @@ class LinkOpenerTest : public UI::Testing::UiSceneTest {
 protected:
     void SetUp() override {
         UiSceneTest::SetUp();
-        RegisterScene("Links", [this](Engine::Scene&, const UI::SceneCanvases& canvases) { root_ = canvases.sceneRoot; });
+        RegisterScene("Links", [this](Engine::Scene&, const UI::SceneCanvases& canvases) {
+            root_ = canvases.sceneRoot;
+        });
         Load("Links");
         Frame();
         Engine::GameObject& o = root_->GetGameObject().CreateChild("Terms");
@@ -66,8 +68,9 @@ protected:
 };
 
 TEST_F(LinkOpenerTest, EveryLinkGetsOneColourTagAndOneClosingTag) {
-    EXPECT_EQ(text_->GetText(), "Read <link=https://tessary.example/terms><color=#0000FF>the terms</color></link> and "
-                                "<link=https://tessary.example/privacy><color=#0000FF>the privacy notice</color></link>.");
+    EXPECT_EQ(text_->GetText(),
+              "Read <link=https://tessary.example/terms><color=#0000FF>the terms</color></link> and "
+              "<link=https://tessary.example/privacy><color=#0000FF>the privacy notice</color></link>.");
     EXPECT_EQ(text_->LinkIds(),
               (std::vector<std::string>{"https://tessary.example/terms", "https://tessary.example/privacy"}));
 }
@@ -78,8 +81,9 @@ TEST_F(LinkOpenerTest, TheFirstTapRecoloursAndEveryTapOpens) {
     TapAt(terms);
     EXPECT_EQ(urls_->Opened(),
               (std::vector<std::string>{"https://tessary.example/terms", "https://tessary.example/terms"}));
-    EXPECT_EQ(text_->GetText(), "Read <link=https://tessary.example/terms><color=#800080>the terms</color></link> and "
-                                "<link=https://tessary.example/privacy><color=#0000FF>the privacy notice</color></link>.");
+    EXPECT_EQ(text_->GetText(),
+              "Read <link=https://tessary.example/terms><color=#800080>the terms</color></link> and "
+              "<link=https://tessary.example/privacy><color=#0000FF>the privacy notice</color></link>.");
     EXPECT_EQ(opener_->ClickedLinks().size(), 1u);
 }
 
@@ -117,7 +121,8 @@ TEST_P(HexColourTable, WritesTwoUpperCaseDigitsPerChannel) {
 INSTANTIATE_TEST_SUITE_P(Links, HexColourTable,
                          testing::Values(ColourCase{"UnclickedBlue", {0, 0, 1, 1}, "#0000FF"},
                                          ColourCase{"ClickedPurple", {0.5f, 0, 0.5f, 1}, "#800080"},
-                                         ColourCase{"RoundsEachChannel", {0.1f, 0.75f, 0.999f, 1}, "#1ABFFF"}),
+                                         ColourCase{
+                                             "RoundsEachChannel", {0.1f, 0.75f, 0.999f, 1}, "#1ABFFF"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

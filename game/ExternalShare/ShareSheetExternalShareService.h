@@ -25,8 +25,9 @@ class IBackend;
 
 namespace Orvane::Tessary::ExternalShare {
 
-class ShareSheetExternalShareService final : public IExternalShareService,
-                                             public std::enable_shared_from_this<ShareSheetExternalShareService> {
+class ShareSheetExternalShareService final
+    : public IExternalShareService,
+      public std::enable_shared_from_this<ShareSheetExternalShareService> {
 public:
     static constexpr const char* FileNameFormat = "TY_{0}_sharedImage.png";
 

@@ -25,7 +25,8 @@ protected:
     void SetUp() override {
         Platform::Core::Console::SetQuiet(true);
         dir_ = std::filesystem::temp_directory_path() /
-               ("tessary-sharesvc-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("tessary-sharesvc-" +
+                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         app_ = std::make_unique<Platform::Engine::Application>(Platform::Engine::ApplicationOptions{dir_, 1});
         clock_->Set(Platform::Core::DateTime(2024, 1, 15, 6, 0, 0, 0, Platform::Core::DateTimeKind::Utc));
         auto container = Platform::DI::Container::Create(nullptr);

@@ -1,14 +1,13 @@
 #pragma once
 // ExternalShare::TextShareButton: a button that shares a fixed text (no subject, no image).
 
+#include "game/ExternalShare/IExternalShareService.h"
 #include "game/UI/ClickListener.h"
 
 #include <memory>
 #include <string>
 
 namespace Orvane::Tessary::ExternalShare {
-
-class IExternalShareService;
 
 class TextShareButton final : public UI::ClickListener {
 public:

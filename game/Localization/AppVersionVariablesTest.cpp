@@ -84,13 +84,16 @@ TEST_P(VersionLineTable, FillsTheVersionLine) {
     EXPECT_EQ(Errors(lines), c.errors);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Localization, VersionLineTable,
-    testing::Values(VersionCase{"AndroidWithItsBuild", RuntimePlatform::Android, true, "1.4.2", 57, "Android 1.4.2 (57)", 0},
-                    VersionCase{"PhoneWithoutABuildNumber", RuntimePlatform::IOS, true, "1.4.2", -1, "iOS 1.4.2 (-1)", 1},
-                    VersionCase{"DevelopmentDesktop", RuntimePlatform::Desktop, false, "0.1.0", -1, "Editor 0.1.0 (-1)", 0},
-                    VersionCase{"PlayersDesktop", RuntimePlatform::Desktop, true, "0.1.0", 12, "Unknown 0.1.0 (12)", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Localization, VersionLineTable,
+                         testing::Values(VersionCase{"AndroidWithItsBuild", RuntimePlatform::Android, true,
+                                                     "1.4.2", 57, "Android 1.4.2 (57)", 0},
+                                         VersionCase{"PhoneWithoutABuildNumber", RuntimePlatform::IOS, true,
+                                                     "1.4.2", -1, "iOS 1.4.2 (-1)", 1},
+                                         VersionCase{"DevelopmentDesktop", RuntimePlatform::Desktop, false,
+                                                     "0.1.0", -1, "Editor 0.1.0 (-1)", 0},
+                                         VersionCase{"PlayersDesktop", RuntimePlatform::Desktop, true,
+                                                     "0.1.0", 12, "Unknown 0.1.0 (12)", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SmallComponentsTest, AConstantTextShowsItsStringAndFollowsTheLanguage) {
     Engine::Template t("Label", [this](Engine::GameObject& root) {
@@ -146,13 +149,13 @@ TEST_P(PlatformImageTable, TakesTheAndroidSpriteOnlyOnAndroid) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Localization, PlatformImageTable,
-                         testing::Values(ImageCase{"AndroidWithASprite", RuntimePlatform::Android, true, true},
-                                         ImageCase{"AndroidWithoutASprite", RuntimePlatform::Android, false, false},
-                                         ImageCase{"IPhoneKeepsTheAuthoredImage", RuntimePlatform::IOS, true, false},
-                                         ImageCase{"DesktopKeepsTheAuthoredImage", RuntimePlatform::Desktop, true,
-                                                   false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Localization, PlatformImageTable,
+    testing::Values(ImageCase{"AndroidWithASprite", RuntimePlatform::Android, true, true},
+                    ImageCase{"AndroidWithoutASprite", RuntimePlatform::Android, false, false},
+                    ImageCase{"IPhoneKeepsTheAuthoredImage", RuntimePlatform::IOS, true, false},
+                    ImageCase{"DesktopKeepsTheAuthoredImage", RuntimePlatform::Desktop, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace Orvane::Tessary::Localization

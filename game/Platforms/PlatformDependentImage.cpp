@@ -10,7 +10,8 @@ void PlatformDependentImage::Awake() {
     if (!image || App().Platform() != Platform::Engine::RuntimePlatform::Android || !androidSprite)
         return;
     const auto& sprite = *androidSprite;
-    Platform::Core::Vector2 size{static_cast<float>(sprite.pixelWidth), static_cast<float>(sprite.pixelHeight)};
+    Platform::Core::Vector2 size{static_cast<float>(sprite.pixelWidth),
+                                 static_cast<float>(sprite.pixelHeight)};
     if (sprite.pixels && sprite.key.empty())
         image->SetSpritePixels(sprite.pixels, size);
     else

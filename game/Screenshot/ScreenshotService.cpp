@@ -35,7 +35,8 @@ constexpr const char* Category = "Screenshot.Service";
 int HiddenLayer() {
     int layer = Engine::Layers::NameToLayer(ScreenshotService::TransparentCaptureLayer);
     if (layer < 0)
-        throw std::runtime_error(std::string("The object layer \"") + ScreenshotService::TransparentCaptureLayer +
+        throw std::runtime_error(std::string("The object layer \"") +
+                                 ScreenshotService::TransparentCaptureLayer +
                                  "\" is not in the project's layers");
     return layer;
 }
@@ -44,8 +45,8 @@ int HiddenLayer() {
 void CheckSize(Vector2 size, const char* what) {
     auto bad = [](float v) { return !std::isfinite(v) || std::floor(v) < 1 || v > Render::Image::MaxSide; };
     if (bad(size.x) || bad(size.y))
-        throw std::invalid_argument(std::string("The capture's ") + what + " (" + std::to_string(size.x) + " x " +
-                                    std::to_string(size.y) + ") must be 1 to " +
+        throw std::invalid_argument(std::string("The capture's ") + what + " (" + std::to_string(size.x) +
+                                    " x " + std::to_string(size.y) + ") must be 1 to " +
                                     std::to_string(Render::Image::MaxSide) + " pixels a side");
 }
 
@@ -61,10 +62,10 @@ public:
         if (warned_ || (x >= 0 && bottom >= 0 && x + width <= base.width && bottom + height <= base.height))
             return;
         warned_ = true;
-        telemetry_.LogMessage("A capture of " + std::to_string(width) + " x " + std::to_string(height) + " at (" +
-                                  std::to_string(x) + ", " + std::to_string(bottom) + ") reaches past the " +
-                                  std::to_string(base.width) + " x " + std::to_string(base.height) +
-                                  " render; the part outside it is transparent",
+        telemetry_.LogMessage("A capture of " + std::to_string(width) + " x " + std::to_string(height) +
+                                  " at (" + std::to_string(x) + ", " + std::to_string(bottom) +
+                                  ") reaches past the " + std::to_string(base.width) + " x " +
+                                  std::to_string(base.height) + " render; the part outside it is transparent",
                               Telemetry::LogLevel::Warning);
     }
 
@@ -281,9 +282,11 @@ public:
 
     // The rectangle of `size` round the target's place in the view, moved by `offset`; x and y
     // count from the render's upper-left corner and are kept inside it where the size allows.
-    IScreenshotService::Image Object(Engine::GameObject& target, Vector2 offset, Vector2 size, bool transparent) {
+    IScreenshotService::Image Object(Engine::GameObject& target, Vector2 offset, Vector2 size,
+                                     bool transparent) {
         // The view and its camera-space canvases as the render will have them.
-        Engine::CameraTargetScope scope(camera_, {static_cast<float>(base_.width), static_cast<float>(base_.height)});
+        Engine::CameraTargetScope scope(camera_,
+                                        {static_cast<float>(base_.width), static_cast<float>(base_.height)});
         Vector3 v = camera_.WorldToViewportPoint(target.GetTransform().Position());
         float x = offset.x + std::trunc(v.x * base_.width) - size.x / 2;
         float yFromTop = offset.y + std::trunc((1 - v.y) * base_.height) - size.y / 2;
@@ -301,8 +304,9 @@ public:
 private:
     IScreenshotService::Image Read(const Render::Image& render, int x, int bottom, int w, int h) {
         cut_.Check(x, bottom, w, h, base_);
-        return std::make_shared<const Render::Image>(Render::ReadPixels(
-            render, {static_cast<float>(x), static_cast<float>(bottom), static_cast<float>(w), static_cast<float>(h)}));
+        return std::make_shared<const Render::Image>(
+            Render::ReadPixels(render, {static_cast<float>(x), static_cast<float>(bottom),
+                                        static_cast<float>(w), static_cast<float>(h)}));
     }
 
     Engine::Camera& camera_;
@@ -355,7 +359,8 @@ void ScreenshotService::RunPending() {
     for (Request& request : requests) {
         Image image;
         try {
-            telemetry_->AddBreadCrumb("Capturing " + std::string(request.hadTarget ? "an object" : "the screen"),
+            telemetry_->AddBreadCrumb("Capturing " +
+                                          std::string(request.hadTarget ? "an object" : "the screen"),
                                       std::string(Category));
             image = Take(request);
         } catch (...) {
@@ -378,8 +383,9 @@ IScreenshotService::Image ScreenshotService::Take(const Request& request) {
 
     Engine::GameObject* target = data.TargetCapture.Get();
     if (!target || target->IsDestroyPending()) {
-        telemetry_->LogMessage("The capture's target was destroyed before the end of the frame; nothing is captured",
-                               Telemetry::LogLevel::Warning);
+        telemetry_->LogMessage(
+            "The capture's target was destroyed before the end of the frame; nothing is captured",
+            Telemetry::LogLevel::Warning);
         return nullptr;
     }
     const int hidden = HiddenLayer();
@@ -405,7 +411,8 @@ IScreenshotService::Image ScreenshotService::Take(const Request& request) {
     DestroyAtEnd destroy(root);
     auto* coordinator = root.GetComponentInChildren<ShareLayoutCoordinator>();
     if (!coordinator)
-        throw std::runtime_error("The share layout \"" + layout->layoutName + "\" has no ShareLayoutCoordinator");
+        throw std::runtime_error("The share layout \"" + layout->layoutName +
+                                 "\" has no ShareLayoutCoordinator");
     if (auto* canvas = coordinator->canvas.Get()) {
         canvas->renderMode = UI::RenderMode::ScreenSpaceCamera;
         canvas->worldCamera = camera;

@@ -15,15 +15,12 @@
 
 #include "game/Screenshot/IScreenshotService.h"
 #include "game/Screenshot/ShareLayout.h"
+#include "game/Telemetry/IBackend.h"
 #include "platform/Core/Event.h"
 #include "platform/Engine/Contexts.h"
 
 #include <memory>
 #include <vector>
-
-namespace Orvane::Tessary::Telemetry {
-class IBackend;
-}
 
 namespace Orvane::Tessary::Screenshot {
 

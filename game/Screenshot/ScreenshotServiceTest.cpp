@@ -81,7 +81,8 @@ protected:
             for (auto* o : scene.RootObjects())
                 if (o->Name() == "SceneContext")
                     contextObject = o;
-            service_ = &contextObject->GetComponent<Engine::SceneContext>()->AddInstaller<ScreenshotService>();
+            service_ =
+                &contextObject->GetComponent<Engine::SceneContext>()->AddInstaller<ScreenshotService>();
             Engine::GameObject& cameraObject = scene.CreateGameObject("Main Camera");
             cameraObject.SetTag(Engine::Camera::MainCameraTag);
             cameraObject.GetTransform().SetPosition({0, 0, -10});
@@ -106,9 +107,11 @@ protected:
         PlaceFromTop(Panel(backdrop_->GetGameObject(), name, colour).GetGameObject(), left, top, size);
     }
     // An element of the scene's (overlay) canvas.
-    Engine::GameObject& Target(const std::string& name, Vector2 offset, Vector2 size, std::optional<Rgba8> colour) {
+    Engine::GameObject& Target(const std::string& name, Vector2 offset, Vector2 size,
+                               std::optional<Rgba8> colour) {
         Engine::GameObject& parent = sceneRoot_->GetGameObject();
-        Engine::GameObject& o = colour ? Panel(parent, name, *colour).GetGameObject() : parent.CreateChild(name);
+        Engine::GameObject& o =
+            colour ? Panel(parent, name, *colour).GetGameObject() : parent.CreateChild(name);
         PlaceCentred(o, offset, size);
         return o;
     }
@@ -185,13 +188,14 @@ TEST_P(ObjectCaptureTable, ReadsTheRectangleRoundTheObject) {
     EXPECT_EQ(Describe(image->At(21, 21)), Describe(Grey));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screenshot, ObjectCaptureTable,
-                         testing::Values(ObjectCase{"AtTheCentre", {0, 0}, {0, 0}, {420, 1180}},
-                                         ObjectCase{"OffsetRightAndDown", {0, 0}, {30, 40}, {450, 1220}},
-                                         ObjectCase{"NearTheLeftEdgeClampsToZero", {-700, 0}, {0, 0}, {0, 1180}},
-                                         ObjectCase{"InTheUpperQuarter", {0, 740}, {0, 0}, {420, 440}},
-                                         ObjectCase{"PastTheBottomClampsInside", {0, -1400}, {0, 0}, {420, 2360}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Screenshot, ObjectCaptureTable,
+    testing::Values(ObjectCase{"AtTheCentre", {0, 0}, {0, 0}, {420, 1180}},
+                    ObjectCase{"OffsetRightAndDown", {0, 0}, {30, 40}, {450, 1220}},
+                    ObjectCase{"NearTheLeftEdgeClampsToZero", {-700, 0}, {0, 0}, {0, 1180}},
+                    ObjectCase{"InTheUpperQuarter", {0, 740}, {0, 0}, {420, 440}},
+                    ObjectCase{"PastTheBottomClampsInside", {0, -1400}, {0, 0}, {420, 2360}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A target off the vertical centre lands in its own capture, not its mirror image.
 TEST_F(ScreenshotServiceTest, AnObjectInTheUpperQuarterIsInsideItsImage) {
@@ -264,8 +268,9 @@ TEST_P(InvalidSizeTable, ThrowsAtTheCall) {
     data.OutputSize = c.outputSize;
     data.Layout = c.layout;
     bool called = false;
-    EXPECT_THROW(Service().Capture(0, data, [&](std::any&, const IScreenshotService::Image&) { called = true; }),
-                 std::invalid_argument);
+    EXPECT_THROW(
+        Service().Capture(0, data, [&](std::any&, const IScreenshotService::Image&) { called = true; }),
+        std::invalid_argument);
     EXPECT_EQ(service_->PendingCount(), 0u);
     Frame();
     EXPECT_FALSE(called);
@@ -382,31 +387,32 @@ ShareLayout CardLayout() {
     both->skins = {{"Default", sprite(Blue)}, {"Gold", sprite(Yellow)}};
     auto defaultOnly = std::make_shared<SkinCollection>();
     defaultOnly->skins = {{"Default", sprite(Blue)}, {"Gold", std::nullopt}};
-    return {"Card", Engine::Template("Card", [both, defaultOnly](Engine::GameObject& root) {
-                const int hidden = Engine::Layers::NameToLayer(ScreenshotService::TransparentCaptureLayer);
-                root.SetLayer(hidden);
-                auto& canvas = root.AddComponent<EUI::Canvas>();
-                auto& coordinator = root.AddComponent<ShareLayoutCoordinator>();
-                coordinator.canvas = &canvas;
-                auto layered = [&](EUI::Image& image) -> EUI::Image& {
-                    image.GetGameObject().SetLayer(hidden);
-                    return image;
-                };
-                PlaceCentred(layered(Panel(root, "Background", {255, 255, 255, 255})).GetGameObject(), {0, 0},
-                             {400, 400});
-                auto& frame = layered(Panel(root, "Frame", {255, 255, 255, 255}));
-                PlaceCentred(frame.GetGameObject(), {0, 0}, {200, 200});
-                coordinator.screenshotFrame = &frame;
-                auto badge = [&](const std::string& name, Vector2 at) -> EUI::Image& {
-                    auto& image = layered(Panel(root, name, {255, 255, 255, 255}));
-                    image.SetSpritePixels(std::make_shared<const Image>(1, 1, Magenta), {1, 1}); // as designed
-                    PlaceCentred(image.GetGameObject(), at, {100, 100});
-                    return image;
-                };
-                auto& left = badge("LeftBadge", {-150, 150});
-                auto& right = badge("RightBadge", {150, 150});
-                coordinator.shareSkinHooks = {{&left, both}, {&right, defaultOnly}};
-            })};
+    return {
+        "Card", Engine::Template("Card", [both, defaultOnly](Engine::GameObject& root) {
+            const int hidden = Engine::Layers::NameToLayer(ScreenshotService::TransparentCaptureLayer);
+            root.SetLayer(hidden);
+            auto& canvas = root.AddComponent<EUI::Canvas>();
+            auto& coordinator = root.AddComponent<ShareLayoutCoordinator>();
+            coordinator.canvas = &canvas;
+            auto layered = [&](EUI::Image& image) -> EUI::Image& {
+                image.GetGameObject().SetLayer(hidden);
+                return image;
+            };
+            PlaceCentred(layered(Panel(root, "Background", {255, 255, 255, 255})).GetGameObject(), {0, 0},
+                         {400, 400});
+            auto& frame = layered(Panel(root, "Frame", {255, 255, 255, 255}));
+            PlaceCentred(frame.GetGameObject(), {0, 0}, {200, 200});
+            coordinator.screenshotFrame = &frame;
+            auto badge = [&](const std::string& name, Vector2 at) -> EUI::Image& {
+                auto& image = layered(Panel(root, name, {255, 255, 255, 255}));
+                image.SetSpritePixels(std::make_shared<const Image>(1, 1, Magenta), {1, 1}); // as designed
+                PlaceCentred(image.GetGameObject(), at, {100, 100});
+                return image;
+            };
+            auto& left = badge("LeftBadge", {-150, 150});
+            auto& right = badge("RightBadge", {150, 150});
+            coordinator.shareSkinHooks = {{&left, both}, {&right, defaultOnly}};
+        })};
 }
 
 struct LayoutCase {
@@ -450,16 +456,15 @@ TEST_P(LayoutTable, FramesTheObjectCaptureAsDesigned) {
         EXPECT_NE(o->Name(), "Card") << "the layout is destroyed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Screenshot, LayoutTable,
-                         testing::Values(LayoutCase{"NoLayout", "", "Gold", false, {}, {}},
-                                         LayoutCase{"ANameNoLayoutHas", "Poster", "Gold", false, {}, {}},
-                                         LayoutCase{"NoSkin", "Card", "", true, Magenta, Magenta},
-                                         LayoutCase{"DefaultSkin", "Card", "Default", true, Blue, Blue},
-                                         LayoutCase{"GoldWhereOneHookHasNoSprite", "Card", "Gold", true, Yellow,
-                                                    Magenta},
-                                         LayoutCase{"ASkinNoCollectionHas", "Card", "Silver", true, Magenta,
-                                                    Magenta}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Screenshot, LayoutTable,
+    testing::Values(LayoutCase{"NoLayout", "", "Gold", false, {}, {}},
+                    LayoutCase{"ANameNoLayoutHas", "Poster", "Gold", false, {}, {}},
+                    LayoutCase{"NoSkin", "Card", "", true, Magenta, Magenta},
+                    LayoutCase{"DefaultSkin", "Card", "Default", true, Blue, Blue},
+                    LayoutCase{"GoldWhereOneHookHasNoSprite", "Card", "Gold", true, Yellow, Magenta},
+                    LayoutCase{"ASkinNoCollectionHas", "Card", "Silver", true, Magenta, Magenta}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The frame takes the capture as a sprite over the whole image, pivot at the lower-left corner.
 TEST_F(ScreenshotServiceTest, TheLayoutsFrameTakesASpriteOverTheWholeImage) {
@@ -477,10 +482,11 @@ TEST_F(ScreenshotServiceTest, SeveralCapturesInOneFrameEachGetTheirContext) {
     IScreenshotService::CaptureData data;
     data.OutputSize = Vector2{10, 10};
     for (std::string name : {"first", "second"})
-        Service().Capture<std::string>(name, data, [&](std::string& context, const IScreenshotService::Image& image) {
-            EXPECT_EQ(image->Width(), 10);
-            done.push_back(context);
-        });
+        Service().Capture<std::string>(name, data,
+                                       [&](std::string& context, const IScreenshotService::Image& image) {
+                                           EXPECT_EQ(image->Width(), 10);
+                                           done.push_back(context);
+                                       });
     EXPECT_TRUE(done.empty()) << "nothing before the end of the frame";
     Frame();
     EXPECT_EQ(done, (std::vector<std::string>{"first", "second"}));

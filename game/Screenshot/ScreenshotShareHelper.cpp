@@ -9,9 +9,10 @@
 
 namespace Orvane::Tessary::ScreenshotService {
 
-void ScreenshotShareHelper::InjectDependencies(std::shared_ptr<Screenshot::IScreenshotService> screenshots,
-                                               std::shared_ptr<ExternalShare::IExternalShareService> share,
-                                               std::shared_ptr<Platform::Localization::StringTables> strings) {
+void ScreenshotShareHelper::InjectDependencies(
+    std::shared_ptr<Screenshot::IScreenshotService> screenshots,
+    std::shared_ptr<ExternalShare::IExternalShareService> share,
+    std::shared_ptr<Platform::Localization::StringTables> strings) {
     screenshots_ = std::move(screenshots);
     share_ = std::move(share);
     strings_ = std::move(strings);
@@ -53,12 +54,14 @@ void ScreenshotShareHelper::Shared(const Screenshot::IScreenshotService::Image& 
 void ScreenshotShareFriendCodeHelper::InjectDependencies(
     std::shared_ptr<Screenshot::IScreenshotService> screenshots,
     std::shared_ptr<ExternalShare::IExternalShareService> share,
-    std::shared_ptr<Platform::Localization::StringTables> strings, std::shared_ptr<Analytics::IService> analytics) {
+    std::shared_ptr<Platform::Localization::StringTables> strings,
+    std::shared_ptr<Analytics::IService> analytics) {
     ScreenshotShareHelper::InjectDependencies(std::move(screenshots), std::move(share), std::move(strings));
     analytics_ = std::move(analytics);
 }
 
-std::string ScreenshotShareFriendCodeHelper::LocalizeOrLog(const Platform::Localization::LocalizedString* text) const {
+std::string
+ScreenshotShareFriendCodeHelper::LocalizeOrLog(const Platform::Localization::LocalizedString* text) const {
     if (!text || text->IsEmpty()) {
         Log::Error(UnsetStringError);
         return "";
@@ -70,8 +73,8 @@ void ScreenshotShareFriendCodeHelper::Shared(const Screenshot::IScreenshotServic
     analytics_->Record(Analytics::Events::FriendshipGarden::SocialGeneratedInvite());
     std::string subject = Localize(shareHeader);
     std::string code = friendCode ? friendCode->GetText() : "";
-    std::string message = LocalizeOrLog(shareMessage.empty() ? nullptr : &shareMessage.front()) + " " + code + " " +
-                          LocalizeOrLog(&attributionLink);
+    std::string message = LocalizeOrLog(shareMessage.empty() ? nullptr : &shareMessage.front()) + " " + code +
+                          " " + LocalizeOrLog(&attributionLink);
     share_->ShareNative(message, subject, image);
 }
 

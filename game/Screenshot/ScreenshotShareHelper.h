@@ -7,6 +7,8 @@
 // the first message entry, the player's friend code and the attribution link, and the analytics
 // event SocialGeneratedInvite; an unset message entry or link logs UnsetStringError and counts as "".
 
+#include "game/Analytics/IService.h"
+#include "game/ExternalShare/IExternalShareService.h"
 #include "game/Screenshot/IScreenshotService.h"
 #include "game/Screenshot/ShareLayout.h"
 #include "game/UI/ClickListener.h"
@@ -23,12 +25,6 @@ class GameObject;
 }
 namespace Platform::Engine::UI {
 class Text;
-}
-namespace Orvane::Tessary::ExternalShare {
-class IExternalShareService;
-}
-namespace Orvane::Tessary::Analytics {
-class IService;
 }
 
 namespace Orvane::Tessary::ScreenshotService {

@@ -1,5 +1,5 @@
-#include "game/Analytics/RecordingService.h"
 #include "game/Screenshot/ScreenshotShareHelper.h"
+#include "game/Analytics/RecordingService.h"
 #include "game/Screenshot/ShareTestSupport.h"
 #include "game/UI/UiSceneTestSupport.h"
 #include "platform/Engine/UI/Graphic.h"
@@ -30,7 +30,9 @@ protected:
         strings_->Add("en", "Share", "Header", "My plant");
         strings_->Add("en", "Share", "Join", "Join me in the garden:");
         strings_->Add("en", "Share", "Link", "https://tessary.example/invite");
-        RegisterScene("Share", [this](Engine::Scene&, const UI::SceneCanvases& canvases) { root_ = canvases.sceneRoot; });
+        RegisterScene("Share", [this](Engine::Scene&, const UI::SceneCanvases& canvases) {
+            root_ = canvases.sceneRoot;
+        });
         Load("Share");
         Frame();
     }
@@ -193,14 +195,15 @@ TEST_P(InviteTable, SharesTheFriendCodeWithTheLink) {
 
 INSTANTIATE_TEST_SUITE_P(
     Share, InviteTable,
-    testing::Values(InviteCase{"EverythingSet",
-                               {{"Share", "Join"}, {"Share", "Look"}},
-                               {"Share", "Link"},
-                               "Join me in the garden: ABCD-1234 https://tessary.example/invite",
-                               0},
-                    InviteCase{"UnsetLink", {{"Share", "Join"}}, {}, "Join me in the garden: ABCD-1234 ", 1},
-                    InviteCase{"NoMessageEntries", {}, {"Share", "Link"}, " ABCD-1234 https://tessary.example/invite",
-                               1}),
+    testing::Values(
+        InviteCase{"EverythingSet",
+                   {{"Share", "Join"}, {"Share", "Look"}},
+                   {"Share", "Link"},
+                   "Join me in the garden: ABCD-1234 https://tessary.example/invite",
+                   0},
+        InviteCase{"UnsetLink", {{"Share", "Join"}}, {}, "Join me in the garden: ABCD-1234 ", 1},
+        InviteCase{
+            "NoMessageEntries", {}, {"Share", "Link"}, " ABCD-1234 https://tessary.example/invite", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

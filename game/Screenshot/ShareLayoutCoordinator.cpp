@@ -9,7 +9,8 @@ namespace UI = Platform::Engine::UI;
 
 namespace {
 void Show(UI::Image& image, const Platform::Render::Sprite& sprite) {
-    Platform::Core::Vector2 size{static_cast<float>(sprite.pixelWidth), static_cast<float>(sprite.pixelHeight)};
+    Platform::Core::Vector2 size{static_cast<float>(sprite.pixelWidth),
+                                 static_cast<float>(sprite.pixelHeight)};
     if (sprite.pixels && sprite.key.empty())
         image.SetSpritePixels(sprite.pixels, size);
     else

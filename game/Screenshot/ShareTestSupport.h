@@ -35,7 +35,9 @@ public:
         requests.push_back({std::move(context), std::move(data), std::move(callback)});
     }
     // Hands `image` to the callback of request `index`.
-    void Deliver(size_t index, Image image) { requests.at(index).callback(requests.at(index).context, image); }
+    void Deliver(size_t index, Image image) {
+        requests.at(index).callback(requests.at(index).context, image);
+    }
 
     std::vector<Request> requests;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// DeviceServices: the device's clipboard, browser and share sheet for one application, as the front end provides
-// them: the recording stand-ins headless, SDL's in a window. The project-wide context binds them.
+// DeviceServices: the device's clipboard, browser and share sheet for one application, as the front end
+// provides them: the recording stand-ins headless, SDL's in a window. The project-wide context binds them.
 
 #include "platform/Device/Clipboard.h"
 #include "platform/Device/ShareSheet.h"

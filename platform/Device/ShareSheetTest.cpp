@@ -1,5 +1,5 @@
-#include "platform/Core/Console.h"
 #include "platform/Device/ShareSheet.h"
+#include "platform/Core/Console.h"
 #include "platform/Engine/Application.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +13,9 @@ namespace {
 class ShareSheetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("tessary-share-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ =
+            std::filesystem::temp_directory_path() /
+            ("tessary-share-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         app_ = std::make_unique<Engine::Application>(Engine::ApplicationOptions{dir_, 1});
         Core::Console::SetQuiet(true);
     }

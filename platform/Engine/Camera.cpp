@@ -62,7 +62,8 @@ void Camera::SetTargetSize(std::optional<Vector2> size) {
     if (!events)
         return;
     for (UI::Canvas* c : events->SortedCanvases())
-        if (c->IsRootCanvas() && c->renderMode == UI::RenderMode::ScreenSpaceCamera && c->EventCamera() == this)
+        if (c->IsRootCanvas() && c->renderMode == UI::RenderMode::ScreenSpaceCamera &&
+            c->EventCamera() == this)
             c->Refresh();
 }
 

@@ -3,7 +3,8 @@
 //   Graphic  colour and raycast target; the base of Image and Text. The drawn colour is the colour
 //            times the canvas groups' alpha, tinted when it is the target graphic of a selectable
 //            that is not interactable (that tint is applied only when drawing: Color() is unchanged).
-//   Image    a sprite by key (or a sprite made from pixels at run time), drawn simple or filled (horizontal, vertical or radial 360 from an
+//   Image    a sprite by key (or a sprite made from pixels at run time), drawn simple or filled (horizontal,
+//   vertical or radial 360 from an
 //            origin, by an amount 0..1), optionally keeping the sprite's aspect inside the rectangle.
 
 #include "platform/Core/Color.h"
