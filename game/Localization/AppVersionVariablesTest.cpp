@@ -1,7 +1,9 @@
 #include "game/Localization/AppVersionVariables.h"
 #include "game/Localization/ConstLocalizedText.h"
 #include "game/Platforms/PlatformDependentImage.h"
+#include "game/Screenshot/ShareTestSupport.h"
 #include "platform/Core/Console.h"
+#include "platform/Engine/Contexts.h"
 #include "platform/Engine/SceneTestSupport.h"
 #include "platform/Engine/UI/Graphic.h"
 #include "platform/Engine/UI/LocalizedText.h"
@@ -28,6 +30,16 @@ protected:
         strings_->Add("en", "Settings", "VersionLine", "{DeviceName} {VersionNumber} ({BuildNumber})");
         strings_->Add("en", "Greenhouse", "Title", "Greenhouse");
         strings_->Add("de", "Greenhouse", "Title", "Gewächshaus");
+        app_->SetProjectContextBuilder([this](Engine::ProjectContext& context) {
+            context.PlainInstallers.push_back(
+                std::make_shared<Screenshot::Testing::FunctionInstaller>([this](Platform::DI::Container& c) {
+                    c.Bind<Platform::Localization::StringTables>().FromInstance(strings_);
+                }));
+        });
+        app_->EnsureProjectContext();
+    }
+    Engine::GameObject& Make(Engine::Template t) {
+        return app_->Instantiate(t, nullptr, false, app_->ProjectContainer().get());
     }
     void TearDown() override {
         Platform::Core::Console::SetQuiet(false);
@@ -66,14 +78,14 @@ TEST_P(VersionLineTable, FillsTheVersionLine) {
     app_->SetReleaseBuild(c.release);
     app_->SetVersion(c.version);
     app_->SetBuildNumber(c.build);
-    Engine::GameObject& o = app_->CreateGameObject("VersionText");
-    o.AddComponent<EUI::RectTransform>();
-    o.AddComponent<EUI::Text>();
-    auto& localized = o.AddComponent<EUI::LocalizedText>();
-    localized.SetStringTables(strings_);
-    localized.SetReference("Settings", "VersionLine");
-    o.AddComponent<VariableSetters::AppVersionVariables>();
     Platform::Core::Console::StartRecording();
+    Engine::GameObject& o = Make(Engine::Template("VersionText", [](Engine::GameObject& root) {
+        root.AddComponent<EUI::RectTransform>();
+        root.AddComponent<EUI::Text>();
+        root.AddComponent<EUI::LocalizedText>().SetReference("Settings", "VersionLine");
+        root.AddComponent<VariableSetters::AppVersionVariables>();
+    }));
+    auto& localized = *o.GetComponent<EUI::LocalizedText>();
     app_->Tick(0.02);
     app_->Tick(0.02);
     auto lines = Platform::Core::Console::StopRecording();
@@ -96,14 +108,13 @@ INSTANTIATE_TEST_SUITE_P(Localization, VersionLineTable,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SmallComponentsTest, AConstantTextShowsItsStringAndFollowsTheLanguage) {
-    Engine::Template t("Label", [this](Engine::GameObject& root) {
+    Engine::Template t("Label", [](Engine::GameObject& root) {
         root.AddComponent<EUI::RectTransform>();
         root.AddComponent<EUI::Text>();
         auto& c = root.AddComponent<ConstLocalizedText>();
         c.text = {"Greenhouse", "Title"};
-        c.InjectDependencies(strings_);
     });
-    Engine::GameObject& made = app_->Instantiate(t);
+    Engine::GameObject& made = Make(t);
     EXPECT_EQ(made.GetComponent<EUI::Text>()->GetText(), "Greenhouse");
     strings_->SetLocale("de");
     EXPECT_EQ(made.GetComponent<EUI::Text>()->GetText(), "Gewächshaus");
@@ -136,7 +147,7 @@ TEST_P(PlatformImageTable, TakesTheAndroidSpriteOnlyOnAndroid) {
         if (c.withAndroidSprite)
             p.androidSprite = Platform::Render::Sprite::FromImage(pixels);
     });
-    Engine::GameObject& made = app_->Instantiate(t);
+    Engine::GameObject& made = Make(t);
     auto& image = *made.GetComponent<EUI::Image>();
     auto size = made.GetComponent<EUI::RectTransform>()->SizeDelta();
     if (c.replaced) {

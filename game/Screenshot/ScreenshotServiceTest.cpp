@@ -93,8 +93,10 @@ protected:
             backdrop_ = &backdrop.AddComponent<EUI::Canvas>();
             backdrop_->renderMode = EUI::RenderMode::ScreenSpaceCamera;
             backdrop_->worldCamera = camera_;
-            backdrop_->planeDistance = 50;
+            backdrop_->planeDistance = 200; // behind the scene canvas's copy (100)
             sceneRoot_ = canvases.sceneRoot;
+            // An overlay canvas without a scaler: one unit is one pixel in the render too.
+            targets_ = &scene.CreateGameObject("Targets").AddComponent<EUI::Canvas>();
         });
         Load("Capture");
         Frame();
@@ -106,10 +108,11 @@ protected:
     void Marker(const std::string& name, float left, float top, Vector2 size, Rgba8 colour) {
         PlaceFromTop(Panel(backdrop_->GetGameObject(), name, colour).GetGameObject(), left, top, size);
     }
-    // An element of the scene's (overlay) canvas.
+    // An element of an overlay canvas: by default one without a scaler (one unit is one pixel in
+    // the render too), else the scene's (whose scaler makes a unit 1.3 pixels in the render).
     Engine::GameObject& Target(const std::string& name, Vector2 offset, Vector2 size,
-                               std::optional<Rgba8> colour) {
-        Engine::GameObject& parent = sceneRoot_->GetGameObject();
+                               std::optional<Rgba8> colour, bool onSceneCanvas = false) {
+        Engine::GameObject& parent = onSceneCanvas ? sceneRoot_->GetGameObject() : targets_->GetGameObject();
         Engine::GameObject& o =
             colour ? Panel(parent, name, *colour).GetGameObject() : parent.CreateChild(name);
         PlaceCentred(o, offset, size);
@@ -139,6 +142,7 @@ protected:
     Platform::Render::CameraPostProcessing* postProcessing_ = nullptr;
     EUI::Canvas* backdrop_ = nullptr;
     Engine::Ref<EUI::Canvas> sceneRoot_;
+    Engine::Ref<EUI::Canvas> targets_;
 };
 
 TEST_F(ScreenshotServiceTest, TheScreenIsReadFromTheRendersLowerLeftCorner) {
@@ -200,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A target off the vertical centre lands in its own capture, not its mirror image.
 TEST_F(ScreenshotServiceTest, AnObjectInTheUpperQuarterIsInsideItsImage) {
     IScreenshotService::CaptureData data;
-    data.TargetCapture = &Target("Upper", {0, 740}, {200, 200}, Red);
+    data.TargetCapture = &Target("Upper", {0, 740}, {200, 200}, Red, true);
     data.TargetCaptureSize = {200, 200};
     auto image = CaptureNow(data);
     ASSERT_TRUE(image);
@@ -316,7 +320,7 @@ TEST_F(ScreenshotServiceTest, ATargetDestroyedBeforeTheFrameEndsIsLoggedWithoutA
 TEST_F(ScreenshotServiceTest, AFailingRenderPutsEverythingBack) {
     Engine::GameObject& parent = sceneRoot_->GetGameObject();
     parent.CreateChild("Before").AddComponent<EUI::RectTransform>();
-    Engine::GameObject& target = Target("Target", {0, 0}, {10, 10}, Red);
+    Engine::GameObject& target = Target("Target", {0, 0}, {10, 10}, Red, true);
     Engine::GameObject& child = Panel(target, "Child", Blue).GetGameObject();
     parent.CreateChild("After").AddComponent<EUI::RectTransform>();
     auto& rt = *target.GetComponent<EUI::RectTransform>();
@@ -360,7 +364,7 @@ TEST_F(ScreenshotServiceTest, AFailingRenderPutsEverythingBack) {
 
 // The same restoring on the way that succeeds, and the temporary canvas goes with the frame.
 TEST_F(ScreenshotServiceTest, ASuccessfulCaptureLeavesTheSceneAsItWas) {
-    Engine::GameObject& target = Target("Target", {5, 6}, {10, 10}, Red);
+    Engine::GameObject& target = Target("Target", {5, 6}, {10, 10}, Red, true);
     const int ui = Engine::Layers::NameToLayer("UI");
     target.SetLayer(ui);
     IScreenshotService::CaptureData data;

@@ -33,11 +33,12 @@ void ScreenshotShareHelper::Share() {
     data.Layout = layout ? layout->layoutName : "";
     data.Skin = skin;
     using Self = Platform::Engine::Ref<ScreenshotShareHelper>;
-    screenshots_->Capture<Self>(Self(this), std::move(data),
-                                [](Self& self, const Screenshot::IScreenshotService::Image& image) {
-                                    if (auto* helper = self.Get(); helper && !helper->IsDestroyPending())
-                                        helper->Shared(image);
-                                });
+    screenshots_->Capture<Self>(
+        Self(this), std::move(data), [](Self& self, const Screenshot::IScreenshotService::Image& image) {
+            if (auto* helper = self.Get();
+                helper && !helper->IsDestroyPending() && !helper->GetGameObject().IsDestroyPending())
+                helper->Shared(image);
+        });
 }
 
 std::string ScreenshotShareHelper::Localize(const Platform::Localization::LocalizedString& text) const {

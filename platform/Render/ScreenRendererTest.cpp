@@ -316,9 +316,11 @@ TEST_F(ScreenRender, RenderCameraLaysCameraCanvasesOutForItsOwnSize) {
 TEST_F(ScreenRender, AnImageShowsPixelsMadeAtRunTime) {
     UI::Canvas& canvas = MakeCanvas("Overlay", UI::RenderMode::ScreenSpaceOverlay);
     auto& image = ImageElement(canvas.GetGameObject(), "Frame", {0, 0, 200, 200}, Rgba8{255, 255, 255, 255});
-    auto pixels = std::make_shared<Image>(2, 1, Red);
-    pixels->At(1, 0) = Green;
-    image.SetSpritePixels(pixels, {2, 1});
+    auto pixels = std::make_shared<Image>(20, 10, Red);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 10; x < 20; ++x)
+            pixels->At(x, y) = Green;
+    image.SetSpritePixels(pixels, {20, 10});
     Image shown = Render();
     EXPECT_EQ(Describe(shown.At(50, 100)), Describe(Red));
     EXPECT_EQ(Describe(shown.At(150, 100)), Describe(Green));
