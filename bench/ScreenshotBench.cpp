@@ -10,8 +10,10 @@
 
 #include "bench/NullTelemetry.h"
 #include "game/Screenshot/ScreenshotService.h"
+#include "platform/DI/Container.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/Camera.h"
+#include "platform/Engine/Contexts.h"
 #include "platform/Engine/UI/Canvas.h"
 #include "platform/Engine/UI/Graphic.h"
 #include "platform/Engine/UI/RectTransform.h"
@@ -33,6 +35,14 @@ namespace Render = Platform::Render;
 using Orvane::Tessary::Screenshot::IScreenshotService;
 using Orvane::Tessary::Screenshot::ScreenshotService;
 
+class TelemetryInstaller final : public Platform::DI::Installer {
+public:
+    void InstallBindings(Platform::DI::Container& c) override {
+        c.Bind<Orvane::Tessary::Telemetry::IBackend>().FromInstance(
+            std::make_shared<Orvane::Tessary::Bench::NullTelemetry>());
+    }
+};
+
 struct CaptureScene {
     std::unique_ptr<Engine::Application> app;
     ScreenshotService* service = nullptr;
@@ -43,6 +53,10 @@ CaptureScene MakeScene() {
     CaptureScene s;
     s.app = std::make_unique<Engine::Application>(
         Engine::ApplicationOptions{std::filesystem::temp_directory_path() / "tessary-screenshot-bench", 1});
+    s.app->SetProjectContextBuilder([](Engine::ProjectContext& p) {
+        p.PlainInstallers.push_back(std::make_shared<TelemetryInstaller>());
+    });
+    s.app->EnsureProjectContext();
     Engine::GameObject& cameraObject = s.app->CreateGameObject("Main Camera");
     cameraObject.SetTag(Engine::Camera::MainCameraTag);
     cameraObject.GetTransform().SetPosition({0, 0, -10});
@@ -68,9 +82,11 @@ CaptureScene MakeScene() {
         child.AddComponent<Engine::UI::Image>().SetColor({0.3f, 0.7f, 0.4f, 1});
     }
     s.target = &target;
-    Engine::GameObject& serviceObject = s.app->CreateGameObject("Screenshots");
-    s.service = &serviceObject.AddComponent<ScreenshotService>();
-    s.service->InjectDependencies(std::make_shared<Orvane::Tessary::Bench::NullTelemetry>());
+    Engine::GameObject& serviceObject = s.app->Instantiate(
+        Engine::Template("Screenshots",
+                         [](Engine::GameObject& root) { root.AddComponent<ScreenshotService>(); }),
+        nullptr, false, s.app->ProjectContainer().get());
+    s.service = serviceObject.GetComponent<ScreenshotService>();
     for (int i = 0; i < 3; ++i)
         s.app->Tick(1.0 / 60);
     return s;

@@ -1,5 +1,6 @@
 #include "game/Screenshot/ScreenshotShareHelper.h"
 #include "game/Analytics/RecordingService.h"
+#include "game/ExternalShare/TextShareButton.h"
 #include "game/Screenshot/ShareTestSupport.h"
 #include "game/UI/UiSceneTestSupport.h"
 #include "platform/Engine/UI/Graphic.h"
@@ -150,6 +151,18 @@ TEST_F(ShareHelperTest, AHelperDestroyedBeforeThePictureArrivesSharesNothing) {
     Frame();
     screenshots_->Deliver(0, Picture()); // and after it
     EXPECT_TRUE(share_->shared.empty());
+}
+
+// A fixed text goes alone: no subject, no picture, no capture.
+TEST_F(ShareHelperTest, ATextShareButtonSharesItsTextAlone) {
+    auto& button = Button<ExternalShare::TextShareButton>("ShareText");
+    button.shareText = "Grow kindness with me";
+    Tap();
+    ASSERT_EQ(share_->shared.size(), 1u);
+    EXPECT_EQ(share_->shared[0].message, "Grow kindness with me");
+    EXPECT_EQ(share_->shared[0].subject, "");
+    EXPECT_EQ(share_->shared[0].image, nullptr);
+    EXPECT_TRUE(screenshots_->requests.empty());
 }
 
 // The invitation: first entry, friend code and attribution link, each unset string logged.
