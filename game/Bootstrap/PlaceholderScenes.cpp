@@ -12,6 +12,7 @@
 #include "game/UI/ICanvasManager.h"
 #include "game/UI/IClassicDialogues.h"
 #include "game/UI/SceneCanvases.h"
+#include "game/UI/Settings/SettingsScene.h"
 #include "platform/Backend/IClient.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/Contexts.h"
@@ -21,6 +22,7 @@
 #include "platform/Engine/UI/Canvas.h"
 #include "platform/Engine/UI/Graphic.h"
 #include "platform/Engine/UI/RectTransform.h"
+#include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
 
 namespace Orvane::Tessary::Bootstrap {
@@ -70,6 +72,9 @@ void BuildRoomScene(Scene& scene) {
     GameObject& settings =
         CornerSquare(root, "SettingsButton", {1, 1}, {-110, -110}, 140, {0.5f, 0.5f, 0.6f, 1});
     settings.CreateChild("SettingsButtonIcon").AddComponent<RectTransform>().Stretch();
+    settings.AddComponent<Button>()
+        .OnClick.Add([] { Application::Current().Scenes().LoadScene(Settings::SettingsSceneName); })
+        .Detach();
     GameObject& shop = CornerSquare(root, "ShopButton", {0, 1}, {110, -110}, 140, {0.9f, 0.7f, 0.4f, 1});
     GameObject& gift = CornerSquare(shop, "ShopGiftIcon", {1, 1}, {0, 0}, 50, {0.85f, 0.3f, 0.5f, 1});
     GameObject& notice = CornerSquare(shop, "ShopNoticeIcon", {1, 1}, {0, 0}, 50, {0.95f, 0.2f, 0.2f, 1});

@@ -29,6 +29,7 @@
 #include "game/UI/Modal/ErrorDisplay/ErrorMappings.h"
 #include "game/UI/Modal/ShippedScreens.h"
 #include "game/UI/SceneCanvases.h"
+#include "game/UI/Settings/SettingsScene.h"
 #include "game/Util/DefaultUtilityInstaller.h"
 #include "game/Util/Log.h"
 #include "game/Util/MetricsLog.h"
@@ -37,6 +38,7 @@
 #include "platform/Backend/LocalTitle.h"
 #include "platform/Core/Clock.h"
 #include "platform/Device/DeviceServices.h"
+#include "platform/Device/RecordingHelpDesk.h"
 #include "platform/Localization/StringTables.h"
 
 namespace Orvane::Tessary::Bootstrap {
@@ -49,7 +51,8 @@ namespace {
 // What the app itself binds for the installers after it: the packaged assets' loader and asset
 // system, the scene transitions (loads without a cover until the fading service lands), the offline
 // backend title, the application's focus and quit events for the saver, the string tables of
-// assets/strings in "en", the device's clipboard, browser and share sheet, and the share service.
+// assets/strings in "en", the device's clipboard, browser, local notifications, help desk and share
+// sheet, and the share service.
 class AppBindings final : public DI::Installer {
 public:
     explicit AppBindings(Engine::Application& app) : app_(app) {}
@@ -77,6 +80,13 @@ public:
         auto& device = Platform::Device::DeviceServices::Of(app_);
         container.Bind<Platform::Device::IClipboard>().FromInstance(device.clipboard);
         container.Bind<Platform::Device::IUrlOpener>().FromInstance(device.urlOpener);
+        if (!device.localNotifications)
+            device.localNotifications = std::make_shared<Platform::Device::RecordingLocalNotifications>(
+                app_.PersistentDataPath() / Platform::Device::RecordingLocalNotifications::FileName);
+        container.Bind<Platform::Device::ILocalNotifications>().FromInstance(device.localNotifications);
+        if (!device.helpDesk)
+            device.helpDesk = std::make_shared<Platform::Device::RecordingHelpDesk>();
+        container.Bind<Platform::Device::IHelpDesk>().FromInstance(device.helpDesk);
         container.Bind<Platform::Device::IShareSheet>().FromInstance(device.shareSheet);
         ExternalShare::ExternalShareServiceInstaller(app_.TemporaryCachePath()).InstallBindings(container);
     }
@@ -181,6 +191,7 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
 void RegisterScenes(Engine::Application& app) {
     app.Scenes().Register(Reset::BootstrapSceneName, &BuildBootstrapScene);
     RegisterPlaceholderScenes(app);
+    Settings::RegisterSettingsScenes(app);
 }
 
 void Configure(Engine::Application& app) {

@@ -1,6 +1,7 @@
 #pragma once
 // IHelpDesk: the device's support-desk client (conversations, FAQs, unread replies); a device may have
-// none. The recording stand-in is in RecordingHelpDesk.h.
+// none. The recording stand-in is in RecordingHelpDesk.h. Configurations keep their keys in the order
+// given (the desk shows issue fields in that order).
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -16,11 +17,12 @@ public:
 
     virtual ~IHelpDesk() = default;
     virtual void Install(const std::string& platformId, const std::string& domain,
-                         const nlohmann::json& configuration) = 0;
+                         const nlohmann::ordered_json& configuration) = 0;
     virtual void SetListener(Listener listener) = 0;
-    virtual void ShowConversation(const nlohmann::json& configuration) = 0;
-    virtual void ShowFAQs(const nlohmann::json& configuration) = 0;
-    virtual void ShowFAQSection(const std::string& sectionId, const nlohmann::json& configuration) = 0;
+    virtual void ShowConversation(const nlohmann::ordered_json& configuration) = 0;
+    virtual void ShowFAQs(const nlohmann::ordered_json& configuration) = 0;
+    virtual void ShowFAQSection(const std::string& sectionId,
+                                const nlohmann::ordered_json& configuration) = 0;
     virtual void RequestUnreadMessageCount() = 0;
 };
 

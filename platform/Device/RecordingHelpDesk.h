@@ -17,21 +17,21 @@ public:
         std::string
             name; // "Install", "ShowConversation", "ShowFAQs", "ShowFAQSection", "RequestUnreadMessageCount"
         std::string argument; // the platform id, or the FAQ section id
-        nlohmann::json configuration;
+        nlohmann::ordered_json configuration;
     };
 
     void Install(const std::string& platformId, const std::string& domain,
-                 const nlohmann::json& configuration) override {
+                 const nlohmann::ordered_json& configuration) override {
         calls_.push_back({"Install", platformId, {{"domain", domain}, {"configuration", configuration}}});
     }
     void SetListener(Listener listener) override { listener_ = std::move(listener); }
-    void ShowConversation(const nlohmann::json& configuration) override {
+    void ShowConversation(const nlohmann::ordered_json& configuration) override {
         calls_.push_back({"ShowConversation", "", configuration});
     }
-    void ShowFAQs(const nlohmann::json& configuration) override {
+    void ShowFAQs(const nlohmann::ordered_json& configuration) override {
         calls_.push_back({"ShowFAQs", "", configuration});
     }
-    void ShowFAQSection(const std::string& sectionId, const nlohmann::json& configuration) override {
+    void ShowFAQSection(const std::string& sectionId, const nlohmann::ordered_json& configuration) override {
         calls_.push_back({"ShowFAQSection", sectionId, configuration});
     }
     void RequestUnreadMessageCount() override {

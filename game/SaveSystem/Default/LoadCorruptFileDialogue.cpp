@@ -1,6 +1,6 @@
 #include "game/SaveSystem/Default/LoadCorruptFileDialogue.h"
 
-#include "game/Network/PlayFabWrappers/PlayFabErrors.h"
+#include "game/Network/PlayFabWrappers/ErrorDetails.h"
 #include "game/Reset/Reset.h"
 #include "game/UI/Animation/AnimationHelper.h"
 #include "platform/Engine/GameObject.h"
@@ -102,19 +102,8 @@ void LoadCorruptFileDialogue::RestoreButtonPressed() {
 }
 
 void LoadCorruptFileDialogue::DisplayErrorPopUp(const std::exception_ptr& error) {
-    int code = 1;
-    std::string message;
-    try {
-        std::rethrow_exception(error);
-    } catch (const PlayFabWrappers::PlayFabErrorException& e) {
-        code = e.PlayFabError.Code;
-        message = e.what();
-    } catch (const std::exception& e) {
-        message = e.what();
-    } catch (...) {
-        message = Platform::Async::DescribeException(error);
-    }
-    DisplayErrorPopUp(code, message);
+    auto details = PlayFabWrappers::ErrorDetailsOf(error);
+    DisplayErrorPopUp(details.code, details.message);
 }
 
 void LoadCorruptFileDialogue::DisplayErrorPopUp(int errorCode, const std::string& message) {
