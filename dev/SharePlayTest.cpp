@@ -9,6 +9,9 @@
 
 #include <filesystem>
 #include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -21,7 +24,9 @@ const std::filesystem::path ShippedScript = std::filesystem::path(TESSARY_ASSETS
 // The shipped script through the program: one tap shares one picture, written into the cache folder
 // under the data folder: the requested size, the sprite's colour in the middle, nothing round it.
 TEST(SharePlay, TheShareButtonWritesTheSpriteAloneIntoTheCacheFolder) {
-    const auto dir = std::filesystem::temp_directory_path() / "tessary-play-share";
+    // A folder of this process's own: runs from other checkouts may be under way at the same time.
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tessary-play-share-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     auto text = Platform::Files::ReadAllText(ShippedScript);
