@@ -10,6 +10,7 @@
 #include "dev/GratitudeGallery.h"
 #include "dev/PanZoomGallery.h"
 #include "dev/ScreensGallery.h"
+#include "dev/ShareGallery.h"
 #include "dev/WidgetGallery.h"
 #include "platform/Engine/Application.h"
 #endif
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
         Orvane::Tessary::Dev::RegisterScreensGallery(app.Scenes());
         Orvane::Tessary::Dev::RegisterErrorsGallery(app.Scenes());
         Orvane::Tessary::Dev::RegisterGratitudeGallery(app.Scenes());
+        Orvane::Tessary::Dev::RegisterShareGallery(app.Scenes());
     };
 #endif
 

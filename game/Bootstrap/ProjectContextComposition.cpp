@@ -12,6 +12,7 @@
 #include "game/Dialogue/DialogueManager.h"
 #include "game/Dialogue/DialogueScripts.h"
 #include "game/Dialogue/VariableStore.h"
+#include "game/ExternalShare/ShareSheetExternalShareService.h"
 #include "game/Kindness/BreathingScene.h"
 #include "game/Kindness/EmotionalNamingScenes.h"
 #include "game/Kindness/KindnessInstaller.h"
@@ -57,8 +58,8 @@ namespace {
 // What the app itself binds for the installers after it: the packaged assets' loader and asset
 // system, the scene transitions (loads without a cover until the fading service lands), the offline
 // backend title, the application's focus and quit events for the saver, the string tables of
-// assets/strings in "en", and the device's clipboard, browser, screen-sleep setting, local
-// notifications and help desk.
+// assets/strings in "en", the device's clipboard, browser, screen-sleep setting, local notifications,
+// help desk and share sheet, and the share service.
 class AppBindings final : public DI::Installer {
 public:
     explicit AppBindings(Engine::Application& app) : app_(app) {}
@@ -94,6 +95,8 @@ public:
             device.helpDesk = std::make_shared<Platform::Device::RecordingHelpDesk>();
         container.Bind<Platform::Device::IHelpDesk>().FromInstance(device.helpDesk);
         container.Bind<Platform::Device::IScreenSleep>().FromInstance(device.screenSleep);
+        container.Bind<Platform::Device::IShareSheet>().FromInstance(device.shareSheet);
+        ExternalShare::ExternalShareServiceInstaller(app_.TemporaryCachePath()).InstallBindings(container);
     }
 
 private:

@@ -144,6 +144,19 @@ DateTime DateTime::ToUniversalTime() const {
                     DateTimeKind::Utc);
 }
 
+int64_t DateTime::ToBinary() const {
+    constexpr uint64_t UtcFlag = uint64_t{1} << 62, LocalFlag = uint64_t{1} << 63;
+    switch (kind_) {
+    case DateTimeKind::Utc:
+        return static_cast<int64_t>(static_cast<uint64_t>(ticks_) | UtcFlag);
+    case DateTimeKind::Local:
+        return static_cast<int64_t>(static_cast<uint64_t>(ToUniversalTime().Ticks()) | LocalFlag);
+    case DateTimeKind::Unspecified:
+        break;
+    }
+    return ticks_;
+}
+
 std::string DateTime::ToIsoString() const {
     Ymd ymd = FromDayNumber(ticks_ / TimeSpan::TicksPerDay);
     char buf[48];

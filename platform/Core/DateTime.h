@@ -61,6 +61,10 @@ public:
     DateTime ToUniversalTime() const;
     DateTime ToLocalTime() const;
     int64_t ToUnixSeconds() const;
+    // The packed 64-bit form: the ticks in the low 62 bits and the kind above them. A local time packs
+    // its universal ticks with the top bit set (so the number is negative), a universal one its ticks
+    // with bit 62 set, an unspecified one its ticks alone.
+    int64_t ToBinary() const;
     // Offset of local time from universal time at this instant.
     TimeSpan LocalOffset() const;
 

@@ -245,6 +245,23 @@ TEST(DateTime, LocalAndUniversalConversions) {
     EXPECT_EQ(winterLocal.ToLocalTime().Ticks(), winterLocal.Ticks());
 }
 
+// The packed form carries the kind in the two top bits; a local time packs its universal ticks, so
+// the same instant packs alike whatever the zone's offset, and the number is negative.
+TEST(DateTime, PackedBinaryFormOfEachKind) {
+    ScopedTimeZone tz(Testing::Berlin);
+    DateTime utc(2024, 1, 15, 6, 0, 0, 0, DateTimeKind::Utc);
+    const auto ticks = static_cast<uint64_t>(utc.Ticks());
+    EXPECT_EQ(DateTime(2024, 1, 15, 7, 0, 0, 0, DateTimeKind::Local).ToBinary(),
+              static_cast<int64_t>(ticks | (uint64_t{1} << 63)));
+    EXPECT_LT(DateTime(2024, 1, 15, 7, 0, 0, 0, DateTimeKind::Local).ToBinary(), 0);
+    EXPECT_EQ(utc.ToBinary(), static_cast<int64_t>(ticks | (uint64_t{1} << 62)));
+    EXPECT_EQ(DateTime(2024, 1, 15, 6, 0, 0).ToBinary(), utc.Ticks());
+    // Summer time: an offset of two hours still packs the universal instant.
+    DateTime summer(2024, 7, 15, 5, 0, 0, 0, DateTimeKind::Utc);
+    EXPECT_EQ(summer.ToLocalTime().ToBinary(),
+              static_cast<int64_t>(static_cast<uint64_t>(summer.Ticks()) | (uint64_t{1} << 63)));
+}
+
 TEST(DateTime, ConversionsStayInsideTheCalendar) {
     {
         ScopedTimeZone tz(Testing::Berlin);

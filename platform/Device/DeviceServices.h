@@ -1,14 +1,16 @@
 #pragma once
-// DeviceServices: the device's clipboard, browser and screen-sleep setting for one application, as the front
-// end provides them: the recording stand-ins headless, SDL's in a window. The project-wide context binds
-// them. The local notifications and the help desk have no device of their own here: the project-wide context
-// makes the recording stand-ins when the front end leaves them empty (the notifications kept in the data
-// folder), and they stay for the application's life, across full restarts.
+// DeviceServices: the device's clipboard, browser, screen-sleep setting and share sheet for one
+// application, as the front end provides them: the recording stand-ins headless, SDL's in a window.
+// The project-wide context binds them. The local notifications and the help desk have no device of
+// their own here: the project-wide context makes the recording stand-ins when the front end leaves
+// them empty (the notifications kept in the data folder), and they stay for the application's life,
+// across full restarts.
 
 #include "platform/Device/Clipboard.h"
 #include "platform/Device/HelpDesk.h"
 #include "platform/Device/LocalNotifications.h"
 #include "platform/Device/ScreenSleep.h"
+#include "platform/Device/ShareSheet.h"
 #include "platform/Device/UrlOpener.h"
 
 #include <memory>
@@ -25,6 +27,7 @@ struct DeviceServices {
     std::shared_ptr<ILocalNotifications> localNotifications;
     std::shared_ptr<IHelpDesk> helpDesk;
     std::shared_ptr<IScreenSleep> screenSleep = std::make_shared<RecordingScreenSleep>();
+    std::shared_ptr<IShareSheet> shareSheet = std::make_shared<RecordingShareSheet>();
 
     static DeviceServices& Of(Engine::Application& app);
 };

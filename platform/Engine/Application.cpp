@@ -22,6 +22,21 @@ std::filesystem::path Application::DefaultDataPath() {
     return std::filesystem::current_path() / "tessary-data";
 }
 
+std::filesystem::path Application::TemporaryCachePath() const {
+    std::filesystem::path path;
+    if (!options_.dataPath.empty())
+        path = options_.dataPath / "cache";
+    else if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
+        path = std::filesystem::path(xdg) / "tessary";
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        path = std::filesystem::path(home) / ".cache" / "tessary";
+    else
+        path = std::filesystem::current_path() / "tessary-cache";
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    return path;
+}
+
 Application::Application(ApplicationOptions options)
     : options_(std::move(options)),
       dataPath_(options_.dataPath.empty() ? DefaultDataPath() : options_.dataPath),
@@ -30,6 +45,12 @@ Application::Application(ApplicationOptions options)
     releaseBuild_ = false;
 #else
     releaseBuild_ = true;
+#endif
+#ifdef TESSARY_VERSION
+    version_ = TESSARY_VERSION;
+#endif
+#ifdef TESSARY_BUILD_NUMBER
+    buildNumber_ = TESSARY_BUILD_NUMBER;
 #endif
     std::error_code ec;
     std::filesystem::create_directories(dataPath_, ec);

@@ -98,6 +98,9 @@ public:
     const std::filesystem::path& PersistentDataPath() const { return dataPath_; }
     // The data folder the options and the environment give (what the constructor uses).
     static std::filesystem::path DefaultDataPath();
+    // The app's temporary cache folder (the platform may clear it): "cache" in the data folder when
+    // the options name one, else $XDG_CACHE_HOME/tessary, else ~/.cache/tessary. Made on first use.
+    std::filesystem::path TemporaryCachePath() const;
     PlayerPrefs& Prefs();
 
     // --- build and platform ---
@@ -106,6 +109,12 @@ public:
     void SetReleaseBuild(bool release) { releaseBuild_ = release; }
     RuntimePlatform Platform() const { return platform_; }
     void SetPlatform(RuntimePlatform platform) { platform_ = platform; }
+    // The app's version string (the CMake project version) and the platform's build number of it
+    // (the CMake cache variable TESSARY_BUILD_NUMBER; -1 when it was not given). Settable for tests.
+    const std::string& Version() const { return version_; }
+    void SetVersion(std::string version) { version_ = std::move(version); }
+    int BuildNumber() const { return buildNumber_; }
+    void SetBuildNumber(int number) { buildNumber_ = number; }
 
     // --- objects ---
     // A new root object in the active scene.
@@ -213,6 +222,8 @@ private:
     double levelLoadTime_ = 0;
     bool releaseBuild_; // set from the build kind in the constructor
     RuntimePlatform platform_ = RuntimePlatform::Desktop;
+    std::string version_;
+    int buildNumber_ = -1;
     bool paused_ = false;
     bool focused_ = true;
     bool quitRequested_ = false;

@@ -337,6 +337,40 @@ TEST_F(ApplicationTest, DataFolderComesFromTheOptionsOrTheEnvironment) {
         setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
 }
 
+// The cache folder sits in a data folder given on the command line, else in the user's cache home.
+TEST_F(ApplicationTest, TheTemporaryCacheFolderFollowsTheDataFolderOrTheCacheHome) {
+    EXPECT_EQ(app_->TemporaryCachePath(), dir_ / "cache");
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ / "cache"));
+
+    const char* oldXdg = std::getenv("XDG_CACHE_HOME");
+    std::string savedXdg = oldXdg ? oldXdg : "";
+    auto cacheHome = dir_ / "xdg-cache";
+    setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
+    {
+        Application defaultFolders(ApplicationOptions{{}, 1});
+        EXPECT_EQ(defaultFolders.TemporaryCachePath(), cacheHome / "tessary");
+        unsetenv("XDG_CACHE_HOME");
+        if (const char* home = std::getenv("HOME")) {
+            EXPECT_EQ(defaultFolders.TemporaryCachePath(), std::filesystem::path(home) / ".cache/tessary");
+        }
+    }
+    if (oldXdg)
+        setenv("XDG_CACHE_HOME", savedXdg.c_str(), 1);
+}
+
+// The version comes from the build (digits and dots); the build number is -1 unless the build
+// machine gives one.
+TEST_F(ApplicationTest, VersionAndBuildNumberComeFromTheBuild) {
+    const std::string& version = app_->Version();
+    ASSERT_FALSE(version.empty());
+    EXPECT_EQ(version.find_first_not_of("0123456789."), std::string::npos) << version;
+    EXPECT_GE(app_->BuildNumber(), -1);
+    app_->SetVersion("1.4.2");
+    app_->SetBuildNumber(57);
+    EXPECT_EQ(app_->Version(), "1.4.2");
+    EXPECT_EQ(app_->BuildNumber(), 57);
+}
+
 TEST_F(ApplicationTest, TheFrameDriverAdvancesTweensOnScaledTime) {
     float value = 0;
     app_->Tweens().FromTo<float>(0.0f, 10.0f, 1.0, [&value](float v) { value = v; });

@@ -2,6 +2,8 @@
 
 #include "platform/Engine/AppState.h"
 #include "platform/Engine/Application.h"
+#include "platform/Engine/UI/Canvas.h"
+#include "platform/Engine/UI/EventSystem.h"
 #include "platform/Engine/UI/Screen.h"
 
 #include <algorithm>
@@ -40,9 +42,38 @@ void Camera::OnDisable() {
     std::erase_if(cameras->enabled, [this](const Ref<Camera>& c) { return !c || c.Get() == this; });
 }
 
-float Camera::Aspect() const {
+Vector2 Camera::PixelSize() const {
+    if (targetSize_)
+        return *targetSize_;
     const auto& s = UI::Screen::Of(App());
-    return s.Height() > 0 ? s.Width() / s.Height() : 1.0f;
+    return {s.Width(), s.Height()};
+}
+
+float Camera::Aspect() const {
+    Vector2 s = PixelSize();
+    return s.y > 0 ? s.x / s.y : 1.0f;
+}
+
+void Camera::SetTargetSize(std::optional<Vector2> size) {
+    if (size == targetSize_)
+        return;
+    targetSize_ = size;
+    auto* events = UI::EventSystem::Find(App());
+    if (!events)
+        return;
+    for (UI::Canvas* c : events->SortedCanvases())
+        if (c->IsRootCanvas() && c->renderMode == UI::RenderMode::ScreenSpaceCamera &&
+            c->EventCamera() == this)
+            c->Refresh();
+}
+
+CameraTargetScope::CameraTargetScope(Camera& camera, Vector2 size)
+    : camera_(camera), previous_(camera.TargetSize()) {
+    camera_.SetTargetSize(size);
+}
+
+CameraTargetScope::~CameraTargetScope() {
+    camera_.SetTargetSize(previous_);
 }
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
@@ -60,13 +91,13 @@ Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
 }
 
 Vector3 Camera::ScreenToViewportPoint(Vector3 p) const {
-    const auto& s = UI::Screen::Of(App());
-    return {s.Width() > 0 ? p.x / s.Width() : 0, s.Height() > 0 ? p.y / s.Height() : 0, p.z};
+    Vector2 s = PixelSize();
+    return {s.x > 0 ? p.x / s.x : 0, s.y > 0 ? p.y / s.y : 0, p.z};
 }
 
 Vector3 Camera::ViewportToScreenPoint(Vector3 v) const {
-    const auto& s = UI::Screen::Of(App());
-    return {v.x * s.Width(), v.y * s.Height(), v.z};
+    Vector2 s = PixelSize();
+    return {v.x * s.x, v.y * s.y, v.z};
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {

@@ -339,7 +339,9 @@ private:
                 item.color = image->DrawColor();
                 item.key = image->spriteKey;
                 item.label = LastSegment(image->spriteKey);
-                if (!image->spriteKey.empty())
+                if (image->SpritePixels())
+                    item.texture = image->SpritePixels();
+                else if (!image->spriteKey.empty())
                     item.texture = Sprite::FromKey(image->spriteKey).pixels;
             } else if (auto* text = dynamic_cast<UI::Text*>(c.get())) {
                 if (text->VisibleCharacterCount() == 0)

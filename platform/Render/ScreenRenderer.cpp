@@ -321,6 +321,8 @@ Image RenderScreen(int width, int height) {
 Image RenderCamera(Engine::Camera& camera, int width, int height, uint32_t layerMask, Color clear) {
     Image::CheckSize(width, height);
     Image image(width, height, ToRgba8(clear));
+    // The camera draws into this image: its view and its camera-space canvases take the image's size.
+    Engine::CameraTargetScope target(camera, {static_cast<float>(width), static_cast<float>(height)});
     DrawRequest request{&camera, width, height, layerMask, false};
     DrawItems(image, BuildDrawList(camera.App(), request));
     return image;

@@ -5,7 +5,8 @@
 //   RenderScreen  the main camera's world and camera-space canvases, then the overlay canvases, over
 //                 the main camera's background (opaque black without a main camera)
 //   RenderCamera  what one camera sees of the objects on the layers of `layerMask` (world renderers
-//                 and its canvases, never overlay canvases), over `clear`
+//                 and its canvases, never overlay canvases), over `clear`; for the render the camera's
+//                 view and its camera-space canvases take the image's size (not the screen's)
 //   ReadPixels    a rectangle of an image, given in screen space (origin bottom-left, y up)
 //   DrawItems     draws a draw list (see DrawList.h) into an image
 //

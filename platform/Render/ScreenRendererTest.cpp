@@ -286,6 +286,49 @@ TEST_F(ScreenRender, RenderCameraOfOneLayerOnTransparentLeavesTheRestOut) {
     EXPECT_EQ(Describe(Render().At(140, 100)), Describe(Cyan));
 }
 
+// A camera-space canvas is laid out for the render's size, not the screen's: an element 50 pixels
+// from the lower-left corner stays 50 pixels from it in a taller render, a centred one stays centred,
+// and the canvas fits the screen again afterwards.
+TEST_F(ScreenRender, RenderCameraLaysCameraCanvasesOutForItsOwnSize) {
+    UI::Canvas& canvas = MakeCanvas("CameraCanvas", UI::RenderMode::ScreenSpaceCamera);
+    ImageElement(canvas.GetGameObject(), "Corner", {0, 0, 50, 50}, Yellow);
+    auto& centred = ImageElement(canvas.GetGameObject(), "Centre", {0, 0, 60, 60}, Magenta);
+    auto& rt = *centred.GetComponent<UI::RectTransform>();
+    rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt.SetPivot({0.5f, 0.5f});
+    rt.SetAnchoredPosition({0, 0});
+
+    Image image = RenderCamera(MainCamera(), 300, 600, ~0u, Color::Clear());
+    EXPECT_EQ(Describe(image.At(25, 575)), Describe(Yellow)) << "inside the corner element";
+    EXPECT_EQ(image.At(55, 575).a, 0) << "just right of it";
+    EXPECT_EQ(image.At(25, 545).a, 0) << "just above it";
+    EXPECT_EQ(Describe(image.At(150, 300)), Describe(Magenta));
+    EXPECT_EQ(Describe(image.At(121, 271)), Describe(Magenta));
+    EXPECT_EQ(image.At(118, 300).a, 0) << "the centred element keeps its 60 pixels";
+
+    EXPECT_FALSE(MainCamera().TargetSize().has_value());
+    EXPECT_EQ(canvas.GetComponent<UI::RectTransform>()->SizeDelta(), (Core::Vector2{200, 200}));
+    EXPECT_EQ(Describe(Render().At(25, 175)), Describe(Yellow));
+}
+
+// A picture made at run time (a capture) shows in an image in place of a key's sprite; setting a
+// key again shows the key's sprite.
+TEST_F(ScreenRender, AnImageShowsPixelsMadeAtRunTime) {
+    UI::Canvas& canvas = MakeCanvas("Overlay", UI::RenderMode::ScreenSpaceOverlay);
+    auto& image = ImageElement(canvas.GetGameObject(), "Frame", {0, 0, 200, 200}, Rgba8{255, 255, 255, 255});
+    auto pixels = std::make_shared<Image>(20, 10, Red);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 10; x < 20; ++x)
+            pixels->At(x, y) = Green;
+    image.SetSpritePixels(pixels, {20, 10});
+    Image shown = Render();
+    EXPECT_EQ(Describe(shown.At(50, 100)), Describe(Red));
+    EXPECT_EQ(Describe(shown.At(150, 100)), Describe(Green));
+    image.SetSprite("", {});
+    EXPECT_EQ(image.SpritePixels(), nullptr);
+    EXPECT_EQ(Describe(Render().At(150, 100)), Describe(Rgba8{255, 255, 255, 255}));
+}
+
 // --- interface images: fill, masks, groups, the disabled tint ---
 
 struct FillCase {

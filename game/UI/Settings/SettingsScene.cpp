@@ -5,6 +5,7 @@
 #include "game/Analytics/IService.h"
 #include "game/Bootstrap/GameManager.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Localization/AppVersionVariables.h"
 #include "game/Notification/AndroidNotifications.h"
 #include "game/Notification/NotificationManager.h"
 #include "game/Notification/ReminderIndicators.h"
@@ -522,6 +523,7 @@ void BuildSettingsScene(Scene& scene) {
     versionRect.SetAnchoredPosition({0, 60});
     versionRect.SetSizeDelta({-2 * look.margin, 80});
     AddText(version, look.smallTextSize, look.ink, "VersionLine", Text::HorizontalAlignment::Center);
+    version.AddComponent<Localization::VariableSetters::AppVersionVariables>();
 
     BuildReminderPopup(root, reminders, look);
 }

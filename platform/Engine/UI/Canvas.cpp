@@ -76,20 +76,23 @@ void Canvas::Refresh() {
     auto* rt = GetComponent<RectTransform>();
     if (!rt)
         return;
+    // A camera-space canvas fills what its camera draws into: the screen, or the camera's target.
+    Camera* cam = renderMode == RenderMode::ScreenSpaceCamera ? EventCamera() : nullptr;
     const Screen& screen = Screen::Of(App());
+    Vector2 size = cam ? cam->PixelSize() : Vector2{screen.Width(), screen.Height()};
     if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->IsActiveAndEnabled())
-        scaleFactor_ = scaler->FactorFor({screen.Width(), screen.Height()});
+        scaleFactor_ = scaler->FactorFor(size);
     Transform& t = GetTransform();
     rt->SetAnchors({0, 0}, {0, 0});
     rt->SetPivot({0.5f, 0.5f});
-    rt->SetSizeDelta({screen.Width() / scaleFactor_, screen.Height() / scaleFactor_});
-    Vector3 world{screen.Width() / 2, screen.Height() / 2, 0};
+    rt->SetSizeDelta({size.x / scaleFactor_, size.y / scaleFactor_});
+    Vector3 world{size.x / 2, size.y / 2, 0};
     Core::Quaternion rotation{};
     float scale = scaleFactor_;
-    if (Camera* cam = EventCamera(); cam && renderMode == RenderMode::ScreenSpaceCamera) {
+    if (cam) {
         rotation = cam->GetTransform().Rotation();
         world = cam->GetTransform().Position() + rotation * Vector3{0, 0, planeDistance};
-        scale *= cam->orthographicSize * 2 / screen.Height();
+        scale *= cam->orthographicSize * 2 / size.y;
     }
     Transform* parent = t.Parent();
     Vector3 local = parent ? parent->InverseTransformPoint(world) : world;

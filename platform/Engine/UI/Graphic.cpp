@@ -52,6 +52,14 @@ void Image::SetFillAmount(float amount) {
 void Image::SetSprite(std::string key, Vector2 size) {
     spriteKey = std::move(key);
     spriteSize = size;
+    spritePixels_.reset();
+    LayoutRebuilder::MarkForRebuild(Rect());
+}
+
+void Image::SetSpritePixels(std::shared_ptr<const Render::Image> pixels, Vector2 size) {
+    spriteKey.clear();
+    spriteSize = size;
+    spritePixels_ = std::move(pixels);
     LayoutRebuilder::MarkForRebuild(Rect());
 }
 

@@ -3,7 +3,8 @@
 //   Graphic  colour and raycast target; the base of Image and Text. The drawn colour is the colour
 //            times the canvas groups' alpha, tinted when it is the target graphic of a selectable
 //            that is not interactable (that tint is applied only when drawing: Color() is unchanged).
-//   Image    a sprite by key, drawn simple or filled (horizontal, vertical or radial 360 from an
+//   Image    a sprite by key (or a sprite made from pixels at run time), drawn simple or filled (horizontal,
+//   vertical or radial 360 from an
 //            origin, by an amount 0..1), optionally keeping the sprite's aspect inside the rectangle.
 
 #include "platform/Core/Color.h"
@@ -12,7 +13,12 @@
 #include "platform/Engine/Component.h"
 #include "platform/Engine/UI/Layout.h"
 
+#include <memory>
 #include <string>
+
+namespace Platform::Render {
+class Image;
+}
 
 namespace Platform::Engine::UI {
 
@@ -58,6 +64,10 @@ public:
     float FillAmount() const { return fillAmount_; }
     void SetFillAmount(float amount); // clamped to 0..1
     void SetSprite(std::string key, Core::Vector2 size);
+    // Shows a picture made at run time (a capture) of `size` pixels, in place of a key's sprite.
+    void SetSpritePixels(std::shared_ptr<const Render::Image> pixels, Core::Vector2 size);
+    // The run-time picture shown, or null (then the key's sprite shows).
+    const std::shared_ptr<const Render::Image>& SpritePixels() const { return spritePixels_; }
     // Sizes the rectangle to the sprite's native size.
     void SetNativeSize();
     // The rectangle drawn, in the element's own space: the whole rectangle, or with preserveAspect
@@ -67,6 +77,7 @@ public:
 
 private:
     float fillAmount_ = 1;
+    std::shared_ptr<const Render::Image> spritePixels_;
 };
 
 } // namespace Platform::Engine::UI
