@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <sstream>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -20,7 +22,8 @@ const std::filesystem::path ShippedScript =
 // The shipped script through the program, in a folder of its own: every step passes, nothing is
 // reported, and the last screen is the gallery with nothing left over it.
 TEST(DialogsPlay, TheShippedScriptOpensAndClosesEachAndEndsOnTheGallery) {
-    const auto dir = std::filesystem::temp_directory_path() / "tessary-play-dialogs";
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tessary-play-dialogs-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     auto text = Platform::Files::ReadAllText(ShippedScript);

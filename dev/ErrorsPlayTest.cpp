@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -23,7 +25,8 @@ const std::filesystem::path ShippedScript =
 // the friend code of the first befriend error gone after the second), and each regular tap in the
 // whole run played one tap sound while the silent one played none.
 TEST(ErrorsPlay, EachFailureShowsItsKindAndOnlyRegularTapsSound) {
-    const auto dir = std::filesystem::temp_directory_path() / "tessary-play-errors";
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tessary-play-errors-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     auto text = Platform::Files::ReadAllText(ShippedScript);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -22,7 +23,8 @@ const std::filesystem::path ShippedScript =
 class PanZoomPlay : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / "tessary-play-panzoom";
+        dir_ =
+            std::filesystem::temp_directory_path() / ("tessary-play-panzoom-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }

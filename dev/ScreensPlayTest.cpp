@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <sstream>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -28,7 +30,8 @@ double Brightness(const Platform::Render::Image& image) {
 
 // The shipped script through the program, in a folder of its own (what it writes stays there).
 TEST(ScreensPlay, TheShippedScriptTapsThroughTheScreensAndWritesItsPictures) {
-    const auto dir = std::filesystem::temp_directory_path() / "tessary-play-screens";
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tessary-play-screens-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     auto text = Platform::Files::ReadAllText(ShippedScript);
