@@ -24,8 +24,10 @@ namespace Engine = Platform::Engine;
 namespace EngineUI = Platform::Engine::UI;
 using Platform::Core::Color;
 
-std::function<void(PlantCloseUpUIManager&)> KindnessCloseUpCalls::StartGratitudeFlow;
-std::function<void(PlantCloseUpUIManager&)> KindnessCloseUpCalls::CloseKindnessActivityScreen;
+std::function<void(PlantCloseUpUIManager&)> KindnessCloseUpCalls::StartGratitudeFlow =
+    [](PlantCloseUpUIManager& closeUp) { closeUp.StartGratitudeFlow(); };
+std::function<void(PlantCloseUpUIManager&)> KindnessCloseUpCalls::CloseKindnessActivityScreen =
+    [](PlantCloseUpUIManager& closeUp) { closeUp.CloseKindnessActivityScreen(); };
 
 namespace {
 

@@ -34,7 +34,7 @@ class Button;
 
 // The close-up's two operations for the chooser, each called only while a close-up is open
 // (`PlantCloseUpUIManager::instance`): the gratitude explanation, and closing the chooser with the
-// close-up faded back in. The close-up sets them when it opens.
+// close-up faded back in. They are the close-up's own operations; tests may put others in.
 struct KindnessCloseUpCalls {
     static std::function<void(PlantCloseUpUIManager&)> StartGratitudeFlow;
     static std::function<void(PlantCloseUpUIManager&)> CloseKindnessActivityScreen;

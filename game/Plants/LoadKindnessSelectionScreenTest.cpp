@@ -24,12 +24,14 @@ protected:
         RegisterScene(LoadKindnessSelectionScreen::EmotionalNamingScene);
         RegisterScene(LoadKindnessSelectionScreen::BreathingScene);
         Load(PlantCloseUpUIManager::SceneName);
+        savedGratitudeFlow_ = KindnessCloseUpCalls::StartGratitudeFlow;
+        savedClose_ = KindnessCloseUpCalls::CloseKindnessActivityScreen;
         KindnessCloseUpCalls::StartGratitudeFlow = [this](PlantCloseUpUIManager&) { ++gratitudeFlows; };
         KindnessCloseUpCalls::CloseKindnessActivityScreen = [this](PlantCloseUpUIManager&) { ++closes; };
     }
     void TearDown() override {
-        KindnessCloseUpCalls::StartGratitudeFlow = nullptr;
-        KindnessCloseUpCalls::CloseKindnessActivityScreen = nullptr;
+        KindnessCloseUpCalls::StartGratitudeFlow = savedGratitudeFlow_;
+        KindnessCloseUpCalls::CloseKindnessActivityScreen = savedClose_;
         KindnessSceneTest::TearDown();
     }
     // The close-up the chooser reaches, as the scene has it while open.
@@ -61,6 +63,7 @@ protected:
 
     int gratitudeFlows = 0;
     int closes = 0;
+    std::function<void(PlantCloseUpUIManager&)> savedGratitudeFlow_, savedClose_;
 };
 
 struct BreathingRow {

@@ -4,6 +4,7 @@
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/LSystem/LSystemPlant.h"
 #include "game/LSystem/LSystemPlantDisplayManager.h"
+#include "game/Plants/GratitudeCloseUp.h"
 #include "game/Plants/GratitudeDisplayManager.h"
 #include "game/Plants/IPlantCardRepository.h"
 #include "game/Plants/MoveWatercan.h"
@@ -89,6 +90,7 @@ void PlantCloseUpUIManager::InjectDependencies(std::shared_ptr<Platform::DI::Con
 void PlantCloseUpUIManager::Start() {
     if (!instance)
         instance = this;
+    InstallGratitudeCloseUpFinder();
     if (gameManager_)
         gameManager_->NotifyObservers(GameEventType::SceneEntered);
 #if TESSARY_DEV_TOOLS
