@@ -33,16 +33,16 @@ TEST(GratitudePlay, TheShippedScriptAnswersBrowsesAndEnrichesTheWater) {
     const auto dir = std::filesystem::temp_directory_path() / "tessary-play-gratitude";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    auto text =
-        Platform::Files::ReadAllText(std::filesystem::path(TESSARY_ASSETS_DIR) / "play" / "gratitude.play");
+    auto text = Platform::Files::ReadAllText(std::filesystem::path(TESSARY_ASSETS_DIR) / "play" /
+                                             "gratitude-gallery.play");
     ASSERT_TRUE(text);
-    Platform::Files::WriteAllText(dir / "gratitude.play", *text);
+    Platform::Files::WriteAllText(dir / "gratitude-gallery.play", *text);
     const auto steps = Platform::Play::PlayScript::Parse(*text).steps.size();
 
     WritePlayerPastTheTutorial(dir / "data");
     HeadlessOptions options;
     options.dataDir = dir / "data";
-    options.play = dir / "gratitude.play";
+    options.play = dir / "gratitude-gallery.play";
     options.registerScenes = [](Platform::Engine::Application& app) {
         Orvane::Tessary::Dev::RegisterGratitudeGallery(app.Scenes());
     };
