@@ -25,40 +25,6 @@ namespace {
 using Orvane::Tessary::Bootstrap::HeadlessOptions;
 using Orvane::Tessary::Bootstrap::RunHeadless;
 
-// The close-up as far as the hand-off goes: it takes the last screen name and says what it opens into.
-class CloseUpHandOffStandIn final : public Platform::Engine::Component {
-public:
-    Platform::Engine::Ref<Platform::Engine::UI::Text> text;
-
-protected:
-    void Start() override {
-        auto* manager = GameManager::instance.Get();
-        const std::string screen = manager ? manager->PreviousScreens.LastScreen() : "";
-        PlantCloseUpUIManager closeUp;
-        switch (closeUp.ApplyHandOff(screen)) {
-        case CloseUpHandOff::PouringStep:
-            text->SetText(closeUp.IsEnrichedWater ? "Pouring enriched water" : "Pouring water");
-            break;
-        case CloseUpHandOff::KindnessChooser:
-            text->SetText("Choose a kindness activity");
-            break;
-        case CloseUpHandOff::Nothing:
-            text->SetText("Close-up");
-            break;
-        }
-    }
-};
-
-void BuildCloseUpStandIn(Platform::Engine::Scene& scene) {
-    scene.CreateGameObject("SceneContext").AddComponent<Platform::Engine::SceneContext>();
-    auto canvases = Orvane::Tessary::UI::AddSceneCanvases(scene);
-    auto& label = canvases.sceneRoot->GetGameObject().CreateChild("CloseUpStandIn");
-    label.AddComponent<Platform::Engine::UI::RectTransform>().SetSizeDelta({900, 200});
-    auto& text = label.AddComponent<Platform::Engine::UI::Text>();
-    text.SetFontSize(60);
-    label.AddComponent<CloseUpHandOffStandIn>().text = &text;
-}
-
 struct PlayRow {
     const char* name;
     const char* script;
@@ -85,9 +51,6 @@ TEST_P(BreathingPlay, TheShippedScriptPassesAndWritesItsPictures) {
     HeadlessOptions options;
     options.dataDir = dir / "data";
     options.play = dir / row.script;
-    options.registerScenes = [](Platform::Engine::Application& app) {
-        app.Scenes().Register(PlantCloseUpUIManager::SceneName, &BuildCloseUpStandIn);
-    };
     std::ostringstream out, err;
     ASSERT_EQ(RunHeadless(options, out, err), 0) << err.str() << out.str();
     EXPECT_TRUE(out.str().ends_with("play: " + std::to_string(steps) + " steps passed\n")) << out.str();
