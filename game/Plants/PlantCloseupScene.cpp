@@ -9,6 +9,7 @@
 #include "game/Plants/LoadKindnessSelectionScreen.h"
 #include "game/Plants/MoveWatercan.h"
 #include "game/Plants/NewPlant/IPlantPotReturn.h"
+#include "game/Plants/NewPlant/NewPlantTemplates.h"
 #include "game/Plants/PlantCloseUpUIManager.h"
 #include "game/Plants/PlantCloseupButtons.h"
 #include "game/Plants/PlantSelectionManager.h"
@@ -339,7 +340,7 @@ void BuildPlantCloseupScene(Platform::Engine::Scene& scene) {
     auto& display = plant.AddComponent<LSystemPlantDisplayManager>();
     display.Pot = &potSprite;
     display.PlantObject = &parts;
-    plant.AddComponent<PlantSelectionManager>();
+    auto& newPlantFlow = plant.AddComponent<PlantSelectionManager>();
     auto& status = plant.AddComponent<PlantStatusDisplayManager>();
     GameObject& icon = elements.CreateChild("PlantStatusIcon");
     icon.GetTransform().SetLocalPosition({-1.7f, -1.2f, 0});
@@ -383,8 +384,14 @@ void BuildPlantCloseupScene(Platform::Engine::Scene& scene) {
         ButtonWith<BackToKindnessButton>(canvas, "BackToKindnessButton", {0, 1}, {180, -290}, {290, 120},
                                          EnrichedColour, "PlantCloseupChooseAgain", 40);
     backToKindness.GetGameObject().SetActive(false);
-    ButtonWith<PotSelectionButton>(canvas, "PotSelectionButton", {1, 0}, {-130, 110}, {200, 150},
-                                   ButtonColour, "PlantCloseupPots", 48);
+    auto& pots = ButtonWith<PotSelectionButton>(canvas, "PotSelectionButton", {1, 0}, {-130, 110}, {200, 150},
+                                                ButtonColour, "PlantCloseupPots", 48);
+    // The new-plant flow: its icon and dialogues over the canvas; what it hides while it runs.
+    NewPlantTemplates::ConfigureNewPlantFlow(newPlantFlow, canvas);
+    newPlantFlow.WateringCan = &holder;
+    newPlantFlow.PlantPot = &pot;
+    newPlantFlow.HomeButton = &back.GetGameObject();
+    newPlantFlow.PotChangeButton = &pots.GetGameObject();
     status.PlantNameTextImage = &TextPill(canvas, "PlantNameText", {0, -330}, {700, 120}, 64);
     status.PlantStatusTextImage = &TextPill(canvas, "PlantStatusText", {0, -460}, {420, 90}, 44);
 
