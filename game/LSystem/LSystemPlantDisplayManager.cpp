@@ -244,8 +244,14 @@ void LSystemPlantDisplayManager::DrawLeaf(LSystemHangingLeaf& leaf) {
 
     auto& animator = part->AddComponent<LeafAnimator>();
     animator.Setup(leaf, *skeleton);
-    animator.SetSkin();
-    animator.UpdateAnimation();
+    try {
+        animator.SetSkin();
+        animator.UpdateAnimation();
+    } catch (const std::exception& e) {
+        // A leaf whose skeleton or animation is missing still takes its place; the rest of the plant
+        // is drawn.
+        Log::Error(std::string("Leaf not animated: ") + e.what());
+    }
     if (leaf.State() != PlantComponentChangeState::Unchanged) {
         animator.Animate(leaf.State() == PlantComponentChangeState::New);
         leaf.SetState(PlantComponentChangeState::Unchanged);

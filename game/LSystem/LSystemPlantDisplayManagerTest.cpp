@@ -268,3 +268,21 @@ TEST_F(PlantDisplayScene, PartsAreNotDrawnOneByOne) {
 }
 
 } // namespace
+
+namespace {
+
+// A leaf skeleton without the species' animations (art not yet delivered, or a damaged catalogue)
+// must not stop the plant from being drawn: every part after that leaf still comes.
+TEST_F(PlantDisplayScene, ALeafWithoutItsAnimationsStillLetsEveryPartBeDrawn) {
+    auto config = std::make_shared<PlantConfig>(*Plant().PlantConfig());
+    config->babyAnimations = {"no_such_idle", "no_such_entry"};
+    config->adultAnimations = {"no_such_idle", "no_such_grow"};
+    Plant().SetPlantConfigAndRuleData(config, Plant().RuleConfig());
+    Plant().PlantComponents = {std::make_shared<LSystemHangingLeaf>(),
+                               Branch(TypeOfStraightBranch::Stem, PlantComponentChangeState::Unchanged),
+                               std::make_shared<LSystemHangingLeaf>()};
+    manager->DisplayPotStatusAndPlants(PlantStatus::Content, true);
+    EXPECT_EQ(DrawnParts().size(), 3u);
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "game/Localization/ConstLocalizedText.h"
 
+#include "platform/Engine/GameObject.h"
 #include "platform/Engine/UI/Text.h"
 
 namespace Orvane::Tessary::Localization {
