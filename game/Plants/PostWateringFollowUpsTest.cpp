@@ -1,6 +1,7 @@
 #include "game/Bootstrap/GameManager.h"
 #include "game/LSystem/LSystemPlantDisplayManager.h"
 #include "game/LSystem/PlantDisplayTestSupport.h"
+#include "game/Plants/FollowUpTestSupport.h"
 #include "game/Plants/IPlantCardRepository.h"
 #include "game/Plants/PlantCloseUpUIManager.h"
 #include "game/Plants/WateringPanel.h"
@@ -22,34 +23,10 @@ using Platform::Engine::GameObject;
 
 namespace {
 
-// A flag that the growth set and that reading clears.
-struct Flag {
-    bool value = false;
-    bool Take() { return std::exchange(value, false); }
-};
-
-class Cards final : public IPlantCardUnlockController {
-public:
-    void OnNotifyGrowth(LSystemPlant&) override {}
-    bool HasNewUnlock() override { return flag.Take(); }
-    Flag flag;
-};
-
-class Letters final : public INPCLetterUnlockController {
-public:
-    void OnNotifyGrowth(LSystemPlant&) override {}
-    bool HasNewUnlock() override { return flag.Take(); }
-    Flag flag;
-};
-
-class Treats final : public IDogTreatRewardController {
-public:
-    void OnNotifyGrowth(LSystemPlant&) override {}
-    bool HasNewTreat() override { return flag.Take(); }
-    int AddedDogTreatAmount() const override { return amount; }
-    Flag flag;
-    int amount = 3;
-};
+// Unlock flags that the growth set and that reading clears.
+using Cards = FollowUpTestSupport::StageUnlocks;
+using Letters = FollowUpTestSupport::LetterUnlocks;
+using Treats = FollowUpTestSupport::TreatRewards;
 
 class Steps final : public IPostWateringSteps {
 public:
