@@ -1,0 +1,7 @@
+#include "game/Tutorial/TutorialProgress.h"
+
+bool TutorialManagerExists() {
+    return false;
+}
+
+void AdvanceTutorial() {}
