@@ -29,6 +29,7 @@
 #include "game/SaveSystem/Default/Dependencies.h"
 #include "game/SaveSystem/Default/Installer.h"
 #include "game/Telemetry/Installer.h"
+#include "game/Tutorial/RewardInventoryInstaller.h"
 #include "game/UI/Animation/AnimationHelper.h"
 #include "game/UI/Audio/AudioHelper.h"
 #include "game/UI/Installer.h"
@@ -180,6 +181,7 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
     context.PlainInstallers.push_back(std::make_shared<DialogueInstaller>());
     context.PlainInstallers.push_back(std::make_shared<KindnessInstaller>());
     context.PlainInstallers.push_back(std::make_shared<PlantCloseupEntryInstaller>());
+    context.PlainInstallers.push_back(std::make_shared<Tutorial::RewardInventoryInstaller>());
     context.PlainInstallers.push_back(UI::Modal::ErrorDisplay::ErrorMappings::Shipped());
     context.AddInstaller<DependencyInjection::SceneObjectFactory>();
     context.AddInstaller<UI::Installer>();
