@@ -100,7 +100,6 @@ TEST_P(RewardDialogue, TheGiftGivesThePlushieOnceAndMovesOnAfterTheFlight) {
     ASSERT_EQ(reward.GetGameObject().Name(), "TutorialRewardDialogue");
     ASSERT_EQ(reward.ActionButton->GetGameObject().Name(), "ActionButton");
     auto* icon = reward.ItemMoveIcon->GetGameObject().GetComponent<EngineUI::RectTransform>();
-    const float restingY = icon->AnchoredPosition().y;
     const size_t before = Plushies();
 
     reward.ActionButton->Press();
