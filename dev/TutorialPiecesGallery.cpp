@@ -87,7 +87,7 @@ void Build(Scene& scene) {
 void TutorialPiecesGallery::Advanced() {
     ++advances_;
     if (auto* text = status.Get())
-        text->SetText("The tutorial moved on " + std::to_string(advances_) + " times");
+        text->SetText("Moved on: " + std::to_string(advances_));
 }
 
 void TutorialPiecesGallery::ShowNewCard() {

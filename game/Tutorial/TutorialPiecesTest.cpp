@@ -132,26 +132,11 @@ protected:
         TutorialPieceScene::SetUp();
         unlock = &canvas->CreateChild("TutorialManager").AddComponent<TutorialUnlockNewPlantCard>();
         unlock->advance = Counter();
-        unlock->fullCardImageTemplate = Template("UnlockFullImage", [](GameObject& root) {
-            root.AddComponent<EngineUI::RectTransform>().SetSizeDelta({520, 754});
-            root.AddComponent<EngineUI::Image>();
-            root.AddComponent<EngineUI::Button>();
-            root.AddComponent<LoadUnlockPlantCardFullImage>();
-            AddCardView(root, {520, 754});
-        });
-        unlock->confirmationTemplate = Template("Confirmation", [](GameObject& root) {
-            root.AddComponent<EngineUI::RectTransform>();
-            auto& popup = root.AddComponent<LoadUnlockConfirmationPopUp>();
-            GameObject& ok = root.CreateChild("OK");
-            ok.AddComponent<EngineUI::RectTransform>().SetSizeDelta({80, 40});
-            ok.AddComponent<EngineUI::Image>();
-            popup.OKButton = &ok.AddComponent<EngineUI::Button>();
-        });
     }
     TutorialUnlockNewPlantCard* unlock = nullptr;
 };
 
-// The image shows the card at its laid-out size; two taps open one confirmation, the image goes, and
+// The shipped image shows the card at its laid-out size; two taps open one confirmation, the image goes, and
 // the confirmation's close moves the tutorial on once.
 TEST_F(NewCardImage, ATapOpensOneConfirmationWhoseCloseMovesOnOnce) {
     std::shared_ptr<PlantCard> monstera = repository->FindCardByID(0);

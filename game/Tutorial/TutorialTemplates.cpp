@@ -110,14 +110,8 @@ void BuildNamingScreen(GameObject& root) {
     GameObject& panel = Panel(root, "NamingPanel", {0, 200}, {900, 700}, Paper);
     Label(panel, "NamingTitle", "NamingTitle", {0, 220}, {820, 160}, 54, true);
 
-    GameObject& field = Panel(panel, "NameInputField", {0, 0}, {780, 130}, {0.55f, 0.55f, 0.55f, 1});
+    GameObject& field = Panel(panel, "NameInputField", {0, 0}, {780, 130}, Color::White());
     auto& input = field.AddComponent<InputField>();
-    GameObject& face = field.CreateChild("InputFace");
-    auto& faceRect = face.AddComponent<RectTransform>();
-    faceRect.Stretch();
-    faceRect.SetSizeDelta({-8, -8});
-    auto& faceImage = face.AddComponent<Image>();
-    faceImage.raycastTarget = false;
     Text& typed = StretchedTextChild(field, "Text", 50, Ink);
     typed.SetWrap(false);
     Text& placeholder = StretchedTextChild(field, "Placeholder", 50, {0.6f, 0.6f, 0.6f, 1});
