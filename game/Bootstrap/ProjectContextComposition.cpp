@@ -29,6 +29,7 @@
 #include "game/SaveSystem/Default/Dependencies.h"
 #include "game/SaveSystem/Default/Installer.h"
 #include "game/Telemetry/Installer.h"
+#include "game/Tutorial/TutorialScenes.h"
 #include "game/UI/Animation/AnimationHelper.h"
 #include "game/UI/Audio/AudioHelper.h"
 #include "game/UI/Installer.h"
@@ -207,6 +208,7 @@ void RegisterScenes(Engine::Application& app) {
     RegisterPlantCloseupScene(app);
     RegisterNewPlantScenes(app);
     Plants::RegisterPlantCollectionScenes(app);
+    RegisterTutorialScenes(app);
 }
 
 void Configure(Engine::Application& app) {
