@@ -336,6 +336,11 @@ void BuildIntroVideoScene(Platform::Engine::Scene& scene) {
         timeline.AddMarker(at + IntroTimelineSeconds / captions.size(), caption, false);
     }
 
+    // Under both introductions: how to leave early.
+    GameObject& hint = canvas.CreateChild("IntroSkipHint");
+    Rect(hint, {0.5f, 0}, {0, 330}, {900, 90});
+    Label(hint, Tutorial::IntroSkipHint, 40, {1, 1, 1, 0.7f});
+
     GameObject& skip = ButtonObject(canvas, "SkipButton", {1, 0}, {-200, 160}, {300, 130}, "Skip");
     skip.GetComponent<Button>()
         ->OnClick

@@ -75,12 +75,15 @@ void TutorialUIManager::InjectDependencies(std::shared_ptr<Platform::DI::Contain
 void TutorialUIManager::Start() {
     if (!instance)
         instance = this;
-    auto factory = container_->TryResolve<TutorialUIController::Factory>();
-    if (!factory) {
-        Log::Error("The tutorial scene's context has no tutorial controller factory");
-        return;
+    // A controller set before the start (a test's) is kept.
+    if (!UIController) {
+        auto factory = container_->TryResolve<TutorialUIController::Factory>();
+        if (!factory) {
+            Log::Error("The tutorial scene's context has no tutorial controller factory");
+            return;
+        }
+        UIController = factory->Create(this, gameManager_ ? gameManager_->UIModel : nullptr);
     }
-    UIController = factory->Create(this, gameManager_ ? gameManager_->UIModel : nullptr);
     UIController->Initialise();
 }
 
