@@ -9,6 +9,8 @@
 #include "platform/Engine/Application.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/UI/Graphic.h"
+#include "platform/Engine/UI/LocalizedText.h"
+#include "platform/Engine/UI/Text.h"
 #include "platform/Engine/UI/UITweens.h"
 #include "platform/Yarn/DialogueRunner.h"
 
@@ -61,6 +63,14 @@ std::string TutorialBottomUIManager::DialogueNodePrefix() const {
 }
 
 void TutorialBottomUIManager::DisplayStep(int step) {
+    // The steps that wait for the player say what to do; the others speak through their node.
+    if (auto* text = TutorialText.Get()) {
+        auto* localized = text->GetGameObject().GetComponent<Platform::Engine::UI::LocalizedText>();
+        if (localized && Tutorial::TutorialStepHasPrompt(step))
+            localized->SetReference(StringTable, "TutorialStep" + std::to_string(step));
+        else if (!Tutorial::TutorialStepHasDialogueNode(step))
+            text->SetText("");
+    }
     if (auto* next = NextButton.Get()) {
         const bool byButton = Tutorial::TutorialStepAdvancesByNextButton(step);
         next->SetActive(byButton);

@@ -3,7 +3,8 @@
 // has the commands "tutorialObjectTapped" (the tutorial moves on) and "hidePreviewImage" (the preview
 // image fades out). DisplayStep starts the step's dialogue node (prefix by the player's group of
 // "E23_12_ScrollableHistoryDialogue", then "Step_N"), shows the preview image at step 19, and shows
-// and arms the next button only at the steps it moves on.
+// and arms the next button only at the steps it moves on; the steps that wait for the player show
+// their prompt from the "Tutorial" strings.
 
 #include "platform/DI/Interfaces.h"
 #include "platform/Engine/Component.h"
@@ -34,6 +35,8 @@ public:
     static constexpr const char* tutorialObjectTappedCommand = "tutorialObjectTapped";
     static constexpr const char* HidePreviewImageCommand = "hidePreviewImage";
     static constexpr const char* DefaultDialoguePrefix = "FTUE_Control_";
+    // The prompts of the steps that wait for the player ("TutorialStepN").
+    static constexpr const char* StringTable = "Tutorial";
     static constexpr int PreviewImageStep = 19;
     static constexpr double PreviewFadeSeconds = 0.1;
 

@@ -46,10 +46,10 @@ TEST(TutorialDialogue, ShippedNodesAdvanceOnceAndNeverStraightIntoAnotherNode) {
             ASSERT_NE(node, nullptr) << title;
             const int advances = Advances(node->body);
             EXPECT_LE(advances, 1) << title;
-            if (advances > 0)
+            if (advances > 0) {
                 EXPECT_FALSE(Tutorial::TutorialStepNodeStartsAtOnce(step + 1))
-                    << title << " ends by advancing into step " << step + 1
-                    << ", which starts a node at once";
+                    << title << " ends by advancing into step " << step + 1 << ", which starts a node at once";
+            }
         }
     }
 }

@@ -1,3 +1,4 @@
+#include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Dialogue/IDialogueManager.h"
 #include "game/LSystem/Runtime/LSystemGrower.h"
 #include "game/Plants/PlantCloseUpUIManager.h"
@@ -15,6 +16,7 @@
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/SceneTestSupport.h"
 #include "platform/Engine/UI/Graphic.h"
+#include "platform/Engine/UI/RectTransform.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
 #include "platform/Render/SpriteRenderer.h"
@@ -306,7 +308,7 @@ TEST_F(WateringObject, ACanTappedWhileNotPressableIsNotSpent) {
 TEST_F(WateringObject, TheFinishGrowsThePlantOnceShowsItContentAndSavesNothing) {
     int grown = 0;
     auto counted = grower->FinishedData.Add([&] { ++grown; });
-    closeUp->WateringBarFilled();
+    closeUp->TutorialSteps->WateringBarFilled();
     ASSERT_TRUE(watering->Pot->Sprite());
     EXPECT_EQ(watering->Pot->Sprite()->key, "Sprites/Pot_Watering");
 

@@ -55,7 +55,7 @@ protected:
         hooks.frame = [&] { Frame(); };
         Platform::Play::PlayRunner runner(*app_, Platform::Play::PlayScript::Load(folder_ / file), hooks);
         std::ostringstream out, err;
-        ASSERT_EQ(runner.Run(out, err), 0) << err.str() << out.str();
+        ASSERT_EQ(runner.Run(out, err), 0) << err.str();
     }
 
     std::shared_ptr<RecordingMetricsSink> metrics = std::make_shared<RecordingMetricsSink>();

@@ -38,6 +38,7 @@
 #include "platform/Engine/SceneManager.h"
 #include "platform/Engine/Transform.h"
 #include "platform/Engine/UI/Graphic.h"
+#include "platform/Engine/UI/LocalizedText.h"
 #include "platform/Engine/UI/RectTransform.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
@@ -217,6 +218,7 @@ Template TutorialBottomPanelTemplate() {
         textRect.SetOffsetMin({70, 150});
         textRect.SetOffsetMax({-70, -120});
         auto& tutorialText = Label(text, "", 46, Ink);
+        text.AddComponent<LocalizedText>();
         GameObject& next = ButtonObject(box, "NextButton", {1, 0}, {-190, 100}, {300, 130}, "Next");
         next.AddComponent<TutorialButtonPressed>();
         next.SetActive(false);

@@ -58,6 +58,10 @@ bool TutorialStepAdvancesByNextButton(int step) {
     }
 }
 
+bool TutorialStepHasPrompt(int step) {
+    return TutorialStepAdvancesByNextButton(step) || step == 17;
+}
+
 std::string TutorialDialogueNodePrefix(uint32_t group) {
     switch (group) {
     case 1:

@@ -9,6 +9,8 @@
 //   TutorialStepAdvancesByNextButton  the bottom panel's next button moves this step on (the steps
 //                                shown on the panel without a node of their own, but for the naming
 //                                step 17, which its naming screen's OK moves on)
+//   TutorialStepHasPrompt        the bottom panel shows a prompt of its own (the next-button steps and
+//                                the naming step)
 //   TutorialDialogueNodePrefix   the node prefix for the "E23_12_ScrollableHistoryDialogue" group
 //   TutorialDialogueNode         prefix + "Step_N"
 
@@ -30,6 +32,7 @@ std::optional<std::string> TutorialStepAnalyticsName(int step);
 bool TutorialStepHasDialogueNode(int step);
 bool TutorialStepNodeStartsAtOnce(int step);
 bool TutorialStepAdvancesByNextButton(int step);
+bool TutorialStepHasPrompt(int step);
 std::string TutorialDialogueNodePrefix(uint32_t group);
 std::string TutorialDialogueNode(const std::string& prefix, int step);
 

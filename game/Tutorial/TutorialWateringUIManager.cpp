@@ -1,6 +1,7 @@
 #include "game/Tutorial/TutorialWateringUIManager.h"
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Kindness/Experiments.h"
 #include "game/LSystem/Runtime/LSystemGrower.h"
 #include "game/Tutorial/TutorialMainRoomManager.h"
 #include "game/Tutorial/TutorialProgress.h"
@@ -50,8 +51,11 @@ void TutorialWateringUIManager::DisplayStep(int step) {
             Log::Error("The tutorial's watering object has no emotional-naming screen");
             return;
         }
-        namingScreen_ = factory_ ? &factory_->Instantiate(EmotionalNamingScreenTemplate)
-                                 : &App().Instantiate(EmotionalNamingScreenTemplate, nullptr);
+        GameObject& screen = factory_ ? factory_->Instantiate(EmotionalNamingScreenTemplate)
+                                      : App().Instantiate(EmotionalNamingScreenTemplate, nullptr);
+        // The screen goes when the exercise ends and the watering takes over.
+        screen.AddComponent<Orvane::Tessary::Experiments::DestroyAfterWatering>();
+        namingScreen_ = &screen;
     }
 }
 
