@@ -48,7 +48,8 @@ TEST(TutorialDialogue, ShippedNodesAdvanceOnceAndNeverStraightIntoAnotherNode) {
             EXPECT_LE(advances, 1) << title;
             if (advances > 0) {
                 EXPECT_FALSE(Tutorial::TutorialStepNodeStartsAtOnce(step + 1))
-                    << title << " ends by advancing into step " << step + 1 << ", which starts a node at once";
+                    << title << " ends by advancing into step " << step + 1
+                    << ", which starts a node at once";
             }
         }
     }

@@ -82,19 +82,12 @@ TEST_F(TutorialPlay, ANewPlayerWalksFromTheIntroThroughEveryStepToTheRoom) {
     ASSERT_NE(marker, std::string::npos);
     RunScript(text->substr(0, marker), "tutorial-to-card.play");
 
-    // Up to the card step: the intro, then steps 2 to 12 once each, in order.
-    const std::vector<std::string> toCard = {"IntroVideoPlayed",
-                                             "Step6",
-                                             "Step7",
-                                             "Step8",
-                                             "Step9",
-                                             "Step10",
-                                             "Step11",
-                                             "Step12",
-                                             "Step13",
-                                             "Step16",
-                                             "WateringTutorialFinished",
-                                             "Step18"};
+    // Up to the card step: steps 2 to 12 once each, in order (a skipped intro sends no
+    // "IntroVideoPlayed"; only the intro's own end does).
+    const std::vector<std::string> toCard = {
+        "Step6",  "Step7",  "Step8",  "Step9",  "Step10",
+        "Step11", "Step12", "Step13", "Step16", "WateringTutorialFinished",
+        "Step18"};
     EXPECT_EQ(StepNames(), toCard);
     EXPECT_EQ(SaveAndLoadData::LoadGameState().CurrentTutorialState, TutorialState::TutorialWateringFinished);
     {

@@ -282,6 +282,7 @@ Template TutorialWateringObjectTemplate(PlantCloseupValues values) {
         watering.PotContentSprite = "Sprites/pot_happy";
         watering.grower = &grower;
         watering.EmotionalNamingScreenTemplate = EmotionalNamingScreenTemplate();
+        watering.SandJarTemplate = SandJarViewTemplate();
         watering.CloseUp = &closeUp;
     });
 }

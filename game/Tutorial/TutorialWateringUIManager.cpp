@@ -51,8 +51,22 @@ void TutorialWateringUIManager::DisplayStep(int step) {
             Log::Error("The tutorial's watering object has no emotional-naming screen");
             return;
         }
-        GameObject& screen = factory_ ? factory_->Instantiate(EmotionalNamingScreenTemplate)
-                                      : App().Instantiate(EmotionalNamingScreenTemplate, nullptr);
+        // The exercise pours into the jar: its view stands over the hidden watering, smaller for this
+        // closer camera, and goes with the screen.
+        if (SandJarTemplate.IsValid()) {
+            GameObject& jar = factory_ ? factory_->Instantiate(SandJarTemplate)
+                                       : App().Instantiate(SandJarTemplate, nullptr);
+            jar.GetTransform().SetPosition(SandJarPosition);
+            jar.GetTransform().SetLocalScale({SandJarScale, SandJarScale, 1});
+            jar.AddComponent<Orvane::Tessary::Experiments::DestroyAfterWatering>();
+        }
+        // The screen is laid out on a canvas: the watering object's own, over the hidden watering.
+        auto* canvas = UICanvas.Get();
+        GameObject& screen =
+            factory_ ? (canvas ? factory_->Instantiate(EmotionalNamingScreenTemplate, canvas->GetTransform())
+                               : factory_->Instantiate(EmotionalNamingScreenTemplate))
+                     : App().Instantiate(EmotionalNamingScreenTemplate,
+                                         canvas ? &canvas->GetTransform() : nullptr);
         // The screen goes when the exercise ends and the watering takes over.
         screen.AddComponent<Orvane::Tessary::Experiments::DestroyAfterWatering>();
         namingScreen_ = &screen;

@@ -5,7 +5,8 @@
 //   step 5                 0.3 s later the pointing hand shows
 //   WatercanTapped         the can while the close-up's can is Pressable: the hand goes, the water is
 //                          enriched and the tutorial moves on; once only
-//   step 9                 the emotional-naming screen, on its own (its end is the step machine's)
+//   step 9                 the emotional-naming screen on the object's canvas (its end is the step
+//                          machine's; the screen goes when it ends)
 //   ChangePotToWatering    the bar filled: the pot shows its watering sprite
 //   FinishWatering         the finish button: the pot shows content and the plant grows one
 //                          generation; at the end of its animation the status reads "Content", the
@@ -15,6 +16,7 @@
 
 #include "game/Plants/PlantCloseUpUIManager.h"
 #include "platform/Core/Event.h"
+#include "platform/Core/Vector.h"
 #include "platform/DI/Interfaces.h"
 #include "platform/Engine/Component.h"
 #include "platform/Engine/Ref.h"
@@ -58,6 +60,10 @@ public:
     std::string PotContentSprite;
     Platform::Engine::Ref<Orvane::Tessary::Runtime::LSystem::LSystemGrower> grower;
     Platform::Engine::Template EmotionalNamingScreenTemplate;
+    // The sand jar the exercise pours into, where it stands and how large.
+    Platform::Engine::Template SandJarTemplate;
+    Platform::Core::Vector3 SandJarPosition{0, 1.9f, 0};
+    float SandJarScale = 0.6f;
     Platform::Engine::Ref<PlantCloseUpUIManager> CloseUp;
 
     void InjectDependencies(
