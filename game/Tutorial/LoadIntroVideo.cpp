@@ -43,7 +43,10 @@ void LoadIntroVideo::InjectDependencies(
 void LoadIntroVideo::Start() {
     if (auto* skip = skipButton.Get())
         skip->SetActive(false);
-    const uint32_t group = experiments_ ? experiments_->GroupForVariable(ExperimentName) : 0;
+    PlayIntroduction(experiments_ ? experiments_->GroupForVariable(ExperimentName) : 0);
+}
+
+void LoadIntroVideo::PlayIntroduction(uint32_t group) {
     if (group == 1) {
         if (auto* container = introVideoContainer.Get())
             container->SetActive(true);
@@ -83,6 +86,8 @@ void LoadIntroVideo::Skip() {
         return;
     left_ = true;
     videoWait_.Kill();
+    if (auto* timeline = introAnimationHandler.Get())
+        timeline->Pause();
     LeaveIntroForTutorial(gameManager_.get(), transition_.get());
 }
 

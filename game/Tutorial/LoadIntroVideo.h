@@ -15,6 +15,7 @@
 #include "platform/Engine/UI/EventSystem.h"
 #include "platform/Tween/Runner.h"
 
+#include <cstdint>
 #include <memory>
 
 class GameManager;
@@ -59,6 +60,9 @@ public:
                             Platform::DI::Optional<Orvane::Tessary::Navigation::ISceneTransition> transition,
                             Platform::DI::Optional<Orvane::Tessary::Telemetry::IBackend> telemetry);
 
+    // The introduction of the group (Start plays the player's): 1 the film, 0 the timeline; any other
+    // leaves the breadcrumb and throws std::out_of_range.
+    void PlayIntroduction(uint32_t group);
     // A tap on the video screen.
     void OnPointerClick(Platform::Engine::UI::PointerEventData& e) override;
     void ShowSkipButton();

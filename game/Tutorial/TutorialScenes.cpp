@@ -161,7 +161,7 @@ Template TutorialRoomTemplate() {
 
         GameObject& pot = root.CreateChild("Pot");
         pot.GetTransform().SetLocalPosition({0, -2.3f, 0});
-        auto& potSprite = SpriteOn(pot, "Sprites/pot_happy", PotOrder);
+        auto& potSprite = SpriteOn(pot, "Sprites/Pot_Thirsty", PotOrder);
         auto& potTap = TapRelay(pot, {1.8f, 3.2f});
         GameObject& plant = pot.CreateChild("TutorialPlant"); // first child: the plant
         Orvane::Tessary::Runtime::LSystem::AddRuntimePlant(plant, Tutorial::TutorialPlantAsset, &potSprite);
@@ -179,7 +179,7 @@ Template TutorialRoomTemplate() {
 
         GameObject& playPot = root.CreateChild("PlayPot");
         playPot.GetTransform().SetLocalPosition({-2.1f, -3.0f, 0});
-        SpriteOn(playPot, "Sprites/Pot_Thirsty", PotOrder);
+        SpriteOn(playPot, "Sprites/pot_happy", PotOrder);
         playPot.SetActive(false);
 
         ObjectCanvas(root, "TutorialRoomCanvas");
