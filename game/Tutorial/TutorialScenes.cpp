@@ -320,7 +320,8 @@ void BuildIntroVideoScene(Platform::Engine::Scene& scene) {
     GameObject& filmLabel = container.CreateChild("IntroVideoFrame");
     auto& filmRect = filmLabel.AddComponent<RectTransform>();
     filmRect.Stretch();
-    Label(filmLabel, "", 60, Color::White()).raycastTarget = false;
+    // Until the film's pictures come, its frame shows the clip's name, as a placeholder sprite does.
+    Label(filmLabel, "IntroVideo", 60, {1, 1, 1, 0.5f});
 
     // The timeline: three captions one after another, then the transition.
     GameObject& animation = canvas.CreateChild("IntroAnimation");
