@@ -102,6 +102,11 @@ TEST_F(TutorialPlay, ANewPlayerWalksFromTheIntroThroughEveryStepToTheRoom) {
     if (!HasObjectNamed(*app_, "TutorialNewCardImage"))
         GTEST_SKIP() << "the new-card image, the reward dialogue and the naming screen are still stand-ins";
 
+    // The gift's inventory is the program's binding; a stand-in only where the program has none yet.
+    auto project = app_->ProjectContainer();
+    ASSERT_TRUE(project);
+    if (!project->TryResolve<IRewardInventory>())
+        project->Bind<IRewardInventory>().FromInstance(std::make_shared<RecordingRewardInventory>());
     RunScript(text->substr(marker), "tutorial-from-card.play");
     std::vector<std::string> all = toCard;
     for (const char* name :
@@ -115,7 +120,7 @@ TEST_F(TutorialPlay, ANewPlayerWalksFromTheIntroThroughEveryStepToTheRoom) {
     ASSERT_TRUE(state.PlantUnlockdAndClaimIDs);
     ASSERT_EQ(state.PlantUnlockdAndClaimIDs->size(), 1u);
     EXPECT_EQ(state.PlantUnlockdAndClaimIDs->front().PlantID, 0) << "Monstera's card";
-    auto inventory = app_->ProjectContainer()->TryResolve<IRewardInventory>();
+    auto inventory = project->TryResolve<IRewardInventory>();
     auto* recording = dynamic_cast<RecordingRewardInventory*>(inventory.get());
     ASSERT_NE(recording, nullptr);
     EXPECT_EQ(recording->AddedTitles().size(), 1u);
