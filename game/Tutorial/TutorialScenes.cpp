@@ -265,6 +265,13 @@ Template TutorialWateringObjectTemplate(PlantCloseupValues values) {
         GameObject& closeUpObject = root.CreateChild("TutorialCloseUp");
         auto& closeUp = closeUpObject.AddComponent<PlantCloseUpUIManager>();
         SetCloseUpWateringTemplates(closeUp, values);
+        // The tutorial's pouring cannot be closed half-way: the can, once spent, would not open it again.
+        closeUp.BottomPanelTemplate =
+            Template("TutorialPouringPanel", [panel = closeUp.BottomPanelTemplate](GameObject& pouring) {
+                panel.Build(pouring);
+                if (auto* close = pouring.GetTransform().Find("CloseWatercanButton"))
+                    close->GetGameObject().SetActive(false);
+            });
         closeUp.Watercan = &can;
         closeUp.PotSprite = &potSprite;
         closeUp.UICanvas = &canvas;
