@@ -95,10 +95,6 @@ void BuildRoomScene(Scene& scene) {
     sync.AddComponent<RoomSceneStart>().roomSync = &roomSync;
 }
 
-void BuildIntroVideo(Scene& scene) {
-    SceneCanvas(scene, "IntroVideoCanvas", "Intro video", {0.12f, 0.12f, 0.16f, 1}, Color::White());
-}
-
 } // namespace
 
 void RoomSceneStart::Start() {
@@ -109,7 +105,6 @@ void RoomSceneStart::Start() {
 
 void RegisterPlaceholderScenes(Application& app) {
     app.Scenes().Register(RoomSceneName, &BuildRoomScene);
-    app.Scenes().Register(IntroVideoSceneName, &BuildIntroVideo);
 }
 
 } // namespace Orvane::Tessary::Bootstrap

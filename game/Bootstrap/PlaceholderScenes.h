@@ -1,8 +1,8 @@
 #pragma once
-// The scenes the start-up leads to, as placeholders until their own code lands:
+// The scene the start-up leads to, as a placeholder until its own code lands:
 //   "RoomScene"    its context, the room's backup trigger (RoomSyncServerFiles, run once when the
 //                  scene starts) with a settings button and the shop's two icons
-//   "IntroVideo"   its context and a title
+// "IntroVideo", the start-up's other way, is the tutorial's (game/Tutorial/TutorialScenes.h).
 // RoomSceneStart is the room scene's start: it tells the game manager's observers that a scene was
 // entered, then runs the backup trigger once.
 

@@ -30,6 +30,7 @@
 #include "game/SaveSystem/Default/Installer.h"
 #include "game/Telemetry/Installer.h"
 #include "game/Tutorial/RewardInventoryInstaller.h"
+#include "game/Tutorial/TutorialScenes.h"
 #include "game/UI/Animation/AnimationHelper.h"
 #include "game/UI/Audio/AudioHelper.h"
 #include "game/UI/Installer.h"
@@ -209,6 +210,7 @@ void RegisterScenes(Engine::Application& app) {
     RegisterPlantCloseupScene(app);
     RegisterNewPlantScenes(app);
     Plants::RegisterPlantCollectionScenes(app);
+    RegisterTutorialScenes(app);
 }
 
 void Configure(Engine::Application& app) {

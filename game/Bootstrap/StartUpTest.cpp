@@ -582,7 +582,7 @@ TEST_F(StartUpInDataFolder, AFirstStartWaitsForTheLetterUnlessThePrivacyIsAccept
     ASSERT_EQ(RunProgram(out, err, true, true, true), 0) << err;
     EXPECT_NE(out.find("Tessary: start-up finished: IntroVideo."), std::string::npos) << out;
     // It ends on the intro video itself, not on the scene transition's cover still over it.
-    EXPECT_NE(out.find(R"(text="Intro video")"), std::string::npos) << out;
+    EXPECT_NE(out.find(R"(text="Tap the screen to skip")"), std::string::npos) << out;
     EXPECT_EQ(out.find("SceneTransitionCover"), std::string::npos) << out;
     EXPECT_TRUE(SaveAndLoadData::LoadGameState().PrivacyBeenDisplayed);
     const std::string customId = SaveAndLoadData::LoadGameAccountInfo().CustomID;

@@ -315,6 +315,48 @@ std::filesystem::path PlantCloseupValues::DefaultFile() {
     return std::filesystem::path(TESSARY_ASSETS_DIR) / "ui" / "PlantCloseup.json";
 }
 
+MoveWatercan& BuildCloseUpWatercan(GameObject& parent, const PlantCloseupValues& values) {
+    GameObject& holder = parent.CreateChild("WatercanHolder");
+    holder.GetTransform().SetLocalPosition({2.1f, -3.0f, 0});
+    auto& glow = SpriteOn(holder, "Sprites/Watercan_Glow", CanGlowOrder);
+    glow.SetEnabled(false);
+    GameObject& canObject = holder.CreateChild("Watercan");
+    canObject.GetTransform().SetLocalPosition({0, values.waterCanRestingHeight, 0});
+    auto& canSprite = SpriteOn(canObject, "Sprites/Watercan", CanOrder);
+    canObject.AddComponent<Platform::Engine::BoxCollider2D>().size = {1.4f, 1.4f};
+    auto& sound = canObject.AddComponent<Platform::Audio::AudioSource>();
+    sound.SetClip(Platform::Audio::AudioClip::FromKey("Audio/Watering"));
+    sound.SetLoop(true);
+    sound.SetVolume(0);
+    sound.SetPlayOnAwake(false);
+    auto& can = canObject.AddComponent<MoveWatercan>();
+    can.NeutralCanSprite = {"Sprites/Watercan", Platform::Assets::AssetKind::Sprite};
+    can.TiltedCanSprite = {"Sprites/Watercan_Tilted", Platform::Assets::AssetKind::Sprite};
+    can.CanSprite = &canSprite;
+    can.WateringSound = &sound;
+    can.WaterParticles = &Particles(canObject, "WaterParticles", {0.7f, -0.5f}, true);
+    auto& glowParticles = Particles(canObject, "GlowParticles", {0, 0}, true);
+    glowParticles.SetPlayOnAwake(true);
+    glowParticles.GetGameObject().SetActive(false);
+    can.GlowParticles = &glowParticles;
+    GameObject& hand = canObject.CreateChild("TutorialHand");
+    hand.GetTransform().SetLocalPosition({0, -0.9f, 0});
+    SpriteOn(hand, "Sprites/TutorialHand", HandOrder);
+    hand.SetActive(false);
+    can.TutorialHand = &hand;
+    return can;
+}
+
+void SetCloseUpWateringTemplates(PlantCloseUpUIManager& closeUp, const PlantCloseupValues& values) {
+    closeUp.WaterCanOriginalYPosition = values.waterCanRestingHeight;
+    closeUp.WaterCanYPosition = values.waterCanWateringHeight;
+    closeUp.BottomPanelTemplate = BottomPanelTemplate(values.bottomPanelHeight);
+    closeUp.SecondWateringPanelTemplate = SecondWateringPanelTemplate();
+    closeUp.EnrichedCanEffectTemplate = EnrichedCanEffectTemplate();
+    closeUp.EnrichedPlantEffectTemplate = EnrichedPlantEffectTemplate();
+    closeUp.BlackPanelTemplate = Orvane::Tessary::UI::Modal::ShippedScreens::Shipped().GenericBlackPanel;
+}
+
 void BuildPlantCloseupScene(Platform::Engine::Scene& scene) {
     const PlantCloseupValues values = PlantCloseupValues::From(LoadValues());
 
@@ -346,35 +388,10 @@ void BuildPlantCloseupScene(Platform::Engine::Scene& scene) {
     icon.GetTransform().SetLocalPosition({-1.7f, -1.2f, 0});
     status.PlantStatusSprite = &SpriteOn(icon, nullptr, CanOrder);
 
-    GameObject& holder = elements.CreateChild("WatercanHolder");
-    holder.GetTransform().SetLocalPosition({2.1f, -3.0f, 0});
-    auto& glow = SpriteOn(holder, "Sprites/Watercan_Glow", CanGlowOrder);
-    glow.SetEnabled(false);
-    GameObject& canObject = holder.CreateChild("Watercan");
-    canObject.GetTransform().SetLocalPosition({0, values.waterCanRestingHeight, 0});
-    auto& canSprite = SpriteOn(canObject, "Sprites/Watercan", CanOrder);
-    canObject.AddComponent<Platform::Engine::BoxCollider2D>().size = {1.4f, 1.4f};
-    auto& sound = canObject.AddComponent<Platform::Audio::AudioSource>();
-    sound.SetClip(Platform::Audio::AudioClip::FromKey("Audio/Watering"));
-    sound.SetLoop(true);
-    sound.SetVolume(0);
-    sound.SetPlayOnAwake(false);
-    auto& can = canObject.AddComponent<MoveWatercan>();
-    canObject.AddComponent<PressWatercan>();
-    can.NeutralCanSprite = {"Sprites/Watercan", Platform::Assets::AssetKind::Sprite};
-    can.TiltedCanSprite = {"Sprites/Watercan_Tilted", Platform::Assets::AssetKind::Sprite};
-    can.CanSprite = &canSprite;
-    can.WateringSound = &sound;
-    can.WaterParticles = &Particles(canObject, "WaterParticles", {0.7f, -0.5f}, true);
-    auto& glowParticles = Particles(canObject, "GlowParticles", {0, 0}, true);
-    glowParticles.SetPlayOnAwake(true);
-    glowParticles.GetGameObject().SetActive(false);
-    can.GlowParticles = &glowParticles;
-    GameObject& hand = canObject.CreateChild("TutorialHand");
-    hand.GetTransform().SetLocalPosition({0, -0.9f, 0});
-    SpriteOn(hand, "Sprites/TutorialHand", HandOrder);
-    hand.SetActive(false);
-    can.TutorialHand = &hand;
+    auto& can = BuildCloseUpWatercan(elements, values);
+    can.GetGameObject().AddComponent<PressWatercan>();
+    GameObject& holder = *can.GetGameObject().Parent();
+    GameObject& hand = *can.TutorialHand.Get();
     context.Installers.emplace_back(&can);
 
     // The interface: back, back to the kindness activity, pots, the plant's name and status.
@@ -398,8 +415,6 @@ void BuildPlantCloseupScene(Platform::Engine::Scene& scene) {
     GameObject& closeUpObject = scene.CreateGameObject("PlantCloseUpUIManager");
     auto& closeUp = closeUpObject.AddComponent<PlantCloseUpUIManager>();
     closeUpObject.AddComponent<GratitudeDisplayManager>();
-    closeUp.WaterCanOriginalYPosition = values.waterCanRestingHeight;
-    closeUp.WaterCanYPosition = values.waterCanWateringHeight;
     closeUp.Watercan = &can;
     closeUp.PlantDisplay = &display;
     closeUp.PotSprite = &potSprite;
@@ -419,12 +434,8 @@ void BuildPlantCloseupScene(Platform::Engine::Scene& scene) {
 #endif
 
     const Template blackPanel = Orvane::Tessary::UI::Modal::ShippedScreens::Shipped().GenericBlackPanel;
-    closeUp.BottomPanelTemplate = BottomPanelTemplate(values.bottomPanelHeight);
+    SetCloseUpWateringTemplates(closeUp, values);
     closeUp.FirstWateringPanelTemplate = FirstWateringPanelTemplate();
-    closeUp.SecondWateringPanelTemplate = SecondWateringPanelTemplate();
-    closeUp.EnrichedCanEffectTemplate = EnrichedCanEffectTemplate();
-    closeUp.EnrichedPlantEffectTemplate = EnrichedPlantEffectTemplate();
-    closeUp.BlackPanelTemplate = blackPanel;
     closeUp.KindnessActivityScreenTemplate = KindnessSelectionScreenTemplate();
     closeUp.DogDialoguePanelTemplate = DogDialoguePanelTemplate();
     closeUp.PotSelectionScreenTemplate = SelectPotScreenTemplate(blackPanel);

@@ -5,6 +5,10 @@
 // kindness-activity chooser, the pot selection screen and the dog's dialogue panel).
 //   RegisterPlantCloseupScene     registers the scene and the plant parts' templates
 //   PlantCloseupValues            what the scene's look reads from assets/ui/PlantCloseup.json
+//   BuildCloseUpWatercan          the can on its holder under `parent` (glow, sprite, collider, sound,
+//                                 water and glow particles, the drag hand); without its tap component
+//   SetCloseUpWateringTemplates   the close-up's resting and lifted can heights and the templates of its
+//                                 pouring (bottom panel, pouring panel, enriched effects, black panel)
 //   PlayerPotItems                the player's pots as the plant display reads them (until the rooms'
 //                                 pot collection lands every plant stands in the default pot)
 
@@ -12,8 +16,11 @@
 
 #include <filesystem>
 
+class MoveWatercan;
+class PlantCloseUpUIManager;
 namespace Platform::Engine {
 class Application;
+class GameObject;
 class Scene;
 } // namespace Platform::Engine
 namespace Orvane::Tessary::UI {
@@ -37,5 +44,7 @@ struct PlantCloseupValues {
     static std::filesystem::path DefaultFile();
 };
 
+MoveWatercan& BuildCloseUpWatercan(Platform::Engine::GameObject& parent, const PlantCloseupValues& values);
+void SetCloseUpWateringTemplates(PlantCloseUpUIManager& closeUp, const PlantCloseupValues& values);
 void RegisterPlantCloseupScene(Platform::Engine::Application& app);
 void BuildPlantCloseupScene(Platform::Engine::Scene& scene);

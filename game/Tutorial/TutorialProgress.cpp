@@ -1,7 +1,14 @@
 #include "game/Tutorial/TutorialProgress.h"
 
+#include "game/Tutorial/TutorialUIController.h"
+#include "game/Tutorial/TutorialUIManager.h"
+
 bool TutorialManagerExists() {
-    return false;
+    return static_cast<bool>(TutorialUIManager::instance);
 }
 
-void AdvanceTutorial() {}
+void AdvanceTutorial() {
+    auto* manager = TutorialUIManager::instance.Get();
+    if (manager && manager->UIController)
+        manager->UIController->TutorialObjectTapped();
+}

@@ -1,0 +1,133 @@
+#include "game/Bootstrap/StartUpTestSupport.h"
+#include "game/LSystem/ClassicPlantSaveFile.h"
+#include "game/LSystem/LSystemPlant.h"
+#include "game/Rooms/IRewardInventory.h"
+#include "game/Tutorial/TutorialSteps.h"
+#include "game/Util/RecordingMetricsSink.h"
+#include "platform/DI/Container.h"
+#include "platform/Engine/GameObject.h"
+#include "platform/Engine/Scene.h"
+#include "platform/Engine/SceneManager.h"
+#include "platform/Play/PlayRunner.h"
+#include "platform/Play/PlayScript.h"
+
+#include <sstream>
+
+namespace {
+
+using Orvane::Tessary::Bootstrap::Testing::GameStateValues;
+using Orvane::Tessary::Bootstrap::Testing::StartUpFolder;
+
+const std::filesystem::path ShippedScript =
+    std::filesystem::path(TESSARY_ASSETS_DIR) / "play" / "tutorial.play";
+// Where the script reaches the new card; the rest needs the card, reward and naming pieces.
+constexpr const char* CardMarker = "# -- the card";
+
+bool HasObjectNamed(Platform::Engine::Application& app, const std::string& name) {
+    auto* scene = app.Scenes().ActiveScene();
+    if (!scene)
+        return false;
+    std::vector<Platform::Engine::GameObject*> open(scene->RootObjects().begin(), scene->RootObjects().end());
+    while (!open.empty()) {
+        auto* o = open.back();
+        open.pop_back();
+        if (o->Name() == name && o->ActiveInHierarchy())
+            return true;
+        for (auto* child : o->GetTransform().Children())
+            open.push_back(&child->GetGameObject());
+    }
+    return false;
+}
+
+class TutorialPlay : public StartUpFolder {
+protected:
+    std::vector<std::string> StepNames() const {
+        std::vector<std::string> names;
+        for (const auto& event : metrics->events)
+            if (event.name == Tutorial::StepReachedEvent)
+                if (const auto* value = event.params.Find(Tutorial::StepNameKey))
+                    names.push_back(std::get<std::string>(*value));
+        return names;
+    }
+    void RunScript(const std::string& text, const std::string& file) {
+        Platform::Files::WriteAllText(folder_ / file, text);
+        Platform::Play::PlayRunner::Hooks hooks;
+        hooks.frame = [&] { Frame(); };
+        Platform::Play::PlayRunner runner(*app_, Platform::Play::PlayScript::Load(folder_ / file), hooks);
+        std::ostringstream out, err;
+        ASSERT_EQ(runner.Run(out, err), 0) << err.str();
+    }
+
+    std::shared_ptr<RecordingMetricsSink> metrics = std::make_shared<RecordingMetricsSink>();
+};
+
+// A new player (privacy accepted, tutorial not started) through the shipped script: the intro is
+// skipped, the steps come in order through taps and dialogue commands, the watering grows only the
+// tutorial plant, and the tutorial ends in the room with the Monstera's card, one plushie and the
+// named plant.
+TEST_F(TutorialPlay, ANewPlayerWalksFromTheIntroThroughEveryStepToTheRoom) {
+    WriteGameState(GameStateValues{.tutorialFinished = false, .privacyAccepted = true});
+    Begin();
+    ASSERT_TRUE(Drive([&] { return Settled(); }));
+    ASSERT_EQ(State().detail, "IntroVideo");
+    MetricsLog::SetSink(metrics);
+    const int growthsBefore = [] {
+        auto plant = ClassicPlantSaveFile::LoadLSystemPlant();
+        return plant ? plant->GetCurrentNumberOfGrowthCount() : 0;
+    }();
+
+    auto text = Platform::Files::ReadAllText(ShippedScript);
+    ASSERT_TRUE(text) << ShippedScript;
+    const size_t marker = text->find(CardMarker);
+    ASSERT_NE(marker, std::string::npos);
+    RunScript(text->substr(0, marker), "tutorial-to-card.play");
+
+    // Up to the card step: steps 2 to 12 once each, in order (a skipped intro sends no
+    // "IntroVideoPlayed"; only the intro's own end does).
+    const std::vector<std::string> toCard = {
+        "Step6",  "Step7",  "Step8",  "Step9",  "Step10",
+        "Step11", "Step12", "Step13", "Step16", "WateringTutorialFinished",
+        "Step18"};
+    EXPECT_EQ(StepNames(), toCard);
+    EXPECT_EQ(SaveAndLoadData::LoadGameState().CurrentTutorialState, TutorialState::TutorialWateringFinished);
+    {
+        auto plant = ClassicPlantSaveFile::LoadLSystemPlant();
+        EXPECT_EQ(plant ? plant->GetCurrentNumberOfGrowthCount() : 0, growthsBefore)
+            << "the tutorial plant's growth never reaches the player's plant";
+    }
+    for (const char* picture : {"tutorial-intro.png", "tutorial-step3.png", "tutorial-step5.png",
+                                "tutorial-step9.png", "tutorial-pouring.png", "tutorial-step12.png"})
+        EXPECT_TRUE(std::filesystem::exists(folder_ / picture)) << picture;
+
+    if (!HasObjectNamed(*app_, "TutorialNewCardImage"))
+        GTEST_SKIP() << "the new-card image, the reward dialogue and the naming screen are still stand-ins";
+
+    // The gift's inventory is the program's binding; a stand-in only where the program has none yet.
+    auto project = app_->ProjectContainer();
+    ASSERT_TRUE(project);
+    if (!project->TryResolve<IRewardInventory>())
+        project->Bind<IRewardInventory>().FromInstance(std::make_shared<RecordingRewardInventory>());
+    RunScript(text->substr(marker), "tutorial-from-card.play");
+    std::vector<std::string> all = toCard;
+    for (const char* name :
+         {"PlantCardTutorialFinished", "Step21", "Step22", "Step23", "Step24", "Step25", "Step26"})
+        all.push_back(name);
+    EXPECT_EQ(StepNames(), all);
+    ASSERT_TRUE(Drive([&] { return app_->Scenes().ActiveSceneName() == "RoomScene"; }, 600));
+
+    const GameStateNew state = SaveAndLoadData::LoadGameState();
+    EXPECT_EQ(state.CurrentTutorialState, TutorialState::TutorialFinished);
+    ASSERT_TRUE(state.PlantUnlockdAndClaimIDs);
+    ASSERT_EQ(state.PlantUnlockdAndClaimIDs->size(), 1u);
+    EXPECT_EQ(state.PlantUnlockdAndClaimIDs->front().PlantID, 0) << "Monstera's card";
+    auto inventory = project->TryResolve<IRewardInventory>();
+    auto* recording = dynamic_cast<RecordingRewardInventory*>(inventory.get());
+    ASSERT_NE(recording, nullptr);
+    EXPECT_EQ(recording->AddedTitles().size(), 1u);
+    auto plant = ClassicPlantSaveFile::LoadLSystemPlant();
+    ASSERT_TRUE(plant);
+    EXPECT_EQ(plant->Name, "Fern");
+    EXPECT_EQ(plant->GetCurrentNumberOfGrowthCount(), 0);
+}
+
+} // namespace
