@@ -73,6 +73,10 @@ TEST_F(TutorialPlantGrowth, EachGrowthAnimatesOnlyThePartsItsGenerationMadeOrCha
         EXPECT_GT(animated, 0u) << "the generation grows something";
         EXPECT_LT(animated, parts.size()) << "and leaves some parts as they were";
         Run(2.5);
+        displayer->ShowPlant(shown);
+        for (auto* part : DrawnParts())
+            EXPECT_FALSE(IsAnimated(*part))
+                << "a growth is shown once; redrawn, " << part->Name() << " stands";
     }
     EXPECT_EQ(shown->numberOfGrowthCount, twin->numberOfGrowthCount);
 }

@@ -99,6 +99,25 @@ TEST_F(RuntimeDisplay, ANewLeafWithoutItsAnimationsStillMovesIntoPlaceAndThePart
     EXPECT_FLOAT_EQ(parts[0]->GetTransform().LocalPosition().x, 0.4f);
 }
 
+TEST_F(RuntimeDisplay, AKeptLeafMovesFromItsOldPlaceToItsNewOneAndTakesItsNewSize) {
+    // Every leaf a generation keeps is changed: the stem under it may have grown, its stage too.
+    auto leaf = std::make_shared<LSystemHangingLeaf>();
+    leaf->SetPreviousLeafPosition({0.2f, 0.5f});
+    leaf->SetLeafPosition({0.3f, 0.9f});
+    leaf->SetScaleVariance(0.3f);
+    leaf->SetState(PlantComponentChangeState::Changed);
+    displayer->ShowPlant(Monstera({leaf}));
+    const auto parts = DrawnParts();
+    ASSERT_EQ(parts.size(), 1u);
+    auto& transform = parts[0]->GetTransform();
+    EXPECT_FLOAT_EQ(transform.LocalPosition().x, 0.2f);
+    EXPECT_FLOAT_EQ(transform.LocalPosition().y, 0.5f + LeafAnimator::LeafOffsetY);
+    Run(LeafAnimator::MoveDuration + 0.05);
+    EXPECT_FLOAT_EQ(transform.LocalPosition().x, 0.3f);
+    EXPECT_FLOAT_EQ(transform.LocalPosition().y, 0.9f + LeafAnimator::LeafOffsetY);
+    EXPECT_FLOAT_EQ(transform.LocalScale().x, 1.3f);
+}
+
 TEST_F(RuntimeDisplay, ANullPlantIsLoggedAndDrawsNothing) {
     Console::StartRecording();
     displayer->ShowPlant(std::shared_ptr<::LSystemPlant>());
