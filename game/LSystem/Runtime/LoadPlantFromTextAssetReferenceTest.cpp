@@ -43,7 +43,8 @@ protected:
     // The tutorial's way of putting a runtime plant on an object, on a fresh object of the scene.
     LSystemGrower& AddPlant(const std::string& key) {
         auto& object = app_->Scenes().ActiveScene()->CreateGameObject("Added");
-        auto& grower = AddRuntimePlant(object, key, nullptr);
+        auto& grower = AddRuntimePlant(object, key,
+                                       Object("Reference").GetComponent<Platform::Render::SpriteRenderer>());
         added = object.GetComponent<LSystemPlantDisplayer>();
         return grower;
     }
@@ -73,8 +74,12 @@ TEST_F(PlantFromText, TheTextAssetIsLoadedByItsKeyAndShownAsAMonstera) {
     EXPECT_NE(plant->PlantConfig(), nullptr);
     EXPECT_FALSE(plant->GetPlantComponents().empty());
     size_t parts = 0;
-    for (auto* child : added->GetTransform().Children())
+    for (auto* child : added->GetTransform().Children()) {
         parts += !child->GetGameObject().IsDestroyPending();
+        if (auto* line = child->GetGameObject().GetComponent<Platform::Render::LineRenderer>()) {
+            EXPECT_EQ(line->SortingLayerName(), "Tutorial") << "sorted against the given reference";
+        }
+    }
     EXPECT_EQ(parts, plant->GetPlantComponents().size());
     EXPECT_TRUE(loader->UnreleasedKeys().empty()) << "the text is given back once read";
 }
