@@ -96,16 +96,33 @@ TEST_F(TutorialPlantGrowth, FinishedAnimationComesTwoSecondsAfterFinishedData) {
     EXPECT_EQ(events.size(), 2u) << "once per growth";
 }
 
-TEST_F(TutorialPlantGrowth, GrowingWithoutAPlantIsLoggedAndFinishesNothing) {
-    int finished = 0;
-    auto data = grower->FinishedData.Add([&] { ++finished; });
-    auto animation = grower->FinishedAnimation.Add([&] { ++finished; });
-    Console::StartRecording();
-    grower->Grow();
-    Run(2.5);
-    EXPECT_TRUE(Console::Contains("Could not grow the plant because none is shown"));
-    Console::StopRecording();
-    EXPECT_EQ(finished, 0);
+TEST_F(TutorialPlantGrowth, GrowingWhatCannotGrowIsLoggedAndFinishesNothing) {
+    struct Row {
+        const char* name;
+        std::shared_ptr<const PlantOverview> overview; // the plant shown first; none: no plant
+        const char* logged;
+    };
+    const Row rows[] = {
+        {"NoPlantShown", nullptr, "Could not grow the plant because none is shown"},
+        {"SpeciesMissingFromTheOverview", std::make_shared<const PlantOverview>(),
+         "Could not grow the plant: "},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.overview) {
+            displayer->plantOverview = row.overview;
+            displayer->ShowPlant(ReadTutorialPlant());
+        }
+        int finished = 0;
+        auto data = grower->FinishedData.Add([&] { ++finished; });
+        auto animation = grower->FinishedAnimation.Add([&] { ++finished; });
+        Console::StartRecording();
+        grower->Grow();
+        Run(2.5);
+        EXPECT_TRUE(Console::Contains(row.logged));
+        Console::StopRecording();
+        EXPECT_EQ(finished, 0);
+    }
 }
 
 TEST_F(TutorialPlantGrowth, AGrowerDestroyedBeforeTheAnimationEndsRaisesNothingMore) {
