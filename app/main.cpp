@@ -9,6 +9,7 @@
 #include "dev/ErrorsGallery.h"
 #include "dev/GratitudeGallery.h"
 #include "dev/PanZoomGallery.h"
+#include "dev/RuntimePlantGallery.h"
 #include "dev/ScreensGallery.h"
 #include "dev/ShareGallery.h"
 #include "dev/TutorialPiecesGallery.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
         Orvane::Tessary::Dev::RegisterGratitudeGallery(app.Scenes());
         Orvane::Tessary::Dev::RegisterShareGallery(app.Scenes());
         Orvane::Tessary::Dev::RegisterTutorialPiecesGallery(app.Scenes());
+        Orvane::Tessary::Dev::RegisterRuntimePlantGallery(app.Scenes());
     };
 #endif
 

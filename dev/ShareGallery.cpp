@@ -1,5 +1,6 @@
 #include "dev/ShareGallery.h"
 
+#include "dev/GalleryLayout.h"
 #include "game/ExternalShare/IExternalShareService.h"
 #include "game/Screenshot/ScreenshotService.h"
 #include "game/Screenshot/ScreenshotShareHelper.h"
@@ -23,33 +24,12 @@ namespace {
 
 using namespace Platform::Engine;
 using namespace Platform::Engine::UI;
+using GalleryLayout::Band;
+using GalleryLayout::Label;
 using Platform::Core::Color;
 
 const Color Ink{0.16f, 0.3f, 0.22f, 1};
 const Color Leaf{0.36f, 0.62f, 0.45f, 1};
-
-Text& Label(GameObject& parent, const std::string& name, const std::string& text, float size, Color color) {
-    GameObject& o = parent.CreateChild(name);
-    o.AddComponent<RectTransform>().Stretch();
-    Text& t = o.AddComponent<Text>();
-    t.raycastTarget = false;
-    t.SetFontSize(size);
-    t.SetColor(color);
-    t.SetAlignment(Text::HorizontalAlignment::Center, Text::VerticalAlignment::Middle);
-    t.SetText(text);
-    return t;
-}
-
-// An element across the screen, `fromTop` pixels below its top edge.
-GameObject& Band(GameObject& parent, const std::string& name, float fromTop, float height) {
-    GameObject& o = parent.CreateChild(name);
-    auto& rt = o.AddComponent<RectTransform>();
-    rt.SetAnchors({0, 1}, {1, 1});
-    rt.SetPivot({0.5f, 1});
-    rt.SetSizeDelta({-180, height});
-    rt.SetAnchoredPosition({0, -fromTop});
-    return o;
-}
 
 void BuildGallery(Scene& scene) {
     auto& context = scene.CreateGameObject("SceneContext").AddComponent<SceneContext>();

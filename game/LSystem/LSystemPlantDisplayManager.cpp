@@ -4,23 +4,19 @@
 #include "game/LSystem/HangingLeaf.h"
 #include "game/LSystem/LSystemPlant.h"
 #include "game/LSystem/LSystemPlantDisplayModel.h"
-#include "game/LSystem/LeafAnimator.h"
+#include "game/LSystem/PlantPartDrawing.h"
 #include "game/LSystem/PlantStatusDisplayManager.h"
-#include "game/LSystem/StemAnimator.h"
 #include "game/LSystem/StraightBranch.h"
 #include "game/Rooms/IClassicCollections.h"
 #include "game/Util/Log.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/Transform.h"
-#include "platform/Media/Skeleton.h"
-#include "platform/Render/LineRenderer.h"
 #include "platform/Render/Sprite.h"
 #include "platform/Render/SpriteRenderer.h"
 
 #include <stdexcept>
 
-using Platform::Core::Vector3;
 using Platform::Engine::FrameCall;
 using Platform::Engine::GameObject;
 
@@ -175,17 +171,8 @@ GameObject* LSystemPlantDisplayManager::MakePart(const std::string& templateName
     auto* container = PlantContainer();
     if (!container)
         return nullptr;
-    auto& templates = App().Templates();
-    if (!templates.Has(templateName)) {
-        Log::Error("No plant part template named '" + templateName + "'");
-        return nullptr;
-    }
-    const auto& original = templates.Get(templateName);
-    if (factory_)
-        return &factory_->Instantiate(original, *container);
-    auto& part = container->GetGameObject().CreateChild(templateName);
-    original.Build(part);
-    return &part;
+    const auto* original = PlantPartDrawing::FindPartTemplate(App().Templates(), templateName);
+    return original ? &PlantPartDrawing::CopyPart(*original, *container, factory_.get()) : nullptr;
 }
 
 void LSystemPlantDisplayManager::DrawBranch(LSystemStraightBranch& branch) {
@@ -193,38 +180,8 @@ void LSystemPlantDisplayManager::DrawBranch(LSystemStraightBranch& branch) {
     auto* pot = Pot.Get();
     if (!plant || !plant->PlantConfig() || !pot)
         return;
-    const auto& config = *plant->PlantConfig();
-    const std::string& name = branch.StraightBranchType == TypeOfStraightBranch::RootVine
-                                  ? config.RootVineTemplate
-                              : branch.StraightBranchType == TypeOfStraightBranch::Vine ? config.VineTemplate
-                                                                                        : config.StemTemplate;
-    auto* part = MakePart(name);
-    auto* line = part ? part->GetComponent<Platform::Render::LineRenderer>() : nullptr;
-    if (!line)
-        return;
-    line->SetPositionCount(2);
-    const float o0 = line->GetPosition(0).y;
-    const float o1 = line->GetPosition(1).y;
-    line->SetPosition(0, {branch.StartPositionX, branch.StartPositionY + o0, 0});
-    line->SetPosition(1, {branch.EndPositionX, branch.EndPositionY + o1, 0});
-    line->SetSortingLayerName(pot->SortingLayerName());
-    line->SetSortingOrder(branch.SortingOrder + pot->SortingOrder() - 1);
-    if (auto* parent = part->Parent())
-        part->SetLayer(parent->Layer());
-
-    const auto state = branch.State();
-    if (state == PlantComponentChangeState::Unchanged)
-        return;
-    auto& animator = part->AddComponent<StemAnimator>();
-    animator.Setup(*line);
-    if (state == PlantComponentChangeState::Changed) {
-        const auto previous = branch.PreviousEndPosition();
-        animator.SetStartPoint({previous.x, o1 + previous.y, 0});
-        animator.Animate(false);
-    } else {
-        animator.Animate(branch.StraightBranchType == TypeOfStraightBranch::Stem);
-    }
-    branch.SetState(PlantComponentChangeState::Unchanged);
+    if (auto* part = MakePart(PlantPartDrawing::BranchTemplate(*plant->PlantConfig(), branch)))
+        PlantPartDrawing::DrawBranch(*part, branch, {pot->SortingLayerName(), pot->SortingOrder()});
 }
 
 void LSystemPlantDisplayManager::DrawLeaf(LSystemHangingLeaf& leaf) {
@@ -232,32 +189,8 @@ void LSystemPlantDisplayManager::DrawLeaf(LSystemHangingLeaf& leaf) {
     auto* pot = Pot.Get();
     if (!plant || !plant->PlantConfig() || !pot)
         return;
-    auto* part = MakePart(plant->PlantConfig()->HangingLeafTemplate);
-    auto* skeleton = part ? part->GetComponent<Platform::Media::SkeletonAnimation>() : nullptr;
-    if (!skeleton)
-        return;
-    part->GetTransform().SetLocalEulerAngles({0, 0, leaf.Angle});
-    if (auto* parent = part->Parent())
-        part->SetLayer(parent->Layer());
-    skeleton->SetSortingLayerName(pot->SortingLayerName());
-    skeleton->SetSortingOrder(pot->SortingOrder() + 1 + (leaf.RareLeafIndex >= 0 ? 1 : 0));
-
-    auto& animator = part->AddComponent<LeafAnimator>();
-    animator.Setup(leaf, *skeleton);
-    try {
-        animator.SetSkin();
-        animator.UpdateAnimation();
-    } catch (const std::exception& e) {
-        // A leaf whose skeleton or animation is missing still takes its place; the rest of the plant
-        // is drawn.
-        Log::Error(std::string("Leaf not animated: ") + e.what());
-    }
-    if (leaf.State() != PlantComponentChangeState::Unchanged) {
-        animator.Animate(leaf.State() == PlantComponentChangeState::New);
-        leaf.SetState(PlantComponentChangeState::Unchanged);
-    } else {
-        animator.SetDefault();
-    }
+    if (auto* part = MakePart(plant->PlantConfig()->HangingLeafTemplate))
+        PlantPartDrawing::DrawLeaf(*part, leaf, {pot->SortingLayerName(), pot->SortingOrder()});
 }
 
 void ActivePlantLoader::Start() {

@@ -59,13 +59,13 @@ void LeafAnimator::Animate(bool isNew) {
         return;
     auto& runner = App().Tweens();
     auto& transform = GetTransform();
-    if (isNew) {
-        const auto previous = config_->PreviousLeafPosition();
-        transform.SetLocalPosition({previous.x, previous.y + LeafOffsetY, 0});
-        Platform::Tween::LocalMoveTo(runner, transform,
-                                     {config_->LeafPositionX, config_->LeafPositionY + LeafOffsetY, 0},
-                                     MoveDuration);
-    } else {
+    // New or kept, the leaf moves from where the last generation had it to where this one puts it (a
+    // kept leaf is a fresh copy of the template, which would otherwise stand at the plant's foot).
+    const auto previous = config_->PreviousLeafPosition();
+    transform.SetLocalPosition({previous.x, previous.y + LeafOffsetY, 0});
+    Platform::Tween::LocalMoveTo(
+        runner, transform, {config_->LeafPositionX, config_->LeafPositionY + LeafOffsetY, 0}, MoveDuration);
+    if (!isNew) {
         const Vector3 s = transform.LocalScale();
         const float before = config_->PreviousScaleVariance();
         const float after = config_->ScaleVariance;
