@@ -28,8 +28,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
@@ -62,7 +64,11 @@ protected:
         Quit();
         ClearGlobals();
         SaveAndLoadData::SetDataFolderProvider(nullptr);
-        std::filesystem::remove_all(folder_);
+        // TESSARY_KEEP_TEST_FOLDER keeps the folder (the play scripts' pictures) to look at.
+        if (std::getenv("TESSARY_KEEP_TEST_FOLDER"))
+            std::cout << "kept " << folder_.string() << "\n";
+        else
+            std::filesystem::remove_all(folder_);
     }
     static void ClearGlobals() {
         Platform::Async::SetUnhandledExceptionHandler(nullptr);
