@@ -5,6 +5,7 @@
 #include "game/Plants/LSystemPlantCollection.h"
 #include "game/Plants/NewPlant/IPlantPotReturn.h"
 #include "game/Plants/NewPlant/NewPlantDialogueButtons.h"
+#include "game/Plants/NewPlant/NewPlantTestSupport.h"
 #include "game/Plants/NewPlant/PlantSelectionUIManager.h"
 #include "game/Plants/PlantCloseUpUIManager.h"
 #include "game/Util/RecordingMetricsSink.h"
@@ -21,26 +22,13 @@ namespace {
 
 using Orvane::Tessary::Bootstrap::Testing::GameStateValues;
 using Orvane::Tessary::Bootstrap::Testing::StartUpFolder;
+// The pots given back to the player, until the rooms' pot collection lands.
+using NewPlantTestSupport::RecordingPotReturn;
 
 const std::filesystem::path ShippedScript =
     std::filesystem::path(TESSARY_ASSETS_DIR) / "play" / "new-plant.play";
 
 constexpr int MonsteraPot = 7;
-
-// The pots given back to the player, until the rooms' pot collection lands.
-class RecordingPotReturn final : public IPlantPotReturn {
-public:
-    struct Call {
-        int potID;
-        std::string plantId;
-        bool currentPlant;
-        bool operator==(const Call&) const = default;
-    };
-    void UnequipPot(int potID, const std::string& plantId, bool currentPlant) override {
-        calls.push_back({potID, plantId, currentPlant});
-    }
-    std::vector<Call> calls;
-};
 
 // What the files held when the close-up opened again after the naming.
 struct AfterNaming {
