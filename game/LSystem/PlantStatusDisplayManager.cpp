@@ -50,6 +50,10 @@ void PlantStatusDisplayManager::IconLoaded(uint64_t request) {
 }
 
 void PlantStatusDisplayManager::DisplayName(const std::string& name) {
+    // The player typed the name: it shows as written, markup and all.
+    if (auto* image = PlantNameTextImage.Get())
+        if (auto* label = image->GetGameObject().GetComponentInChildren<Platform::Engine::UI::Text>(true))
+            label->SetRichText(false);
     SetChildText(PlantNameTextImage.Get(), name);
 }
 

@@ -38,6 +38,15 @@ TEST_F(PlantStatusText, ShowsContentOrThirstyAndKeepsItWhileWatering) {
     EXPECT_EQ(text->GetText(), "Content");
 }
 
+TEST_F(PlantStatusText, ATypedNameShowsAsWrittenNotAsMarkup) {
+    auto& image = status->GetGameObject().CreateChild("NameImage");
+    status->PlantNameTextImage = &image.AddComponent<Platform::Engine::UI::Image>();
+    auto& name = image.CreateChild("Label").AddComponent<Platform::Engine::UI::Text>();
+    status->DisplayName("<b>Cleo</b>");
+    EXPECT_EQ(name.GetText(), "<b>Cleo</b>");
+    EXPECT_FALSE(name.RichText()) << "the name's tags would style it instead of showing";
+}
+
 TEST_F(PlantStatusText, MissingPartsAreSkipped) {
     status->PlantStatusTextImage.Reset();
     EXPECT_NO_THROW(status->DisplayStatus(PlantStatus::Thirsty));

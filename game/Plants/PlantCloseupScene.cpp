@@ -409,6 +409,7 @@ void BuildPlantCloseupScene(Platform::Engine::Scene& scene) {
     newPlantFlow.PlantPot = &pot;
     newPlantFlow.HomeButton = &back.GetGameObject();
     newPlantFlow.PotChangeButton = &pots.GetGameObject();
+    newPlantFlow.GreenhouseButton = &NewPlantTemplates::GreenhouseButton(canvas);
     status.PlantNameTextImage = &TextPill(canvas, "PlantNameText", {0, -330}, {700, 120}, 64);
     status.PlantStatusTextImage = &TextPill(canvas, "PlantStatusText", {0, -460}, {420, 90}, 44);
 

@@ -1,122 +1,183 @@
-#include "game/Bootstrap/GameManager.h"
-#include "game/Bootstrap/StartUp.h"
-#include "game/DependencyInjection/SceneObjectFactory.h"
-#include "game/Dialogue/IDialogueManager.h"
+#include "game/Bootstrap/StartUpTestSupport.h"
 #include "game/LSystem/ClassicPlantSaveFile.h"
+#include "game/LSystem/LSystemPlant.h"
+#include "game/LSystem/PlantSpeciesData.h"
 #include "game/Plants/LSystemPlantCollection.h"
 #include "game/Plants/NewPlant/IPlantPotReturn.h"
+#include "game/Plants/NewPlant/NewPlantDialogueButtons.h"
+#include "game/Plants/NewPlant/NewPlantTestSupport.h"
 #include "game/Plants/NewPlant/PlantSelectionUIManager.h"
-#include "game/SaveSystem/Classic/GameStateNew.h"
-#include "game/SaveSystem/Classic/SaveAndLoadData.h"
-#include "game/UI/SceneCanvases.h"
-#include "platform/Assets/Loader.h"
-#include "platform/DI/Container.h"
-#include "platform/Engine/Application.h"
-#include "platform/Engine/Contexts.h"
-#include "platform/Engine/GameObject.h"
-#include "platform/Engine/Scene.h"
-#include "platform/Engine/UI/Canvas.h"
-#include "platform/Engine/UI/RectTransform.h"
-#include "platform/Engine/UI/Text.h"
-#include "platform/Files/Files.h"
+#include "game/Plants/PlantCloseUpUIManager.h"
+#include "game/Util/RecordingMetricsSink.h"
+#include "platform/Core/Clock.h"
+#include "platform/Engine/SceneManager.h"
+#include "platform/Play/PlayRunner.h"
 #include "platform/Play/PlayScript.h"
-#include "platform/Yarn/DialogueRunner.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
+#include <algorithm>
+#include <optional>
 #include <sstream>
 
 namespace {
 
-using Orvane::Tessary::Bootstrap::HeadlessOptions;
-using Orvane::Tessary::Bootstrap::RunHeadless;
+using Orvane::Tessary::Bootstrap::Testing::GameStateValues;
+using Orvane::Tessary::Bootstrap::Testing::StartUpFolder;
+// The pots given back to the player, until the rooms' pot collection lands.
+using NewPlantTestSupport::RecordingPotReturn;
 
-// What the close-up would have done before the selection: the plant is fully grown and carried off
-// (the pending mark), and Calathea is unlocked.
-class NewPlantPlaySetUp final : public Platform::Engine::Component {
-public:
-    void InjectDependencies(std::shared_ptr<Platform::DI::Container> container) {
-        gameManager_ = container->TryResolve<GameManager>();
-    }
+const std::filesystem::path ShippedScript =
+    std::filesystem::path(TESSARY_ASSETS_DIR) / "play" / "new-plant.play";
 
-protected:
-    void Start() override {
-        ASSERT_TRUE(gameManager_ && gameManager_->GameStateData && gameManager_->CurrentPlant);
-        GameStateNew& state = *gameManager_->GameStateData;
-        if (!state.PlantUnlockdAndClaimIDs)
-            state.PlantUnlockdAndClaimIDs.emplace();
-        PlantCardUnlockSave calathea;
-        calathea.PlantID = 1;
-        state.PlantUnlockdAndClaimIDs->push_back(calathea);
-        state.Save();
-        gameManager_->plantCardRepository->SetUnlockedCards(state.PlantUnlockdAndClaimIDs);
-        gameManager_->CurrentPlant->FullyGrown = true;
-        gameManager_->CurrentPlant->Name = "Fernanda";
-        gameManager_->SaveCurrentPlant();
-        PlantSelectionUIManager::CurrentPlantToGreenHousePending = true;
-    }
+constexpr int MonsteraPot = 7;
 
-private:
-    std::shared_ptr<GameManager> gameManager_;
+// What the files held when the close-up opened again after the naming.
+struct AfterNaming {
+    std::optional<std::string> currentName;
+    std::optional<PlantType> currentType;
+    bool currentFullyGrown = true;
+    std::vector<std::pair<int, LSystemFullyGrownPlant>> kept; // slot, plant
 };
 
-void BuildStandIn(Platform::Engine::Scene& scene, const char* name, const char* title, bool setUp) {
-    scene.CreateGameObject("SceneContext").AddComponent<Platform::Engine::SceneContext>();
-    auto canvases = Orvane::Tessary::UI::AddSceneCanvases(scene);
-    auto& label = canvases.sceneRoot->GetGameObject().CreateChild(name);
-    label.AddComponent<Platform::Engine::UI::RectTransform>().SetSizeDelta({900, 200});
-    label.AddComponent<Platform::Engine::UI::Text>().SetText(title);
-    if (setUp)
-        scene.CreateGameObject("SetUp").AddComponent<NewPlantPlaySetUp>();
-}
-
-// The shipped script through the program: Calathea is named and becomes the current plant, the grown
-// Monstera is kept in slot 0 until the goodbye, after which the greenhouse file is empty.
-TEST(NewPlantPlay, TheShippedScriptNamesANewPlantKeepsTheOldOneAndLetsItGo) {
-    const auto dir = std::filesystem::temp_directory_path() / "tessary-play-new-plant";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const auto shipped = std::filesystem::path(TESSARY_ASSETS_DIR) / "play" / "new-plant.play";
-    auto text = Platform::Files::ReadAllText(shipped);
-    ASSERT_TRUE(text) << shipped;
-    Platform::Files::WriteAllText(dir / "new-plant.play", *text);
-    const auto steps = Platform::Play::PlayScript::Parse(*text).steps.size();
-
-    HeadlessOptions options;
-    options.dataDir = dir / "data";
-    options.play = dir / "new-plant.play";
-    options.acceptPrivacy = true;
-    options.registerScenes = [](Platform::Engine::Application& app) {
-        app.Scenes().Register("NewPlantPlaySetUp", [](Platform::Engine::Scene& scene) {
-            BuildStandIn(scene, "SetUpTitle", "Setting up", true);
-        });
-        app.Scenes().Register(PlantSelectionUIManager::CloseupScene, [](Platform::Engine::Scene& scene) {
-            BuildStandIn(scene, "CloseUpTitle", "Close-up stand-in", false);
-        });
-    };
-    std::ostringstream out, err;
-    ASSERT_EQ(RunHeadless(options, out, err), 0) << err.str() << out.str();
-    EXPECT_TRUE(out.str().ends_with("play: " + std::to_string(steps) + " steps passed\n")) << out.str();
-    PlantSelectionUIManager::CurrentPlantToGreenHousePending = false;
-
-    SaveAndLoadData::SetDataFolderProvider([&] { return dir / "data"; });
-    auto plant = ClassicPlantSaveFile::LoadLSystemPlant();
-    ASSERT_NE(plant, nullptr);
-    EXPECT_EQ(plant->Name, "<b>Cleo</b>");
-    EXPECT_EQ(plant->TypeOfPlant, PlantType::Calathea);
-    LSystemPlantCollection collection;
-    collection.Load();
-    EXPECT_TRUE(collection.Plants().empty()) << "the Monstera went through the goodbye";
-    SaveAndLoadData::SetDataFolderProvider({});
-
-    for (const char* picture : {"new-plant-selection.png", "new-plant-naming.png", "new-plant-welcome.png",
-                                "new-plant-greenhouse.png", "new-plant-moved.png", "new-plant-goodbye.png"})
-        EXPECT_TRUE(std::filesystem::exists(dir / picture)) << picture;
-    if (!::testing::Test::HasFailure()) {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+class NewPlantPlay : public StartUpFolder {
+protected:
+    // "Fernanda", a Monstera in pot 7 grown with the shipped rules until it is fully grown.
+    void WriteFullyGrownMonstera() {
+        UseFolder();
+        const PlantSpecies species = PlantSpeciesData::Load(PlantType::Monstera);
+        auto clock = std::make_shared<Platform::Core::ManualClock>();
+        auto file = std::make_shared<ClassicPlantSaveFile>();
+        LSystemPlant plant(PlantType::Monstera, species.Config, species.Rules, std::nullopt, nullptr,
+                           LSystemPlant::Services{clock, file});
+        for (int i = 0; i < 60 && !plant.FullyGrown; ++i) {
+            plant.Status = PlantStatus::Thirsty;
+            ASSERT_TRUE(plant.GrowPlant()) << "growth " << i;
+        }
+        ASSERT_TRUE(plant.FullyGrown);
+        plant.Name = "Fernanda";
+        plant.EquippedPotID = MonsteraPot;
+        file->SaveLSystemPlant(plant);
     }
+    // Calathea unlocked beside Monstera; the player met Vuzu's remarks on a grown plant before.
+    void UnlockCalatheaAfterTheNewPlantTutorial() {
+        UseFolder();
+        GameStateNew state = SaveAndLoadData::LoadGameState();
+        state.OtherTutorialElementState.SelectNewPlantTutorialDisplayed = true;
+        state.OtherTutorialElementState.FirstPlantTutorialDisplayed = true;
+        PlantCardUnlockSave monstera, calathea;
+        monstera.PlantID = static_cast<int32_t>(PlantType::Monstera);
+        calathea.PlantID = static_cast<int32_t>(PlantType::Calathea);
+        state.PlantUnlockdAndClaimIDs = std::vector<PlantCardUnlockSave>{monstera, calathea};
+        state.Save();
+    }
+    static AfterNaming ReadFiles() {
+        AfterNaming files;
+        if (auto plant = ClassicPlantSaveFile::LoadLSystemPlant()) {
+            files.currentName = plant->Name;
+            files.currentType = plant->TypeOfPlant;
+            files.currentFullyGrown = plant->FullyGrown;
+        }
+        LSystemPlantCollection collection;
+        collection.Load();
+        for (const auto& [slot, plant] : collection.Slots())
+            files.kept.emplace_back(slot, *plant);
+        return files;
+    }
+};
+
+// The shipped script through the started game, from a copy in the test's folder: the grown Monstera
+// leaves the real close-up through the New Plant icon and Vuzu's farewell, Calathea is named and shown
+// in the close-up while the Monstera waits in greenhouse slot 0; after its goodbye the greenhouse file
+// is empty and its pot is back.
+TEST_F(NewPlantPlay, AGrownMonsteraMakesWayForANamedCalatheaAndIsLetGoFromTheGreenhouse) {
+    WriteGameState(GameStateValues{.tutorialFinished = true, .privacyAccepted = true});
+    UnlockCalatheaAfterTheNewPlantTutorial();
+    WriteFullyGrownMonstera();
+    if (HasFatalFailure())
+        return;
+    auto pots = std::make_shared<RecordingPotReturn>();
+    Platform::Engine::SceneContext::ExtraBindingsLateInstallMethod = [pots](Platform::DI::Container& c) {
+        c.Bind<IPlantPotReturn>().FromInstance(pots);
+    };
+
+    Begin();
+    ASSERT_TRUE(Drive([&] { return Settled(); }));
+    ASSERT_EQ(State().detail, "RoomScene");
+    auto metrics = std::make_shared<RecordingMetricsSink>();
+    MetricsLog::SetSink(metrics);
+
+    auto text = Platform::Files::ReadAllText(ShippedScript);
+    ASSERT_TRUE(text) << ShippedScript;
+    Platform::Files::WriteAllText(folder_ / "new-plant.play", *text);
+    std::vector<std::string> scenes{app_->Scenes().ActiveSceneName()};
+    std::optional<AfterNaming> afterNaming;
+    Platform::Play::PlayRunner::Hooks hooks;
+    hooks.frame = [&] {
+        Frame();
+        const std::string scene = app_->Scenes().ActiveSceneName();
+        if (scenes.back() == scene)
+            return;
+        if (scenes.back() == PlantSelectionUIManager::SceneName && scene == PlantCloseUpUIManager::SceneName)
+            afterNaming = ReadFiles();
+        scenes.push_back(scene);
+    };
+    Platform::Play::PlayRunner runner(*app_, Platform::Play::PlayScript::Load(folder_ / "new-plant.play"),
+                                      hooks);
+    std::ostringstream out, err;
+    Platform::Core::Console::StartRecording();
+    const int result = runner.Run(out, err);
+    const auto lines = Platform::Core::Console::StopRecording();
+    ASSERT_EQ(result, 0) << err.str();
+
+    // Nothing on the way went wrong, beside what waits for later parts of the game.
+    const std::vector<std::string> awaited = {
+        "No pot records to move pot",                        // the rooms' pot records
+        "no handler is registered for the dialogue command", // the character dialogue's staging
+        "is not in the skeleton catalogue",                  // the leaves' skeletons
+        "Leaf not animated",
+    };
+    for (const auto& line : lines) {
+        if (line.level != Platform::Core::ConsoleLevel::Error)
+            continue;
+        EXPECT_TRUE(std::any_of(awaited.begin(), awaited.end(), [&](const std::string& a) {
+            return line.text.find(a) != std::string::npos;
+        })) << line.text;
+    }
+
+    EXPECT_EQ(scenes, (std::vector<std::string>{"RoomScene", "PlantCloseup", "PlantSelectionScene",
+                                                "PlantCloseup", "GreenhouseScene"}));
+    ASSERT_TRUE(afterNaming) << "the close-up did not open after the naming";
+    EXPECT_EQ(afterNaming->currentName, "<b>Cleo</b>");
+    EXPECT_EQ(afterNaming->currentType, PlantType::Calathea);
+    EXPECT_FALSE(afterNaming->currentFullyGrown);
+    ASSERT_EQ(afterNaming->kept.size(), 1u);
+    const auto& [slot, kept] = afterNaming->kept.front();
+    EXPECT_EQ(slot, 0);
+    EXPECT_EQ(kept.Name, "Fernanda");
+    EXPECT_EQ(kept.TypeOfPlant, PlantType::Monstera);
+    EXPECT_EQ(kept.EquippedPotID, MonsteraPot);
+    EXPECT_TRUE(kept.PlantComponents && !kept.PlantComponents->empty());
+    EXPECT_FALSE(PlantSelectionUIManager::CurrentPlantToGreenHousePending);
+
+    size_t asked = 0;
+    for (const auto& event : metrics->events)
+        if (event.name == NewPlantDialogueButtons::EventName) {
+            ++asked;
+            EXPECT_EQ(*event.params.Find("SendToGreenhouse"), Platform::Analytics::Value(true));
+        }
+    EXPECT_EQ(asked, 1u);
+
+    const AfterNaming atEnd = ReadFiles();
+    EXPECT_TRUE(atEnd.kept.empty()) << "the Monstera went through the goodbye";
+    EXPECT_EQ(atEnd.currentName, "<b>Cleo</b>");
+    ASSERT_TRUE(kept.Id);
+    EXPECT_EQ(pots->calls, (std::vector<RecordingPotReturn::Call>{{MonsteraPot, *kept.Id, false}}));
+
+    for (const char* picture :
+         {"new-plant-icon.png", "new-plant-dialogue.png", "new-plant-vuzu.png", "new-plant-carried.png",
+          "new-plant-selection.png", "new-plant-naming.png", "new-plant-welcome.png", "new-plant-closeup.png",
+          "new-plant-greenhouse.png", "new-plant-moved.png", "new-plant-goodbye.png",
+          "new-plant-after-goodbye.png"})
+        EXPECT_TRUE(std::filesystem::exists(folder_ / picture)) << picture;
 }
 
 } // namespace

@@ -83,7 +83,8 @@ Template VuzuDialogue() {
 
 Template PlantSelectionIcon() {
     return Template("PlantSelectionIconPanel", [](GameObject& root) {
-        Place(root, {1, 0}, {-170, 760}, {240, 240});
+        // At the bottom centre, clear of the resting can: a grown plant can still be watered.
+        Place(root, {0.5f, 0}, {0, 230}, {240, 240});
         GameObject& icon = root.CreateChild("NewPlantIcon");
         icon.AddComponent<RectTransform>().Stretch();
         icon.AddComponent<Image>().SetColor(Leaf);
@@ -121,6 +122,17 @@ Template WhitePanel() {
         root.AddComponent<RectTransform>().Stretch();
         root.AddComponent<Image>().SetColor(Color::White());
     });
+}
+
+GameObject& GreenhouseButton(GameObject& canvas) {
+    GameObject& button = canvas.CreateChild(GreenhouseButtonName);
+    // Below the screen and clear until the grown plant is carried off.
+    Place(button, {0.5f, 0}, {0, -140}, {260, 220});
+    Image& image = button.AddComponent<Image>();
+    image.SetColor({Leaf.r, Leaf.g, Leaf.b, 0});
+    image.raycastTarget = false;
+    Label(button, "GreenhouseButtonLabel", 34, Color::White(), StringTable, "Greenhouse");
+    return button;
 }
 
 void ConfigureNewPlantFlow(PlantSelectionManager& manager, GameObject& canvas) {
