@@ -11,6 +11,8 @@
 #include "game/Tutorial/TutorialUIController.h"
 #include "game/Tutorial/TutorialUIManager.h"
 #include "game/Tutorial/TutorialWateringUIManager.h"
+#include "platform/Assets/Loader.h"
+#include "platform/Core/Clock.h"
 #include "platform/DI/Container.h"
 #include "platform/Engine/Contexts.h"
 #include "platform/Engine/GameObject.h"
@@ -87,6 +89,10 @@ public:
         c.Bind<Orvane::Tessary::Dialogue::IDialogueManager>().FromInstance(dialogue_);
         c.Bind<Platform::Yarn::DialogueRunner>().FromInstance(runner_);
         c.Bind<Orvane::Tessary::PlayerState::IExperiments>().FromInstance(experiments_);
+        // The shipped tutorial plant, read from its file as the program does.
+        c.Bind<Platform::Assets::Loader>().FromInstance(std::make_shared<Platform::Assets::Loader>(
+            Platform::Assets::Catalogue::Load(Platform::Assets::Catalogue::DefaultFolder())));
+        c.Bind<Platform::Core::IClock>().FromInstance(std::make_shared<Platform::Core::ManualClock>());
     }
 
 private:
