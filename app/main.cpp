@@ -11,6 +11,7 @@
 #include "dev/PanZoomGallery.h"
 #include "dev/ScreensGallery.h"
 #include "dev/ShareGallery.h"
+#include "dev/SnapshotGallery.h"
 #include "dev/WidgetGallery.h"
 #include "platform/Engine/Application.h"
 #endif
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
         Orvane::Tessary::Dev::RegisterErrorsGallery(app.Scenes());
         Orvane::Tessary::Dev::RegisterGratitudeGallery(app.Scenes());
         Orvane::Tessary::Dev::RegisterShareGallery(app.Scenes());
+        Orvane::Tessary::Dev::RegisterSnapshotGallery(app);
     };
 #endif
 
