@@ -1,11 +1,15 @@
 #include "dev/SnapshotGallery.h"
 
+#include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/ExternalShare/IExternalShareService.h"
 #include "game/LSystem/LSystemPlantDisplayManager.h"
 #include "game/PlayerState/IProvider.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
+#include "game/Screenshot/IScreenshotService.h"
 #include "game/Screenshot/ScreenshotService.h"
 #include "game/Snapshot/OpenPolaroid.h"
 #include "game/Snapshot/PolaroidTemplates.h"
+#include "game/UI/Audio/AudioHelper.h"
 #include "game/UI/SceneCanvases.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/Camera.h"
@@ -41,19 +45,20 @@ SpriteRenderer& SpriteOn(GameObject& o, const char* key, int order) {
     return sprite;
 }
 
-UI::Text& Line(GameObject& canvas, const std::string& name, float fromTop, float size,
-               const std::string& text) {
+Platform::Engine::UI::Text& Line(GameObject& canvas, const std::string& name, float fromTop, float size,
+                                 const std::string& text) {
     GameObject& o = canvas.CreateChild(name);
-    auto& rt = o.AddComponent<UI::RectTransform>();
+    auto& rt = o.AddComponent<Platform::Engine::UI::RectTransform>();
     rt.SetAnchors({0, 1}, {1, 1});
     rt.SetPivot({0.5f, 1});
     rt.SetSizeDelta({-160, size * 2});
     rt.SetAnchoredPosition({0, -fromTop});
-    auto& t = o.AddComponent<UI::Text>();
+    auto& t = o.AddComponent<Platform::Engine::UI::Text>();
     t.raycastTarget = false;
     t.SetFontSize(size);
     t.SetColor(Ink);
-    t.SetAlignment(UI::Text::HorizontalAlignment::Center, UI::Text::VerticalAlignment::Middle);
+    t.SetAlignment(Platform::Engine::UI::Text::HorizontalAlignment::Center,
+                   Platform::Engine::UI::Text::VerticalAlignment::Middle);
     t.SetText(text);
     return t;
 }

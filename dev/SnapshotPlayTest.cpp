@@ -20,16 +20,6 @@ namespace {
 using Orvane::Tessary::Bootstrap::HeadlessOptions;
 using Orvane::Tessary::Bootstrap::RunHeadless;
 
-// A player past the first-time tutorial who has not seen a snapshot yet.
-void WritePlayerPastTheTutorial(const std::filesystem::path& dataDir) {
-    std::filesystem::create_directories(dataDir);
-    SaveAndLoadData::SetDataFolderProvider([dataDir] { return dataDir; });
-    GameStateNew state = SaveAndLoadData::LoadGameState();
-    state.CurrentTutorialState = TutorialState::TutorialFinished;
-    state.Save();
-    SaveAndLoadData::SetDataFolderProvider(nullptr);
-}
-
 GameStateNew ReadGameState(const std::filesystem::path& dataDir) {
     SaveAndLoadData::SetDataFolderProvider([dataDir] { return dataDir; });
     GameStateNew state = SaveAndLoadData::LoadGameState();
@@ -51,7 +41,6 @@ TEST(SnapshotPlay, ThePegOpensThePolaroidWhoseShareWritesOnePicture) {
     Platform::Files::WriteAllText(dir / "snapshot.play", *text);
     const auto steps = Platform::Play::PlayScript::Parse(*text).steps.size();
 
-    WritePlayerPastTheTutorial(dir / "data");
     HeadlessOptions options;
     options.dataDir = dir / "data";
     options.play = dir / "snapshot.play";

@@ -1,8 +1,13 @@
 #include "game/Snapshot/PolaroidTemplates.h"
 
+#include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/ExternalShare/IExternalShareService.h"
+#include "game/PlayerState/IProvider.h"
+#include "game/Screenshot/IScreenshotService.h"
 #include "game/Screenshot/ScreenshotShareHelper.h"
 #include "game/Snapshot/DisplayVisitors.h"
 #include "game/Snapshot/PolaroidUIManager.h"
+#include "game/UI/Audio/AudioHelper.h"
 #include "platform/Core/Console.h"
 #include "platform/Core/JsonInput.h"
 #include "platform/Engine/GameObject.h"
@@ -135,8 +140,7 @@ void BuildPolaroid(Engine::GameObject& root, const PolaroidContent& content) {
         ButtonObject(canvasObject, PolaroidLayout::MessageButtonName, {0, -361}, {860, 210}, {1, 1, 1, 0});
     Label(message, "PolaroidMessageText", 40, nullptr).GetGameObject().SetActive(false);
     auto& author = Label(message, "PolaroidMessageAuthor", 34, nullptr);
-    author.SetAlignment(EngineUI::Text::HorizontalAlignment::Right,
-                        EngineUI::Text::VerticalAlignment::Bottom);
+    author.SetAlignment(EngineUI::Text::HorizontalAlignment::Right, EngineUI::Text::VerticalAlignment::Lower);
     author.GetGameObject().SetActive(false);
     Engine::GameObject& envelope = message.CreateChild("PolaroidEnvelope");
     Place(envelope, {0, 0}, {160, 110});

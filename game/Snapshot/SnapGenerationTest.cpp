@@ -61,8 +61,9 @@ TEST(SnapGeneration, ThreeSpotsGetOneToThreeVisitorsAtDistinctSpotsWithDistinctF
             EXPECT_EQ(typeOf.at(v.SpriteIndex), spotType.at(v.LocationName)) << "seed " << seed;
             EXPECT_LE(std::abs(v.LocationVariation.x), SnapGeneration::Variation);
             EXPECT_LE(std::abs(v.LocationVariation.y), SnapGeneration::Variation);
-            if (spotType.at(v.LocationName) == LocationType::Ground)
+            if (spotType.at(v.LocationName) == LocationType::Ground) {
                 EXPECT_EQ(v.LocationVariation.y, 0) << "ground visitors only stray sideways";
+            }
             EXPECT_EQ(v.LocationVariation.z, 0);
         }
         EXPECT_EQ(generation.Result().size(), visitors.size());

@@ -14,6 +14,7 @@
 #include "game/Snapshot/PolaroidUIManager.h"
 #include "game/UI/Animation/AnimationHelper.h"
 #include "game/UI/Audio/AudioHelper.h"
+#include "game/UI/ClassicTestSupport.h"
 #include "game/UI/UiSceneTestSupport.h"
 #include "game/Util/MetricsLog.h"
 #include "game/Util/RecordingMetricsSink.h"
@@ -155,7 +156,7 @@ protected:
     }
     GameObject* TryFind(const std::string& name) const {
         for (auto* root : app_->Scenes().ActiveScene()->RootObjects())
-            if (GameObject* o = FindIn(*root, name))
+            if (GameObject* o = Orvane::Tessary::UI::Testing::FindNamed(*root, name))
                 return o;
         return nullptr;
     }
@@ -163,14 +164,6 @@ protected:
         if (GameObject* o = TryFind(name))
             return *o;
         throw std::logic_error("no object named " + name);
-    }
-    static GameObject* FindIn(GameObject& o, const std::string& name) {
-        if (o.Name() == name && !o.IsDestroyPending())
-            return &o;
-        for (auto* child : o.GetTransform().Children())
-            if (GameObject* found = FindIn(child->GetGameObject(), name))
-                return found;
-        return nullptr;
     }
     int Count(const std::string& event) const {
         int n = 0;
@@ -322,8 +315,9 @@ TEST_F(SnapshotTest, SharingTwiceRecordsOneShareAndItsCompletionOnce) {
     services.share->OnShareFinished().Invoke(true);
     EXPECT_EQ(Count("ShareCompleted"), 1);
     for (const auto& e : sink->events)
-        if (e.name == "ShareInitiated" || e.name == "ShareCompleted")
+        if (e.name == "ShareInitiated" || e.name == "ShareCompleted") {
             EXPECT_EQ(std::get<std::string>(*e.params.Find("ShareType")), "KindWish");
+        }
 }
 
 // Closing refreshes the room's peg; until the first snap has been seen the room also shows its
