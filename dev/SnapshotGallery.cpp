@@ -1,8 +1,10 @@
 #include "dev/SnapshotGallery.h"
 
+#include "game/Bootstrap/GameManager.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/ExternalShare/IExternalShareService.h"
 #include "game/LSystem/LSystemPlantDisplayManager.h"
+#include "game/LSystem/LSystemPlantDisplayModel.h"
 #include "game/PlayerState/IProvider.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/Screenshot/IScreenshotService.h"
@@ -11,6 +13,7 @@
 #include "game/Snapshot/PolaroidTemplates.h"
 #include "game/UI/Audio/AudioHelper.h"
 #include "game/UI/SceneCanvases.h"
+#include "platform/DI/Container.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/Camera.h"
 #include "platform/Engine/Contexts.h"
@@ -37,6 +40,9 @@ using Platform::Render::SpriteRenderer;
 
 const Color Ink{0.16f, 0.3f, 0.22f, 1};
 constexpr int PotOrder = 10;
+constexpr float PlantScale = 0.7f;
+// A plant with a few generations shows what the picture is of.
+constexpr int ShownGenerations = 4;
 
 SpriteRenderer& SpriteOn(GameObject& o, const char* key, int order) {
     auto& sprite = o.AddComponent<SpriteRenderer>();
@@ -72,7 +78,8 @@ void Build(Scene& scene) {
     cameraObject.AddComponent<Camera>().backgroundColor = {0.95f, 0.92f, 0.86f, 1};
 
     GameObject& plant = scene.CreateGameObject("Plant");
-    plant.GetTransform().SetLocalPosition({-0.6f, -2.6f, 0});
+    plant.GetTransform().SetLocalPosition({-0.7f, -2.9f, 0});
+    plant.GetTransform().SetLocalScale({PlantScale, PlantScale, 1});
     GameObject& pot = plant.CreateChild("Pot");
     auto& potSprite = SpriteOn(pot, "Sprites/pot_happy", PotOrder);
     GameObject& parts = pot.CreateChild("PlantParts");
@@ -109,14 +116,19 @@ void Build(Scene& scene) {
 
 } // namespace
 
-void SnapshotGalleryRoom::InjectDependencies(std::shared_ptr<PlayerState::IProvider> state) {
+void SnapshotGalleryRoom::InjectDependencies(std::shared_ptr<PlayerState::IProvider> state,
+                                             std::shared_ptr<Platform::DI::Container> container) {
     if (!state)
         throw std::invalid_argument("The snapshot gallery needs the game state");
     state_ = std::move(state);
+    gameManager_ = container->TryResolve<GameManager>();
 }
 
+// Before the display starts: it keeps the model it starts with.
 void SnapshotGalleryRoom::Awake() {
     ISnapshotRoom::Install(this);
+    if (auto* display = plant.Get(); display && gameManager_)
+        display->SetModel(gameManager_->LSystemModel.get());
 }
 
 void SnapshotGalleryRoom::OnDestroy() {
@@ -127,8 +139,19 @@ void SnapshotGalleryRoom::Start() {
     GameStateNew& state = state_->GameState();
     state.SetGameStateValue("SnapUnlocked", true);
     state.SetGameStateValue("SnapFilled", true);
-    if (auto* display = plant.Get())
+    LSystemPlantDisplayModel* model = gameManager_ ? gameManager_->LSystemModel.get() : nullptr;
+    if (LSystemPlant* current = model ? model->CurrentPlant() : nullptr) {
+        while (current->GetCurrentNumberOfGrowthCount() < ShownGenerations) {
+            const int before = current->GetCurrentNumberOfGrowthCount();
+            current->ForceGrowPlant();
+            if (current->GetCurrentNumberOfGrowthCount() == before)
+                break;
+        }
+        current->SetPlantStatusToThirsty();
+    }
+    if (auto* display = plant.Get()) {
         display->DisplayPotStatusAndPlants(PlantStatus::Thirsty, false);
+    }
     DisplayPegStatus();
 }
 

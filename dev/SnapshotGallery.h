@@ -4,7 +4,8 @@
 // polaroid. Built only with TESSARY_DEV_TOOLS.
 //
 //   SnapshotGalleryRoom  stands in for the room: when the scene starts it fills the peg ("SnapFilled"
-//                        and "SnapUnlocked") and draws the plant with its own status; as the polaroid's
+//                        and "SnapUnlocked"), grows a new plant a few generations, turns it thirsty and
+//                        draws it; as the polaroid's
 //                        room it shows the filled or the empty peg, and its status line tells when the
 //                        first-snap dialogue would show
 
@@ -14,6 +15,9 @@
 
 #include <memory>
 
+namespace Platform::DI {
+class Container;
+}
 namespace Orvane::Tessary::PlayerState {
 class IProvider;
 }
@@ -25,6 +29,7 @@ class Text;
 }
 } // namespace Platform::Engine
 class LSystemPlantDisplayManager;
+class GameManager;
 
 namespace Orvane::Tessary::Dev {
 
@@ -39,7 +44,8 @@ public:
     Platform::Engine::Ref<LSystemPlantDisplayManager> plant;
     Platform::Engine::Ref<Platform::Engine::UI::Text> status;
 
-    void InjectDependencies(std::shared_ptr<PlayerState::IProvider> state);
+    void InjectDependencies(std::shared_ptr<PlayerState::IProvider> state,
+                            std::shared_ptr<Platform::DI::Container> container);
 
     void DisplayPegStatus() override;
     void DisplayFirstSnapDialogue() override;
@@ -51,6 +57,7 @@ protected:
 
 private:
     std::shared_ptr<PlayerState::IProvider> state_;
+    std::shared_ptr<GameManager> gameManager_;
 };
 
 void RegisterSnapshotGallery(Platform::Engine::Application& app);

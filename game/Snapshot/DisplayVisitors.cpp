@@ -14,15 +14,6 @@
 namespace Engine = Platform::Engine;
 using Platform::Core::Vector3;
 
-namespace {
-
-bool Contains2D(const Platform::Core::Bounds& box, Vector3 p) {
-    const Vector3 lo = box.Min(), hi = box.Max();
-    return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y;
-}
-
-} // namespace
-
 void DisplayVisitors::InjectDependencies(std::shared_ptr<Orvane::Tessary::PlayerState::IProvider> state) {
     if (!state)
         throw std::invalid_argument("DisplayVisitors needs the game state");
@@ -63,6 +54,9 @@ void DisplayVisitors::Place(Engine::GameObject& spot, const SpriteLocation& visi
     Orient(spot, *sprite);
 }
 
+// Only x is compared and changed: a sprite past the right edge moves left until its right side meets
+// the edge, one past the left edge moves right. (Testing the lower corner alone would throw a sprite
+// that lies wholly past the right edge, or below the frame, over to the left edge.)
 void DisplayVisitors::MoveInsideFrame(Platform::Render::SpriteRenderer& sprite) {
     auto* frame = PolaroidFrame.Get();
     if (!frame)
@@ -70,9 +64,9 @@ void DisplayVisitors::MoveInsideFrame(Platform::Render::SpriteRenderer& sprite) 
     const auto frameBox = frame->Bounds();
     const auto spriteBox = sprite.Bounds();
     float dx = 0;
-    if (!Contains2D(frameBox, spriteBox.Min()))
+    if (spriteBox.Min().x < frameBox.Min().x)
         dx = frameBox.Min().x - spriteBox.Min().x;
-    else if (!Contains2D(frameBox, spriteBox.Max()))
+    else if (spriteBox.Max().x > frameBox.Max().x)
         dx = -(spriteBox.Max().x - frameBox.Max().x);
     if (dx == 0)
         return;

@@ -414,10 +414,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OrientRow{"GroundRight", LocationType::Ground, {1, -1.2f}, false, false, 0, 0.01f},
         OrientRow{"GroundLeftIsMirrored", LocationType::Ground, {-1, -1.2f}, true, false, 0, 0.01f},
+        OrientRow{"GroundPastTheRightEdgeMovesIn", LocationType::Ground, {2.4f, -1}, false, false, 0, 0.01f},
+        OrientRow{"GroundPastTheLeftEdgeMovesIn", LocationType::Ground, {-2.4f, -1}, true, false, 0, 0.01f},
         OrientRow{
-            "GroundPastTheRightEdgeMovesIn", LocationType::Ground, {2.4f, -1}, false, false, 0, 0.01f},
-        OrientRow{
-            "GroundPastTheLeftEdgeMovesIn", LocationType::Ground, {-2.4f, -1}, true, false, 0, 0.01f},
+            "GroundBelowTheFrameKeepsItsSide", LocationType::Ground, {1, -3.2f}, false, false, 0, 0.01f},
         OrientRow{"AirRightFacesAway", LocationType::Air, {1.5f, 0.82f}, false, false, 0, 10},
         OrientRow{"AirLeftFacesAwayUpright", LocationType::Air, {-1.5f, 0.82f}, false, true, 170, 180},
         OrientRow{"AirAboveTurnsUp", LocationType::Air, {0.1f, 2}, false, false, 70, 110}),
