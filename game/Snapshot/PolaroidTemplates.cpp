@@ -43,6 +43,8 @@ constexpr Vector2 PictureCentre{0, 0.364f};
 constexpr float SpotScale = 0.6f;
 const Color Ink{0.25f, 0.22f, 0.2f, 1};
 const Color ButtonColour{0.36f, 0.62f, 0.45f, 1};
+// The frame's own white, so the message button reads as part of the frame.
+const Color FramePaper{252 / 255.0f, 250 / 255.0f, 245 / 255.0f, 1};
 
 SpriteRenderer& SpriteOn(Engine::GameObject& o, const std::string& key, int order) {
     auto& sprite = o.AddComponent<SpriteRenderer>();
@@ -98,7 +100,7 @@ void BuildPolaroid(Engine::GameObject& root, const PolaroidContent& content) {
 
     // The room fades behind a dimmed backdrop.
     Engine::GameObject& backdrop = root.CreateChild("PolaroidBackdrop");
-    backdrop.GetTransform().SetLocalScale({40, 40, 1});
+    backdrop.GetTransform().SetLocalScale({250, 250, 1});
     SpriteOn(backdrop, "", BackdropOrder)
         .SetSprite(Platform::Render::Sprite::FromImage(std::make_shared<const Platform::Render::Image>(
             10, 10, Platform::Render::Rgba8{20, 18, 24, 150})));
@@ -137,7 +139,7 @@ void BuildPolaroid(Engine::GameObject& root, const PolaroidContent& content) {
     scaler.matchWidthOrHeight = 0.5f;
 
     Engine::GameObject& message =
-        ButtonObject(canvasObject, PolaroidLayout::MessageButtonName, {0, -361}, {860, 210}, {1, 1, 1, 0});
+        ButtonObject(canvasObject, PolaroidLayout::MessageButtonName, {0, -361}, {860, 210}, FramePaper);
     Label(message, "PolaroidMessageText", 40, nullptr).GetGameObject().SetActive(false);
     auto& author = Label(message, "PolaroidMessageAuthor", 34, nullptr);
     author.SetAlignment(EngineUI::Text::HorizontalAlignment::Right, EngineUI::Text::VerticalAlignment::Lower);
