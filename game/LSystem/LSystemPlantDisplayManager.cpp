@@ -253,8 +253,14 @@ void LSystemPlantDisplayManager::DrawLeaf(LSystemHangingLeaf& leaf) {
         Log::Error(std::string("Leaf not animated: ") + e.what());
     }
     if (leaf.State() != PlantComponentChangeState::Unchanged) {
-        animator.Animate(leaf.State() == PlantComponentChangeState::New);
+        const bool isNew = leaf.State() == PlantComponentChangeState::New;
+        // Marked first: a leaf whose entry cannot play has still grown into place once.
         leaf.SetState(PlantComponentChangeState::Unchanged);
+        try {
+            animator.Animate(isNew);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Leaf not animated: ") + e.what());
+        }
     } else {
         animator.SetDefault();
     }
