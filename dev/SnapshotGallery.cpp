@@ -40,7 +40,7 @@ using Platform::Render::SpriteRenderer;
 
 const Color Ink{0.16f, 0.3f, 0.22f, 1};
 constexpr int PotOrder = 10;
-constexpr float PlantScale = 0.7f;
+constexpr float PlantScale = 0.5f;
 // A plant with a few generations shows what the picture is of.
 constexpr int ShownGenerations = 4;
 
@@ -78,9 +78,11 @@ void Build(Scene& scene) {
     cameraObject.AddComponent<Camera>().backgroundColor = {0.95f, 0.92f, 0.86f, 1};
 
     GameObject& plant = scene.CreateGameObject("Plant");
-    plant.GetTransform().SetLocalPosition({-0.7f, -2.9f, 0});
+    plant.GetTransform().SetLocalPosition({-0.7f, -3.4f, 0});
     plant.GetTransform().SetLocalScale({PlantScale, PlantScale, 1});
+    // The pot stands on the plant object's origin, as the capture's offset expects.
     GameObject& pot = plant.CreateChild("Pot");
+    pot.GetTransform().SetLocalPosition({0, 1.0f, 0});
     auto& potSprite = SpriteOn(pot, "Sprites/pot_happy", PotOrder);
     GameObject& parts = pot.CreateChild("PlantParts");
     auto& display = plant.AddComponent<LSystemPlantDisplayManager>();

@@ -142,6 +142,7 @@ void BuildPolaroid(Engine::GameObject& root, const PolaroidContent& content) {
         ButtonObject(canvasObject, PolaroidLayout::MessageButtonName, {0, -361}, {860, 210}, FramePaper);
     Label(message, "PolaroidMessageText", 40, nullptr).GetGameObject().SetActive(false);
     auto& author = Label(message, "PolaroidMessageAuthor", 34, nullptr);
+    author.Rect().SetSizeDelta({-60, -20});
     author.SetAlignment(EngineUI::Text::HorizontalAlignment::Right, EngineUI::Text::VerticalAlignment::Lower);
     author.GetGameObject().SetActive(false);
     Engine::GameObject& envelope = message.CreateChild("PolaroidEnvelope");
