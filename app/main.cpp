@@ -13,6 +13,7 @@
 #include "dev/ScreensGallery.h"
 #include "dev/ShareGallery.h"
 #include "dev/TutorialPiecesGallery.h"
+#include "dev/SnapshotGallery.h"
 #include "dev/WidgetGallery.h"
 #include "platform/Engine/Application.h"
 #endif
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
         Orvane::Tessary::Dev::RegisterShareGallery(app.Scenes());
         Orvane::Tessary::Dev::RegisterTutorialPiecesGallery(app.Scenes());
         Orvane::Tessary::Dev::RegisterRuntimePlantGallery(app.Scenes());
+        Orvane::Tessary::Dev::RegisterSnapshotGallery(app);
     };
 #endif
 

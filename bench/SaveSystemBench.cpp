@@ -20,6 +20,7 @@
 #include "platform/Files/Files.h"
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <map>

@@ -286,3 +286,26 @@ TEST_F(PlantDisplayScene, ALeafWithoutItsAnimationsStillLetsEveryPartBeDrawn) {
 }
 
 } // namespace
+
+namespace {
+
+// A new leaf whose entry animation is missing still ends the redraw: the parts after it are drawn,
+// Displayed is raised (the snapshot waits for it), and the leaf counts as grown.
+TEST_F(PlantDisplayScene, ANewLeafWithoutItsEntryStillEndsTheRedraw) {
+    auto config = std::make_shared<PlantConfig>(*Plant().PlantConfig());
+    config->babyAnimations = {"no_such_idle", "no_such_entry"};
+    config->adultAnimations = {"no_such_idle", "no_such_grow"};
+    Plant().SetPlantConfigAndRuleData(config, Plant().RuleConfig());
+    auto leaf = std::make_shared<LSystemHangingLeaf>();
+    leaf->SetState(PlantComponentChangeState::New);
+    Plant().PlantComponents = {leaf,
+                               Branch(TypeOfStraightBranch::Stem, PlantComponentChangeState::Unchanged)};
+    int displayed = 0;
+    auto subscription = manager->Displayed.Add([&displayed] { ++displayed; });
+    manager->DisplayPotStatusAndPlants(PlantStatus::Content, true);
+    EXPECT_EQ(DrawnParts().size(), 2u);
+    EXPECT_EQ(displayed, 1);
+    EXPECT_EQ(leaf->State(), PlantComponentChangeState::Unchanged);
+}
+
+} // namespace
