@@ -12,8 +12,8 @@
 #include "dev/RuntimePlantGallery.h"
 #include "dev/ScreensGallery.h"
 #include "dev/ShareGallery.h"
-#include "dev/TutorialPiecesGallery.h"
 #include "dev/SnapshotGallery.h"
+#include "dev/TutorialPiecesGallery.h"
 #include "dev/WidgetGallery.h"
 #include "platform/Engine/Application.h"
 #endif
