@@ -1,6 +1,6 @@
 #include "game/Greenhouse/GreenhouseUIManager.h"
 
-#include "game/Dialogue/IDialogueManager.h"
+#include "game/Dialogue/RecordingDialogueManager.h"
 #include "game/Greenhouse/GreenhousePlantActions.h"
 #include "game/Greenhouse/GreenhouseScene.h"
 #include "game/Greenhouse/IPotSelectionScreen.h"
@@ -30,28 +30,7 @@ namespace Dialogue = Orvane::Tessary::Dialogue;
 
 namespace {
 
-// Starts nothing itself: records the nodes asked for; a node can be marked seen.
-class RecordingDialogue final : public Dialogue::IDialogueManager {
-public:
-    bool SeenDialogue(const std::string& key) override { return key == seen; }
-    void StartDialogue(const std::string& key) override { started.push_back(key); }
-    Platform::Async::Task<void> StartDialogueAsync(const std::string& key) override {
-        StartDialogue(key);
-        co_return;
-    }
-    void StopDialogue() override {}
-    Platform::Subscription OnLineAddedToHistory(std::function<void(const std::string&)>) override {
-        return {};
-    }
-    void SetVariable(const std::string&, const std::string&) override {}
-    void SetVariable(const std::string&, float) override {}
-    void SetVariable(const std::string&, bool) override {}
-    Platform::Subscription OnCurrentDialogueComplete(std::function<void()>) override { return {}; }
-    void MoveToTop() override {}
-    void Reset() override {}
-    std::string seen;
-    std::vector<std::string> started;
-};
+using RecordingDialogue = Dialogue::Testing::RecordingDialogueManager;
 
 // A pot screen that equips pot 12 and leaves at once when asked.
 class FakePotScreen final : public PotSelectionScreenBase {

@@ -2,7 +2,7 @@
 
 #include "game/Bootstrap/GameManager.h"
 #include "game/Navigation/ISceneTransition.h"
-#include "game/PlayerState/IExperiments.h"
+#include "game/PlayerState/FixedExperimentGroups.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/SaveSystem/Classic/SaveAndLoadData.h"
 #include "game/Telemetry/RecordingBackend.h"
@@ -40,18 +40,6 @@ public:
     void SetScreenTransparent() override {}
     void CancelExistingFade() override {}
     std::vector<std::string> loaded;
-};
-
-class FixedGroup final : public Orvane::Tessary::PlayerState::IExperiments {
-public:
-    Platform::Subscription OnExperimentsReady(std::function<void()>) override { return {}; }
-    Platform::Subscription OnExperimentsReadyOrNow(std::function<void()> handler) override {
-        handler();
-        return {};
-    }
-    bool Ready() const override { return true; }
-    uint32_t GroupForVariable(const std::string&) override { return group; }
-    uint32_t group = 0;
 };
 
 // The shipped intro scene with a game manager whose state starts at `start`, a recording scene
@@ -111,7 +99,8 @@ protected:
     };
 
     GameManager gameManager;
-    std::shared_ptr<FixedGroup> experiments = std::make_shared<FixedGroup>();
+    std::shared_ptr<Orvane::Tessary::PlayerState::Testing::FixedExperimentGroups> experiments =
+        std::make_shared<Orvane::Tessary::PlayerState::Testing::FixedExperimentGroups>();
     std::shared_ptr<RecordingTransition> transition = std::make_shared<RecordingTransition>();
     std::shared_ptr<Orvane::Tessary::Telemetry::RecordingBackend> telemetry =
         std::make_shared<Orvane::Tessary::Telemetry::RecordingBackend>();

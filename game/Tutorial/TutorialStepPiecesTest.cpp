@@ -1,8 +1,8 @@
 #include "game/DependencyInjection/SceneObjectFactory.h"
-#include "game/Dialogue/IDialogueManager.h"
+#include "game/Dialogue/RecordingDialogueManager.h"
 #include "game/LSystem/Runtime/LSystemGrower.h"
 #include "game/Plants/PlantCloseUpUIManager.h"
-#include "game/PlayerState/IExperiments.h"
+#include "game/PlayerState/FixedExperimentGroups.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/Tutorial/ITutorialView.h"
 #include "game/Tutorial/TutorialBottomUIManager.h"
@@ -36,40 +36,8 @@ namespace EngineUI = Platform::Engine::UI;
 
 constexpr double Frame = 1.0 / 60;
 
-class RecordingDialogue final : public Orvane::Tessary::Dialogue::IDialogueManager {
-public:
-    bool SeenDialogue(const std::string&) override { return false; }
-    void StartDialogue(const std::string& key) override { started.push_back(key); }
-    Platform::Async::Task<void> StartDialogueAsync(const std::string& key) override {
-        StartDialogue(key);
-        co_return;
-    }
-    void StopDialogue() override {}
-    Platform::Subscription OnLineAddedToHistory(std::function<void(const std::string&)>) override {
-        return {};
-    }
-    void SetVariable(const std::string&, const std::string&) override {}
-    void SetVariable(const std::string&, float) override {}
-    void SetVariable(const std::string&, bool) override {}
-    Platform::Subscription OnCurrentDialogueComplete(std::function<void()>) override { return {}; }
-    void MoveToTop() override {}
-    void Reset() override {}
-    std::vector<std::string> started;
-};
-
-class GroupExperiments final : public Orvane::Tessary::PlayerState::IExperiments {
-public:
-    Platform::Subscription OnExperimentsReady(std::function<void()>) override { return {}; }
-    Platform::Subscription OnExperimentsReadyOrNow(std::function<void()> handler) override {
-        handler();
-        return {};
-    }
-    bool Ready() const override { return true; }
-    uint32_t GroupForVariable(const std::string& variable) override {
-        return variable == Tutorial::ScrollableHistoryExperiment ? group : 0;
-    }
-    uint32_t group = 0;
-};
+using RecordingDialogue = Orvane::Tessary::Dialogue::Testing::RecordingDialogueManager;
+using GroupExperiments = Orvane::Tessary::PlayerState::Testing::FixedExperimentGroups;
 
 // The steps the tutorial reached, as its controller shows them.
 class StepLog final : public ITutorialView {
@@ -107,6 +75,7 @@ class TutorialPieces : public Platform::Engine::Testing::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
+        experiments->variable = Tutorial::ScrollableHistoryExperiment;
         state->CurrentTutorialState = TutorialState::TutorialIntroPlayed;
         LoadScene(
             [this](Platform::Engine::Scene& scene) {

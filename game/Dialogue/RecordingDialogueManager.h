@@ -1,0 +1,36 @@
+#pragma once
+// RecordingDialogueManager (tests): an IDialogueManager that runs nothing and records the nodes it was
+// asked to start; the node named `seen` reports itself seen.
+
+#include "game/Dialogue/IDialogueManager.h"
+
+#include <string>
+#include <vector>
+
+namespace Orvane::Tessary::Dialogue::Testing {
+
+class RecordingDialogueManager final : public IDialogueManager {
+public:
+    bool SeenDialogue(const std::string& key) override { return !seen.empty() && key == seen; }
+    void StartDialogue(const std::string& key) override { started.push_back(key); }
+    Platform::Async::Task<void> StartDialogueAsync(const std::string& key) override {
+        StartDialogue(key);
+        co_return;
+    }
+    void StopDialogue() override {}
+    Platform::Subscription OnLineAddedToHistory(std::function<void(const std::string&)>) override {
+        return {};
+    }
+    using IDialogueManager::SetVariable;
+    void SetVariable(const std::string&, const std::string&) override {}
+    void SetVariable(const std::string&, float) override {}
+    void SetVariable(const std::string&, bool) override {}
+    Platform::Subscription OnCurrentDialogueComplete(std::function<void()>) override { return {}; }
+    void MoveToTop() override {}
+    void Reset() override {}
+
+    std::string seen;
+    std::vector<std::string> started;
+};
+
+} // namespace Orvane::Tessary::Dialogue::Testing
