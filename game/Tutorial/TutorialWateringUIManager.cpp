@@ -67,6 +67,10 @@ void TutorialWateringUIManager::DisplayStep(int step) {
                                : factory_->Instantiate(EmotionalNamingScreenTemplate))
                      : App().Instantiate(EmotionalNamingScreenTemplate,
                                          canvas ? &canvas->GetTransform() : nullptr);
+        // Inside the tutorial the exercise only goes forward: its close button would leave the tutorial
+        // for the real close-up, whose watering waits for tutorial steps no scene gives any more.
+        if (auto* close = screen.GetTransform().Find("CloseButton"))
+            close->GetGameObject().SetActive(false);
         // The screen goes when the exercise ends and the watering takes over.
         screen.AddComponent<Orvane::Tessary::Experiments::DestroyAfterWatering>();
         namingScreen_ = &screen;
