@@ -18,11 +18,18 @@ std::vector<Index>* emptyChunks = nullptr; // chunks with no live slot, the curr
 std::vector<uint32_t>* freeExtras = nullptr;
 uint32_t chunkCapacity = 0; // entries of the chunk tables
 
-Slot* AllocateSlots(uint32_t capacity) {
-    return new Slot[capacity];
+// A chunk's two arrays in one block.
+ChunkArrays AllocateSlots(uint32_t capacity) {
+    auto* block = new uint32_t[size_t{capacity} * 2];
+    return ChunkArrays{block, block + capacity};
 }
-void FreeSlots(Slot* slots, uint32_t) {
-    delete[] slots;
+void FreeArrays(ChunkArrays arrays) {
+    delete[] arrays.words;
+}
+// A chunk whose slots are cut again from the first.
+void CutAgain(Index number) {
+    chunkInfo[number].used = 0;
+    chunkInfo[number].hadExtras = false;
 }
 } // namespace
 
@@ -37,7 +44,7 @@ void TakeChunk(uint32_t n) {
             const Index number = (*emptyChunks)[k];
             if (chunkInfo[number].capacity >= n) {
                 emptyChunks->erase(emptyChunks->begin() + static_cast<std::ptrdiff_t>(k));
-                chunkInfo[number].used = 0;
+                CutAgain(number);
                 currentChunk = number;
                 return;
             }
@@ -47,7 +54,7 @@ void TakeChunk(uint32_t n) {
         throw std::length_error("Too many L-system characters alive at once");
     if (chunkCount == chunkCapacity) {
         const uint32_t grown = chunkCapacity ? chunkCapacity * 2 : 16;
-        auto* table = new Slot*[grown];
+        auto* table = new ChunkArrays[grown];
         auto* info = new ChunkInfo[grown];
         for (uint32_t i = 0; i < chunkCount; ++i) {
             table[i] = chunks[i];
@@ -89,7 +96,7 @@ void FreeExtra(uint32_t word) {
 
 void ChunkEmptied(Index number) {
     if (number == currentChunk) {
-        chunkInfo[number].used = 0; // start the current chunk again
+        CutAgain(number); // start the current chunk again
         return;
     }
     if (!emptyChunks)
@@ -103,7 +110,7 @@ bool Release() {
             return false;
     }
     for (uint32_t i = 0; i < chunkCount; ++i)
-        FreeSlots(chunks[i], chunkInfo[i].capacity);
+        FreeArrays(chunks[i]);
     delete[] chunks;
     delete[] chunkInfo;
     chunks = nullptr;
@@ -120,9 +127,9 @@ bool Release() {
 }
 
 size_t HeldBytes() {
-    size_t bytes = size_t{chunkCapacity} * (sizeof(Slot*) + sizeof(ChunkInfo));
+    size_t bytes = size_t{chunkCapacity} * (sizeof(ChunkArrays) + sizeof(ChunkInfo));
     for (uint32_t i = 0; i < chunkCount; ++i)
-        bytes += size_t{chunkInfo[i].capacity} * sizeof(Slot);
+        bytes += size_t{chunkInfo[i].capacity} * 2 * sizeof(uint32_t);
     if (extras)
         bytes += extras->size() * sizeof(Extra) + freeExtras->capacity() * sizeof(uint32_t);
     if (emptyChunks)
@@ -184,7 +191,7 @@ void RuleCharacter::SetSubscript(SubscriptText s) {
         return;
     }
     const uint32_t number = NewExtra(Extra{std::move(s), {}, {}});
-    Word(index_) = SymbolOf(Word(index_)) | ((ExtraFlag + number) << PayloadShift);
+    SetExtraWord(index_, SymbolOf(Word(index_)) | ((ExtraFlag + number) << PayloadShift));
 }
 
 Extra& RuleCharacter::MakeExtra() {
@@ -192,7 +199,7 @@ Extra& RuleCharacter::MakeExtra() {
     if (HasExtra(word))
         return ExtraOf(word);
     const uint32_t number = NewExtra(Extra{PlainSubscript(word >> PayloadShift), {}, {}});
-    Word(index_) = SymbolOf(word) | ((ExtraFlag + number) << PayloadShift);
+    SetExtraWord(index_, SymbolOf(word) | ((ExtraFlag + number) << PayloadShift));
     return (*extras)[number];
 }
 
@@ -314,21 +321,37 @@ void LSystemText::Reallocate(size_t capacity) {
     capacity_ = capacity;
 }
 
+// A slot whose last handle goes. Nothing reads the count of a free slot again (a chunk's slots are cut
+// anew, count and all, once the whole chunk is free) but the check for a character used after its last
+// handle went, which debug builds make; so optimised builds leave the count as it was, and letting go
+// of a long string reads the pool without writing it.
+namespace {
+void MarkFreed([[maybe_unused]] uint32_t& references) {
+#ifndef NDEBUG
+    references = 0;
+#endif
+}
+} // namespace
+
 // The pool's counts of freed slots are kept here for a run of the string within one chunk and added in
 // once, rather than one memory update after another.
 void LSystemText::ReleaseHandles(const RuleCharacterPtr* handles, size_t count) {
     if (count >= ReleaseInStretchesFrom && ReleaseInStretches(handles, count))
         return;
-    Slot* const* table = chunks;
+    const ChunkArrays* table = chunks;
     Index openChunk = NoIndex;
     uint32_t freedInOpen = 0;
     for (size_t k = 0; k < count; ++k) {
         const Index i = handles[k].Index();
         if (i == NoIndex)
             continue;
-        Slot& slot = table[i >> ChunkBits][i & SlotMask];
-        if (--slot.references != 0)
+        const ChunkArrays& arrays = table[i >> ChunkBits];
+        uint32_t& references = arrays.references[i & SlotMask];
+        if (references != 1) {
+            --references;
             continue;
+        }
+        MarkFreed(references);
         const Index chunk = i >> ChunkBits;
         if (chunk != openChunk) {
             if (freedInOpen)
@@ -337,9 +360,12 @@ void LSystemText::ReleaseHandles(const RuleCharacterPtr* handles, size_t count) 
             freedInOpen = 0;
         }
         ++freedInOpen;
-        if (HasExtra(slot.word)) {
-            FreeExtra(slot.word);
-            table = chunks;
+        if (chunkInfo[chunk].hadExtras) {
+            const uint32_t word = arrays.words[i & SlotMask];
+            if (HasExtra(word)) {
+                FreeExtra(word);
+                table = chunks;
+            }
         }
     }
     if (freedInOpen)
@@ -377,8 +403,9 @@ bool LSystemText::ReleaseInStretches(const RuleCharacterPtr* handles, size_t cou
         stretches[t].stoppedAt = stretches[t].end;
         stretches[t].noted = 0;
     }
-    Slot* const* table = chunks;
-    auto work = [&](uint32_t t) {
+    const ChunkArrays* const table = chunks;
+    const ChunkInfo* const info = chunkInfo;
+    auto work = [table, info, chunkTotal, handles, &stretches, &freed](uint32_t t) {
         Stretch& s = stretches[t];
         uint32_t* freedIn = freed.get() + size_t{t} * chunkTotal;
         Index openChunk = 0;
@@ -387,10 +414,11 @@ bool LSystemText::ReleaseInStretches(const RuleCharacterPtr* handles, size_t cou
             const Index i = handles[k].Index();
             if (i == NoIndex)
                 continue;
-            Slot& slot = table[i >> ChunkBits][i & SlotMask];
-            if (slot.references == 1 && !HasExtra(slot.word)) {
-                slot.references = 0;
-                const Index chunk = i >> ChunkBits;
+            const Index chunk = i >> ChunkBits;
+            const ChunkArrays& arrays = table[chunk];
+            uint32_t& references = arrays.references[i & SlotMask];
+            if (references == 1 && (!info[chunk].hadExtras || !HasExtra(arrays.words[i & SlotMask]))) {
+                MarkFreed(references);
                 if (chunk != openChunk) {
                     freedIn[openChunk] += freedInOpen;
                     openChunk = chunk;
@@ -420,7 +448,7 @@ bool LSystemText::ReleaseInStretches(const RuleCharacterPtr* handles, size_t cou
     for (uint32_t t = 0; t < stretchCount; ++t) {
         const Stretch& s = stretches[t];
         for (uint32_t k = 0; k < s.noted; ++k) {
-            if (--SlotOf(s.notes[k]).references == 0)
+            if (--References(s.notes[k]) == 0)
                 Free(s.notes[k]);
         }
         ReleaseHandles(handles + s.stoppedAt, s.end - s.stoppedAt);
@@ -429,11 +457,11 @@ bool LSystemText::ReleaseInStretches(const RuleCharacterPtr* handles, size_t cou
 }
 
 void LSystemText::RetainHandles(const RuleCharacterPtr* handles, size_t count) {
-    Slot* const* table = chunks;
+    const ChunkArrays* table = chunks;
     for (size_t k = 0; k < count; ++k) {
         const Index i = handles[k].Index();
         if (i != NoIndex)
-            ++table[i >> ChunkBits][i & SlotMask].references;
+            ++table[i >> ChunkBits].references[i & SlotMask];
     }
 }
 
