@@ -13,6 +13,7 @@
 
 #include "game/LSystem/SubscriptText.h"
 
+#include <atomic>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -85,7 +86,10 @@ inline uint32_t& References(Index i) {
     return chunks[i >> ChunkBits].references[i & SlotMask];
 }
 inline uint32_t& Word(Index i) {
-    assert(References(i) != 0 && "a character used after its last handle went");
+    // Read as an atomic: a rewrite on several threads reads words while other threads add handles to
+    // characters that sit at several places of a string.
+    assert(std::atomic_ref<uint32_t>(References(i)).load(std::memory_order_relaxed) != 0 &&
+           "a character used after its last handle went");
     return chunks[i >> ChunkBits].words[i & SlotMask];
 }
 inline bool HasExtra(uint32_t word) {
