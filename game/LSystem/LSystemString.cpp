@@ -114,7 +114,6 @@ struct Stretch {
     bool shared = false; // an unmatched character of the caller's string has other handles
     RuleCharacterPtr* out = nullptr;
     std::vector<CharacterPool::Run> runs;
-    std::vector<uint32_t> carried; // handles this stretch adds to each chunk's characters carried over
 };
 
 // Runs work on every stretch, on this thread and on up to `helpers` kept threads.
@@ -127,7 +126,8 @@ void OnEach(std::vector<Stretch>& stretches, size_t helpers, Work& work) {
 // One stretch of a plain rule: unmatched characters go across (moved from a work string, a handle more
 // from the caller's), matched ones become the rule's slots in the stretch's runs.
 template <bool Owned, typename Source>
-void FillPlainStretch(Source& source, const Rule& rule, const RuleShape& shape, Stretch& s, bool atomic) {
+void FillPlainStretch(Source& source, const Rule& rule, const RuleShape& shape, const Stretch& s,
+                      bool atomic) {
     RuleCharacterPtr* next = s.out;
     const auto length = static_cast<uint32_t>(shape.words.size());
     const uint32_t* words = shape.words.data();
@@ -145,7 +145,6 @@ void FillPlainStretch(Source& source, const Rule& rule, const RuleShape& shape, 
                 } else {
                     ++CharacterPool::References(kept);
                 }
-                ++s.carried[kept >> CharacterPool::ChunkBits];
                 new (next++) RuleCharacterPtr(RuleCharacterPtr::Adopt(kept));
             }
             continue;
@@ -204,17 +203,9 @@ void ApplyPlainRule(Source&& source, const Rule& rule, const RuleShape& shape, L
         at += (s.end - s.begin) + s.matches * (length - 1);
         CharacterPool::ReserveRuns(static_cast<uint64_t>(s.matches) * length, length, s.runs);
     }
-    if constexpr (!owned) {
-        for (auto& s : stretches)
-            s.carried.assign(CharacterPool::chunkCount, 0);
-    }
     auto fill = [&](Stretch& s) { FillPlainStretch<owned>(source, rule, shape, s, helpers > 0 && s.shared); };
     OnEach(stretches, helpers, fill);
     out.Grown(size);
-    for (const auto& s : stretches) {
-        for (size_t chunk = 0; chunk < s.carried.size(); ++chunk)
-            CharacterPool::chunkInfo[chunk].handles += s.carried[chunk];
-    }
 }
 
 // One rule over the whole of `source`, into `out`, in two passes: the first counts the characters the

@@ -84,7 +84,6 @@ void ReserveRuns(uint64_t count, uint32_t unit, std::vector<Run>& runs) {
         runs.push_back(Run{(currentChunk << ChunkBits) | info.used, take});
         info.used += take;
         info.live += take;
-        info.handles += take;
         count -= take;
     }
 }
@@ -96,7 +95,6 @@ void FreeExtra(uint32_t word) {
 }
 
 void ChunkEmptied(Index number) {
-    assert(chunkInfo[number].handles == 0);
     if (number == currentChunk) {
         CutAgain(number); // start the current chunk again
         return;
@@ -342,33 +340,25 @@ void LSystemText::ReleaseHandles(const RuleCharacterPtr* handles, size_t count) 
         return;
     const ChunkArrays* table = chunks;
     Index openChunk = NoIndex;
-    uint32_t droppedInOpen = 0; // handles
-    uint32_t freedInOpen = 0;   // slots
-    auto flush = [&] {
-        if (openChunk == NoIndex)
-            return;
-        chunkInfo[openChunk].handles -= droppedInOpen;
-        if (freedInOpen)
-            FreeSlots(openChunk, freedInOpen);
-    };
+    uint32_t freedInOpen = 0;
     for (size_t k = 0; k < count; ++k) {
         const Index i = handles[k].Index();
         if (i == NoIndex)
             continue;
-        const Index chunk = i >> ChunkBits;
-        if (chunk != openChunk) {
-            flush();
-            openChunk = chunk;
-            droppedInOpen = freedInOpen = 0;
-        }
-        ++droppedInOpen;
-        const ChunkArrays& arrays = table[chunk];
+        const ChunkArrays& arrays = table[i >> ChunkBits];
         uint32_t& references = arrays.references[i & SlotMask];
         if (references != 1) {
             --references;
             continue;
         }
         MarkFreed(references);
+        const Index chunk = i >> ChunkBits;
+        if (chunk != openChunk) {
+            if (freedInOpen)
+                FreeSlots(openChunk, freedInOpen);
+            openChunk = chunk;
+            freedInOpen = 0;
+        }
         ++freedInOpen;
         if (chunkInfo[chunk].hadExtras) {
             const uint32_t word = arrays.words[i & SlotMask];
@@ -378,22 +368,18 @@ void LSystemText::ReleaseHandles(const RuleCharacterPtr* handles, size_t count) 
             }
         }
     }
-    flush();
+    if (freedInOpen)
+        FreeSlots(openChunk, freedInOpen);
 }
 
-// A long string is let go of in stretches, on several threads. First the threads count, stretch by
-// stretch, the string's handles into each chunk. A chunk every character of which the string holds once
-// (the chunk's handles, added up, are as many as its characters in use, and all are the string's) and
-// which has held no extra record is free as a whole: its slots are not read. The handles into the other
-// chunks are then let go of as follows. A character whose one handle is in the string and which has no
-// extra record is touched by the thread of that handle's stretch alone: its slot is freed there and
-// counted per chunk for the stretch. Every other handle (a character with other handles, which may sit
-// in another stretch too, or with an extra record, which only this thread may free) is left untouched,
-// noted and let go of on this thread afterwards, in order; so is the rest of a stretch that has noted
-// more handles than it has room for. The pool's counts are then added in on this thread, chunk after
-// chunk and stretch after stretch. What is freed, and in which order the chunks empty, depends on the
-// string alone. False, with nothing done, when the room for the stretches cannot be had. Debug builds
-// read the slots of whole chunks too, to check that each is held once and to mark it free.
+// A long string is let go of in stretches, on several threads. A character whose one handle is in the
+// string and which has no extra record is touched by the thread of that handle's stretch alone: its
+// slot is freed there and counted per chunk for the stretch. Every other handle (a character with other
+// handles, which may sit in another stretch too, or with an extra record, which only this thread may
+// free) is left untouched, noted and let go of on this thread afterwards, in order; so is the rest of a
+// stretch that has noted more handles than it has room for. The pool's counts are then added in on this
+// thread, stretch after stretch. What is freed, and in which order the chunks empty, depends on the
+// string alone. False, with nothing done, when the room for the stretches cannot be had.
 bool LSystemText::ReleaseInStretches(const RuleCharacterPtr* handles, size_t count) {
     constexpr size_t Length = size_t{1} << 15;
     constexpr uint32_t MostNoted = 256;
@@ -401,20 +387,15 @@ bool LSystemText::ReleaseInStretches(const RuleCharacterPtr* handles, size_t cou
         size_t begin, end;
         size_t stoppedAt; // handles from here on are let go of afterwards
         uint32_t noted;
-        bool partly; // holds characters of a chunk that is not free as a whole
         Index notes[MostNoted];
     };
     const auto stretchCount = static_cast<uint32_t>((count + Length - 1) / Length);
     const uint32_t chunkTotal = chunkCount;
     if (size_t{stretchCount} * chunkTotal > count / 8) // a string over a great many chunks
         return false;
-    const size_t cells = size_t{stretchCount} * chunkTotal;
     const std::unique_ptr<Stretch[]> stretches(new (std::nothrow) Stretch[stretchCount]);
-    const std::unique_ptr<uint32_t[]> held(new (std::nothrow) uint32_t[cells]());
-    const std::unique_ptr<uint32_t[]> freed(new (std::nothrow) uint32_t[cells]());
-    const std::unique_ptr<uint32_t[]> heldInAll(new (std::nothrow) uint32_t[chunkTotal]());
-    const std::unique_ptr<bool[]> whole(new (std::nothrow) bool[chunkTotal]());
-    if (!stretches || !held || !freed || !heldInAll || !whole)
+    const std::unique_ptr<uint32_t[]> freed(new (std::nothrow) uint32_t[size_t{stretchCount} * chunkTotal]());
+    if (!stretches || !freed)
         return false;
     for (uint32_t t = 0; t < stretchCount; ++t) {
         stretches[t].begin = count * t / stretchCount;
@@ -422,52 +403,10 @@ bool LSystemText::ReleaseInStretches(const RuleCharacterPtr* handles, size_t cou
         stretches[t].stoppedAt = stretches[t].end;
         stretches[t].noted = 0;
     }
-    const size_t threads = std::min<size_t>(LSystemThreads::ToUse(), stretchCount);
-
-    auto countHeld = [&held, &stretches, handles, chunkTotal](uint32_t t) {
-        const Stretch& s = stretches[t];
-        uint32_t* heldIn = held.get() + size_t{t} * chunkTotal;
-        Index openChunk = 0;
-        uint32_t inOpen = 0;
-        for (size_t k = s.begin; k < s.end; ++k) {
-            const Index i = handles[k].Index();
-            if (i == NoIndex)
-                continue;
-            if ((i >> ChunkBits) != openChunk) {
-                heldIn[openChunk] += inOpen;
-                openChunk = i >> ChunkBits;
-                inOpen = 0;
-            }
-            ++inOpen;
-        }
-        heldIn[openChunk] += inOpen;
-    };
-    LSystemThreads::ForEach(stretchCount, threads - 1, countHeld);
-    for (uint32_t t = 0; t < stretchCount; ++t) {
-        const uint32_t* heldIn = held.get() + size_t{t} * chunkTotal;
-        for (Index chunk = 0; chunk < chunkTotal; ++chunk)
-            heldInAll[chunk] += heldIn[chunk];
-    }
-    for (Index chunk = 0; chunk < chunkTotal; ++chunk) {
-        const ChunkInfo& c = chunkInfo[chunk];
-        whole[chunk] =
-            heldInAll[chunk] != 0 && heldInAll[chunk] == c.handles && c.handles == c.live && !c.hadExtras;
-    }
-    for (uint32_t t = 0; t < stretchCount; ++t) {
-        const uint32_t* heldIn = held.get() + size_t{t} * chunkTotal;
-        stretches[t].partly = false;
-        for (Index chunk = 0; chunk < chunkTotal; ++chunk)
-            stretches[t].partly |= heldIn[chunk] != 0 && !whole[chunk];
-    }
-
     const ChunkArrays* const table = chunks;
     const ChunkInfo* const info = chunkInfo;
-    auto releaseRest = [table, info, chunkTotal, handles, &stretches, &freed, &whole](uint32_t t) {
+    auto work = [table, info, chunkTotal, handles, &stretches, &freed](uint32_t t) {
         Stretch& s = stretches[t];
-#ifdef NDEBUG
-        if (!s.partly)
-            return;
-#endif
         uint32_t* freedIn = freed.get() + size_t{t} * chunkTotal;
         Index openChunk = 0;
         uint32_t freedInOpen = 0;
@@ -478,11 +417,6 @@ bool LSystemText::ReleaseInStretches(const RuleCharacterPtr* handles, size_t cou
             const Index chunk = i >> ChunkBits;
             const ChunkArrays& arrays = table[chunk];
             uint32_t& references = arrays.references[i & SlotMask];
-            if (whole[chunk]) {
-                assert(references == 1 && "a chunk freed as a whole holds a character with other handles");
-                MarkFreed(references);
-                continue;
-            }
             if (references == 1 && (!info[chunk].hadExtras || !HasExtra(arrays.words[i & SlotMask]))) {
                 MarkFreed(references);
                 if (chunk != openChunk) {
@@ -501,43 +435,23 @@ bool LSystemText::ReleaseInStretches(const RuleCharacterPtr* handles, size_t cou
         }
         freedIn[openChunk] += freedInOpen;
     };
-    LSystemThreads::ForEach(stretchCount, threads - 1, releaseRest);
+    const size_t threads = std::min<size_t>(LSystemThreads::ToUse(), stretchCount);
+    LSystemThreads::ForEach(stretchCount, threads - 1, work);
 
-    for (Index chunk = 0; chunk < chunkTotal; ++chunk) {
-        if (whole[chunk]) {
-            chunkInfo[chunk].handles = 0;
-            FreeSlots(chunk, heldInAll[chunk]);
-        }
-    }
     for (uint32_t t = 0; t < stretchCount; ++t) {
         const uint32_t* freedIn = freed.get() + size_t{t} * chunkTotal;
         for (Index chunk = 0; chunk < chunkTotal; ++chunk) {
-            if (freedIn[chunk]) {
-                chunkInfo[chunk].handles -= freedIn[chunk];
+            if (freedIn[chunk])
                 FreeSlots(chunk, freedIn[chunk]);
-            }
         }
     }
-    auto releaseOne = [](Index i) {
-        --chunkInfo[i >> ChunkBits].handles;
-        if (--References(i) == 0)
-            Free(i);
-    };
     for (uint32_t t = 0; t < stretchCount; ++t) {
         const Stretch& s = stretches[t];
-        for (uint32_t k = 0; k < s.noted; ++k)
-            releaseOne(s.notes[k]);
-        // The rest of the stretch, but for handles into chunks already freed as a whole.
-        for (size_t k = s.stoppedAt; k < s.end; ++k) {
-            const Index i = handles[k].Index();
-            if (i == NoIndex)
-                continue;
-            if (whole[i >> ChunkBits]) {
-                MarkFreed(References(i));
-                continue;
-            }
-            releaseOne(i);
+        for (uint32_t k = 0; k < s.noted; ++k) {
+            if (--References(s.notes[k]) == 0)
+                Free(s.notes[k]);
         }
+        ReleaseHandles(handles + s.stoppedAt, s.end - s.stoppedAt);
     }
     return true;
 }
@@ -546,10 +460,8 @@ void LSystemText::RetainHandles(const RuleCharacterPtr* handles, size_t count) {
     const ChunkArrays* table = chunks;
     for (size_t k = 0; k < count; ++k) {
         const Index i = handles[k].Index();
-        if (i != NoIndex) {
+        if (i != NoIndex)
             ++table[i >> ChunkBits].references[i & SlotMask];
-            ++chunkInfo[i >> ChunkBits].handles;
-        }
     }
 }
 

@@ -62,10 +62,6 @@ struct ChunkInfo {
     uint32_t used = 0;      // slots cut so far
     uint32_t live = 0;      // slots in use
     bool hadExtras = false; // a character with an extra record has lived here since the chunk was cut
-    // The counts of handles of its slots in use, added up: when a string holds as many handles into
-    // the chunk as that and as there are slots in use, it holds each of them once, and letting go of
-    // the string frees the chunk without reading its slots.
-    uint64_t handles = 0;
 };
 
 struct Extra {
@@ -149,7 +145,6 @@ inline Index AllocateRun(uint32_t n) {
     const uint32_t slot = info.used;
     info.used += n;
     info.live += n;
-    info.handles += n;
     uint32_t* references = chunks[currentChunk].references + slot;
     for (uint32_t k = 0; k < n; ++k)
         references[k] = 1;
@@ -267,17 +262,12 @@ public:
 
 private:
     void Retain() {
-        if (view_.index_ != CharacterPool::NoIndex) {
+        if (view_.index_ != CharacterPool::NoIndex)
             ++CharacterPool::References(view_.index_);
-            ++CharacterPool::chunkInfo[view_.index_ >> CharacterPool::ChunkBits].handles;
-        }
     }
     void ReleaseRef() {
         const CharacterPool::Index i = std::exchange(view_.index_, CharacterPool::NoIndex);
-        if (i == CharacterPool::NoIndex)
-            return;
-        --CharacterPool::chunkInfo[i >> CharacterPool::ChunkBits].handles;
-        if (--CharacterPool::References(i) == 0)
+        if (i != CharacterPool::NoIndex && --CharacterPool::References(i) == 0)
             CharacterPool::Free(i);
     }
     mutable RuleCharacter view_{CharacterPool::NoIndex};

@@ -1,6 +1,5 @@
 #include "game/LSystem/RuleCharacter.h"
 
-#include "game/LSystem/LSystemRuleInterpreter.h"
 #include "game/LSystem/LSystemString.h"
 #include "game/LSystem/StraightBranch.h"
 
@@ -194,30 +193,23 @@ TEST(LSystemTextHandles, ALongStringLetGoOfInStretchesFreesEachCharacterOnce) {
     }
 }
 
-// What the pool counts over all its chunks: slots in use, and handles to them.
+// What the pool counts over all its chunks: slots in use.
 uint64_t LiveSlots() {
     uint64_t live = 0;
     for (uint32_t c = 0; c < CharacterPool::chunkCount; ++c)
         live += CharacterPool::chunkInfo[c].live;
     return live;
 }
-uint64_t CountedHandles() {
-    uint64_t handles = 0;
-    for (uint32_t c = 0; c < CharacterPool::chunkCount; ++c)
-        handles += CharacterPool::chunkInfo[c].handles;
-    return handles;
-}
 
-// A long string that alone holds every character of a chunk frees that chunk as a whole. Beside such
-// chunks lie one that also holds a character with a handle outside the string, one that holds a
-// character made between the string's own, and one with a character that has a component: those go
-// slot by slot, and the characters kept stay whole with their own counts.
-TEST(LSystemTextHandles, ChunksTheStringAloneHoldsAreFreedWhole) {
+// A long string let go of in stretches, most of whose chunks hold its characters alone, beside a chunk
+// that also holds a character with a handle outside the string, one that holds a character made between
+// the string's own, and one with a character that has a component: the characters kept stay whole with
+// their own counts, the component goes, and every other slot is freed once.
+TEST(LSystemTextHandles, ALongStringBesideKeptCharactersInItsChunks) {
     for (unsigned threads : {1u, 0u, 3u}) {
         SCOPED_TRACE("thread limit " + std::to_string(threads));
         LSystemString::SetThreadLimit(threads);
         const uint64_t liveBefore = LiveSlots();
-        const uint64_t handlesBefore = CountedHandles();
         auto component = std::make_shared<LSystemStraightBranch>();
         std::weak_ptr<IPlantComponent> watch = component;
         RuleCharacterPtr kept;
@@ -231,7 +223,6 @@ TEST(LSystemTextHandles, ChunksTheStringAloneHoldsAreFreedWhole) {
             for (size_t i = 0; i < CharacterPool::ChunkSize; ++i)
                 text.push_back(RuleCharacter::Make('G', SubscriptText("1")));
             text[4 * CharacterPool::ChunkSize]->SetAssociatedComponent(std::move(component));
-            EXPECT_EQ(CountedHandles(), handlesBefore + text.size() + 2);
         }
         LSystemString::SetThreadLimit(0);
         EXPECT_TRUE(watch.expired());
@@ -240,38 +231,9 @@ TEST(LSystemTextHandles, ChunksTheStringAloneHoldsAreFreedWhole) {
         EXPECT_EQ(between->ToString(), "B2");
         EXPECT_EQ(CharacterPool::References(between.Index()), 1u);
         EXPECT_EQ(LiveSlots(), liveBefore + 2);
-        EXPECT_EQ(CountedHandles(), handlesBefore + 2);
         kept = nullptr;
         between = nullptr;
         EXPECT_EQ(LiveSlots(), liveBefore);
-        EXPECT_EQ(CountedHandles(), handlesBefore);
-        if (HasFailure())
-            return;
-    }
-}
-
-// The chunks' counts of handles stay right through a rewrite on several threads: the caller's string
-// keeps its handles, the new one adds its own (characters carried over from the caller's string, one
-// of them at many places, and the rule's fresh ones), and letting both go leaves the counts as before.
-TEST(LSystemTextHandles, ChunksCountEveryHandleThroughALongRewrite) {
-    const auto rules = LSystemRuleInterpreter::LoadRules(PlantRules{{{"Fn", "", {}, {"F+F-F-F+F"}}}});
-    for (unsigned threads : {1u, 0u, 3u}) {
-        SCOPED_TRACE("thread limit " + std::to_string(threads));
-        const uint64_t liveBefore = LiveSlots();
-        const uint64_t handlesBefore = CountedHandles();
-        {
-            LSystemText input;
-            const RuleCharacterPtr shared = RuleCharacter::Make('-');
-            for (size_t i = 0; i < 300000; ++i)
-                input.push_back(i % 100 == 0 ? shared : RuleCharacter::Make(i % 2 ? 'F' : '+'));
-            const uint64_t handlesOfInput = CountedHandles();
-            LSystemString::SetThreadLimit(threads);
-            const LSystemText out = LSystemString::GenerateReplacementString(input, rules);
-            LSystemString::SetThreadLimit(0);
-            EXPECT_EQ(CountedHandles(), handlesOfInput + out.size());
-        }
-        EXPECT_EQ(LiveSlots(), liveBefore);
-        EXPECT_EQ(CountedHandles(), handlesBefore);
         if (HasFailure())
             return;
     }
