@@ -16,9 +16,9 @@ struct RuleShape {
     const StochasticReplacementRule* stochastic = nullptr;
     int nIndex = -1;            // the single rule's n-character for the rule's symbol, -1 when none
     bool sameSymbolOne = false; // the single rule writes one character of the rule's symbol
-    // The single rule's characters as pool words, when every one of them keeps all it has in its word
-    // (every character a rule text makes): a fresh copy is then a word and a count of one.
-    std::vector<uint32_t> words;
+    // The single rule's characters as pool slots (word and one reference), when every one of them keeps
+    // all it has in its word (every character a rule text makes): a fresh copy is then a slot copy.
+    std::vector<CharacterPool::Slot> slots;
 };
 
 RuleShape ShapeOf(const Rule& rule) {
@@ -39,18 +39,18 @@ RuleShape ShapeOf(const Rule& rule) {
     if (!r.empty() && r.size() <= CharacterPool::FirstChunkSize) {
         for (const auto& x : r) {
             if (CharacterPool::HasExtra(x.Word())) {
-                shape.words.clear();
+                shape.slots.clear();
                 break;
             }
-            shape.words.push_back(x.Word());
+            shape.slots.push_back(CharacterPool::Slot{x.Word(), 1});
         }
     }
     return shape;
 }
 
-// Every match of the rule becomes fresh copies of the rule's own characters, each a word copy.
+// Every match of the rule becomes fresh copies of the rule's own characters, each a slot copy.
 bool Plain(const RuleShape& shape) {
-    return shape.single && !shape.sameSymbolOne && shape.nIndex < 0 && !shape.words.empty();
+    return shape.single && !shape.sameSymbolOne && shape.nIndex < 0 && !shape.slots.empty();
 }
 
 using Appender = LSystemText::Appender;
@@ -129,8 +129,8 @@ template <bool Owned, typename Source>
 void FillPlainStretch(Source& source, const Rule& rule, const RuleShape& shape, const Stretch& s,
                       bool atomic) {
     RuleCharacterPtr* next = s.out;
-    const auto length = static_cast<uint32_t>(shape.words.size());
-    const uint32_t* words = shape.words.data();
+    const auto length = static_cast<uint32_t>(shape.slots.size());
+    const CharacterPool::Slot* words = shape.slots.data();
     size_t run = 0;
     uint32_t used = 0;
     for (size_t i = s.begin; i < s.end; ++i) {
@@ -154,12 +154,9 @@ void FillPlainStretch(Source& source, const Rule& rule, const RuleShape& shape, 
             used = 0;
         }
         const CharacterPool::Index first = s.runs[run].first + used;
-        const CharacterPool::ChunkArrays& arrays = CharacterPool::chunks[first >> CharacterPool::ChunkBits];
-        uint32_t* word = arrays.words + (first & CharacterPool::SlotMask);
-        uint32_t* references = arrays.references + (first & CharacterPool::SlotMask);
+        CharacterPool::Slot* slot = &CharacterPool::SlotOf(first);
         for (uint32_t k = 0; k < length; ++k) {
-            word[k] = words[k];
-            references[k] = 1;
+            slot[k] = words[k];
             new (next + k) RuleCharacterPtr(RuleCharacterPtr::Adopt(first + k));
         }
         next += length;
@@ -173,7 +170,7 @@ void ApplyPlainRule(Source&& source, const Rule& rule, const RuleShape& shape, L
     const size_t n = source.size();
     const size_t count = n < ParallelFrom ? 1 : n / StretchLength;
     const size_t helpers = std::min(LSystemThreads::ToUse(), count) - 1;
-    const auto length = static_cast<uint32_t>(shape.words.size());
+    const auto length = static_cast<uint32_t>(shape.slots.size());
     std::vector<Stretch> stretches(count);
     for (size_t t = 0; t < count; ++t) {
         stretches[t].begin = n * t / count;

@@ -18,18 +18,11 @@ std::vector<Index>* emptyChunks = nullptr; // chunks with no live slot, the curr
 std::vector<uint32_t>* freeExtras = nullptr;
 uint32_t chunkCapacity = 0; // entries of the chunk tables
 
-// A chunk's two arrays in one block.
-ChunkArrays AllocateSlots(uint32_t capacity) {
-    auto* block = new uint32_t[size_t{capacity} * 2];
-    return ChunkArrays{block, block + capacity};
+Slot* AllocateSlots(uint32_t capacity) {
+    return new Slot[capacity];
 }
-void FreeArrays(ChunkArrays arrays) {
-    delete[] arrays.words;
-}
-// A chunk whose slots are cut again from the first.
-void CutAgain(Index number) {
-    chunkInfo[number].used = 0;
-    chunkInfo[number].hadExtras = false;
+void FreeSlots(Slot* slots, uint32_t) {
+    delete[] slots;
 }
 } // namespace
 
@@ -44,7 +37,7 @@ void TakeChunk(uint32_t n) {
             const Index number = (*emptyChunks)[k];
             if (chunkInfo[number].capacity >= n) {
                 emptyChunks->erase(emptyChunks->begin() + static_cast<std::ptrdiff_t>(k));
-                CutAgain(number);
+                chunkInfo[number].used = 0;
                 currentChunk = number;
                 return;
             }
@@ -54,7 +47,7 @@ void TakeChunk(uint32_t n) {
         throw std::length_error("Too many L-system characters alive at once");
     if (chunkCount == chunkCapacity) {
         const uint32_t grown = chunkCapacity ? chunkCapacity * 2 : 16;
-        auto* table = new ChunkArrays[grown];
+        auto* table = new Slot*[grown];
         auto* info = new ChunkInfo[grown];
         for (uint32_t i = 0; i < chunkCount; ++i) {
             table[i] = chunks[i];
@@ -96,7 +89,7 @@ void FreeExtra(uint32_t word) {
 
 void ChunkEmptied(Index number) {
     if (number == currentChunk) {
-        CutAgain(number); // start the current chunk again
+        chunkInfo[number].used = 0; // start the current chunk again
         return;
     }
     if (!emptyChunks)
@@ -110,7 +103,7 @@ bool Release() {
             return false;
     }
     for (uint32_t i = 0; i < chunkCount; ++i)
-        FreeArrays(chunks[i]);
+        FreeSlots(chunks[i], chunkInfo[i].capacity);
     delete[] chunks;
     delete[] chunkInfo;
     chunks = nullptr;
@@ -127,9 +120,9 @@ bool Release() {
 }
 
 size_t HeldBytes() {
-    size_t bytes = size_t{chunkCapacity} * (sizeof(ChunkArrays) + sizeof(ChunkInfo));
+    size_t bytes = size_t{chunkCapacity} * (sizeof(Slot*) + sizeof(ChunkInfo));
     for (uint32_t i = 0; i < chunkCount; ++i)
-        bytes += size_t{chunkInfo[i].capacity} * 2 * sizeof(uint32_t);
+        bytes += size_t{chunkInfo[i].capacity} * sizeof(Slot);
     if (extras)
         bytes += extras->size() * sizeof(Extra) + freeExtras->capacity() * sizeof(uint32_t);
     if (emptyChunks)
@@ -191,7 +184,7 @@ void RuleCharacter::SetSubscript(SubscriptText s) {
         return;
     }
     const uint32_t number = NewExtra(Extra{std::move(s), {}, {}});
-    SetExtraWord(index_, SymbolOf(Word(index_)) | ((ExtraFlag + number) << PayloadShift));
+    Word(index_) = SymbolOf(Word(index_)) | ((ExtraFlag + number) << PayloadShift);
 }
 
 Extra& RuleCharacter::MakeExtra() {
@@ -199,7 +192,7 @@ Extra& RuleCharacter::MakeExtra() {
     if (HasExtra(word))
         return ExtraOf(word);
     const uint32_t number = NewExtra(Extra{PlainSubscript(word >> PayloadShift), {}, {}});
-    SetExtraWord(index_, SymbolOf(word) | ((ExtraFlag + number) << PayloadShift));
+    Word(index_) = SymbolOf(word) | ((ExtraFlag + number) << PayloadShift);
     return (*extras)[number];
 }
 
@@ -326,9 +319,9 @@ void LSystemText::Reallocate(size_t capacity) {
 // handle went, which debug builds make; so optimised builds leave the count as it was, and letting go
 // of a long string reads the pool without writing it.
 namespace {
-void MarkFreed([[maybe_unused]] uint32_t& references) {
+void MarkFreed([[maybe_unused]] Slot& slot) {
 #ifndef NDEBUG
-    references = 0;
+    slot.references = 0;
 #endif
 }
 } // namespace
@@ -338,20 +331,19 @@ void MarkFreed([[maybe_unused]] uint32_t& references) {
 void LSystemText::ReleaseHandles(const RuleCharacterPtr* handles, size_t count) {
     if (count >= ReleaseInStretchesFrom && ReleaseInStretches(handles, count))
         return;
-    const ChunkArrays* table = chunks;
+    Slot* const* table = chunks;
     Index openChunk = NoIndex;
     uint32_t freedInOpen = 0;
     for (size_t k = 0; k < count; ++k) {
         const Index i = handles[k].Index();
         if (i == NoIndex)
             continue;
-        const ChunkArrays& arrays = table[i >> ChunkBits];
-        uint32_t& references = arrays.references[i & SlotMask];
-        if (references != 1) {
-            --references;
+        Slot& slot = table[i >> ChunkBits][i & SlotMask];
+        if (slot.references != 1) {
+            --slot.references;
             continue;
         }
-        MarkFreed(references);
+        MarkFreed(slot);
         const Index chunk = i >> ChunkBits;
         if (chunk != openChunk) {
             if (freedInOpen)
@@ -360,12 +352,9 @@ void LSystemText::ReleaseHandles(const RuleCharacterPtr* handles, size_t count) 
             freedInOpen = 0;
         }
         ++freedInOpen;
-        if (chunkInfo[chunk].hadExtras) {
-            const uint32_t word = arrays.words[i & SlotMask];
-            if (HasExtra(word)) {
-                FreeExtra(word);
-                table = chunks;
-            }
+        if (HasExtra(slot.word)) {
+            FreeExtra(slot.word);
+            table = chunks;
         }
     }
     if (freedInOpen)
@@ -403,9 +392,8 @@ bool LSystemText::ReleaseInStretches(const RuleCharacterPtr* handles, size_t cou
         stretches[t].stoppedAt = stretches[t].end;
         stretches[t].noted = 0;
     }
-    const ChunkArrays* const table = chunks;
-    const ChunkInfo* const info = chunkInfo;
-    auto work = [table, info, chunkTotal, handles, &stretches, &freed](uint32_t t) {
+    Slot* const* table = chunks;
+    auto work = [&](uint32_t t) {
         Stretch& s = stretches[t];
         uint32_t* freedIn = freed.get() + size_t{t} * chunkTotal;
         Index openChunk = 0;
@@ -414,11 +402,10 @@ bool LSystemText::ReleaseInStretches(const RuleCharacterPtr* handles, size_t cou
             const Index i = handles[k].Index();
             if (i == NoIndex)
                 continue;
-            const Index chunk = i >> ChunkBits;
-            const ChunkArrays& arrays = table[chunk];
-            uint32_t& references = arrays.references[i & SlotMask];
-            if (references == 1 && (!info[chunk].hadExtras || !HasExtra(arrays.words[i & SlotMask]))) {
-                MarkFreed(references);
+            Slot& slot = table[i >> ChunkBits][i & SlotMask];
+            if (slot.references == 1 && !HasExtra(slot.word)) {
+                MarkFreed(slot);
+                const Index chunk = i >> ChunkBits;
                 if (chunk != openChunk) {
                     freedIn[openChunk] += freedInOpen;
                     openChunk = chunk;
@@ -448,7 +435,7 @@ bool LSystemText::ReleaseInStretches(const RuleCharacterPtr* handles, size_t cou
     for (uint32_t t = 0; t < stretchCount; ++t) {
         const Stretch& s = stretches[t];
         for (uint32_t k = 0; k < s.noted; ++k) {
-            if (--References(s.notes[k]) == 0)
+            if (--SlotOf(s.notes[k]).references == 0)
                 Free(s.notes[k]);
         }
         ReleaseHandles(handles + s.stoppedAt, s.end - s.stoppedAt);
@@ -457,11 +444,11 @@ bool LSystemText::ReleaseInStretches(const RuleCharacterPtr* handles, size_t cou
 }
 
 void LSystemText::RetainHandles(const RuleCharacterPtr* handles, size_t count) {
-    const ChunkArrays* table = chunks;
+    Slot* const* table = chunks;
     for (size_t k = 0; k < count; ++k) {
         const Index i = handles[k].Index();
         if (i != NoIndex)
-            ++table[i >> ChunkBits].references[i & SlotMask];
+            ++table[i >> ChunkBits][i & SlotMask].references;
     }
 }
 

@@ -50,18 +50,16 @@ constexpr uint32_t ChunkSize = uint32_t{1} << ChunkBits;
 constexpr uint32_t SlotMask = ChunkSize - 1;
 constexpr uint32_t FirstChunkSize = 1024;
 
-// A chunk's slots as two arrays: the characters' words, and their counts of handles (0 for a free slot
-// in debug builds). A pass that only matches characters reads the words alone, and letting go of a
-// string reads the counts alone (and the words only in a chunk that has held an extra record).
-struct ChunkArrays {
-    uint32_t* words;
-    uint32_t* references;
+// A character's word and its count of handles (0 for a free slot), side by side: whatever touches one
+// touches the other.
+struct Slot {
+    uint32_t word;
+    uint32_t references;
 };
 struct ChunkInfo {
     uint32_t capacity = 0;
-    uint32_t used = 0;      // slots cut so far
-    uint32_t live = 0;      // slots in use
-    bool hadExtras = false; // a character with an extra record has lived here since the chunk was cut
+    uint32_t used = 0; // slots cut so far
+    uint32_t live = 0; // slots in use
 };
 
 struct Extra {
@@ -72,21 +70,25 @@ struct Extra {
 
 // The pool's tables. Plain pointers and counters, so that they stay usable until the very end of the
 // process whatever the order in which static objects go.
-inline ChunkArrays* chunks = nullptr;
+inline Slot** chunks = nullptr;
 inline ChunkInfo* chunkInfo = nullptr;
 inline uint32_t chunkCount = 0;
 inline std::deque<Extra>* extras = nullptr;
 inline Index currentChunk = NoIndex; // the chunk slots are cut from
 
-inline uint32_t& References(Index i) {
-    return chunks[i >> ChunkBits].references[i & SlotMask];
+inline Slot& SlotOf(Index i) {
+    return chunks[i >> ChunkBits][i & SlotMask];
 }
 inline uint32_t& Word(Index i) {
+    Slot& s = SlotOf(i);
     // Read as an atomic: a rewrite on several threads reads words while other threads add handles to
     // characters that sit at several places of a string.
-    assert(std::atomic_ref<uint32_t>(References(i)).load(std::memory_order_relaxed) != 0 &&
+    assert(std::atomic_ref<uint32_t>(s.references).load(std::memory_order_relaxed) != 0 &&
            "a character used after its last handle went");
-    return chunks[i >> ChunkBits].words[i & SlotMask];
+    return s.word;
+}
+inline uint32_t& References(Index i) {
+    return SlotOf(i).references;
 }
 inline bool HasExtra(uint32_t word) {
     const uint32_t payload = word >> PayloadShift;
@@ -120,11 +122,6 @@ inline bool PlainPayload(const SubscriptText& s, uint32_t& payload) {
 void TakeChunk(uint32_t n);
 // The out-of-line parts of freeing slots: the extra record of a word, and a chunk that has emptied.
 void FreeExtra(uint32_t word);
-// Gives character i the word of its new extra record.
-inline void SetExtraWord(Index i, uint32_t word) {
-    chunkInfo[i >> ChunkBits].hadExtras = true;
-    chunks[i >> ChunkBits].words[i & SlotMask] = word;
-}
 void ChunkEmptied(Index chunk);
 // Counts `freed` slots of a chunk as free.
 inline void FreeSlots(Index chunk, uint32_t freed) {
@@ -136,8 +133,8 @@ bool Release();
 // Bytes the pool holds, for characters alive and for those it keeps to use again.
 size_t HeldBytes();
 
-// n new characters (1 <= n <= FirstChunkSize) in consecutive slots, each with one reference, their
-// words for the caller to write; the first index.
+// n new characters (1 <= n <= FirstChunkSize) in consecutive slots, each with one reference and word 0;
+// the first index.
 inline Index AllocateRun(uint32_t n) {
     if (currentChunk == NoIndex || chunkInfo[currentChunk].used + n > chunkInfo[currentChunk].capacity)
         TakeChunk(n);
@@ -145,9 +142,9 @@ inline Index AllocateRun(uint32_t n) {
     const uint32_t slot = info.used;
     info.used += n;
     info.live += n;
-    uint32_t* references = chunks[currentChunk].references + slot;
+    Slot* c = chunks[currentChunk] + slot;
     for (uint32_t k = 0; k < n; ++k)
-        references[k] = 1;
+        c[k].references = 1;
     return (currentChunk << ChunkBits) | slot;
 }
 // Slots reserved at once for a pass that fills them itself (word and one reference each), possibly on
@@ -162,12 +159,12 @@ void ReserveRuns(uint64_t count, uint32_t unit, std::vector<Run>& runs);
 // A new character with its word and one reference.
 inline Index Allocate(uint32_t word) {
     const Index i = AllocateRun(1);
-    chunks[i >> ChunkBits].words[i & SlotMask] = word;
+    SlotOf(i).word = word;
     return i;
 }
 // Called when the last handle to i goes.
 inline void Free(Index i) {
-    const uint32_t word = chunks[i >> ChunkBits].words[i & SlotMask];
+    const uint32_t word = SlotOf(i).word;
     if (HasExtra(word))
         FreeExtra(word);
     FreeSlots(i >> ChunkBits, 1);
