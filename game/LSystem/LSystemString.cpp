@@ -106,7 +106,7 @@ void ApplyOtherRule(Source&& source, const Rule& rule, LSystemText& out) {
 // places of a string read from outside. Matched characters stay in the source, to be let go by its
 // owner on this thread. Output and slots are the same whatever the number of threads.
 constexpr size_t ParallelFrom = size_t{1} << 17; // symbols of source
-constexpr size_t StretchLength = size_t{1} << 15;
+constexpr size_t StretchLength = size_t{1} << 13;
 
 struct Stretch {
     size_t begin = 0, end = 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -16,10 +15,13 @@ constexpr size_t MostThreads = 16;
 
 unsigned threadLimit = 0;
 
-// A helper woken for a job takes tasks until none is left; the caller does not wait for helpers that
-// were woken but have taken nothing. A task number carries the job's number, so a helper that runs late
-// can take no task of a later job, and the job's task and context are only called for a task taken, so
-// while the caller waits.
+// A job's count, task and context, its number and how many helpers may still join it are written and
+// read under the mutex. The number is also published on its own, for the helpers to wait on: they spin
+// a little while for the next job after one, as the jobs on one string come one after another
+// (counting, filling, letting go), and sleep on the number after that. A task number carries the
+// job's number, so a helper that runs late can take no task of a later job, and the job's task and
+// context are only called for a task taken, so while the caller waits. The caller does not wait for
+// helpers that joined but have taken nothing.
 class Helpers {
 public:
     // Never destroyed, so that strings let go of at the very end of the process still find it; the
@@ -49,15 +51,33 @@ public:
             done_.store(0, std::memory_order_relaxed);
             next_.store(uint64_t{job} << 32, std::memory_order_relaxed);
         }
-        for (size_t k = 0; k < helpers; ++k)
-            wake_.notify_one();
+        posted_.store(job, std::memory_order_seq_cst);
+        if (sleeping_.load(std::memory_order_seq_cst) > 0)
+            posted_.notify_all();
         Take(job, count, task, context);
-        for (uint32_t d; (d = done_.load(std::memory_order_acquire)) != count;)
-            done_.wait(d, std::memory_order_acquire);
+        for (int spin = 0;; ++spin) {
+            const uint32_t d = done_.load(std::memory_order_acquire);
+            if (d == count)
+                break;
+            if (spin < SpinRounds)
+                Pause();
+            else
+                done_.wait(d, std::memory_order_acquire);
+        }
     }
 
 private:
     Helpers() = default;
+
+    // Rounds of waiting without sleep, a tenth of a millisecond or so.
+    static constexpr int SpinRounds = 4096;
+    static void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#else
+        std::this_thread::yield();
+#endif
+    }
 
     // Kept threads up to `wanted` (at most MostThreads - 1); how many of them there are.
     size_t Start(size_t wanted) {
@@ -71,18 +91,33 @@ private:
     }
 
     void Park() {
-        uint32_t seen = 0;
-        std::unique_lock lock(mutex_);
+        uint32_t joined = 0; // the last job this helper looked at
         for (;;) {
-            wake_.wait(lock, [&] { return job_ != seen && allowed_ > 0; });
-            seen = job_;
-            --allowed_;
-            const uint32_t count = count_;
-            const Task task = task_;
-            void* const context = context_;
-            lock.unlock();
-            Take(seen, count, task, context);
-            lock.lock();
+            for (int spin = 0; posted_.load(std::memory_order_acquire) == joined; ++spin) {
+                if (spin < SpinRounds) {
+                    Pause();
+                    continue;
+                }
+                sleeping_.fetch_add(1, std::memory_order_seq_cst);
+                posted_.wait(joined, std::memory_order_seq_cst);
+                sleeping_.fetch_sub(1, std::memory_order_relaxed);
+            }
+            uint32_t count = 0;
+            Task task = nullptr;
+            void* context = nullptr;
+            {
+                std::lock_guard lock(mutex_);
+                if (job_ == joined || allowed_ == 0) {
+                    joined = job_;
+                    continue;
+                }
+                joined = job_;
+                --allowed_;
+                count = count_;
+                task = task_;
+                context = context_;
+            }
+            Take(joined, count, task, context);
         }
     }
 
@@ -100,14 +135,15 @@ private:
     }
 
     std::mutex mutex_;
-    std::condition_variable wake_;
-    std::vector<std::thread> threads_;
-    uint32_t job_ = 0; // the job's number, 0 for none
+    std::vector<std::thread> threads_; // the caller's alone
+    uint32_t job_ = 0;                 // the job's number, 0 for none
     uint32_t count_ = 0;
     Task task_ = nullptr;
     void* context_ = nullptr;
-    size_t allowed_ = 0;            // helpers that may still join the job
-    std::atomic<uint64_t> next_{0}; // the job's number above the next task's
+    size_t allowed_ = 0;                // helpers that may still join the job
+    std::atomic<uint32_t> posted_{0};   // the job's number, for helpers to wait on
+    std::atomic<uint32_t> sleeping_{0}; // helpers asleep on posted_
+    std::atomic<uint64_t> next_{0};     // the job's number above the next task's
     std::atomic<uint32_t> done_{0};
 };
 

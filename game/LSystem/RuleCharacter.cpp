@@ -314,6 +314,18 @@ void LSystemText::Reallocate(size_t capacity) {
     capacity_ = capacity;
 }
 
+// A slot whose last handle goes. Nothing reads the count of a free slot again (a chunk's slots are cut
+// anew, count and all, once the whole chunk is free) but the check for a character used after its last
+// handle went, which debug builds make; so optimised builds leave the count as it was, and letting go
+// of a long string reads the pool without writing it.
+namespace {
+void MarkFreed([[maybe_unused]] Slot& slot) {
+#ifndef NDEBUG
+    slot.references = 0;
+#endif
+}
+} // namespace
+
 // The pool's counts of freed slots are kept here for a run of the string within one chunk and added in
 // once, rather than one memory update after another.
 void LSystemText::ReleaseHandles(const RuleCharacterPtr* handles, size_t count) {
@@ -327,8 +339,11 @@ void LSystemText::ReleaseHandles(const RuleCharacterPtr* handles, size_t count) 
         if (i == NoIndex)
             continue;
         Slot& slot = table[i >> ChunkBits][i & SlotMask];
-        if (--slot.references != 0)
+        if (slot.references != 1) {
+            --slot.references;
             continue;
+        }
+        MarkFreed(slot);
         const Index chunk = i >> ChunkBits;
         if (chunk != openChunk) {
             if (freedInOpen)
@@ -389,7 +404,7 @@ bool LSystemText::ReleaseInStretches(const RuleCharacterPtr* handles, size_t cou
                 continue;
             Slot& slot = table[i >> ChunkBits][i & SlotMask];
             if (slot.references == 1 && !HasExtra(slot.word)) {
-                slot.references = 0;
+                MarkFreed(slot);
                 const Index chunk = i >> ChunkBits;
                 if (chunk != openChunk) {
                     freedIn[openChunk] += freedInOpen;

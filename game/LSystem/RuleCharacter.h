@@ -13,6 +13,7 @@
 
 #include "game/LSystem/SubscriptText.h"
 
+#include <atomic>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -80,7 +81,10 @@ inline Slot& SlotOf(Index i) {
 }
 inline uint32_t& Word(Index i) {
     Slot& s = SlotOf(i);
-    assert(s.references != 0 && "a character used after its last handle went");
+    // Read as an atomic: a rewrite on several threads reads words while other threads add handles to
+    // characters that sit at several places of a string.
+    assert(std::atomic_ref<uint32_t>(s.references).load(std::memory_order_relaxed) != 0 &&
+           "a character used after its last handle went");
     return s.word;
 }
 inline uint32_t& References(Index i) {

@@ -193,4 +193,50 @@ TEST(LSystemTextHandles, ALongStringLetGoOfInStretchesFreesEachCharacterOnce) {
     }
 }
 
+// What the pool counts over all its chunks: slots in use.
+uint64_t LiveSlots() {
+    uint64_t live = 0;
+    for (uint32_t c = 0; c < CharacterPool::chunkCount; ++c)
+        live += CharacterPool::chunkInfo[c].live;
+    return live;
+}
+
+// A long string let go of in stretches, most of whose chunks hold its characters alone, beside a chunk
+// that also holds a character with a handle outside the string, one that holds a character made between
+// the string's own, and one with a character that has a component: the characters kept stay whole with
+// their own counts, the component goes, and every other slot is freed once.
+TEST(LSystemTextHandles, ALongStringBesideKeptCharactersInItsChunks) {
+    for (unsigned threads : {1u, 0u, 3u}) {
+        SCOPED_TRACE("thread limit " + std::to_string(threads));
+        LSystemString::SetThreadLimit(threads);
+        const uint64_t liveBefore = LiveSlots();
+        auto component = std::make_shared<LSystemStraightBranch>();
+        std::weak_ptr<IPlantComponent> watch = component;
+        RuleCharacterPtr kept;
+        RuleCharacterPtr between;
+        {
+            LSystemText text;
+            for (size_t i = 0; i < 5 * CharacterPool::ChunkSize; ++i)
+                text.push_back(RuleCharacter::Make('F'));
+            kept = text[3 * CharacterPool::ChunkSize / 2];
+            between = RuleCharacter::Make('B', SubscriptText("2"));
+            for (size_t i = 0; i < CharacterPool::ChunkSize; ++i)
+                text.push_back(RuleCharacter::Make('G', SubscriptText("1")));
+            text[4 * CharacterPool::ChunkSize]->SetAssociatedComponent(std::move(component));
+        }
+        LSystemString::SetThreadLimit(0);
+        EXPECT_TRUE(watch.expired());
+        EXPECT_EQ(kept->ToString(), "F");
+        EXPECT_EQ(CharacterPool::References(kept.Index()), 1u);
+        EXPECT_EQ(between->ToString(), "B2");
+        EXPECT_EQ(CharacterPool::References(between.Index()), 1u);
+        EXPECT_EQ(LiveSlots(), liveBefore + 2);
+        kept = nullptr;
+        between = nullptr;
+        EXPECT_EQ(LiveSlots(), liveBefore);
+        if (HasFailure())
+            return;
+    }
+}
+
 } // namespace
