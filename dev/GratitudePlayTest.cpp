@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -30,7 +33,8 @@ void WritePlayerPastTheTutorial(const std::filesystem::path& dataDir) {
 // The shipped script through the program, from a copy in a folder of its own (what it writes stays
 // there).
 TEST(GratitudePlay, TheShippedScriptAnswersBrowsesAndEnrichesTheWater) {
-    const auto dir = std::filesystem::temp_directory_path() / "tessary-play-gratitude";
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tessary-play-gratitude-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     auto text = Platform::Files::ReadAllText(std::filesystem::path(TESSARY_ASSETS_DIR) / "play" /
@@ -54,6 +58,8 @@ TEST(GratitudePlay, TheShippedScriptAnswersBrowsesAndEnrichesTheWater) {
         EXPECT_TRUE(std::filesystem::exists(dir / picture)) << picture;
     // The answer is never written anywhere: not in what the program printed or recorded.
     EXPECT_EQ(out.str().find("The sun on my window"), std::string::npos);
+    if (!std::getenv("TESSARY_KEEP_TEST_FOLDER"))
+        std::filesystem::remove_all(dir);
 }
 
 } // namespace
