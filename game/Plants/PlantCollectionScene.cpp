@@ -251,7 +251,7 @@ void BuildFullImage(GameObject& root, const PlantCollectionTemplates& templates)
     gift.SetActive(false);
     full.SpecialGiftButton = gift.GetComponent<Button>();
     GameObject& done =
-        LocalizedLabel(root, "FullyUnlocked", "cardComplete", {0, -620}, {980, 160}, 64, Gold, true);
+        LocalizedLabel(root, "FullyUnlocked", "cardComplete", {0, -490}, {980, 120}, 64, Gold, true);
     done.SetActive(false);
     full.FullyUnlockPanel = &done;
     GameObject& more =
