@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <sstream>
@@ -40,7 +43,8 @@ class BreathingPlay : public ::testing::TestWithParam<PlayRow> {};
 // The shipped script through the program, from a copy in a folder of its own.
 TEST_P(BreathingPlay, TheShippedScriptPassesAndWritesItsPictures) {
     const PlayRow& row = GetParam();
-    const auto dir = std::filesystem::temp_directory_path() / (std::string("tessary-play-") + row.name);
+    const auto dir = std::filesystem::temp_directory_path() /
+                     (std::string("tessary-play-") + row.name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     auto text = Platform::Files::ReadAllText(std::filesystem::path(TESSARY_ASSETS_DIR) / "play" / row.script);
@@ -56,7 +60,8 @@ TEST_P(BreathingPlay, TheShippedScriptPassesAndWritesItsPictures) {
     EXPECT_TRUE(out.str().ends_with("play: " + std::to_string(steps) + " steps passed\n")) << out.str();
     for (const char* picture : row.pictures)
         EXPECT_TRUE(std::filesystem::exists(dir / picture)) << picture;
-    std::filesystem::remove_all(dir);
+    if (!std::getenv("TESSARY_KEEP_TEST_FOLDER"))
+        std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(

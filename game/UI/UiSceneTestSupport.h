@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -63,6 +64,9 @@ protected:
         app_.reset();
         Platform::Core::Console::StopRecording();
         Platform::Core::Console::SetQuiet(false);
+        // TESSARY_KEEP_TEST_FOLDER keeps the folder (the play scripts' pictures) to look at.
+        if (std::getenv("TESSARY_KEEP_TEST_FOLDER"))
+            return;
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
