@@ -20,6 +20,8 @@
 #include "platform/Engine/Application.h"
 #include "platform/Engine/Contexts.h"
 #include "platform/Files/Files.h"
+#include "platform/Play/PlayRunner.h"
+#include "platform/Play/PlayScript.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -34,6 +36,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -143,6 +146,33 @@ protected:
         app_->Tick(1.0 / 60.0);
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
+    struct ScriptRun {
+        int exitCode = -1;
+        std::string out, err;
+    };
+    // Runs the shipped play script assets/play/NAME through the started game, from a copy in
+    // PlayFolder() (its pictures land there).
+    ScriptRun RunShippedScript(const std::string& name) {
+        ScriptRun run;
+        const auto text =
+            Platform::Files::ReadAllText(std::filesystem::path(TESSARY_ASSETS_DIR) / "play" / name);
+        if (!text) {
+            run.err = "no shipped play script " + name;
+            return run;
+        }
+        std::filesystem::create_directories(PlayFolder());
+        Platform::Files::WriteAllText(PlayFolder() / name, *text);
+        Platform::Play::PlayRunner::Hooks hooks;
+        hooks.frame = [&] { Frame(); };
+        Platform::Play::PlayRunner runner(*app_, Platform::Play::PlayScript::Load(PlayFolder() / name),
+                                          hooks);
+        std::ostringstream out, err;
+        run.exitCode = runner.Run(out, err);
+        run.out = out.str();
+        run.err = err.str();
+        return run;
+    }
+    std::filesystem::path PlayFolder() const { return folder_ / "play"; }
     bool Drive(const std::function<bool()>& done, int maxFrames = 20000) {
         for (int i = 0; i < maxFrames && !done(); ++i)
             Frame();

@@ -3,14 +3,10 @@
 #include "game/SaveSystem/Classic/SaveAndLoadData.h"
 #include "game/Util/MetricsLog.h"
 #include "game/Util/RecordingMetricsSink.h"
-#include "platform/Files/Files.h"
-#include "platform/Play/PlayRunner.h"
-#include "platform/Play/PlayScript.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
 namespace {
 
@@ -29,17 +25,8 @@ TEST_F(EmotionalNamingPlay, TheShippedScriptNamesAFeelingAndStartsEnrichedWateri
     auto metrics = std::make_shared<RecordingMetricsSink>();
     MetricsLog::SetSink(metrics);
 
-    const auto script = std::filesystem::path(TESSARY_ASSETS_DIR) / "play" / "emotional-naming.play";
-    auto text = Platform::Files::ReadAllText(script);
-    ASSERT_TRUE(text) << script;
-    const auto copy = folder_ / "play" / "emotional-naming.play";
-    std::filesystem::create_directories(copy.parent_path());
-    Platform::Files::WriteAllText(copy, *text);
-    Platform::Play::PlayRunner::Hooks hooks;
-    hooks.frame = [&] { Frame(); };
-    Platform::Play::PlayRunner runner(*app_, Platform::Play::PlayScript::Load(copy), hooks);
-    std::ostringstream out, err;
-    ASSERT_EQ(runner.Run(out, err), 0) << err.str() << out.str();
+    const auto run = RunShippedScript("emotional-naming.play");
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
 
     auto* closeUp = PlantCloseUpUIManager::instance.Get();
     ASSERT_NE(closeUp, nullptr) << "back in the close-up";
@@ -55,7 +42,7 @@ TEST_F(EmotionalNamingPlay, TheShippedScriptNamesAFeelingAndStartsEnrichedWateri
         << SaveAndLoadData::LoadSandJarInfo(false);
     for (const char* picture :
          {"naming-chooser.png", "naming-grid.png", "naming-bowl.png", "naming-start-watering.png"})
-        EXPECT_TRUE(std::filesystem::exists(copy.parent_path() / picture)) << picture;
+        EXPECT_TRUE(std::filesystem::exists(PlayFolder() / picture)) << picture;
 }
 
 } // namespace

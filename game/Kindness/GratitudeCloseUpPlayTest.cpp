@@ -2,14 +2,10 @@
 #include "game/Plants/PlantCloseUpUIManager.h"
 #include "game/Util/MetricsLog.h"
 #include "game/Util/RecordingMetricsSink.h"
-#include "platform/Files/Files.h"
-#include "platform/Play/PlayRunner.h"
-#include "platform/Play/PlayScript.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
 namespace {
 
@@ -28,17 +24,8 @@ TEST_F(GratitudeCloseUpPlay, TheShippedScriptAnswersThePromptAndStartsEnrichedWa
     auto metrics = std::make_shared<RecordingMetricsSink>();
     MetricsLog::SetSink(metrics);
 
-    const auto script = std::filesystem::path(TESSARY_ASSETS_DIR) / "play" / "gratitude.play";
-    auto text = Platform::Files::ReadAllText(script);
-    ASSERT_TRUE(text) << script;
-    const auto copy = folder_ / "play" / "gratitude.play";
-    std::filesystem::create_directories(copy.parent_path());
-    Platform::Files::WriteAllText(copy, *text);
-    Platform::Play::PlayRunner::Hooks hooks;
-    hooks.frame = [&] { Frame(); };
-    Platform::Play::PlayRunner runner(*app_, Platform::Play::PlayScript::Load(copy), hooks);
-    std::ostringstream out, err;
-    ASSERT_EQ(runner.Run(out, err), 0) << err.str() << out.str();
+    const auto run = RunShippedScript("gratitude.play");
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
 
     auto* closeUp = PlantCloseUpUIManager::instance.Get();
     ASSERT_NE(closeUp, nullptr) << "back in the close-up";
@@ -54,7 +41,7 @@ TEST_F(GratitudeCloseUpPlay, TheShippedScriptAnswersThePromptAndStartsEnrichedWa
             EXPECT_NE(value, Platform::Analytics::Value(std::string("The sun on my window this morning")))
                 << "the answer is never sent";
     for (const char* picture : {"gratitude-input.png", "gratitude-enrich.png", "gratitude-watering.png"})
-        EXPECT_TRUE(std::filesystem::exists(copy.parent_path() / picture)) << picture;
+        EXPECT_TRUE(std::filesystem::exists(PlayFolder() / picture)) << picture;
 }
 
 } // namespace
