@@ -8,6 +8,10 @@
 #include <memory>
 #include <type_traits>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // What one rule does to the characters it matches, read from the rule once per pass.
@@ -105,7 +109,7 @@ void ApplyOtherRule(Source&& source, const Rule& rule, LSystemText& out) {
 // atomic one in a stretch holding a character that has other handles, since one object may sit at two
 // places of a string read from outside. Matched characters stay in the source, to be let go by its
 // owner on this thread. Output and slots are the same whatever the number of threads.
-constexpr size_t ParallelFrom = size_t{1} << 17; // symbols of source
+constexpr size_t ParallelFrom = size_t{1} << 14; // symbols of source
 constexpr size_t StretchLength = size_t{1} << 13;
 
 struct Stretch {
@@ -125,7 +129,43 @@ void OnEach(std::vector<Stretch>& stretches, size_t helpers, Work& work) {
 
 // One stretch of a plain rule: unmatched characters go across (moved from a work string, a handle more
 // from the caller's), matched ones become the rule's slots in the stretch's runs.
-template <bool Owned, typename Source>
+// Writes of the output and the fresh slots. A long string is written on many threads over memory that
+// other cores' caches may hold from the last string: those writes go straight to memory (non-temporal
+// stores, x86), which spares reading every line in before it is written over and moving it between
+// caches. Each stretch is fenced when done, before its thread reports the task done.
+template <bool Stream>
+void PutHandle(RuleCharacterPtr* at, CharacterPool::Index i) {
+#if defined(__x86_64__)
+    if constexpr (Stream) {
+        static_assert(sizeof(RuleCharacterPtr) == sizeof(int));
+        _mm_stream_si32(reinterpret_cast<int*>(at), static_cast<int>(i));
+        return;
+    }
+#endif
+    new (at) RuleCharacterPtr(RuleCharacterPtr::Adopt(i));
+}
+template <bool Stream>
+void PutSlot(CharacterPool::Slot* at, CharacterPool::Slot slot) {
+#if defined(__x86_64__)
+    if constexpr (Stream) {
+        static_assert(sizeof(CharacterPool::Slot) == sizeof(long long));
+        long long bits = 0;
+        std::memcpy(&bits, &slot, sizeof bits);
+        _mm_stream_si64(reinterpret_cast<long long*>(at), bits);
+        return;
+    }
+#endif
+    *at = slot;
+}
+template <bool Stream>
+void StreamedWritesDone() {
+#if defined(__x86_64__)
+    if constexpr (Stream)
+        _mm_sfence();
+#endif
+}
+
+template <bool Owned, bool Stream, typename Source>
 void FillPlainStretch(Source& source, const Rule& rule, const RuleShape& shape, const Stretch& s,
                       bool atomic) {
     RuleCharacterPtr* next = s.out;
@@ -137,7 +177,8 @@ void FillPlainStretch(Source& source, const Rule& rule, const RuleShape& shape, 
         if (!rule.Matches(source[i])) {
             const CharacterPool::Index kept = source[i].Index();
             if constexpr (Owned) {
-                new (next++) RuleCharacterPtr(std::move(source[i]));
+                PutHandle<Stream>(next++, kept);
+                new (&source[i]) RuleCharacterPtr(); // the handle moved
             } else {
                 if (atomic) {
                     std::atomic_ref<uint32_t>(CharacterPool::References(kept))
@@ -145,7 +186,7 @@ void FillPlainStretch(Source& source, const Rule& rule, const RuleShape& shape, 
                 } else {
                     ++CharacterPool::References(kept);
                 }
-                new (next++) RuleCharacterPtr(RuleCharacterPtr::Adopt(kept));
+                PutHandle<Stream>(next++, kept);
             }
             continue;
         }
@@ -156,12 +197,13 @@ void FillPlainStretch(Source& source, const Rule& rule, const RuleShape& shape, 
         const CharacterPool::Index first = s.runs[run].first + used;
         CharacterPool::Slot* slot = &CharacterPool::SlotOf(first);
         for (uint32_t k = 0; k < length; ++k) {
-            slot[k] = words[k];
-            new (next + k) RuleCharacterPtr(RuleCharacterPtr::Adopt(first + k));
+            PutSlot<Stream>(slot + k, words[k]);
+            PutHandle<Stream>(next + k, first + k);
         }
         next += length;
         used += length;
     }
+    StreamedWritesDone<Stream>();
 }
 
 template <typename Source>
@@ -200,8 +242,15 @@ void ApplyPlainRule(Source&& source, const Rule& rule, const RuleShape& shape, L
         at += (s.end - s.begin) + s.matches * (length - 1);
         CharacterPool::ReserveRuns(static_cast<uint64_t>(s.matches) * length, length, s.runs);
     }
-    auto fill = [&](Stretch& s) { FillPlainStretch<owned>(source, rule, shape, s, helpers > 0 && s.shared); };
-    OnEach(stretches, helpers, fill);
+    if (helpers == 0) {
+        auto fill = [&](Stretch& s) { FillPlainStretch<owned, false>(source, rule, shape, s, false); };
+        OnEach(stretches, helpers, fill);
+    } else {
+        auto fill = [&](Stretch& s) {
+            FillPlainStretch<owned, true>(source, rule, shape, s, helpers > 0 && s.shared);
+        };
+        OnEach(stretches, helpers, fill);
+    }
     out.Grown(size);
 }
 

@@ -18,10 +18,12 @@ unsigned threadLimit = 0;
 // A job's count, task and context, its number and how many helpers may still join it are written and
 // read under the mutex. The number is also published on its own, for the helpers to wait on: they spin
 // a little while for the next job after one, as the jobs on one string come one after another
-// (counting, filling, letting go), and sleep on the number after that. A task number carries the
-// job's number, so a helper that runs late can take no task of a later job, and the job's task and
-// context are only called for a task taken, so while the caller waits. The caller does not wait for
-// helpers that joined but have taken nothing.
+// (counting, filling, letting go), and sleep on the number after that. Waking a sleeping thread is a
+// call into the system that costs the waker tens of microseconds on some machines, so the caller wakes
+// at most one, and only when no helper is awake; each helper that joins wakes a couple more. A task
+// number carries the job's number, so a helper that runs late can take no task of a later job, and the
+// job's task and context are only called for a task taken, so while the caller waits. The caller does
+// not wait for helpers that joined but have taken nothing.
 class Helpers {
 public:
     // Never destroyed, so that strings let go of at the very end of the process still find it; the
@@ -52,8 +54,10 @@ public:
             next_.store(uint64_t{job} << 32, std::memory_order_relaxed);
         }
         posted_.store(job, std::memory_order_seq_cst);
-        if (sleeping_.load(std::memory_order_seq_cst) > 0)
-            posted_.notify_all();
+        // A helper that is awake wakes others as it joins; only when all sleep does this thread wake
+        // one, a call into the system that costs it a while.
+        if (sleeping_.load(std::memory_order_seq_cst) == threads_.size())
+            posted_.notify_one();
         Take(job, count, task, context);
         for (int spin = 0;; ++spin) {
             const uint32_t d = done_.load(std::memory_order_acquire);
@@ -71,6 +75,8 @@ private:
 
     // Rounds of waiting without sleep, a tenth of a millisecond or so.
     static constexpr int SpinRounds = 4096;
+    // Sleeping helpers a helper wakes as it joins a job that more may join: the wake spreads as a tree.
+    static constexpr size_t WakesEach = 2;
     static void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
         __builtin_ia32_pause();
@@ -103,6 +109,7 @@ private:
                 sleeping_.fetch_sub(1, std::memory_order_relaxed);
             }
             uint32_t count = 0;
+            size_t wake = 0;
             Task task = nullptr;
             void* context = nullptr;
             {
@@ -116,7 +123,10 @@ private:
                 count = count_;
                 task = task_;
                 context = context_;
+                wake = std::min<size_t>(allowed_, WakesEach);
             }
+            for (; wake > 0 && sleeping_.load(std::memory_order_seq_cst) > 0; --wake)
+                posted_.notify_one();
             Take(joined, count, task, context);
         }
     }

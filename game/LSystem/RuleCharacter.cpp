@@ -324,6 +324,11 @@ void MarkFreed([[maybe_unused]] Slot& slot) {
     slot.references = 0;
 #endif
 }
+void MarkFreedShared([[maybe_unused]] std::atomic_ref<uint32_t> references) {
+#ifndef NDEBUG
+    references.store(0, std::memory_order_relaxed);
+#endif
+}
 } // namespace
 
 // The pool's counts of freed slots are kept here for a run of the string within one chunk and added in
@@ -361,28 +366,90 @@ void LSystemText::ReleaseHandles(const RuleCharacterPtr* handles, size_t count) 
         FreeSlots(openChunk, freedInOpen);
 }
 
-// A long string is let go of in stretches, on several threads. A character whose one handle is in the
-// string and which has no extra record is touched by the thread of that handle's stretch alone: its
-// slot is freed there and counted per chunk for the stretch. Every other handle (a character with other
-// handles, which may sit in another stretch too, or with an extra record, which only this thread may
-// free) is left untouched, noted and let go of on this thread afterwards, in order; so is the rest of a
+// A long string is let go of in stretches, on several threads. A character without an extra record is
+// let go of by the thread of its handle's stretch: its count goes down as an atomic (the character may
+// have handles in other stretches too), and the thread that takes its last handle counts its slot as
+// freed, per chunk for the stretch. A character with an extra record (which only this thread may free)
+// is left untouched, noted and let go of on this thread afterwards, in order; so is the rest of a
 // stretch that has noted more handles than it has room for. The pool's counts are then added in on this
-// thread, stretch after stretch. What is freed, and in which order the chunks empty, depends on the
-// string alone. False, with nothing done, when the room for the stretches cannot be had.
+// thread, chunk after chunk. What is freed, and in which order the chunks empty, depends on the string
+// alone. False, with nothing done, when the room for the stretches cannot be had.
+namespace {
+constexpr uint32_t MostNoted = 256;
+struct ReleaseStretch {
+    size_t begin, end;
+    size_t stoppedAt; // handles from here on are let go of afterwards
+    uint32_t noted;
+    Index notes[MostNoted];
+};
+
+// Notes the handle at k to be let go of afterwards; false, with the stretch stopped there, when the
+// stretch has no room left for notes.
+inline bool Note(ReleaseStretch& s, size_t k, Index i) {
+    if (s.noted == MostNoted) {
+        s.stoppedAt = k;
+        return false;
+    }
+    s.notes[s.noted++] = i;
+    return true;
+}
+
+// One stretch of a string let go of; `Shared`: other threads let go of other stretches meanwhile.
+template <bool Shared>
+void ReleaseInStretch(const RuleCharacterPtr* handles, Slot* const* table, ReleaseStretch& s,
+                      uint32_t* freedIn) {
+    Index openChunk = 0;
+    uint32_t freedInOpen = 0;
+    for (size_t k = s.begin; k < s.end; ++k) {
+        const Index i = handles[k].Index();
+        if (i == NoIndex)
+            continue;
+        Slot& slot = table[i >> ChunkBits][i & SlotMask];
+        if constexpr (Shared) {
+            std::atomic_ref<uint32_t> references(slot.references);
+            const bool last = references.load(std::memory_order_relaxed) == 1;
+            if (HasExtra(slot.word)) {
+                if (!Note(s, k, i))
+                    break;
+                continue;
+            }
+            // The character may have a handle in another stretch too, let go of by another thread at
+            // the same time: its count is changed as an atomic, and whichever thread takes the last
+            // handle frees the slot.
+            if (!last && references.fetch_sub(1, std::memory_order_relaxed) != 1)
+                continue;
+            MarkFreedShared(references);
+        } else {
+            if (slot.references != 1 || HasExtra(slot.word)) {
+                if (HasExtra(slot.word)) {
+                    if (!Note(s, k, i))
+                        break;
+                } else {
+                    --slot.references;
+                }
+                continue;
+            }
+            MarkFreed(slot);
+        }
+        const Index chunk = i >> ChunkBits;
+        if (chunk != openChunk) {
+            freedIn[openChunk] += freedInOpen;
+            openChunk = chunk;
+            freedInOpen = 0;
+        }
+        ++freedInOpen;
+    }
+    freedIn[openChunk] += freedInOpen;
+}
+} // namespace
+
 bool LSystemText::ReleaseInStretches(const RuleCharacterPtr* handles, size_t count) {
     constexpr size_t Length = size_t{1} << 15;
-    constexpr uint32_t MostNoted = 256;
-    struct Stretch {
-        size_t begin, end;
-        size_t stoppedAt; // handles from here on are let go of afterwards
-        uint32_t noted;
-        Index notes[MostNoted];
-    };
     const auto stretchCount = static_cast<uint32_t>((count + Length - 1) / Length);
     const uint32_t chunkTotal = chunkCount;
     if (size_t{stretchCount} * chunkTotal > count / 8) // a string over a great many chunks
         return false;
-    const std::unique_ptr<Stretch[]> stretches(new (std::nothrow) Stretch[stretchCount]);
+    const std::unique_ptr<ReleaseStretch[]> stretches(new (std::nothrow) ReleaseStretch[stretchCount]);
     const std::unique_ptr<uint32_t[]> freed(new (std::nothrow) uint32_t[size_t{stretchCount} * chunkTotal]());
     if (!stretches || !freed)
         return false;
@@ -393,47 +460,27 @@ bool LSystemText::ReleaseInStretches(const RuleCharacterPtr* handles, size_t cou
         stretches[t].noted = 0;
     }
     Slot* const* table = chunks;
-    auto work = [&](uint32_t t) {
-        Stretch& s = stretches[t];
-        uint32_t* freedIn = freed.get() + size_t{t} * chunkTotal;
-        Index openChunk = 0;
-        uint32_t freedInOpen = 0;
-        for (size_t k = s.begin; k < s.end; ++k) {
-            const Index i = handles[k].Index();
-            if (i == NoIndex)
-                continue;
-            Slot& slot = table[i >> ChunkBits][i & SlotMask];
-            if (slot.references == 1 && !HasExtra(slot.word)) {
-                MarkFreed(slot);
-                const Index chunk = i >> ChunkBits;
-                if (chunk != openChunk) {
-                    freedIn[openChunk] += freedInOpen;
-                    openChunk = chunk;
-                    freedInOpen = 0;
-                }
-                ++freedInOpen;
-                continue;
-            }
-            if (s.noted == MostNoted) {
-                s.stoppedAt = k;
-                break;
-            }
-            s.notes[s.noted++] = i;
-        }
-        freedIn[openChunk] += freedInOpen;
-    };
     const size_t threads = std::min<size_t>(LSystemThreads::ToUse(), stretchCount);
-    LSystemThreads::ForEach(stretchCount, threads - 1, work);
+    if (threads > 1) {
+        auto work = [&](uint32_t t) {
+            ReleaseInStretch<true>(handles, table, stretches[t], freed.get() + size_t{t} * chunkTotal);
+        };
+        LSystemThreads::ForEach(stretchCount, threads - 1, work);
+    } else {
+        for (uint32_t t = 0; t < stretchCount; ++t)
+            ReleaseInStretch<false>(handles, table, stretches[t], freed.get() + size_t{t} * chunkTotal);
+    }
 
-    for (uint32_t t = 0; t < stretchCount; ++t) {
-        const uint32_t* freedIn = freed.get() + size_t{t} * chunkTotal;
-        for (Index chunk = 0; chunk < chunkTotal; ++chunk) {
-            if (freedIn[chunk])
-                FreeSlots(chunk, freedIn[chunk]);
-        }
+    // Which stretch counted a freed slot may differ from run to run; what each chunk lost does not.
+    for (Index chunk = 0; chunk < chunkTotal; ++chunk) {
+        uint32_t total = 0;
+        for (uint32_t t = 0; t < stretchCount; ++t)
+            total += freed[size_t{t} * chunkTotal + chunk];
+        if (total)
+            FreeSlots(chunk, total);
     }
     for (uint32_t t = 0; t < stretchCount; ++t) {
-        const Stretch& s = stretches[t];
+        const ReleaseStretch& s = stretches[t];
         for (uint32_t k = 0; k < s.noted; ++k) {
             if (--SlotOf(s.notes[k]).references == 0)
                 Free(s.notes[k]);

@@ -140,9 +140,10 @@ TEST(LSystemTextHandles, CountsStayRightThroughEveryChange) {
 }
 
 // A long string is let go of in stretches on several threads. Characters held by one handle, by
-// several handles in the string (more of them in a stretch than it notes), by handles outside, with
-// components and text subscripts, and empty places: each character loses exactly its handles in the
-// string, components go with their characters, and the pool counts every slot freed exactly once.
+// handles in many stretches at once (with one more handle outside, or with none: then one of the
+// threads takes its last handle), with components and text subscripts (in one stretch more of them
+// than it notes), and empty places: each character loses exactly its handles in the string, components
+// go with their characters, and the pool counts every slot freed exactly once.
 TEST(LSystemTextHandles, ALongStringLetGoOfInStretchesFreesEachCharacterOnce) {
     constexpr size_t Length = 300000;
     const auto liveSlots = [] {
@@ -164,11 +165,16 @@ TEST(LSystemTextHandles, ALongStringLetGoOfInStretchesFreesEachCharacterOnce) {
         {
             LSystemText text;
             const RuleCharacterPtr pair = RuleCharacter::Make('P');
+            RuleCharacterPtr inside = RuleCharacter::Make('Q');
             pair->SetAssociatedComponent(std::move(pairComponent));
             for (size_t i = 0; i < Length; ++i) {
-                if (i % 7 == 0 && i < Length / 2) { // in the first half, more than a stretch notes
+                if (i % 7 == 0 && i < Length / 2) {
                     text.push_back(outside);
                     ++outsidePlaces;
+                } else if (i % 11 == 0 && i >= Length / 2) {
+                    text.push_back(inside);
+                } else if (i % 3 == 0 && i > Length / 3 && i < Length / 3 + 40000) {
+                    text.push_back(RuleCharacter::Make('X', SubscriptText("dense text")));
                 } else if (i == 1000 || i == Length - 1000) {
                     text.push_back(pair); // in two stretches far apart
                 } else if (i % 5000 == 1) {
@@ -182,6 +188,7 @@ TEST(LSystemTextHandles, ALongStringLetGoOfInStretchesFreesEachCharacterOnce) {
             text[Length / 3 + 1]->SetAssociatedComponent(std::move(component));
             EXPECT_EQ(CharacterPool::References(outside.Index()), 1 + outsidePlaces);
             EXPECT_EQ(CharacterPool::References(pair.Index()), 3u);
+            inside = nullptr; // the string holds it alone now
         }
         LSystemString::SetThreadLimit(0);
         EXPECT_TRUE(watch.expired());
