@@ -20,9 +20,9 @@ struct RuleShape {
     const StochasticReplacementRule* stochastic = nullptr;
     int nIndex = -1;            // the single rule's n-character for the rule's symbol, -1 when none
     bool sameSymbolOne = false; // the single rule writes one character of the rule's symbol
-    // The single rule's characters as pool slots (word and one reference), when every one of them keeps
-    // all it has in its word (every character a rule text makes): a fresh copy is then a slot copy.
-    std::vector<CharacterPool::Slot> slots;
+    // The single rule's characters as pool words, when every one of them keeps all it has in its word
+    // (every character a rule text makes): a fresh copy is then a word copy.
+    std::vector<uint32_t> words;
 };
 
 RuleShape ShapeOf(const Rule& rule) {
@@ -43,18 +43,18 @@ RuleShape ShapeOf(const Rule& rule) {
     if (!r.empty() && r.size() <= CharacterPool::FirstChunkSize) {
         for (const auto& x : r) {
             if (CharacterPool::HasExtra(x.Word())) {
-                shape.slots.clear();
+                shape.words.clear();
                 break;
             }
-            shape.slots.push_back(CharacterPool::Slot{x.Word(), 1});
+            shape.words.push_back(x.Word());
         }
     }
     return shape;
 }
 
-// Every match of the rule becomes fresh copies of the rule's own characters, each a slot copy.
+// Every match of the rule becomes fresh copies of the rule's own characters, each a word copy.
 bool Plain(const RuleShape& shape) {
-    return shape.single && !shape.sameSymbolOne && shape.nIndex < 0 && !shape.slots.empty();
+    return shape.single && !shape.sameSymbolOne && shape.nIndex < 0 && !shape.words.empty();
 }
 
 using Appender = LSystemText::Appender;
@@ -104,18 +104,17 @@ void ApplyOtherRule(Source&& source, const Rule& rule, LSystemText& out) {
 // they count its matches; from the running sum of the counts every stretch knows where its output
 // starts and which pool slots its fresh characters take; then they write the stretches of the output.
 // Threads write only their own stretches of the output and of the reserved slots. A character carried
-// over from the caller's string gains a handle: by a plain count when the caller's string holds its
-// only handle (it then sits at one place of the string, so no other thread touches its count), by an
-// atomic one in a stretch holding a character that has other handles, since one object may sit at two
-// places of a string read from outside. Matched characters stay in the source, to be let go by its
-// owner on this thread. Output and slots are the same whatever the number of threads.
+// over from the caller's string gains a handle: by a plain count when its count reads 1 (the caller's
+// string then holds its only handle, at this one place, so no other thread touches the count), as an
+// atomic otherwise, since one object may sit at two places of a string read from outside. Matched
+// characters stay in the source, to be let go by its owner on this thread. Output and slots are the
+// same whatever the number of threads.
 constexpr size_t ParallelFrom = size_t{1} << 14; // symbols of source
 constexpr size_t StretchLength = size_t{1} << 13;
 
 struct Stretch {
     size_t begin = 0, end = 0;
     size_t matches = 0;
-    bool shared = false; // an unmatched character of the caller's string has other handles
     RuleCharacterPtr* out = nullptr;
     std::vector<CharacterPool::Run> runs;
 };
@@ -127,9 +126,7 @@ void OnEach(std::vector<Stretch>& stretches, size_t helpers, Work& work) {
     LSystemThreads::ForEach(static_cast<uint32_t>(stretches.size()), helpers, task);
 }
 
-// One stretch of a plain rule: unmatched characters go across (moved from a work string, a handle more
-// from the caller's), matched ones become the rule's slots in the stretch's runs.
-// Writes of the output and the fresh slots. A long string is written on many threads over memory that
+// Writes of the output and the fresh words. A long string is written on many threads over memory that
 // other cores' caches may hold from the last string: those writes go straight to memory (non-temporal
 // stores, x86), which spares reading every line in before it is written over and moving it between
 // caches. Each stretch is fenced when done, before its thread reports the task done.
@@ -145,17 +142,14 @@ void PutHandle(RuleCharacterPtr* at, CharacterPool::Index i) {
     new (at) RuleCharacterPtr(RuleCharacterPtr::Adopt(i));
 }
 template <bool Stream>
-void PutSlot(CharacterPool::Slot* at, CharacterPool::Slot slot) {
+void PutWord(uint32_t* at, uint32_t word) {
 #if defined(__x86_64__)
     if constexpr (Stream) {
-        static_assert(sizeof(CharacterPool::Slot) == sizeof(long long));
-        long long bits = 0;
-        std::memcpy(&bits, &slot, sizeof bits);
-        _mm_stream_si64(reinterpret_cast<long long*>(at), bits);
+        _mm_stream_si32(reinterpret_cast<int*>(at), static_cast<int>(word));
         return;
     }
 #endif
-    *at = slot;
+    *at = word;
 }
 template <bool Stream>
 void StreamedWritesDone() {
@@ -165,28 +159,34 @@ void StreamedWritesDone() {
 #endif
 }
 
-template <bool Owned, bool Stream, typename Source>
-void FillPlainStretch(Source& source, const Rule& rule, const RuleShape& shape, const Stretch& s,
-                      bool atomic) {
+// One stretch of a plain rule: unmatched characters go across (moved from a work string, a handle more
+// from the caller's), matched ones become the rule's words in the stretch's runs. `Parallel`: other
+// threads fill other stretches meanwhile.
+template <bool Owned, bool Parallel, typename Source>
+void FillPlainStretch(Source& source, const Rule& rule, const RuleShape& shape, const Stretch& s) {
     RuleCharacterPtr* next = s.out;
-    const auto length = static_cast<uint32_t>(shape.slots.size());
-    const CharacterPool::Slot* words = shape.slots.data();
+    const auto length = static_cast<uint32_t>(shape.words.size());
+    const uint32_t* words = shape.words.data();
     size_t run = 0;
     uint32_t used = 0;
     for (size_t i = s.begin; i < s.end; ++i) {
         if (!rule.Matches(source[i])) {
             const CharacterPool::Index kept = source[i].Index();
             if constexpr (Owned) {
-                PutHandle<Stream>(next++, kept);
+                PutHandle<Parallel>(next++, kept);
                 new (&source[i]) RuleCharacterPtr(); // the handle moved
             } else {
-                if (atomic) {
-                    std::atomic_ref<uint32_t>(CharacterPool::References(kept))
-                        .fetch_add(1, std::memory_order_relaxed);
+                uint32_t& count = CharacterPool::References(kept);
+                if constexpr (Parallel) {
+                    std::atomic_ref<uint32_t> references(count);
+                    if (references.load(std::memory_order_relaxed) == 1)
+                        references.store(2, std::memory_order_relaxed);
+                    else
+                        references.fetch_add(1, std::memory_order_relaxed);
                 } else {
-                    ++CharacterPool::References(kept);
+                    ++count;
                 }
-                PutHandle<Stream>(next++, kept);
+                PutHandle<Parallel>(next++, kept);
             }
             continue;
         }
@@ -195,15 +195,17 @@ void FillPlainStretch(Source& source, const Rule& rule, const RuleShape& shape, 
             used = 0;
         }
         const CharacterPool::Index first = s.runs[run].first + used;
-        CharacterPool::Slot* slot = &CharacterPool::SlotOf(first);
+        uint32_t* word = &CharacterPool::WordSlot(first);
+        [[maybe_unused]] uint32_t* references = &CharacterPool::References(first);
         for (uint32_t k = 0; k < length; ++k) {
-            PutSlot<Stream>(slot + k, words[k]);
-            PutHandle<Stream>(next + k, first + k);
+            PutWord<Parallel>(word + k, words[k]);
+            CharacterPool::MarkCut(references[k]);
+            PutHandle<Parallel>(next + k, first + k);
         }
         next += length;
         used += length;
     }
-    StreamedWritesDone<Stream>();
+    StreamedWritesDone<Parallel>();
 }
 
 template <typename Source>
@@ -212,7 +214,7 @@ void ApplyPlainRule(Source&& source, const Rule& rule, const RuleShape& shape, L
     const size_t n = source.size();
     const size_t count = n < ParallelFrom ? 1 : n / StretchLength;
     const size_t helpers = std::min(LSystemThreads::ToUse(), count) - 1;
-    const auto length = static_cast<uint32_t>(shape.slots.size());
+    const auto length = static_cast<uint32_t>(shape.words.size());
     std::vector<Stretch> stretches(count);
     for (size_t t = 0; t < count; ++t) {
         stretches[t].begin = n * t / count;
@@ -220,15 +222,9 @@ void ApplyPlainRule(Source&& source, const Rule& rule, const RuleShape& shape, L
     }
     auto count_matches = [&](Stretch& s) {
         size_t matches = 0;
-        bool shared = false;
-        for (size_t i = s.begin; i < s.end; ++i) {
-            if (rule.Matches(source[i]))
-                ++matches;
-            else if constexpr (!owned)
-                shared |= CharacterPool::References(source[i].Index()) != 1;
-        }
+        for (size_t i = s.begin; i < s.end; ++i)
+            matches += rule.Matches(source[i]);
         s.matches = matches;
-        s.shared = shared;
     };
     OnEach(stretches, helpers, count_matches);
     size_t size = 0;
@@ -243,12 +239,10 @@ void ApplyPlainRule(Source&& source, const Rule& rule, const RuleShape& shape, L
         CharacterPool::ReserveRuns(static_cast<uint64_t>(s.matches) * length, length, s.runs);
     }
     if (helpers == 0) {
-        auto fill = [&](Stretch& s) { FillPlainStretch<owned, false>(source, rule, shape, s, false); };
-        OnEach(stretches, helpers, fill);
+        for (const auto& s : stretches)
+            FillPlainStretch<owned, false>(source, rule, shape, s);
     } else {
-        auto fill = [&](Stretch& s) {
-            FillPlainStretch<owned, true>(source, rule, shape, s, helpers > 0 && s.shared);
-        };
+        auto fill = [&](Stretch& s) { FillPlainStretch<owned, true>(source, rule, shape, s); };
         OnEach(stretches, helpers, fill);
     }
     out.Grown(size);

@@ -18,11 +18,11 @@ std::vector<Index>* emptyChunks = nullptr; // chunks with no live slot, the curr
 std::vector<uint32_t>* freeExtras = nullptr;
 uint32_t chunkCapacity = 0; // entries of the chunk tables
 
-Slot* AllocateSlots(uint32_t capacity) {
-    return new Slot[capacity];
-}
-void FreeSlots(Slot* slots, uint32_t) {
-    delete[] slots;
+// A chunk's memory: its words, then its counts, every count at FreeCount.
+uint32_t* AllocateChunk(uint32_t capacity) {
+    auto* memory = new uint32_t[size_t{capacity} * 2];
+    std::fill(memory + capacity, memory + size_t{capacity} * 2, FreeCount);
+    return memory;
 }
 } // namespace
 
@@ -47,23 +47,29 @@ void TakeChunk(uint32_t n) {
         throw std::length_error("Too many L-system characters alive at once");
     if (chunkCount == chunkCapacity) {
         const uint32_t grown = chunkCapacity ? chunkCapacity * 2 : 16;
-        auto* table = new Slot*[grown];
-        auto* info = new ChunkInfo[grown];
+        auto words = std::make_unique<uint32_t*[]>(grown);
+        auto references = std::make_unique<uint32_t*[]>(grown);
+        auto info = std::make_unique<ChunkInfo[]>(grown);
         for (uint32_t i = 0; i < chunkCount; ++i) {
-            table[i] = chunks[i];
+            words[i] = wordChunks[i];
+            references[i] = referenceChunks[i];
             info[i] = chunkInfo[i];
         }
-        delete[] chunks;
+        delete[] wordChunks;
+        delete[] referenceChunks;
         delete[] chunkInfo;
-        chunks = table;
-        chunkInfo = info;
+        wordChunks = words.release();
+        referenceChunks = references.release();
+        chunkInfo = info.release();
         chunkCapacity = grown;
     }
     // Each new chunk twice the size of the one before, up to the largest.
     const uint32_t capacity =
         chunkCount == 0 ? FirstChunkSize : std::min(ChunkSize, chunkInfo[chunkCount - 1].capacity * 2);
-    chunks[chunkCount] = AllocateSlots(capacity);
-    chunkInfo[chunkCount] = ChunkInfo{capacity, 0, 0};
+    uint32_t* memory = AllocateChunk(capacity);
+    wordChunks[chunkCount] = memory;
+    referenceChunks[chunkCount] = memory + capacity;
+    chunkInfo[chunkCount] = ChunkInfo{capacity, 0, 0, 0};
     currentChunk = chunkCount++;
 }
 
@@ -81,8 +87,9 @@ void ReserveRuns(uint64_t count, uint32_t unit, std::vector<Run>& runs) {
     }
 }
 
-void FreeExtra(uint32_t word) {
-    const uint32_t number = (word >> PayloadShift) - ExtraFlag;
+void FreeExtra(Index i) {
+    const uint32_t number = (WordSlot(i) >> PayloadShift) - ExtraFlag;
+    --chunkInfo[i >> ChunkBits].extras;
     (*extras)[number] = Extra{};
     freeExtras->push_back(number);
 }
@@ -103,10 +110,12 @@ bool Release() {
             return false;
     }
     for (uint32_t i = 0; i < chunkCount; ++i)
-        FreeSlots(chunks[i], chunkInfo[i].capacity);
-    delete[] chunks;
+        delete[] wordChunks[i];
+    delete[] wordChunks;
+    delete[] referenceChunks;
     delete[] chunkInfo;
-    chunks = nullptr;
+    wordChunks = nullptr;
+    referenceChunks = nullptr;
     chunkInfo = nullptr;
     chunkCount = chunkCapacity = 0;
     currentChunk = NoIndex;
@@ -120,9 +129,9 @@ bool Release() {
 }
 
 size_t HeldBytes() {
-    size_t bytes = size_t{chunkCapacity} * (sizeof(Slot*) + sizeof(ChunkInfo));
+    size_t bytes = size_t{chunkCapacity} * (2 * sizeof(uint32_t*) + sizeof(ChunkInfo));
     for (uint32_t i = 0; i < chunkCount; ++i)
-        bytes += size_t{chunkInfo[i].capacity} * sizeof(Slot);
+        bytes += size_t{chunkInfo[i].capacity} * 2 * sizeof(uint32_t);
     if (extras)
         bytes += extras->size() * sizeof(Extra) + freeExtras->capacity() * sizeof(uint32_t);
     if (emptyChunks)
@@ -185,6 +194,7 @@ void RuleCharacter::SetSubscript(SubscriptText s) {
     }
     const uint32_t number = NewExtra(Extra{std::move(s), {}, {}});
     Word(index_) = SymbolOf(Word(index_)) | ((ExtraFlag + number) << PayloadShift);
+    ++chunkInfo[index_ >> ChunkBits].extras;
 }
 
 Extra& RuleCharacter::MakeExtra() {
@@ -193,6 +203,7 @@ Extra& RuleCharacter::MakeExtra() {
         return ExtraOf(word);
     const uint32_t number = NewExtra(Extra{PlainSubscript(word >> PayloadShift), {}, {}});
     Word(index_) = SymbolOf(word) | ((ExtraFlag + number) << PayloadShift);
+    ++chunkInfo[index_ >> ChunkBits].extras;
     return (*extras)[number];
 }
 
@@ -314,20 +325,17 @@ void LSystemText::Reallocate(size_t capacity) {
     capacity_ = capacity;
 }
 
-// A slot whose last handle goes. Nothing reads the count of a free slot again (a chunk's slots are cut
-// anew, count and all, once the whole chunk is free) but the check for a character used after its last
-// handle went, which debug builds make; so optimised builds leave the count as it was, and letting go
-// of a long string reads the pool without writing it.
+// Letting go of a string reads the counts of its characters, and their words only in chunks that hold
+// characters with extra records. A slot freed from a count of 1 keeps it (optimised builds), so letting
+// go of a string whose characters it holds alone writes nothing into the pool.
 namespace {
-void MarkFreed([[maybe_unused]] Slot& slot) {
-#ifndef NDEBUG
-    slot.references = 0;
-#endif
-}
 void MarkFreedShared([[maybe_unused]] std::atomic_ref<uint32_t> references) {
 #ifndef NDEBUG
     references.store(0, std::memory_order_relaxed);
 #endif
+}
+bool MayHaveExtra(Index i) {
+    return chunkInfo[i >> ChunkBits].extras && HasExtra(WordSlot(i));
 }
 } // namespace
 
@@ -336,19 +344,19 @@ void MarkFreedShared([[maybe_unused]] std::atomic_ref<uint32_t> references) {
 void LSystemText::ReleaseHandles(const RuleCharacterPtr* handles, size_t count) {
     if (count >= ReleaseInStretchesFrom && ReleaseInStretches(handles, count))
         return;
-    Slot* const* table = chunks;
+    uint32_t* const* table = referenceChunks;
     Index openChunk = NoIndex;
     uint32_t freedInOpen = 0;
     for (size_t k = 0; k < count; ++k) {
         const Index i = handles[k].Index();
         if (i == NoIndex)
             continue;
-        Slot& slot = table[i >> ChunkBits][i & SlotMask];
-        if (slot.references != 1) {
-            --slot.references;
+        uint32_t& references = table[i >> ChunkBits][i & SlotMask];
+        if (references != 1) {
+            --references;
             continue;
         }
-        MarkFreed(slot);
+        MarkFreed(references);
         const Index chunk = i >> ChunkBits;
         if (chunk != openChunk) {
             if (freedInOpen)
@@ -357,9 +365,9 @@ void LSystemText::ReleaseHandles(const RuleCharacterPtr* handles, size_t count) 
             freedInOpen = 0;
         }
         ++freedInOpen;
-        if (HasExtra(slot.word)) {
-            FreeExtra(slot.word);
-            table = chunks;
+        if (MayHaveExtra(i)) {
+            FreeExtra(i); // may let go of other characters: the tables may move
+            table = referenceChunks;
         }
     }
     if (freedInOpen)
@@ -396,7 +404,7 @@ inline bool Note(ReleaseStretch& s, size_t k, Index i) {
 
 // One stretch of a string let go of; `Shared`: other threads let go of other stretches meanwhile.
 template <bool Shared>
-void ReleaseInStretch(const RuleCharacterPtr* handles, Slot* const* table, ReleaseStretch& s,
+void ReleaseInStretch(const RuleCharacterPtr* handles, uint32_t* const* table, ReleaseStretch& s,
                       uint32_t* freedIn) {
     Index openChunk = 0;
     uint32_t freedInOpen = 0;
@@ -404,32 +412,30 @@ void ReleaseInStretch(const RuleCharacterPtr* handles, Slot* const* table, Relea
         const Index i = handles[k].Index();
         if (i == NoIndex)
             continue;
-        Slot& slot = table[i >> ChunkBits][i & SlotMask];
+        if (MayHaveExtra(i)) {
+            if (!Note(s, k, i))
+                break;
+            continue;
+        }
+        uint32_t& count = table[i >> ChunkBits][i & SlotMask];
         if constexpr (Shared) {
-            std::atomic_ref<uint32_t> references(slot.references);
-            const bool last = references.load(std::memory_order_relaxed) == 1;
-            if (HasExtra(slot.word)) {
-                if (!Note(s, k, i))
-                    break;
-                continue;
-            }
             // The character may have a handle in another stretch too, let go of by another thread at
             // the same time: its count is changed as an atomic, and whichever thread takes the last
             // handle frees the slot.
-            if (!last && references.fetch_sub(1, std::memory_order_relaxed) != 1)
-                continue;
-            MarkFreedShared(references);
+            std::atomic_ref<uint32_t> references(count);
+            if (references.load(std::memory_order_relaxed) != 1) {
+                if (references.fetch_sub(1, std::memory_order_relaxed) != 1)
+                    continue;
+                references.store(FreeCount, std::memory_order_relaxed);
+            } else {
+                MarkFreedShared(references);
+            }
         } else {
-            if (slot.references != 1 || HasExtra(slot.word)) {
-                if (HasExtra(slot.word)) {
-                    if (!Note(s, k, i))
-                        break;
-                } else {
-                    --slot.references;
-                }
+            if (count != 1) {
+                --count;
                 continue;
             }
-            MarkFreed(slot);
+            MarkFreed(count);
         }
         const Index chunk = i >> ChunkBits;
         if (chunk != openChunk) {
@@ -459,7 +465,7 @@ bool LSystemText::ReleaseInStretches(const RuleCharacterPtr* handles, size_t cou
         stretches[t].stoppedAt = stretches[t].end;
         stretches[t].noted = 0;
     }
-    Slot* const* table = chunks;
+    uint32_t* const* table = referenceChunks;
     const size_t threads = std::min<size_t>(LSystemThreads::ToUse(), stretchCount);
     if (threads > 1) {
         auto work = [&](uint32_t t) {
@@ -482,7 +488,7 @@ bool LSystemText::ReleaseInStretches(const RuleCharacterPtr* handles, size_t cou
     for (uint32_t t = 0; t < stretchCount; ++t) {
         const ReleaseStretch& s = stretches[t];
         for (uint32_t k = 0; k < s.noted; ++k) {
-            if (--SlotOf(s.notes[k]).references == 0)
+            if (--References(s.notes[k]) == 0)
                 Free(s.notes[k]);
         }
         ReleaseHandles(handles + s.stoppedAt, s.end - s.stoppedAt);
@@ -491,11 +497,11 @@ bool LSystemText::ReleaseInStretches(const RuleCharacterPtr* handles, size_t cou
 }
 
 void LSystemText::RetainHandles(const RuleCharacterPtr* handles, size_t count) {
-    Slot* const* table = chunks;
+    uint32_t* const* table = referenceChunks;
     for (size_t k = 0; k < count; ++k) {
         const Index i = handles[k].Index();
         if (i != NoIndex)
-            ++table[i >> ChunkBits][i & SlotMask].references;
+            ++table[i >> ChunkBits][i & SlotMask];
     }
 }
 

@@ -50,16 +50,22 @@ constexpr uint32_t ChunkSize = uint32_t{1} << ChunkBits;
 constexpr uint32_t SlotMask = ChunkSize - 1;
 constexpr uint32_t FirstChunkSize = 1024;
 
-// A character's word and its count of handles (0 for a free slot), side by side: whatever touches one
-// touches the other.
-struct Slot {
-    uint32_t word;
-    uint32_t references;
-};
+// A chunk holds its characters' words in one array and their counts of handles in another, so that a
+// pass that reads only words (matching, walking) or only counts (letting go) reads only those.
+//
+// A free slot's count reads 1 in optimised builds: a slot is cut with its one reference without a
+// write, and whatever frees a slot whose count went to 0 sets it back to 1. Debug builds write 0 into
+// the count of a freed slot, to catch a character used after its last handle went, and 1 when cutting.
+#ifdef NDEBUG
+constexpr uint32_t FreeCount = 1;
+#else
+constexpr uint32_t FreeCount = 0;
+#endif
 struct ChunkInfo {
     uint32_t capacity = 0;
-    uint32_t used = 0; // slots cut so far
-    uint32_t live = 0; // slots in use
+    uint32_t used = 0;   // slots cut so far
+    uint32_t live = 0;   // slots in use
+    uint32_t extras = 0; // slots in use with an extra record
 };
 
 struct Extra {
@@ -70,25 +76,36 @@ struct Extra {
 
 // The pool's tables. Plain pointers and counters, so that they stay usable until the very end of the
 // process whatever the order in which static objects go.
-inline Slot** chunks = nullptr;
+inline uint32_t** wordChunks = nullptr;      // per chunk, its words
+inline uint32_t** referenceChunks = nullptr; // per chunk, its counts of handles
 inline ChunkInfo* chunkInfo = nullptr;
 inline uint32_t chunkCount = 0;
 inline std::deque<Extra>* extras = nullptr;
 inline Index currentChunk = NoIndex; // the chunk slots are cut from
 
-inline Slot& SlotOf(Index i) {
-    return chunks[i >> ChunkBits][i & SlotMask];
-}
-inline uint32_t& Word(Index i) {
-    Slot& s = SlotOf(i);
-    // Read as an atomic: a rewrite on several threads reads words while other threads add handles to
-    // characters that sit at several places of a string.
-    assert(std::atomic_ref<uint32_t>(s.references).load(std::memory_order_relaxed) != 0 &&
-           "a character used after its last handle went");
-    return s.word;
+inline uint32_t& WordSlot(Index i) {
+    return wordChunks[i >> ChunkBits][i & SlotMask];
 }
 inline uint32_t& References(Index i) {
-    return SlotOf(i).references;
+    return referenceChunks[i >> ChunkBits][i & SlotMask];
+}
+inline uint32_t& Word(Index i) {
+    // Read as an atomic: a rewrite on several threads reads words while other threads add handles to
+    // characters that sit at several places of a string.
+    assert(std::atomic_ref<uint32_t>(References(i)).load(std::memory_order_relaxed) != 0 &&
+           "a character used after its last handle went");
+    return WordSlot(i);
+}
+// The count of a slot just cut (debug builds), or of one freed after its count went to 0.
+inline void MarkCut([[maybe_unused]] uint32_t& references) {
+#ifndef NDEBUG
+    references = 1;
+#endif
+}
+inline void MarkFreed([[maybe_unused]] uint32_t& references) {
+#ifndef NDEBUG
+    references = 0;
+#endif
 }
 inline bool HasExtra(uint32_t word) {
     const uint32_t payload = word >> PayloadShift;
@@ -120,8 +137,9 @@ inline bool PlainPayload(const SubscriptText& s, uint32_t& payload) {
 
 // Takes a chunk with room for n more slots as the current one.
 void TakeChunk(uint32_t n);
-// The out-of-line parts of freeing slots: the extra record of a word, and a chunk that has emptied.
-void FreeExtra(uint32_t word);
+// The out-of-line parts of freeing slots: the extra record of the character at i, and a chunk that has
+// emptied.
+void FreeExtra(Index i);
 void ChunkEmptied(Index chunk);
 // Counts `freed` slots of a chunk as free.
 inline void FreeSlots(Index chunk, uint32_t freed) {
@@ -142,12 +160,12 @@ inline Index AllocateRun(uint32_t n) {
     const uint32_t slot = info.used;
     info.used += n;
     info.live += n;
-    Slot* c = chunks[currentChunk] + slot;
+    uint32_t* references = referenceChunks[currentChunk] + slot;
     for (uint32_t k = 0; k < n; ++k)
-        c[k].references = 1;
+        MarkCut(references[k]);
     return (currentChunk << ChunkBits) | slot;
 }
-// Slots reserved at once for a pass that fills them itself (word and one reference each), possibly on
+// Slots reserved at once for a pass that fills them itself (its word each, and MarkCut), possibly on
 // several threads: runs of consecutive slots, each a multiple of `unit` long, `count` slots in all.
 struct Run {
     Index first;
@@ -159,14 +177,14 @@ void ReserveRuns(uint64_t count, uint32_t unit, std::vector<Run>& runs);
 // A new character with its word and one reference.
 inline Index Allocate(uint32_t word) {
     const Index i = AllocateRun(1);
-    SlotOf(i).word = word;
+    WordSlot(i) = word;
     return i;
 }
-// Called when the last handle to i goes.
+// Called when the last handle to i goes (its count at 0).
 inline void Free(Index i) {
-    const uint32_t word = SlotOf(i).word;
-    if (HasExtra(word))
-        FreeExtra(word);
+    References(i) = FreeCount;
+    if (chunkInfo[i >> ChunkBits].extras && HasExtra(WordSlot(i)))
+        FreeExtra(i);
     FreeSlots(i >> ChunkBits, 1);
 }
 
