@@ -93,11 +93,23 @@ bool LSystemGeneration::GeneratePlantParts(const LSystemText& previous, LSystemT
 
     const size_t size = text.size();
     for (size_t i = 0; i < size && rootCount <= totalVines; ++i) {
-        switch (text[i].Symbol()) {
+        const char symbol = text[i].Symbol();
+        switch (symbol) {
         case '+':
-        case '-':
-            failed = !Turn(state, text[i].Symbol(), i + 1 < size ? text[i + 1].get() : nullptr);
+        case '-': {
+            const bool hasNext = i + 1 < size;
+            const uint32_t nextWord = hasNext ? text[i + 1].Word() : 0;
+            const char next = SymbolOf(nextWord);
+            // Most turns come before a character that takes no angle of its own: the heading only
+            // changes sign on a '-'.
+            if (next != 'V' && next != 'S' && next != 'L' && !CharacterPool::HasExtra(nextWord)) {
+                if (symbol == '-')
+                    state.CurrentAngle = -state.CurrentAngle;
+            } else {
+                failed = !Turn(state, symbol, hasNext, nextWord);
+            }
             break;
+        }
         case 'L':
             GenerateLeaf(state, text, i);
             break;
@@ -148,12 +160,13 @@ bool LSystemGeneration::GeneratePlantParts(const LSystemText& previous, LSystemT
 }
 
 bool LSystemGeneration::TurnAngle(LSystemState& state, const RuleCharacter& turn, const RuleCharacter* next) {
-    return Turn(state, turn.Character(), next);
+    return Turn(state, turn.Character(), next != nullptr, next ? WordOf(*next) : 0);
 }
 
-bool LSystemGeneration::Turn(LSystemState& state, char turn, const RuleCharacter* next) {
-    // The next character's word, read once: its symbol, subscript and whether it has a component.
-    const uint32_t word = next ? WordOf(*next) : 0;
+bool LSystemGeneration::Turn(LSystemState& state, char turn, bool hasNext, uint32_t word) {
+    // The next character's word (0 when there is none): its symbol, subscript and whether it has a
+    // component.
+    const bool next = hasNext;
     if (next && CharacterPool::HasExtra(word) && CharacterPool::ExtraOf(word).component) {
         state.CurrentAngle = 0;
         return true;

@@ -73,7 +73,7 @@ public:
     void CheckPlantFullyGrown(const LSystemText& text);
 
 private:
-    bool Turn(LSystemState& state, char turn, const RuleCharacter* next);
+    bool Turn(LSystemState& state, char turn, bool hasNext, uint32_t nextWord);
     void FillRootVineAngles();
     static RuleCharacterPtr ReplaceWithNewCharacter(LSystemText& text, size_t index);
 
