@@ -176,6 +176,34 @@ TEST(LSystemGeneration, ATurnBeforeAMadeComponentPointsUpAndUsesNoRootAngle) {
     EXPECT_FLOAT_EQ(state.CurrentAngle, 0);
 }
 
+// A turn before a character that takes no angle of its own (any but V, S and L, or none at the end)
+// keeps the heading on '+' and mirrors it on '-', whether the character's subscript is a number or text.
+TEST(LSystemGeneration, ATurnBeforeACharacterWithoutAnAngleKeepsOrMirrorsTheHeading) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* textSubscriptAfter; // a last character 'F' with this subscript, when not null
+        float heading;
+    };
+    const Case cases[] = {
+        {"minus before F", "+S1-F", nullptr, -30},
+        {"plus before F", "+S1+F", nullptr, 30},
+        {"minus before a bracket", "+S1-[F]", nullptr, -30},
+        {"minus at the end", "+S1-", nullptr, -30},
+        {"two minuses", "+S1-F-F", nullptr, 30},
+        {"minus before F with a text subscript", "+S1-", "leafy", -30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e(ExactConfig());
+        LSystemText text = Text(c.text);
+        if (c.textSubscriptAfter)
+            text.push_back(RuleCharacter::Make('F', SubscriptText(c.textSubscriptAfter)));
+        ASSERT_TRUE(e.Grow(text));
+        EXPECT_FLOAT_EQ(e.engine.LSystemEngine().CurrentState.CurrentAngle, c.heading);
+    }
+}
+
 TEST(LSystemGeneration, StemsLengthenWithTheirSubscript) {
     PlantConfig config = ExactConfig();
     config.StemGrowthVariance = 0.05f;
