@@ -38,6 +38,18 @@ char SymbolOf(uint32_t word) {
     return static_cast<char>(word & CharacterPool::SymbolMask);
 }
 
+// Whether the walk does more at a character than turn: draw, or keep or restore the turtle's state.
+bool Draws(char symbol) {
+    return symbol == 'L' || symbol == 'V' || symbol == 'S' || symbol == '[' || symbol == ']';
+}
+
+// Whether a turn before the character of this word sets an angle of its own (a branch, stem or leaf,
+// or a character with an extra record, which may hold a component).
+bool TakesAngle(uint32_t word) {
+    const char symbol = SymbolOf(word);
+    return symbol == 'V' || symbol == 'S' || symbol == 'L' || CharacterPool::HasExtra(word);
+}
+
 void ValidateConfig(const PlantConfig& config) {
     const int n = config.TotalNumberOfVines;
     if (n < 1)
@@ -92,24 +104,30 @@ bool LSystemGeneration::GeneratePlantParts(const LSystemText& previous, LSystemT
     bool failed = false;
 
     const size_t size = text.size();
+    // Characters that draw nothing, and turns before characters that take no angle of their own, are
+    // walked without a branch on which of them they are: the heading (kept apart meanwhile) changes
+    // sign at such a '-'. Each word is read once, as the next one and then as the current one, unless
+    // the switch below (which may change the string) ran. The engine's state is brought up to date
+    // before the switch and after the walk.
+    float heading = state.CurrentAngle;
+    uint32_t word = size ? text[0].Word() : 0;
     for (size_t i = 0; i < size && rootCount <= totalVines; ++i) {
-        const char symbol = text[i].Symbol();
+        const char symbol = SymbolOf(word);
+        const bool hasNext = i + 1 < size;
+        const uint32_t nextWord = hasNext ? text[i + 1].Word() : 0;
+        const bool turn = symbol == '+' || symbol == '-';
+        if (!Draws(symbol) && !(turn && TakesAngle(nextWord))) {
+            heading = symbol == '-' ? -heading : heading;
+            word = nextWord;
+            continue;
+        }
+        state.CurrentAngle = heading;
+        engine_.CurrentState = state;
         switch (symbol) {
         case '+':
-        case '-': {
-            const bool hasNext = i + 1 < size;
-            const uint32_t nextWord = hasNext ? text[i + 1].Word() : 0;
-            const char next = SymbolOf(nextWord);
-            // Most turns come before a character that takes no angle of its own: the heading only
-            // changes sign on a '-'.
-            if (next != 'V' && next != 'S' && next != 'L' && !CharacterPool::HasExtra(nextWord)) {
-                if (symbol == '-')
-                    state.CurrentAngle = -state.CurrentAngle;
-            } else {
-                failed = !Turn(state, symbol, hasNext, nextWord);
-            }
+        case '-':
+            failed = !Turn(state, symbol, hasNext, nextWord);
             break;
-        }
         case 'L':
             GenerateLeaf(state, text, i);
             break;
@@ -135,10 +153,14 @@ bool LSystemGeneration::GeneratePlantParts(const LSystemText& previous, LSystemT
         default:
             break;
         }
+        heading = state.CurrentAngle;
         if (failed)
             break;
         engine_.CurrentState = state;
+        word = hasNext ? text[i + 1].Word() : 0;
     }
+    state.CurrentAngle = heading;
+    engine_.CurrentState = state;
 
     if (failed) {
         newString = std::move(text);
