@@ -178,7 +178,7 @@ Template TutorialRoomTemplate() {
         canTap.Partners.emplace_back(&potTap);
 
         GameObject& playPot = root.CreateChild("PlayPot");
-        playPot.GetTransform().SetLocalPosition({-2.1f, -3.0f, 0});
+        playPot.GetTransform().SetLocalPosition({-1.6f, -3.0f, 0});
         SpriteOn(playPot, "Sprites/pot_happy", PotOrder);
         playPot.SetActive(false);
 
@@ -199,7 +199,7 @@ Template TutorialBottomPanelTemplate() {
 
         // First child: the preview image, above the panel.
         GameObject& preview = root.CreateChild("PreviewImage");
-        Rect(preview, {0.5f, 1}, {0, 260}, {420, 420});
+        Rect(preview, {0.5f, 1}, {0, 520}, {420, 420}); // above the pots
         auto& previewImage = preview.AddComponent<Image>();
         previewImage.SetSprite("Sprites/Characters/Vuzu", {420, 420});
         previewImage.raycastTarget = false;
