@@ -93,7 +93,8 @@ Template Plant() {
         Sprite(root, "Sprites/Pot_Selection_0", PlantDragAndDrop::RestSortingLayer);
         auto& body = root.AddComponent<Rigidbody2D>();
         root.AddComponent<PlantDragAndDrop>().Body = &body;
-        root.CreateChild("PlantObject");
+        // A grown plant is drawn smaller than in the close-up, so that it stays under the shelf above.
+        root.CreateChild("PlantObject").GetTransform().SetLocalScale({0.5f, 0.5f, 1});
     });
 }
 
