@@ -93,8 +93,7 @@ Template Plant() {
         Sprite(root, "Sprites/Pot_Selection_0", PlantDragAndDrop::RestSortingLayer);
         auto& body = root.AddComponent<Rigidbody2D>();
         root.AddComponent<PlantDragAndDrop>().Body = &body;
-        // A grown plant is drawn smaller than in the close-up, so that it stays under the shelf above.
-        root.CreateChild("PlantObject").GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+        root.CreateChild("PlantObject");
     });
 }
 
