@@ -1,6 +1,7 @@
 #include "game/Dialogue/DialogueManager.h"
 
 #include "game/Dialogue/SaveDataV1.h"
+#include "platform/Core/Console.h"
 #include "platform/DI/Container.h"
 
 #include <nlohmann/json.hpp>
@@ -45,15 +46,18 @@ void DialogueManager::OnEnable() {
         return;
     enabled_ = true;
     // Hide first, then tell the listeners.
-    enabledSubscriptions_ += runner_->OnDialogueComplete.Add([this] {
-        displayRoot_->SetActive(false);
-        if (completionSource_)
-            completionSource_->TrySetResult();
-    });
+    enabledSubscriptions_ += runner_->OnDialogueComplete.Add([this] { HideAndRelease(); });
     if (lineHistorySource_)
         enabledSubscriptions_ +=
             lineHistorySource_->Add([this](const std::string& text) { lineAddedToHistory_.Invoke(text); });
     enabledSubscriptions_ += runner_->OnDialogueComplete.Add([this] { currentDialogueComplete_.Invoke(); });
+}
+
+void DialogueManager::HideAndRelease() {
+    ++dialogueEnds_;
+    displayRoot_->SetActive(false);
+    if (completionSource_)
+        completionSource_->TrySetResult();
 }
 
 void DialogueManager::OnDisable() {
@@ -81,14 +85,33 @@ void DialogueManager::StartDialogue(const std::string& dialogueKey) {
     if (SaveData().WasNodeSeen(dialogueKey))
         return;
     displayRoot_->SetActive(true);
+    const uint64_t endsBefore = dialogueEnds_;
     try {
         runner_->StartDialogue(dialogueKey);
+    } catch (const std::exception& e) {
+        EndFailedStart(dialogueKey, e.what(), endsBefore);
     } catch (...) {
-        // Nothing runs (an unknown node, say): the display must not stay up.
-        if (!runner_->IsDialogueRunning())
-            displayRoot_->SetActive(false);
-        throw;
+        EndFailedStart(dialogueKey, "an unknown failure", endsBefore);
     }
+}
+
+void DialogueManager::EndFailedStart(const std::string& dialogueKey, const std::string& reason,
+                                     uint64_t endsBefore) {
+    Platform::Core::Console::Error("Dialogue: \"" + dialogueKey + "\" could not run (" + reason +
+                                   "); it ends here");
+    if (runner_->IsDialogueRunning()) {
+        runner_->Stop(); // its end reaches the listeners through the runner
+        return;
+    }
+    if (dialogueEnds_ != endsBefore)
+        return; // the runner ended it already
+    // Nothing ran (an unknown node, say): it ends as every dialogue does, so that no one waits for it.
+    if (!enabled_) {
+        displayRoot_->SetActive(false);
+        return;
+    }
+    HideAndRelease();
+    currentDialogueComplete_.Invoke();
 }
 
 Platform::Async::Task<void> DialogueManager::StartDialogueAsync(const std::string& dialogueKey) {

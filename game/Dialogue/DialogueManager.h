@@ -2,7 +2,10 @@
 // Dialogue::DialogueManager: IDialogueManager over the scene's dialogue runner and display.
 //
 // A start is refused, silently, while the runner reports a running dialogue or when the node is
-// marked seen in the saved dialogue data (resolved when first needed). StartDialogueAsync's task
+// marked seen in the saved dialogue data (resolved when first needed). A start that fails (a node the
+// scripts lack, a script that breaks before its first line) is logged as an error and ends that
+// dialogue as any other ends: the display hides, waiters resume and OnCurrentDialogueComplete is
+// raised; nothing is thrown to the caller. StartDialogueAsync's task
 // completes when the dialogue running after the call ends: every caller waiting for one dialogue
 // shares one pending completion, so all of them resume.
 
@@ -12,9 +15,11 @@
 #include "platform/DI/Interfaces.h"
 #include "platform/Yarn/DialogueRunner.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace Orvane::Tessary::Dialogue {
 
@@ -60,6 +65,9 @@ public:
 private:
     ISaveData& SaveData();
     static std::string VariableKey(const std::string& key);
+    // The end of a dialogue, before its listeners hear of it: hide the display, release the waiters.
+    void HideAndRelease();
+    void EndFailedStart(const std::string& dialogueKey, const std::string& reason, uint64_t endsBefore);
 
     std::shared_ptr<IDialogueDisplay> displayRoot_;
     std::shared_ptr<Platform::Yarn::DialogueRunner> runner_;
@@ -74,6 +82,7 @@ private:
     Platform::Event<> currentDialogueComplete_;
     Platform::SubscriptionBag enabledSubscriptions_;
     bool enabled_ = false;
+    uint64_t dialogueEnds_ = 0; // ends seen, so that a failed start is ended once
 };
 
 } // namespace Orvane::Tessary::Dialogue

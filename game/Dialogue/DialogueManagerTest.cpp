@@ -2,6 +2,7 @@
 
 #include "game/Dialogue/SaveDataV1.h"
 #include "game/Dialogue/VariableStore.h"
+#include "platform/Core/Console.h"
 #include "platform/DI/Container.h"
 #include "platform/Yarn/Compiler.h"
 
@@ -169,10 +170,43 @@ TEST_F(DialogueManagerTest, StopHidesAndReleasesWaitersOnlyWhenRunning) {
     EXPECT_EQ(resumed, 1);
 }
 
-TEST_F(DialogueManagerTest, UnknownNodeFailsWithoutLeavingTheDisplayUp) {
-    EXPECT_THROW(manager->StartDialogue("Missing"), Platform::Yarn::DialogueError);
-    EXPECT_FALSE(display->active);
-    EXPECT_FALSE(runner->IsDialogueRunning());
+// A start that cannot run is reported and ends that dialogue, as every dialogue ends: the caller gets
+// no exception, the display hides, waiters resume and the end is raised once; the next start plays.
+TEST_F(DialogueManagerTest, AStartThatCannotRunIsReportedAndEndsThatDialogue) {
+    struct Row {
+        const char* name;
+        const char* node;
+    };
+    runner->SetProgram(
+        Platform::Yarn::Compile(Platform::Yarn::SourceFile{"Test.yarn", std::string(kScript) + R"(title: Loop
+---
+<<jump Loop>>
+===
+)"}));
+    for (const Row& row : {Row{"UnknownNode", "Missing"}, Row{"ScriptThatLoopsWithoutEnd", "Loop"}}) {
+        SCOPED_TRACE(row.name);
+        int ends = 0;
+        auto counting = manager->OnCurrentDialogueComplete([&] { ++ends; });
+        Platform::Core::Console::SetQuiet(true);
+        Platform::Core::Console::StartRecording();
+        int resumed = 0;
+        EXPECT_NO_THROW({ auto waiter = CountWhenDone(manager->StartDialogueAsync(row.node), &resumed); });
+        auto console = Platform::Core::Console::StopRecording();
+        Platform::Core::Console::SetQuiet(false);
+        EXPECT_FALSE(display->active);
+        EXPECT_FALSE(runner->IsDialogueRunning());
+        EXPECT_EQ(resumed, 1);
+        EXPECT_EQ(ends, 1);
+        ASSERT_EQ(console.size(), 1u);
+        EXPECT_EQ(console[0].level, Platform::Core::ConsoleLevel::Error);
+        EXPECT_NE(console[0].text.find(std::string("\"") + row.node + "\""), std::string::npos)
+            << console[0].text;
+
+        lines.clear();
+        manager->StartDialogue("Other");
+        EXPECT_EQ(lines, std::vector<std::string>{"Other node."});
+        PlayToEnd();
+    }
 }
 
 TEST_F(DialogueManagerTest, SetVariableWithOrWithoutDollarReachesOneVariable) {

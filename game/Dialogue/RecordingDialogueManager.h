@@ -1,8 +1,10 @@
 #pragma once
 // RecordingDialogueManager (tests): an IDialogueManager that runs nothing and records the nodes it was
-// asked to start; the node named `seen` reports itself seen.
+// asked to start; the node named `seen` reports itself seen, and starting the node named `failing`
+// ends that dialogue at once, as a start that cannot run does.
 
 #include "game/Dialogue/IDialogueManager.h"
+#include "platform/Core/Event.h"
 
 #include <string>
 #include <vector>
@@ -12,7 +14,11 @@ namespace Orvane::Tessary::Dialogue::Testing {
 class RecordingDialogueManager final : public IDialogueManager {
 public:
     bool SeenDialogue(const std::string& key) override { return !seen.empty() && key == seen; }
-    void StartDialogue(const std::string& key) override { started.push_back(key); }
+    void StartDialogue(const std::string& key) override {
+        started.push_back(key);
+        if (!failing.empty() && key == failing)
+            ended.Invoke();
+    }
     Platform::Async::Task<void> StartDialogueAsync(const std::string& key) override {
         StartDialogue(key);
         co_return;
@@ -25,12 +31,16 @@ public:
     void SetVariable(const std::string&, const std::string&) override {}
     void SetVariable(const std::string&, float) override {}
     void SetVariable(const std::string&, bool) override {}
-    Platform::Subscription OnCurrentDialogueComplete(std::function<void()>) override { return {}; }
+    Platform::Subscription OnCurrentDialogueComplete(std::function<void()> handler) override {
+        return ended.Add(std::move(handler));
+    }
     void MoveToTop() override {}
     void Reset() override {}
 
     std::string seen;
+    std::string failing;
     std::vector<std::string> started;
+    Platform::Event<> ended;
 };
 
 } // namespace Orvane::Tessary::Dialogue::Testing

@@ -185,23 +185,30 @@ void PlantActionUIManager::ClosePlantCloseup(Engine::GameObject& closeUp) {
 }
 
 void PlantActionUIManager::ChangePotButtonPressed() {
+    // The greenhouse hides only behind a pot screen that opened: without one it stays as it is.
+    if (!factory_ || !PotSelectionScreenTemplate.IsValid()) {
+        Log::Error("Greenhouse: no pot selection screen to open");
+        return;
+    }
     Engine::GameObject* panel = blackPanel_ ? blackPanel_.Get() : NewBlackPanel(Parent());
     Engine::Ref<PlantActionUIManager> self(this);
     FadeOut(panel, [self] {
         if (!self)
             return;
-        Call(self->DisplayPotSelectionSceneCallback);
         Engine::GameObject* screen =
             Copy(self->factory_.get(), self->PotSelectionScreenTemplate, self->Parent());
         auto* pots = screen ? screen->GetComponentInChildren<PotSelectionScreenBase>(true) : nullptr;
         if (pots) {
+            Call(self->DisplayPotSelectionSceneCallback);
             pots->plantDisplayModel = self->plantDisplayModel;
             pots->BackToSceneCallback = [self](Engine::GameObject& potScreen, Engine::GameObject* black) {
                 if (self)
                     self->FadeCloseupSceneBackIn(potScreen, black);
             };
         } else {
-            Log::Error("Greenhouse: no pot selection screen to open");
+            Log::Error("Greenhouse: the pot selection screen has no pot chooser; the greenhouse stays");
+            if (screen)
+                screen->Destroy();
         }
         FadeIn(self->blackPanel_.Get());
     });
@@ -356,7 +363,16 @@ bool PastPlantCloseupUIManager::StartGoodbyeFlow() {
                    " does not start");
         return false;
     }
+    // A script that ends inside its start without the ritual (a node the scripts lack ends at once) has
+    // nothing more to say: the plant stays.
+    bool ended = false;
+    Platform::Subscription watch = dialogue_->OnCurrentDialogueComplete([&ended] { ended = true; });
     dialogue_->StartDialogue(GoodbyeDialogueNode);
+    watch.Reset();
+    if (ended && !sayingGoodbye_) {
+        Log::Error("Greenhouse: the goodbye " + GoodbyeDialogueNode + " ended before its ritual");
+        return false;
+    }
     return true;
 }
 

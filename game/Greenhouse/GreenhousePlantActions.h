@@ -8,8 +8,10 @@
 //                                     the script's command "goodbyeRitualComplete" ends the ritual
 //   GreenhouseFullDialogueUIManager   the new-plant flow's choice when all nine slots are taken: manage
 //                                     the greenhouse, or let the grown plant go
-// A goodbye script that does not start (refused while another dialogue runs, or marked seen) keeps
-// the plant: the refusal is logged and the view returns to the greenhouse.
+// A goodbye script that does not start (refused while another dialogue runs, or marked seen), or that
+// ends inside its start before the ritual (a node the scripts lack), keeps the plant: it is logged and
+// the view returns to the greenhouse. "Change pot" hides the greenhouse only once a pot screen has
+// opened; without one the greenhouse stays shown.
 
 #include "game/LSystem/LSystemFullyGrownPlant.h"
 #include "platform/DI/Interfaces.h"

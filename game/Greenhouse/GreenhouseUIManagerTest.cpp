@@ -7,6 +7,7 @@
 #include "game/Greenhouse/PlantDragAndDrop.h"
 #include "game/LSystem/LSystemFullyGrownPlantModel.h"
 #include "game/Plants/NewPlant/NewPlantTestSupport.h"
+#include "platform/Core/Console.h"
 #include "platform/Engine/Camera.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/Physics2D.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -347,6 +349,71 @@ TEST_F(GreenhouseScreen, AGoodbyeThatDoesNotStartKeepsThePlantAndReturnsToTheGre
     EXPECT_EQ(g.InterfaceCanvas->GetComponentInChildren<PastPlantCloseupUIManager>(true), nullptr);
     EXPECT_EQ(g.ActionPanel(), nullptr);
     EXPECT_EQ(FileNames()[3], "P3");
+    EXPECT_NE(g.Slots()[3].PlantObject.Get(), nullptr);
+}
+
+// "Change pot" with no pot screen to open (the shipped greenhouse has none yet, or its copy holds no
+// pot chooser): the greenhouse stays shown and the player goes on from the action panel.
+struct NoPotScreenRow {
+    const char* name;
+    bool templateWithoutChooser;
+};
+
+void PrintTo(const NoPotScreenRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class ChangePotWithoutAScreen : public GreenhouseScreen,
+                                public ::testing::WithParamInterface<NoPotScreenRow> {};
+
+TEST_P(ChangePotWithoutAScreen, KeepsTheGreenhouseShown) {
+    KeepInSlots({5});
+    GreenhouseUIManager& g = Open();
+    PlantActionUIManager& actions = Tap(g, 5);
+    if (GetParam().templateWithoutChooser)
+        actions.PotSelectionScreenTemplate =
+            Template("NotAPotScreen", [](GameObject& root) { root.AddComponent<EngineUI::RectTransform>(); });
+    else
+        actions.PotSelectionScreenTemplate = {};
+    Platform::Core::Console::SetQuiet(true);
+    Platform::Core::Console::StartRecording();
+    actions.ChangePotButton->Press();
+    Advance(1.2);
+    auto console = Platform::Core::Console::StopRecording();
+    Platform::Core::Console::SetQuiet(false);
+    EXPECT_TRUE(g.GreenhouseSceneGroup->ActiveSelf());
+    EXPECT_TRUE(g.GreenhouseBackground->ActiveSelf());
+    ASSERT_NE(g.ActionPanel(), nullptr);
+    EXPECT_TRUE(g.ActionPanel()->ActiveInHierarchy());
+    EXPECT_TRUE(actions.CloseButton->IsInteractable()) << "the panel still closes";
+    EXPECT_EQ(std::count_if(console.begin(), console.end(),
+                            [](const auto& line) {
+                                return line.level == Platform::Core::ConsoleLevel::Error &&
+                                       line.text.find("pot selection screen") != std::string::npos;
+                            }),
+              1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ChangePotWithoutAScreen,
+                         ::testing::Values(NoPotScreenRow{"NoTemplate", false},
+                                           NoPotScreenRow{"TemplateWithoutAPotChooser", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GreenhouseScreen, AGoodbyeWhoseScriptCannotRunKeepsThePlantAndReturnsToTheGreenhouse) {
+    dialogue->failing = "Greenhouse_Goodbye"; // ends at once, as a node the scripts lack does
+    KeepInSlots({3});
+    GreenhouseUIManager& g = Open();
+    Tap(g, 3).SendawayButtonPressed();
+    Frame();
+    Platform::Core::Console::SetQuiet(true);
+    g.InterfaceCanvas->GetComponentInChildren<GoodbyeDialogueUIManager>(true)->SendawayButtonPressed();
+    Advance(0.5);
+    Platform::Core::Console::SetQuiet(false);
+    EXPECT_EQ(dialogue->started, (std::vector<std::string>{"Greenhouse_Goodbye"}));
+    EXPECT_TRUE(g.GreenhouseSceneGroup->ActiveSelf());
+    EXPECT_EQ(g.InterfaceCanvas->GetComponentInChildren<PastPlantCloseupUIManager>(true), nullptr);
+    EXPECT_EQ(FileNames()[3], "P3");
+    EXPECT_TRUE(pots->calls.empty());
     EXPECT_NE(g.Slots()[3].PlantObject.Get(), nullptr);
 }
 

@@ -16,8 +16,10 @@ void HighlightTarget::OnEnable() {
 }
 
 void HighlightTarget::OnDisable() {
-    if (auto* manager = manager_.Get()) // the scene's service may go first when the scene closes
-        manager->Deregister(key);
+    // Quiet: another target may hold the key by now, and the scene's service may go first when the
+    // scene closes.
+    if (auto* manager = manager_.Get())
+        manager->DeregisterTarget(*this, key);
 }
 
 void HighlightTarget::ShowChildren() {

@@ -1,7 +1,8 @@
 #pragma once
 // HighlightTarget: a keyed highlight in a scene. It registers itself under its key each time it is
-// enabled and deregisters the key each time it is disabled. Without a transition it hides its direct
-// children when created and shows / hides them by activating them; with one it hands both to it.
+// enabled and, each time it is disabled, takes the key back while the key is still its own. Without a
+// transition it hides its direct children when created and shows / hides them by activating them; with one it
+// hands both to it.
 
 #include "game/HighlightService/IManager.h"
 #include "platform/Engine/Component.h"

@@ -24,6 +24,9 @@ public:
     // component (a destroyed one is forgotten).
     virtual void Register(IHighlightTarget& target, const std::string& key) = 0;
     virtual void Deregister(const std::string& key) = 0;
+    // A target's own leave: removes the key only while it is registered to `target` (a later target on
+    // the same key keeps its registration); never throws.
+    virtual void DeregisterTarget(const IHighlightTarget& target, const std::string& key) = 0;
     virtual void ShowExclusiveHighlight(const std::string& key) = 0;
     virtual void ShowExclusiveHighlightForDuration(const std::string& key, float seconds) = 0;
     virtual void HideCurrentHighlight() = 0;

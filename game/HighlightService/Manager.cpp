@@ -27,6 +27,16 @@ void Manager::Deregister(const std::string& key) {
     auto it = targets_.find(key);
     if (it == targets_.end())
         throw std::out_of_range("No highlight target is registered under the key \"" + key + "\"");
+    Forget(it);
+}
+
+void Manager::DeregisterTarget(const IHighlightTarget& target, const std::string& key) {
+    auto it = targets_.find(key);
+    if (it != targets_.end() && it->second.Get() == &target)
+        Forget(it);
+}
+
+void Manager::Forget(Targets::iterator it) {
     if (it->second && it->second == active_.Get()) {
         // Forgotten as shown; its children stay as they are.
         CancelTimer();

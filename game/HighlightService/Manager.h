@@ -22,6 +22,7 @@ public:
 
     void Register(IHighlightTarget& target, const std::string& key) override;
     void Deregister(const std::string& key) override;
+    void DeregisterTarget(const IHighlightTarget& target, const std::string& key) override;
     void ShowExclusiveHighlight(const std::string& key) override;
     void ShowExclusiveHighlightForDuration(const std::string& key, float seconds) override;
     void HideCurrentHighlight() override;
@@ -37,9 +38,11 @@ private:
     using Target = Platform::Engine::LiveRef<IHighlightTarget>;
     // Throws std::out_of_range naming the key when it is not registered.
     IHighlightTarget& Lookup(const std::string& key) const;
+    using Targets = std::map<std::string, Target, std::less<>>;
+    void Forget(Targets::iterator it);
     void CancelTimer();
 
-    std::map<std::string, Target, std::less<>> targets_;
+    Targets targets_;
     Target active_;
     std::optional<double> hideAt_; // scaled time of the pending hide
 };

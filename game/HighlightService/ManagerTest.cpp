@@ -5,6 +5,7 @@
 #include "platform/Core/Console.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/SceneTestSupport.h"
+#include "platform/Engine/Template.h"
 #include "platform/Yarn/Compiler.h"
 #include "platform/Yarn/DialogueRunner.h"
 
@@ -139,6 +140,41 @@ TEST_F(Highlights, DeregisteringTheShownTargetForgetsItAndItsTimer) {
     EXPECT_TRUE(Shown("A")) << "its children are left as they were";
     manager_->ShowExclusiveHighlight("B");
     EXPECT_TRUE(Shown("A")) << "A is no longer the shown one, so showing B does not hide it";
+}
+
+// Two targets under one key (a copy of a pointer made while the first still shows, say): the later
+// one holds the key, the first one's leave does not take it, and neither leave throws, one at a time
+// or both at once when their scene closes.
+TEST_F(Highlights, TwoTargetsOnOneKeyLeaveQuietly) {
+    auto addTwin = [this](const char* name) -> Engine::GameObject& {
+        Engine::GameObject& o = app_->Instantiate(Engine::Template(name, [](Engine::GameObject& root) {
+            root.AddComponent<HighlightTarget>().key = "Twin";
+            root.CreateChild("Pointer");
+        }));
+        app_->Tick(Frame);
+        return o;
+    };
+    Engine::GameObject& first = addTwin("First");
+    Engine::GameObject& second = addTwin("Second");
+    manager_->ShowExclusiveHighlight("Twin");
+    EXPECT_TRUE(Shown("Second")) << "the last registration wins";
+    EXPECT_FALSE(Shown("First"));
+
+    EXPECT_NO_THROW(first.SetActive(false));
+    manager_->HideCurrentHighlight();
+    EXPECT_NO_THROW(manager_->ShowExclusiveHighlight("Twin")) << "the second still holds the key";
+    EXPECT_TRUE(Shown("Second"));
+
+    first.SetActive(true); // registers again: the key is the first one's now
+    EXPECT_NO_THROW(second.SetActive(false));
+    EXPECT_NO_THROW(manager_->ShowExclusiveHighlight("Twin"));
+    EXPECT_TRUE(Shown("First"));
+    second.SetActive(true);
+
+    manager_.reset();
+    CloseScene();
+    EXPECT_NO_THROW(app_->Tick(Frame)) << "both leave as their scene unloads";
+    EXPECT_EQ(app_->Scenes().ActiveSceneName(), "Empty");
 }
 
 TEST_F(Highlights, APendingHideEndsWithItsScene) {

@@ -329,7 +329,10 @@ void StartNewJarButton::NewJarButtonPressed() {
 }
 
 void StartNewJarButton::CloseButtonPressed() {
-    if (auto* manager = EmotionalNamingUIManager::instance.Get())
+    auto* manager = EmotionalNamingUIManager::instance.Get();
+    if (manager && manager->KeepsToTheExercise())
+        return; // the new jar is the only way on
+    if (manager)
         manager->ResetJarCloseButtonAction();
     GetGameObject().Destroy();
 }

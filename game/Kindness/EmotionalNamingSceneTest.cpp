@@ -10,6 +10,7 @@
 
 #include "platform/Assets/Catalogue.h"
 #include "platform/Assets/Loader.h"
+#include "platform/Core/Console.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/SceneManager.h"
 #include "platform/Engine/UI/InputField.h"
@@ -164,6 +165,33 @@ TEST_F(NamingScene, TheNewJarRitualDrawsAnEmptyJarAndBringsTheGridBack) {
     Advance(0.6);
     EXPECT_EQ(GridLabels(m).size(), 5u);
     EXPECT_TRUE(m.Title->ActiveSelf());
+}
+
+// Inside the first-time tutorial a full jar is emptied to go on: no close button leads out of the
+// exercise, on the screen or on the full jar's panel, and a close that comes anyway is refused.
+TEST_F(NamingScene, KeptToTheExerciseAFullJarOffersOnlyItsNewJar) {
+    auto& m = Open("", FullJar);
+    m.KeepToTheExercise();
+    GameObject* bottom = m.ResetJarBottomPanelObject();
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_FALSE(FindNamed(*bottom, "CloseButton")->ActiveSelf());
+    EXPECT_FALSE(m.GetTransform().Find("CloseButton")->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(FindNamed(*bottom, "NewJarButton")->ActiveSelf());
+
+    Platform::Core::Console::SetQuiet(true);
+    Tap(FindNamed(*bottom, "CloseButton"));
+    m.CloseButtonPressed();
+    Platform::Core::Console::SetQuiet(false);
+    Advance(0.6);
+    EXPECT_TRUE(host->TakeScreens().empty());
+    EXPECT_EQ(app_->Scenes().ActiveSceneName(), EmotionalNamingUIManager::SceneName);
+    ASSERT_EQ(m.ResetJarBottomPanelObject(), bottom) << "the panel stays";
+
+    Tap(FindNamed(*bottom, "NewJarButton"));
+    Advance(3.8);
+    EXPECT_FALSE(host->jar->PlayerJar->IsFull());
+    EXPECT_EQ(GridLabels(m).size(), 5u);
+    EXPECT_FALSE(m.GetTransform().Find("CloseButton")->GetGameObject().ActiveSelf());
 }
 
 struct RoomRow {

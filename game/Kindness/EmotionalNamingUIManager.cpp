@@ -19,6 +19,7 @@
 #include "platform/Engine/Transform.h"
 #include "platform/Engine/UI/Graphic.h"
 #include "platform/Engine/UI/RectTransform.h"
+#include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
 #include "platform/Engine/UI/UITweens.h"
 
@@ -222,7 +223,26 @@ void EmotionalNamingUIManager::FillJarBackButtonPressed() {
     SetShown(CategoryGrid, true);
 }
 
+void EmotionalNamingUIManager::KeepToTheExercise() {
+    keepToTheExercise_ = true;
+    HideWaysOut();
+}
+
+void EmotionalNamingUIManager::HideWaysOut() {
+    if (!keepToTheExercise_)
+        return;
+    if (auto* close = GetTransform().Find("CloseButton"))
+        close->GetGameObject().SetActive(false);
+    if (auto* bottom = resetBottom_.Get())
+        if (auto* panel = bottom->GetComponent<StartNewJarButton>(); panel && panel->CloseButton)
+            panel->CloseButton->GetGameObject().SetActive(false);
+}
+
 void EmotionalNamingUIManager::ReturnToKindnessActivities() {
+    if (keepToTheExercise_) {
+        Log::Error("Emotional naming: the exercise cannot be left here; it only goes forward");
+        return;
+    }
     if (host_)
         host_->PreviousScreens().AddToPreviousScreens(ClosedScreen);
     Kindness::FadeToBlackThenLoad(factory_.get(), {},
@@ -282,6 +302,7 @@ void EmotionalNamingUIManager::DisplayResetJarBottomPanel() {
     if (auto* old = resetBottom_.Get())
         old->Destroy();
     resetBottom_ = Create(ResetJarBottomPanel);
+    HideWaysOut();
 }
 
 void EmotionalNamingUIManager::ResetJarCloseButtonAction() {

@@ -4,6 +4,8 @@
 // then back to the close-up for enriched watering. From the room ("RoomScene" on the previous-screen
 // stack) it only shows the jar with its bottom panel. A full jar on arrival offers a new jar first.
 // It fills the category grid only once the jar model exists; its close button works before that.
+// Inside the first-time tutorial (KeepToTheExercise) the exercise only goes forward: no close button,
+// on the screen or on a panel it opens, leads out of it, so a full jar offers only its new jar.
 // The first one created in a scene is `instance`.
 
 #include "platform/DI/Interfaces.h"
@@ -69,6 +71,10 @@ public:
                             Platform::DI::Optional<Orvane::Tessary::Telemetry::IBackend> telemetry);
 
     bool InJarViewerMode() const { return lastScreen_ == RoomScene; }
+    // From now on nothing leads out of the exercise: the close buttons shown go, later panels come
+    // without theirs, and ReturnToKindnessActivities is refused.
+    void KeepToTheExercise();
+    bool KeepsToTheExercise() const { return keepToTheExercise_; }
     bool Opened() const { return opened_; }
 
     void CategoryButtonPressed(const std::string& label);
@@ -107,12 +113,15 @@ private:
     void ClearCategoryGrid();
     Platform::Engine::GameObject* Create(const Platform::Engine::Template& screen);
     static void SetShown(const Platform::Engine::Ref<Platform::Engine::GameObject>& object, bool shown);
+    // Hides the ways out of the exercise that are shown now.
+    void HideWaysOut();
 
     std::shared_ptr<IKindnessHost> host_;
     std::shared_ptr<Orvane::Tessary::DependencyInjection::SceneObjectFactory> factory_;
     std::shared_ptr<Orvane::Tessary::Telemetry::IBackend> telemetry_;
     std::string lastScreen_;
     bool opened_ = false;
+    bool keepToTheExercise_ = false;
     double pollIn_ = 0;
     // Seconds until the category grid comes back after a new jar; none while not waiting.
     std::optional<double> gridIn_;

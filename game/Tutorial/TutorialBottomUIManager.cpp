@@ -82,7 +82,19 @@ void TutorialBottomUIManager::DisplayStep(int step) {
             Log::Error("The tutorial's bottom panel has no dialogue manager");
             return;
         }
+        // A node that ends inside its start without moving the tutorial on (one the scripts lack ends
+        // at once) would leave the player at this step for good: the next button takes over.
+        const int stepBefore = CurrentTutorialStep();
+        bool ended = false;
+        Platform::Subscription watch = dialogue_->OnCurrentDialogueComplete([&ended] { ended = true; });
         dialogue_->StartDialogue(Tutorial::TutorialDialogueNode(DialogueNodePrefix(), step));
+        watch.Reset();
+        if (ended && CurrentTutorialStep() == stepBefore)
+            if (auto* next = NextButton.Get()) {
+                next->SetActive(true);
+                if (auto* relay = next->GetComponent<TutorialButtonPressed>())
+                    relay->Arm();
+            }
     } else if (step == PreviewImageStep) {
         ShowPreviewImage();
     }

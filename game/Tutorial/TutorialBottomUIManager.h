@@ -3,8 +3,9 @@
 // has the commands "tutorialObjectTapped" (the tutorial moves on) and "hidePreviewImage" (the preview
 // image fades out). DisplayStep starts the step's dialogue node (prefix by the player's group of
 // "E23_12_ScrollableHistoryDialogue", then "Step_N"), shows the preview image at step 19, and shows
-// and arms the next button only at the steps it moves on; the steps that wait for the player show
-// their prompt from the "Tutorial" strings.
+// and arms the next button only at the steps it moves on (and at a step whose node ends inside its
+// start without moving the tutorial on); the steps that wait for the player show their prompt from the
+// "Tutorial" strings.
 
 #include "platform/DI/Interfaces.h"
 #include "platform/Engine/Component.h"

@@ -22,6 +22,16 @@ const std::filesystem::path ShippedScript =
     std::filesystem::path(TESSARY_ASSETS_DIR) / "play" / "tutorial.play";
 // Where the script reaches the new card; the rest needs the card, reward and naming pieces.
 constexpr const char* CardMarker = "# -- the card";
+// Where the script reaches the emotional naming exercise.
+constexpr const char* NamingMarker = "# Step 9:";
+
+// The analytics names of steps 2 to 12, once each and in order (a skipped intro sends no
+// "IntroVideoPlayed"; only the intro's own end does).
+std::vector<std::string> StepsToTheCard() {
+    return {"Step6",  "Step7",  "Step8",  "Step9",  "Step10",
+            "Step11", "Step12", "Step13", "Step16", "WateringTutorialFinished",
+            "Step18"};
+}
 
 bool HasObjectNamed(Platform::Engine::Application& app, const std::string& name) {
     auto* scene = app.Scenes().ActiveScene();
@@ -82,12 +92,8 @@ TEST_F(TutorialPlay, ANewPlayerWalksFromTheIntroThroughEveryStepToTheRoom) {
     ASSERT_NE(marker, std::string::npos);
     RunScript(text->substr(0, marker), "tutorial-to-card.play");
 
-    // Up to the card step: steps 2 to 12 once each, in order (a skipped intro sends no
-    // "IntroVideoPlayed"; only the intro's own end does).
-    const std::vector<std::string> toCard = {
-        "Step6",  "Step7",  "Step8",  "Step9",  "Step10",
-        "Step11", "Step12", "Step13", "Step16", "WateringTutorialFinished",
-        "Step18"};
+    // Up to the card step: steps 2 to 12 once each, in order.
+    const std::vector<std::string> toCard = StepsToTheCard();
     EXPECT_EQ(StepNames(), toCard);
     EXPECT_EQ(SaveAndLoadData::LoadGameState().CurrentTutorialState, TutorialState::TutorialWateringFinished);
     {
@@ -128,6 +134,39 @@ TEST_F(TutorialPlay, ANewPlayerWalksFromTheIntroThroughEveryStepToTheRoom) {
     ASSERT_TRUE(plant);
     EXPECT_EQ(plant->Name, "Fern");
     EXPECT_EQ(plant->GetCurrentNumberOfGrowthCount(), 0);
+}
+
+// A new player whose sand jar is already full (from an earlier game on this device): at the naming
+// step the full jar's panel offers only a new jar, no way out of the tutorial; the new jar brings the
+// feelings back and the tutorial goes on to the card.
+TEST_F(TutorialPlay, AFullJarAtTheNamingStepIsEmptiedAndTheTutorialGoesOn) {
+    WriteGameState(GameStateValues{.tutorialFinished = false, .privacyAccepted = true});
+    SaveAndLoadData::SaveSandJar("Joy|Happy|Calm|Peaceful|Fear|Pattern1||ABCDEF");
+    Begin();
+    ASSERT_TRUE(Drive([&] { return Settled(); }));
+    ASSERT_EQ(State().detail, "IntroVideo");
+    MetricsLog::SetSink(metrics);
+
+    auto text = Platform::Files::ReadAllText(ShippedScript);
+    ASSERT_TRUE(text) << ShippedScript;
+    const size_t naming = text->find(NamingMarker);
+    const size_t card = text->find(CardMarker);
+    ASSERT_NE(naming, std::string::npos);
+    ASSERT_NE(card, std::string::npos);
+    RunScript(text->substr(0, naming), "tutorial-to-naming.play");
+    RunScript(R"(wait-for-text "Your jar is full!" 200
+wait 40
+screenshot tutorial-full-jar.png
+assert CloseButton hidden
+assert NewJarButton interactable
+tap NewJarButton
+wait-for-text "How are you feeling right now?" 400
+)",
+              "tutorial-full-jar.play");
+    RunScript(text->substr(naming, card - naming), "tutorial-naming-to-card.play");
+    EXPECT_EQ(StepNames(), StepsToTheCard());
+    EXPECT_EQ(SaveAndLoadData::LoadGameState().CurrentTutorialState, TutorialState::TutorialWateringFinished);
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "tutorial-full-jar.png"));
 }
 
 } // namespace

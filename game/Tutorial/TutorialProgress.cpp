@@ -12,3 +12,8 @@ void AdvanceTutorial() {
     if (manager && manager->UIController)
         manager->UIController->TutorialObjectTapped();
 }
+
+int CurrentTutorialStep() {
+    auto* manager = TutorialUIManager::instance.Get();
+    return manager && manager->UIController ? manager->UIController->CurrentTutorialStep() : -1;
+}

@@ -3,6 +3,8 @@
 // machine (TutorialUIManager::instance and its controller).
 //   TutorialManagerExists  a tutorial scene is open
 //   AdvanceTutorial        its controller's TutorialObjectTapped; nothing without one
+//   CurrentTutorialStep    the step its controller shows; -1 without one
 
 bool TutorialManagerExists();
 void AdvanceTutorial();
+int CurrentTutorialStep();

@@ -191,6 +191,20 @@ TEST_F(TutorialPieces, TheNextButtonShowsAndMovesOnOnlyAtTheStepsWithoutANodeOrA
     EXPECT_EQ(Advanced(), (std::vector<int>{3, 4}));
 }
 
+// A step's node that cannot run ends at once: its next button takes over, so the tutorial goes on.
+TEST_F(TutorialPieces, AStepWhoseNodeCannotRunOffersTheNextButton) {
+    dialogue->failing = "FTUE_Control_Step_2";
+    auto& panel = *app_->Instantiate(BottomPanel()).GetComponent<TutorialBottomUIManager>();
+    GameObject& next = *panel.NextButton.Get();
+    panel.DisplayStep(6);
+    EXPECT_FALSE(next.ActiveSelf()) << "a node that runs moves the tutorial on itself";
+    panel.DisplayStep(2);
+    ASSERT_TRUE(next.ActiveSelf());
+    app_->Tick(Frame);
+    next.GetComponent<EngineUI::Button>()->Press();
+    EXPECT_EQ(Advanced(), std::vector<int>{3});
+}
+
 // ------------------------------------------------------------------ relays
 
 TEST_F(TutorialPieces, ThePotAndTheCanOfTheRoomMoveTheTutorialOnOnceBetweenThem) {

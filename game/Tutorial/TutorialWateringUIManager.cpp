@@ -1,6 +1,7 @@
 #include "game/Tutorial/TutorialWateringUIManager.h"
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Kindness/EmotionalNamingUIManager.h"
 #include "game/Kindness/Experiments.h"
 #include "game/LSystem/Runtime/LSystemGrower.h"
 #include "game/Tutorial/TutorialMainRoomManager.h"
@@ -67,9 +68,12 @@ void TutorialWateringUIManager::DisplayStep(int step) {
                                : factory_->Instantiate(EmotionalNamingScreenTemplate))
                      : App().Instantiate(EmotionalNamingScreenTemplate,
                                          canvas ? &canvas->GetTransform() : nullptr);
-        // Inside the tutorial the exercise only goes forward: its close button would leave the tutorial
-        // for the real close-up, whose watering waits for tutorial steps no scene gives any more.
-        if (auto* close = screen.GetTransform().Find("CloseButton"))
+        // Inside the tutorial the exercise only goes forward: a close button (the screen's, or a full
+        // jar's panel's) would leave the tutorial for the real close-up, whose watering waits for
+        // tutorial steps no scene gives any more. A full jar is emptied by its new-jar button.
+        if (auto* naming = screen.GetComponentInChildren<EmotionalNamingUIManager>(true))
+            naming->KeepToTheExercise();
+        else if (auto* close = screen.GetTransform().Find("CloseButton"))
             close->GetGameObject().SetActive(false);
         // The screen goes when the exercise ends and the watering takes over.
         screen.AddComponent<Orvane::Tessary::Experiments::DestroyAfterWatering>();

@@ -144,18 +144,33 @@ void AnimationHelper::FadeSceneInAndOut(Engine::GameObject& blackPanel, std::fun
         });
 }
 
+AnimationHelper::Entrance& AnimationHelper::EntranceOf(Engine::GameObject& object, float authoredAlpha) {
+    std::erase_if(entrances_, [](const Entrance& e) { return !e.object; });
+    for (Entrance& e : entrances_)
+        if (e.object.Get() == &object)
+            return e;
+    return entrances_.emplace_back(Entrance{Engine::Ref<Engine::GameObject>(&object), authoredAlpha, 0});
+}
+
 void AnimationHelper::ObjectScaleAndGreyBackgroundFadeIn(Engine::GameObject& dialogue,
                                                          Engine::GameObject& blackPanel) {
     Engine::Ref<AnimationHelper> self(this);
     if (auto* graphic = PanelGraphic(blackPanel)) {
-        const float authored = graphic->Alpha();
+        Entrance& panel = EntranceOf(blackPanel, graphic->Alpha());
+        App().Tweens().Kill(panel.tweenId);
         graphic->SetColor({0, 0, 0, 0});
-        Engine::UI::FadeGraphic(App().Tweens(), *graphic, authored, FadeSeconds)
-            .SetEase(Ease::InCirc)
-            .SetLink([self, panel = Engine::Ref<Engine::UI::Graphic>(graphic)] { return self && panel; });
+        panel.tweenId =
+            Engine::UI::FadeGraphic(App().Tweens(), *graphic, panel.authoredAlpha, FadeSeconds)
+                .SetEase(Ease::InCirc)
+                .SetLink([self, g = Engine::Ref<Engine::UI::Graphic>(graphic)] { return self && g; })
+                .Id();
     }
+    Entrance& growing = EntranceOf(dialogue, 1);
+    App().Tweens().Kill(growing.tweenId);
     dialogue.GetTransform().SetLocalScale({0.8f, 0.8f, 0.8f});
-    Platform::Tween::ScaleTo(App().Tweens(), dialogue.GetTransform(), 1.0f, 0.3).SetEase(Ease::InOutCirc);
+    growing.tweenId = Platform::Tween::ScaleTo(App().Tweens(), dialogue.GetTransform(), 1.0f, 0.3)
+                          .SetEase(Ease::InOutCirc)
+                          .Id();
 }
 
 void AnimationHelper::ObjectFadeInAndScale(Engine::GameObject& object, Engine::GameObject& whitePanel) {

@@ -12,7 +12,10 @@
 //   FadeSceneInAndOut     black panel to opaque (0.5 s, out circ) and the callback, then back to clear
 //                         (0.5 s, out circ) and the panel destroyed
 //   ObjectScaleAndGreyBackgroundFadeIn   the panel from clear to its authored alpha (0.5 s, in circ)
-//                         while the object grows from 0.8 to 1 (0.3 s, in-out circ)
+//                         while the object grows from 0.8 to 1 (0.3 s, in-out circ); the authored
+//                         alpha is the one the panel had the first time it came here, and a fade or
+//                         growth still running on the same panel or object is stopped first, so a
+//                         popup reopened in mid-fade dims as much as the first time
 //   ObjectFadeInAndScale  a white flash (alpha 0.6 to 0 over 0.8 s, in sine, then destroyed) while the
 //                         object grows from 0.8 to 1 (0.5 s, in-out circ); the RectTransform variant
 //                         keeps the panel's authored colour
@@ -30,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Platform::Engine {
 class GameObject;
@@ -82,5 +86,17 @@ private:
     void FadeInAndScale(Platform::Engine::GameObject& object, Platform::Engine::GameObject& whitePanel,
                         bool whiteFlash);
 
+    // A panel or dialogue that ObjectScaleAndGreyBackgroundFadeIn animated: the panel's authored alpha
+    // and the id of the tween last started on it.
+    struct Entrance {
+        Platform::Engine::Ref<Platform::Engine::GameObject> object;
+        float authoredAlpha = 0;
+        int tweenId = 0;
+    };
+    // The entry of `object`, made with `authoredAlpha` when there is none; entries of destroyed
+    // objects are dropped on the way.
+    Entrance& EntranceOf(Platform::Engine::GameObject& object, float authoredAlpha);
+
     std::shared_ptr<Orvane::Tessary::Telemetry::IBackend> telemetry_;
+    std::vector<Entrance> entrances_;
 };

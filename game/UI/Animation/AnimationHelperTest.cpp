@@ -156,6 +156,33 @@ TEST_F(AnimationHelperTest, ADialogueGrowsInOverAGreyPanelAtItsAuthoredAlpha) {
     EXPECT_EQ(panel->GetComponent<Engine::UI::Graphic>()->Color().r, 0) << "the panel turns black";
 }
 
+// A popup opened again while its entrance runs (the player closes and reopens it at once): the grey
+// panel starts clear again, its old fade stops, and it ends at the alpha it was authored with.
+TEST_F(AnimationHelperTest, ADialogueOpenedAgainInMidFadeDimsAsMuchAsTheFirstTime) {
+    struct Row {
+        const char* name;
+        double reopenAfter;
+    };
+    for (const Row& row : {Row{"AtOnce", 0}, Row{"InMidFade", 0.25}, Row{"AfterTheFade", 0.6}}) {
+        SCOPED_TRACE(row.name);
+        Engine::Ref<Engine::GameObject> panel(Panel("Grey", Color(0, 0, 0, 0.6f)));
+        Engine::Ref<Engine::GameObject> dialogue(Panel("Dialogue", Color::White()));
+        helper_->ObjectScaleAndGreyBackgroundFadeIn(*dialogue, *panel);
+        Advance(row.reopenAfter);
+        helper_->ObjectScaleAndGreyBackgroundFadeIn(*dialogue, *panel);
+        EXPECT_EQ(AlphaOf(panel), 0);
+        Frame();
+        EXPECT_LT(AlphaOf(panel), 0.05f) << "the first fade no longer writes";
+        EXPECT_LT(dialogue->GetTransform().LocalScale().x, 0.85f) << "the first growth no longer writes";
+        Advance(0.5);
+        EXPECT_FLOAT_EQ(AlphaOf(panel), 0.6f);
+        EXPECT_FLOAT_EQ(dialogue->GetTransform().LocalScale().x, 1);
+        panel->Destroy();
+        dialogue->Destroy();
+        Frame();
+    }
+}
+
 TEST_F(AnimationHelperTest, AnObjectGrowsInBehindAWhiteFlashThatGoes) {
     struct Row {
         const char* name;

@@ -36,8 +36,11 @@ void AssignButtonToBackButton::OnDisable() {
 
 void AssignButtonToBackButton::Apply() {
     click_.Reset();
+    // The click is raised whatever the button's state: its behaviour has left the stack, so a press
+    // refused while the button is not interactable (a popup still fading in, say) would lose the key
+    // and leave the element open under the next back key.
     if (auto* button = button_.Get())
-        button->Press();
+        button->OnClick.Invoke();
 }
 
 void QuitOnBackButton::Apply() {

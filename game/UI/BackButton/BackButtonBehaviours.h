@@ -1,8 +1,9 @@
 #pragma once
 // What the back key can do.
 //   BackButtonBehaviour       the base: on the live manager's stack exactly while enabled
-//   AssignButtonToBackButton  presses its own button, as a tap would; a real tap on the button takes
-//                             the behaviour off the stack (the element is closing by itself)
+//   AssignButtonToBackButton  raises its own button's click, as a tap would, even while the button
+//                             takes no taps; a real tap on the button takes the behaviour off the
+//                             stack (the element is closing by itself)
 //   QuitOnBackButton          quits the application
 
 #include "platform/Core/Event.h"

@@ -2,6 +2,7 @@
 #include "game/UI/BackButton/BackButtonBehaviours.h"
 #include "game/UI/BackButton/BackButtonSwitches.h"
 #include "platform/Core/Console.h"
+#include "platform/Engine/UI/Canvas.h"
 #include "platform/Engine/UI/Gestures.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/UITestSupport.h"
@@ -88,6 +89,35 @@ TEST_F(BackKey, APopupShownAgainIsOnTheStackAgain) {
     EXPECT_FALSE(popup->ActiveSelf());
     EXPECT_FALSE(app_->IsQuitRequested());
 }
+
+// A popup whose close button takes no taps yet (still fading in, or behind a group that holds taps
+// back): the back key closes it all the same, and the next one quits.
+struct HeldBackRow {
+    const char* name;
+    bool byGroup;
+};
+
+class BackKeyWithTapsHeldBack : public BackKey, public ::testing::WithParamInterface<HeldBackRow> {};
+
+TEST_P(BackKeyWithTapsHeldBack, ClosesThePopupThenQuits) {
+    OpenPopup();
+    if (GetParam().byGroup)
+        popup->AddComponent<Platform::Engine::UI::CanvasGroup>().interactable = false;
+    else
+        popup->GetComponentInChildren<Button>()->SetInteractable(false);
+    ASSERT_FALSE(popup->GetComponentInChildren<Button>()->IsInteractable());
+    Gestures::PressBack(*app_);
+    EXPECT_FALSE(popup->ActiveSelf());
+    EXPECT_FALSE(app_->IsQuitRequested());
+    EXPECT_EQ(manager->StackSize(), 1u);
+    Gestures::PressBack(*app_);
+    EXPECT_TRUE(app_->IsQuitRequested());
+}
+
+INSTANTIATE_TEST_SUITE_P(Holds, BackKeyWithTapsHeldBack,
+                         ::testing::Values(HeldBackRow{"ButtonNotInteractable", false},
+                                           HeldBackRow{"GroupNotInteractable", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BackKey, SwitchedOffItDoesNothing) {
     struct Case {

@@ -84,67 +84,72 @@ TEST_P(ErrorKinds, TypeForErrorFindsTheKindOfTheClassOrOneDerivedFromIt) {
     EXPECT_EQ(ErrorTypeUtil::TypeForError(GetParam().make()), GetParam().kind);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ErrorKinds,
-    ::testing::Values(
-        KindRow{"NoException", [] { return std::exception_ptr(); }, ErrorType::Unknown},
-        KindRow{"AccountServiceUnavailable", [] { return AccountError(1123); },
-                ErrorType::AccountManagerServiceUnavailable},
-        KindRow{"AccountOtherCode", [] { return AccountError(1001); }, ErrorType::AccountManagerGeneric},
-        KindRow{"AccountRaisedOnTheDevice", [] { return AccountError(1); }, ErrorType::AccountManagerGeneric},
-        KindRow{"CannotBefriendFriend", [] { return CannotBefriendWith(Category::Friend); },
-                ErrorType::NetworkSocialCannotBefriendAlreadyFriends},
-        KindRow{"CannotBefriendBlocked", [] { return CannotBefriendWith(Category::Blocked); },
-                ErrorType::NetworkSocialCannotBefriendYouBlockedThem},
-        KindRow{"CannotBefriendIncoming", [] { return CannotBefriendWith(Category::Incoming); },
-                ErrorType::NetworkSocialCannotBefriendTheyAlreadyRequested},
-        KindRow{"CannotBefriendOutgoing", [] { return CannotBefriendWith(Category::Outgoing); },
-                ErrorType::NetworkSocialCannotBefriendYouAlreadyRequested},
-        KindRow{"CannotBefriendNPC", [] { return CannotBefriendWith(Category::NPC); },
-                ErrorType::NetworkSocialCannotBeFriendsOther},
-        KindRow{"CannotBefriendUnknownCategory", [] { return CannotBefriendWith(Category::Unknown); },
-                ErrorType::NetworkSocialCannotBeFriendsOther},
-        KindRow{"CannotBefriendNoRecord", [] { return CannotBefriendWith(std::nullopt); },
-                ErrorType::NetworkSocialCannotBeFriendsOther},
-        KindRow{"InvalidUser", Make<Social::InvalidUser>, ErrorType::NetworkSocialInvalidUser},
-        KindRow{"InvalidInput", Make<Social::InvalidInput>, ErrorType::NetworkSocialInvalidInput},
-        KindRow{"InvalidConfig", Make<Social::InvalidConfig>, ErrorType::NetworkSocialInvalidConfig},
-        KindRow{"IsBlocked", Make<Social::IsBlocked>,
-                ErrorType::NetworkSocialInvalidFriendCodeTheyBlockedYou},
-        KindRow{"DerivedFromIsBlocked", Make<BlockedByEveryone>,
-                ErrorType::NetworkSocialInvalidFriendCodeTheyBlockedYou},
-        KindRow{"InvalidFriendCode", Make<Social::InvalidFriendCode>,
-                ErrorType::NetworkSocialInvalidFriendCodeOther},
-        KindRow{"InvalidFriendCodeCheckedBeforeIsBlocked", Make<UnknownAndBlocked>,
-                ErrorType::NetworkSocialInvalidFriendCodeOther},
-        KindRow{"NotAcceptingRequests", Make<Social::NotAcceptingRequests>,
-                ErrorType::NetworkSocialNotAcceptingRequests},
-        KindRow{"FriendRequestNotFound", Make<Social::FriendRequestNotFound>,
-                ErrorType::NetworkSocialFriendRequestNotFound},
-        KindRow{"ReachedMaxFriends", Make<Social::ReachedMaxFriends>,
-                ErrorType::NetworkSocialYouReachedMaxFriends},
-        KindRow{"ReachedMaxIncomingRequests", Make<Social::ReachedMaxIncomingRequests>,
-                ErrorType::NetworkSocialTheyHaveMaxIncomingRequests},
-        KindRow{"CorruptedData", Make<Social::CorruptedData>, ErrorType::NetworkSocialCorruptedData},
-        KindRow{"InvalidNicknameLength", Make<Social::InvalidNicknameLength>,
-                ErrorType::NetworkSocialInvalidNicknameLength},
-        KindRow{"NotAllowingNicknameChange", Make<Social::NotAllowingNicknameChange>,
-                ErrorType::NetworkSocialNotAllowingNicknameChange},
-        KindRow{"SameNickname", Make<Social::SameNickname>, ErrorType::NetworkSocialSameNickname},
-        KindRow{"GardenSpotAlreadyOccupied", Make<Social::GardenSpotAlreadyOccupied>,
-                ErrorType::NetworkSocialGardenSpotAlreadyOccupied},
-        KindRow{"NotFriends", Make<Social::NotFriends>, ErrorType::NetworkSocialNotFriends},
-        KindRow{"SocialBaseItself", Make<Social::Base>, ErrorType::Unknown},
-        KindRow{"DuplicateAccountFailedToLoad",
-                Make<Network::AccountManager::Error::DuplicateAccountFailedToLoad>,
-                ErrorType::AccountLinkingDuplicateAccountFailedToLoad},
-        KindRow{"PurchaseFailed", Make<Shop::Error::PurchaseFailed>, ErrorType::ShopPurchaseFailed},
-        KindRow{"PlainRuntimeError", [] { return std::make_exception_ptr(std::runtime_error("boom")); },
-                ErrorType::Unknown},
-        KindRow{"NetworkError", [] { return std::make_exception_ptr(Network::Error::Connection("offline")); },
-                ErrorType::Unknown},
-        KindRow{"NotAnException", [] { return std::make_exception_ptr(42); }, ErrorType::Unknown}),
-    [](const auto& info) { return std::string(info.param.name); });
+namespace {
+
+// A failure of every kind the screen tells apart, and of classes it does not map.
+const KindRow kindRows[] = {
+    KindRow{"NoException", [] { return std::exception_ptr(); }, ErrorType::Unknown},
+    KindRow{"AccountServiceUnavailable", [] { return AccountError(1123); },
+            ErrorType::AccountManagerServiceUnavailable},
+    KindRow{"AccountOtherCode", [] { return AccountError(1001); }, ErrorType::AccountManagerGeneric},
+    KindRow{"AccountRaisedOnTheDevice", [] { return AccountError(1); }, ErrorType::AccountManagerGeneric},
+    KindRow{"CannotBefriendFriend", [] { return CannotBefriendWith(Category::Friend); },
+            ErrorType::NetworkSocialCannotBefriendAlreadyFriends},
+    KindRow{"CannotBefriendBlocked", [] { return CannotBefriendWith(Category::Blocked); },
+            ErrorType::NetworkSocialCannotBefriendYouBlockedThem},
+    KindRow{"CannotBefriendIncoming", [] { return CannotBefriendWith(Category::Incoming); },
+            ErrorType::NetworkSocialCannotBefriendTheyAlreadyRequested},
+    KindRow{"CannotBefriendOutgoing", [] { return CannotBefriendWith(Category::Outgoing); },
+            ErrorType::NetworkSocialCannotBefriendYouAlreadyRequested},
+    KindRow{"CannotBefriendNPC", [] { return CannotBefriendWith(Category::NPC); },
+            ErrorType::NetworkSocialCannotBeFriendsOther},
+    KindRow{"CannotBefriendUnknownCategory", [] { return CannotBefriendWith(Category::Unknown); },
+            ErrorType::NetworkSocialCannotBeFriendsOther},
+    KindRow{"CannotBefriendNoRecord", [] { return CannotBefriendWith(std::nullopt); },
+            ErrorType::NetworkSocialCannotBeFriendsOther},
+    KindRow{"InvalidUser", Make<Social::InvalidUser>, ErrorType::NetworkSocialInvalidUser},
+    KindRow{"InvalidInput", Make<Social::InvalidInput>, ErrorType::NetworkSocialInvalidInput},
+    KindRow{"InvalidConfig", Make<Social::InvalidConfig>, ErrorType::NetworkSocialInvalidConfig},
+    KindRow{"IsBlocked", Make<Social::IsBlocked>, ErrorType::NetworkSocialInvalidFriendCodeTheyBlockedYou},
+    KindRow{"DerivedFromIsBlocked", Make<BlockedByEveryone>,
+            ErrorType::NetworkSocialInvalidFriendCodeTheyBlockedYou},
+    KindRow{"InvalidFriendCode", Make<Social::InvalidFriendCode>,
+            ErrorType::NetworkSocialInvalidFriendCodeOther},
+    KindRow{"InvalidFriendCodeCheckedBeforeIsBlocked", Make<UnknownAndBlocked>,
+            ErrorType::NetworkSocialInvalidFriendCodeOther},
+    KindRow{"NotAcceptingRequests", Make<Social::NotAcceptingRequests>,
+            ErrorType::NetworkSocialNotAcceptingRequests},
+    KindRow{"FriendRequestNotFound", Make<Social::FriendRequestNotFound>,
+            ErrorType::NetworkSocialFriendRequestNotFound},
+    KindRow{"ReachedMaxFriends", Make<Social::ReachedMaxFriends>,
+            ErrorType::NetworkSocialYouReachedMaxFriends},
+    KindRow{"ReachedMaxIncomingRequests", Make<Social::ReachedMaxIncomingRequests>,
+            ErrorType::NetworkSocialTheyHaveMaxIncomingRequests},
+    KindRow{"CorruptedData", Make<Social::CorruptedData>, ErrorType::NetworkSocialCorruptedData},
+    KindRow{"InvalidNicknameLength", Make<Social::InvalidNicknameLength>,
+            ErrorType::NetworkSocialInvalidNicknameLength},
+    KindRow{"NotAllowingNicknameChange", Make<Social::NotAllowingNicknameChange>,
+            ErrorType::NetworkSocialNotAllowingNicknameChange},
+    KindRow{"SameNickname", Make<Social::SameNickname>, ErrorType::NetworkSocialSameNickname},
+    KindRow{"GardenSpotAlreadyOccupied", Make<Social::GardenSpotAlreadyOccupied>,
+            ErrorType::NetworkSocialGardenSpotAlreadyOccupied},
+    KindRow{"NotFriends", Make<Social::NotFriends>, ErrorType::NetworkSocialNotFriends},
+    KindRow{"SocialBaseItself", Make<Social::Base>, ErrorType::Unknown},
+    KindRow{"DuplicateAccountFailedToLoad",
+            Make<Network::AccountManager::Error::DuplicateAccountFailedToLoad>,
+            ErrorType::AccountLinkingDuplicateAccountFailedToLoad},
+    KindRow{"PurchaseFailed", Make<Shop::Error::PurchaseFailed>, ErrorType::ShopPurchaseFailed},
+    KindRow{"PlainRuntimeError", [] { return std::make_exception_ptr(std::runtime_error("boom")); },
+            ErrorType::Unknown},
+    KindRow{"NetworkError", [] { return std::make_exception_ptr(Network::Error::Connection("offline")); },
+            ErrorType::Unknown},
+    KindRow{"NotAnException", [] { return std::make_exception_ptr(42); }, ErrorType::Unknown},
+};
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Table, ErrorKinds, ::testing::ValuesIn(kindRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- the mapping asset ---
 
@@ -238,7 +243,7 @@ TEST(ErrorMappings, TheShippedTextsCoverEveryKindWithTheirValues) {
         const auto message = tables.Find(strings->Message().Table(), strings->Message().Key());
         ASSERT_TRUE(title && message);
         EXPECT_FALSE(title->empty());
-        const bool friendCode = (i == 4 || i == 5 || (i >= 8 && i <= 12));
+        const bool friendCode = (i >= 8 && i <= 12);
         const bool report = (i == 21 || i == 22);
         EXPECT_EQ(message->find("{FriendCode}") != std::string::npos, friendCode) << *message;
         EXPECT_EQ(message->find("{ErrorReport}") != std::string::npos, report) << *message;
@@ -385,6 +390,19 @@ TEST_F(ErrorScreenTest, ACannotBefriendWithoutARecordShowsAnEmptyCode) {
     EXPECT_EQ(Title(), ShippedText(ErrorType::NetworkSocialCannotBeFriendsOther, "Title"));
     EXPECT_EQ(Message().find("{FriendCode}"), std::string::npos) << Message();
     EXPECT_EQ(Message().find("internal detail"), std::string::npos);
+}
+
+// Whatever the failure, the player reads finished sentences: every placeholder of the texts shown is
+// one the failure fills.
+TEST_F(ErrorScreenTest, EveryFailureShowsItsTextsWithNoPlaceholderLeft) {
+    BuildShipped();
+    for (const KindRow& row : kindRows) {
+        SCOPED_TRACE(row.name);
+        screen_->SetError(row.make());
+        EXPECT_FALSE(Message().empty());
+        EXPECT_EQ(Message().find('{'), std::string::npos) << Message();
+        EXPECT_EQ(Title().find('{'), std::string::npos) << Title();
+    }
 }
 
 TEST_F(ErrorScreenTest, OutsideValuesAreInsertedAsWrittenNeverAsMarkupOrPlaceholders) {
