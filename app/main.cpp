@@ -6,15 +6,7 @@
 #include "platform/Window/Window.h"
 
 #ifdef TESSARY_DEV_TOOLS
-#include "dev/ErrorsGallery.h"
-#include "dev/GratitudeGallery.h"
-#include "dev/PanZoomGallery.h"
-#include "dev/RuntimePlantGallery.h"
-#include "dev/ScreensGallery.h"
-#include "dev/ShareGallery.h"
-#include "dev/SnapshotGallery.h"
-#include "dev/TutorialPiecesGallery.h"
-#include "dev/WidgetGallery.h"
+#include "dev/DevScenes.h"
 #include "platform/Engine/Application.h"
 #endif
 
@@ -47,17 +39,7 @@ int main(int argc, char** argv) {
     options.play = cl.play;
     options.acceptPrivacy = cl.acceptPrivacy;
 #ifdef TESSARY_DEV_TOOLS
-    options.registerScenes = [](Platform::Engine::Application& app) {
-        Orvane::Tessary::Dev::RegisterWidgetGallery(app.Scenes());
-        Orvane::Tessary::Dev::RegisterPanZoomGallery(app.Scenes());
-        Orvane::Tessary::Dev::RegisterScreensGallery(app.Scenes());
-        Orvane::Tessary::Dev::RegisterErrorsGallery(app.Scenes());
-        Orvane::Tessary::Dev::RegisterGratitudeGallery(app.Scenes());
-        Orvane::Tessary::Dev::RegisterShareGallery(app.Scenes());
-        Orvane::Tessary::Dev::RegisterTutorialPiecesGallery(app.Scenes());
-        Orvane::Tessary::Dev::RegisterRuntimePlantGallery(app.Scenes());
-        Orvane::Tessary::Dev::RegisterSnapshotGallery(app);
-    };
+    options.registerScenes = Orvane::Tessary::Dev::RegisterDevScenes;
 #endif
 
     std::unique_ptr<Tessary::App::WindowFrontEnd> window;

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace Platform::Render {
@@ -21,11 +22,25 @@ Image::Image(int width, int height, Rgba8 fill) {
     CheckSize(width, height);
     width_ = width;
     height_ = height;
-    pixels_.assign(static_cast<size_t>(width) * height, fill);
+    // Zeroed memory comes cleared; any other colour is copied over it in doubling blocks.
+    pixels_.resize(static_cast<size_t>(width) * height);
+    if (!(fill == Rgba8{}))
+        Fill(fill);
 }
 
 void Image::Fill(Rgba8 colour) {
-    std::fill(pixels_.begin(), pixels_.end(), colour);
+    // One pixel, then blocks copied from the start, each twice the last up to a few kilobytes (which
+    // stay in the cache as the source): a copy of memory at its speed rather than a store per pixel.
+    constexpr size_t MostBlock = 4096;
+    const size_t n = pixels_.size();
+    if (n == 0)
+        return;
+    pixels_[0] = colour;
+    for (size_t done = 1; done < n;) {
+        const size_t block = std::min({done, n - done, MostBlock});
+        std::memcpy(static_cast<void*>(pixels_.data() + done), pixels_.data(), block * sizeof(Rgba8));
+        done += block;
+    }
 }
 
 Files::Bytes EncodePng(const Image& image) {

@@ -4,10 +4,12 @@
 
 #include <ostream>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
+#include <utility>
 
 using namespace Platform::Render;
 
@@ -117,3 +119,17 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ImageSizeTest,
                                            SizeCase{"WiderThanLimit", 8193, 10, "width 8193"},
                                            SizeCase{"TallerThanLimit", 10, 8193, "height 8193"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Filling copies blocks of pixels: every pixel of every size gets the colour, made or filled later.
+TEST(ImageTest, AFillReachesEveryPixelWhateverTheSize) {
+    const Platform::Render::Rgba8 colour{10, 20, 30, 40}, other{1, 2, 3, 4};
+    for (auto [w, h] :
+         {std::pair{1, 1}, std::pair{3, 1}, std::pair{1, 4097}, std::pair{97, 113}, std::pair{1080, 7}}) {
+        Platform::Render::Image made(w, h, colour);
+        EXPECT_EQ(std::count(made.Pixels().begin(), made.Pixels().end(), colour), w * h) << w << " x " << h;
+        made.Fill(other);
+        EXPECT_EQ(std::count(made.Pixels().begin(), made.Pixels().end(), other), w * h) << w << " x " << h;
+        Platform::Render::Image clear(w, h);
+        EXPECT_EQ(std::count(clear.Pixels().begin(), clear.Pixels().end(), Platform::Render::Rgba8{}), w * h);
+    }
+}

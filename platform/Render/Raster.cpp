@@ -1,5 +1,8 @@
 #include "platform/Render/Raster.h"
 
+#include "platform/Render/RasterPixels.h"
+#include "platform/Render/TexturedSpans.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,52 +20,8 @@ uint8_t ToByte(float v) {
     return static_cast<uint8_t>(v * 255.0f + 0.5f);
 }
 
-// x / 255, rounded, for x up to 255 * 255 * 2.
-inline uint32_t Div255(uint32_t x) {
-    x += 128;
-    return (x + (x >> 8)) >> 8;
-}
-
-// x / n for n in 1..255 and x below 2^17 as a multiply: ceil(2^24 / n), then a shift (off by less
-// than 1/100 before the floor).
-constexpr std::array<uint64_t, 256> Reciprocals = [] {
-    std::array<uint64_t, 256> r{};
-    for (uint64_t n = 1; n < 256; ++n)
-        r[n] = ((uint64_t{1} << 24) + n - 1) / n;
-    return r;
-}();
-
-inline uint32_t DivSmall(uint32_t x, uint32_t n) {
-    return static_cast<uint32_t>((x * Reciprocals[n]) >> 24);
-}
-
-// Source-over of a straight-alpha colour in bytes onto one pixel.
-inline void BlendBytes(Rgba8& d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-    if (a == 0)
-        return;
-    if (a >= 255) {
-        d = {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255};
-        return;
-    }
-    uint32_t keep = Div255(d.a * (255 - a)); // what shows of the pixel below
-    if (keep == 0) {
-        d = {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b),
-             static_cast<uint8_t>(a)};
-        return;
-    }
-    uint32_t outA = a + keep;
-    if (outA >= 255) {
-        // Opaque below: a plain mix (keep is then 255 - a).
-        uint32_t ia = 255 - a;
-        d = {static_cast<uint8_t>(Div255(r * a + d.r * ia)), static_cast<uint8_t>(Div255(g * a + d.g * ia)),
-             static_cast<uint8_t>(Div255(b * a + d.b * ia)), 255};
-        return;
-    }
-    uint32_t half = outA / 2;
-    d = {static_cast<uint8_t>(DivSmall(r * a + d.r * keep + half, outA)),
-         static_cast<uint8_t>(DivSmall(g * a + d.g * keep + half, outA)),
-         static_cast<uint8_t>(DivSmall(b * a + d.b * keep + half, outA)), static_cast<uint8_t>(outA)};
-}
+using Pixels::BlendBytes;
+using Pixels::Div255;
 
 // The pixel columns [first, last) of a row whose centres xc satisfy lo <= xc < hi.
 void ColumnsOf(double lo, double hi, int& first, int& last) {
@@ -85,58 +44,17 @@ void NarrowUnit(double a, double s, double& lo, double& hi) {
     hi = std::min(hi, x1);
 }
 
-struct Texel {
-    uint32_t r, g, b, a;
-};
-
-inline Texel Fetch(const Image& image, int x, int y) {
-    x = std::clamp(x, 0, image.Width() - 1);
-    y = std::clamp(y, 0, image.Height() - 1);
-    const Rgba8& p = image.At(x, y);
-    return {p.r, p.g, p.b, p.a};
-}
-
 // The texel at texture position (sx, sy) in texel units, sx in [0, width], sy in [0, height].
-Texel SampleTexture(const Image& image, Sampling sampling, float sx, float sy) {
+Pixels::Texel SampleTexture(const Image& image, Sampling sampling, float sx, float sy) {
     if (sampling == Sampling::Nearest)
-        return Fetch(image, static_cast<int>(sx), static_cast<int>(sy));
+        return Pixels::Fetch(image, static_cast<int>(sx), static_cast<int>(sy));
     // Centres of texels sit at half steps; +1 keeps the truncation a floor down to -1.
     sx -= 0.5f;
     sy -= 0.5f;
     int x0 = static_cast<int>(sx + 1) - 1;
     int y0 = static_cast<int>(sy + 1) - 1;
-    // Weights in 1/256 steps, summing to 256 exactly.
     uint32_t fx = static_cast<uint32_t>((sx - x0) * 256), fy = static_cast<uint32_t>((sy - y0) * 256);
-    fx = std::min<uint32_t>(fx, 256);
-    fy = std::min<uint32_t>(fy, 256);
-    Texel t[4] = {Fetch(image, x0, y0), Fetch(image, x0 + 1, y0), Fetch(image, x0, y0 + 1),
-                  Fetch(image, x0 + 1, y0 + 1)};
-    uint32_t w[4];
-    w[0] = ((256 - fx) * (256 - fy)) >> 8;
-    w[1] = (fx * (256 - fy)) >> 8;
-    w[2] = ((256 - fx) * fy) >> 8;
-    w[3] = 256 - w[0] - w[1] - w[2];
-    if ((t[0].a & t[1].a & t[2].a & t[3].a) == 255) {
-        uint32_t r = 0, g = 0, b = 0;
-        for (int i = 0; i < 4; ++i) {
-            r += t[i].r * w[i];
-            g += t[i].g * w[i];
-            b += t[i].b * w[i];
-        }
-        return {(r + 128) >> 8, (g + 128) >> 8, (b + 128) >> 8, 255};
-    }
-    // Blended with alpha weights, so transparent texels do not darken the edge.
-    uint32_t r = 0, g = 0, b = 0, a = 0;
-    for (int i = 0; i < 4; ++i) {
-        uint32_t wa = w[i] * t[i].a;
-        r += t[i].r * wa;
-        g += t[i].g * wa;
-        b += t[i].b * wa;
-        a += wa;
-    }
-    if (a == 0)
-        return {0, 0, 0, 0};
-    return {(r + a / 2) / a, (g + a / 2) / a, (b + a / 2) / a, std::min<uint32_t>(255, (a + 128) >> 8)};
+    return Pixels::SampleBetween(image, x0, y0, std::min<uint32_t>(fx, 256), std::min<uint32_t>(fy, 256));
 }
 
 } // namespace
@@ -161,11 +79,19 @@ void BlendPixel(Rgba8& d, float r, float g, float b, float a) {
     BlendBytes(d, ToByte(r), ToByte(g), ToByte(b), ToByte(a));
 }
 
-void FillQuad(Image& target, const Quad& q, const Paint& paint, PixelRect clip) {
-    clip = PixelRect::Intersect(clip, PixelRect::Of(target));
-    float groupAlpha = std::clamp(paint.groupAlpha, 0.0f, 1.0f);
-    if (clip.IsEmpty() || groupAlpha <= 0 || (paint.tint.a <= 0))
-        return;
+namespace {
+
+// One row's span of a quad: the pixels [first, last) of row y, and u, v at pixel centre x = 0 with
+// their steps per pixel.
+struct QuadSpan {
+    int y, first, last;
+    double u0, v0, dudx, dvdx;
+};
+
+// Calls span(QuadSpan) for every row of the quad inside the clip, its columns cut to the quad's edges
+// and the clip.
+template <typename Span>
+void ForEachSpan(const Quad& q, PixelRect clip, Span&& span) {
     double det = static_cast<double>(q.edgeU.x) * q.edgeV.y - static_cast<double>(q.edgeV.x) * q.edgeU.y;
     if (std::abs(det) < 1e-9)
         return;
@@ -176,16 +102,11 @@ void FillQuad(Image& target, const Quad& q, const Paint& paint, PixelRect clip) 
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
     }
-    int rowFirst = std::max(clip.y, static_cast<int>(std::floor(minY)));
-    int rowLast = std::min(clip.Bottom(), static_cast<int>(std::ceil(maxY)) + 1);
+    int rowFirst = std::max(clip.y, static_cast<int>(std::floor(std::max(minY, -1e8f))));
+    int rowLast = std::min(clip.Bottom(), static_cast<int>(std::ceil(std::min(maxY, 1e8f))) + 1);
     // u, v of a point: the inverse of [edgeU edgeV].
     double dudx = q.edgeV.y / det, dudy = -q.edgeV.x / det;
     double dvdx = -q.edgeU.y / det, dvdy = q.edgeU.x / det;
-    const Color tint = paint.tint;
-    // The tint in bytes: the colour of a solid quad, the factor of a textured one.
-    const Rgba8 solid = ToRgba8({tint.r, tint.g, tint.b, 1});
-    const uint32_t a8 = ToByte(tint.a * groupAlpha);
-    const Vector2 uvSpan = paint.uvMax - paint.uvMin;
     for (int y = rowFirst; y < rowLast; ++y) {
         double dy = y + 0.5 - q.origin.y;
         // At xc = 0: u = u0, v = v0.
@@ -196,35 +117,110 @@ void FillQuad(Image& target, const Quad& q, const Paint& paint, PixelRect clip) 
         NarrowUnit(v0, dvdx, lo, hi);
         if (hi <= lo)
             continue;
+        lo = std::max(lo, static_cast<double>(clip.x) - 1);
+        hi = std::min(hi, static_cast<double>(clip.Right()) + 1);
+        if (hi <= lo)
+            continue;
         int first, last;
         ColumnsOf(lo, hi, first, last);
         first = std::max(first, clip.x);
         last = std::min(last, clip.Right());
         if (first >= last)
             continue;
-        Rgba8* row = target.Row(y);
+        span(QuadSpan{y, first, last, u0, v0, dudx, dvdx});
+    }
+}
+
+// The solid colour of a quad without a texture along one span.
+void FillSolid(Rgba8* row, int first, int last, Rgba8 solid, uint32_t a8) {
+    if (a8 >= 255) {
+        std::fill(row + first, row + last, solid);
+        return;
+    }
+    for (int x = first; x < last; ++x)
+        BlendBytes(row[x], solid.r, solid.g, solid.b, a8);
+}
+
+struct QuadPaint {
+    float groupAlpha;
+    Rgba8 solid;  // the tint's colour, opaque: a solid quad's colour, a textured one's factor
+    uint32_t a8;  // the tint's alpha times the group alpha
+    bool visible; // false: nothing to draw
+};
+
+QuadPaint PaintOf(const Paint& paint) {
+    QuadPaint p;
+    p.groupAlpha = std::clamp(paint.groupAlpha, 0.0f, 1.0f);
+    const Color tint = paint.tint;
+    p.solid = ToRgba8({tint.r, tint.g, tint.b, 1});
+    p.a8 = ToByte(tint.a * p.groupAlpha);
+    p.visible = p.groupAlpha > 0 && tint.a > 0;
+    return p;
+}
+
+// Fixed point with 32 fraction bits, kept far inside the range of 64 bits.
+int64_t Fixed(double v) {
+    return static_cast<int64_t>(std::llround(std::clamp(v, -1e9, 1e9) * 4294967296.0));
+}
+
+} // namespace
+
+void FillQuad(Image& target, const Quad& q, const Paint& paint, PixelRect clip) {
+    clip = PixelRect::Intersect(clip, PixelRect::Of(target));
+    const QuadPaint qp = PaintOf(paint);
+    if (clip.IsEmpty() || !qp.visible)
+        return;
+    if (!paint.texture || paint.texture->IsEmpty()) {
+        ForEachSpan(q, clip,
+                    [&](const QuadSpan& s) { FillSolid(target.Row(s.y), s.first, s.last, qp.solid, qp.a8); });
+        return;
+    }
+    const Image& texture = *paint.texture;
+    Spans::TextureSpan span;
+    span.texture = &texture;
+    span.bilinear = paint.sampling == Sampling::Bilinear;
+    span.colour = qp.solid;
+    span.alpha = qp.a8;
+    // Texel position = (uvMin + u * uvSpan) * size, u and v linear in the pixel centre.
+    const double texW = texture.Width(), texH = texture.Height();
+    const double spanX = static_cast<double>(paint.uvMax.x) - paint.uvMin.x;
+    const double spanY = static_cast<double>(paint.uvMax.y) - paint.uvMin.y;
+    const double back = span.bilinear ? 0.5 : 0;
+    ForEachSpan(q, clip, [&](const QuadSpan& s) {
+        const double xc = s.first + 0.5;
+        span.sx = Fixed((paint.uvMin.x + (s.u0 + s.dudx * xc) * spanX) * texW - back);
+        span.sy = Fixed((paint.uvMin.y + (s.v0 + s.dvdx * xc) * spanY) * texH - back);
+        span.dsx = Fixed(s.dudx * spanX * texW);
+        span.dsy = Fixed(s.dvdx * spanY * texH);
+        Spans::Draw(target.Row(s.y) + s.first, s.last - s.first, span);
+    });
+}
+
+void FillQuadPlain(Image& target, const Quad& q, const Paint& paint, PixelRect clip) {
+    clip = PixelRect::Intersect(clip, PixelRect::Of(target));
+    const QuadPaint qp = PaintOf(paint);
+    if (clip.IsEmpty() || !qp.visible)
+        return;
+    const Vector2 uvSpan = paint.uvMax - paint.uvMin;
+    ForEachSpan(q, clip, [&](const QuadSpan& s) {
+        Rgba8* row = target.Row(s.y);
         if (!paint.texture) {
-            if (a8 >= 255) {
-                std::fill(row + first, row + last, solid);
-            } else {
-                for (int x = first; x < last; ++x)
-                    BlendBytes(row[x], solid.r, solid.g, solid.b, a8);
-            }
-            continue;
+            FillSolid(row, s.first, s.last, qp.solid, qp.a8);
+            return;
         }
         const Image& texture = *paint.texture;
         const float texW = static_cast<float>(texture.Width()), texH = static_cast<float>(texture.Height());
-        float u = static_cast<float>(u0 + dudx * (first + 0.5)),
-              v = static_cast<float>(v0 + dvdx * (first + 0.5));
-        const float du = static_cast<float>(dudx), dv = static_cast<float>(dvdx);
-        for (int x = first; x < last; ++x, u += du, v += dv) {
+        float u = static_cast<float>(s.u0 + s.dudx * (s.first + 0.5)),
+              v = static_cast<float>(s.v0 + s.dvdx * (s.first + 0.5));
+        const float du = static_cast<float>(s.dudx), dv = static_cast<float>(s.dvdx);
+        for (int x = s.first; x < s.last; ++x, u += du, v += dv) {
             float uc = std::min(std::max(u, 0.0f), 1.0f), vc = std::min(std::max(v, 0.0f), 1.0f);
-            Texel t = SampleTexture(texture, paint.sampling, (paint.uvMin.x + uc * uvSpan.x) * texW,
-                                    (paint.uvMin.y + vc * uvSpan.y) * texH);
-            BlendBytes(row[x], Div255(t.r * solid.r), Div255(t.g * solid.g), Div255(t.b * solid.b),
-                       Div255(t.a * a8));
+            Pixels::Texel t = SampleTexture(texture, paint.sampling, (paint.uvMin.x + uc * uvSpan.x) * texW,
+                                            (paint.uvMin.y + vc * uvSpan.y) * texH);
+            BlendBytes(row[x], Div255(t.r * qp.solid.r), Div255(t.g * qp.solid.g), Div255(t.b * qp.solid.b),
+                       Div255(t.a * qp.a8));
         }
-    }
+    });
 }
 
 void BlitCoverage(Image& target, std::span<const uint8_t> coverage, int width, int height, int stride, int x,

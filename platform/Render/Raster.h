@@ -6,7 +6,8 @@
 //   PixelRect           a clip or area rectangle in pixels
 //   Quad                a parallelogram: origin + u * edgeU + v * edgeV for u, v in [0, 1]
 //   Paint               what fills a quad: a tint, optionally times a texture, times a group alpha
-//   FillQuad            fills a quad (rotated, scaled, mirrored alike)
+//   FillQuad            fills a quad (rotated, scaled, mirrored alike); textured spans are drawn
+//                       premultiplied with a fixed step along each row (TexturedSpans.h)
 //   BlitCoverage        an 8-bit coverage bitmap (a glyph) in one colour
 //   LineSegment         a thick segment with a width and a colour at each end
 //   DrawLine            fills a segment as the quad its corners give
@@ -60,6 +61,9 @@ struct Paint {
 };
 
 void FillQuad(Image& target, const Quad& quad, const Paint& paint, PixelRect clip);
+// The same quad one pixel at a time, each sample straight from the texture: slow, kept as the measure
+// FillQuad is held to (the same pixels covered, colours within one unit a channel).
+void FillQuadPlain(Image& target, const Quad& quad, const Paint& paint, PixelRect clip);
 
 // `coverage` holds `height` rows of `stride` bytes; the bitmap's top-left pixel lands on (x, y).
 void BlitCoverage(Image& target, std::span<const uint8_t> coverage, int width, int height, int stride, int x,

@@ -1,8 +1,13 @@
 #include "platform/Render/Raster.h"
 
+#include "platform/Render/TexturedSpans.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -212,4 +217,114 @@ TEST(RasterTest, PlaceholderColourIsStableOpaqueAndTellsKeysApart) {
     // FNV-1a of "" is 2166136261: hue 2166136261 % 360 = 61, a yellow.
     EXPECT_NEAR(c.r, c.g, 0.03f);
     EXPECT_LT(c.b, c.g - 0.3f);
+}
+
+namespace {
+
+enum class Texels { Opaque, Translucent, EdgesClear };
+
+// A texture whose neighbours differ by a few steps (so a sample that falls a hair to one side of a
+// texel boundary moves the colour by at most a unit), from a random start, opaque or translucent (a
+// smooth wave of alpha) or with a clear border.
+Image SmoothTexture(int w, int h, Texels texels, std::mt19937& rng) {
+    Image t(w, h);
+    const int r0 = static_cast<int>(rng() % 190), g0 = static_cast<int>(rng() % 190);
+    const int a0 = static_cast<int>(rng() % 400);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t a = 255;
+            if (texels == Texels::Translucent) {
+                // A triangle wave from 30 to 230 in steps of 3.
+                const int t = (a0 + 3 * (x + y)) % 400;
+                a = static_cast<uint8_t>(30 + (t < 200 ? t : 400 - t));
+            } else if (texels == Texels::EdgesClear && (x == 0 || y == 0 || x == w - 1 || y == h - 1))
+                a = 0;
+            t.At(x, y) = {static_cast<uint8_t>((r0 + x) % 256), static_cast<uint8_t>((g0 + y) % 256),
+                          static_cast<uint8_t>((x + y) % 256), a};
+        }
+    return t;
+}
+
+} // namespace
+
+// The fast spans against the plain fill, pixel for pixel: every row draws random quads (turned by its
+// angle give or take a little, any size, anywhere) one at a time onto a fresh background, with and
+// without the vector instructions (which must agree to the byte), and holds both within one unit a
+// channel of the plain fill.
+TEST(RasterTest, FastQuadsMatchThePlainFillWithinOneUnit) {
+    struct Case {
+        const char* name;
+        int texW, texH;
+        Texels texels;
+        Sampling sampling;
+        float turn;   // radians
+        bool tinted;  // a random translucent tint and group alpha
+        bool opaque;  // the background: opaque, or translucent (an off-screen capture)
+        bool clipped; // a random clip inside the image
+    };
+    const Case cases[] = {
+        {"opaque bilinear upright", 64, 64, Texels::Opaque, Sampling::Bilinear, 0, false, true, false},
+        {"opaque nearest upright", 64, 64, Texels::Opaque, Sampling::Nearest, 0, false, true, false},
+        {"opaque bilinear turned", 64, 64, Texels::Opaque, Sampling::Bilinear, 0.3f, false, true, true},
+        {"translucent bilinear upright", 32, 32, Texels::Translucent, Sampling::Bilinear, 0, false, true,
+         false},
+        {"translucent bilinear turned tinted", 32, 32, Texels::Translucent, Sampling::Bilinear, 1.2f, true,
+         true, true},
+        {"translucent nearest turned tinted", 32, 32, Texels::Translucent, Sampling::Nearest, 2.5f, true,
+         true, true},
+        {"clear edges bilinear turned", 24, 24, Texels::EdgesClear, Sampling::Bilinear, 0.7f, false, true,
+         false},
+        {"one texel bilinear", 1, 1, Texels::Translucent, Sampling::Bilinear, 0.4f, true, true, true},
+        {"one texel nearest upright", 1, 1, Texels::Opaque, Sampling::Nearest, 0, false, true, false},
+        {"odd size bilinear turned", 37, 23, Texels::Opaque, Sampling::Bilinear, 4.0f, true, true, true},
+        {"odd size nearest upright", 5, 3, Texels::Translucent, Sampling::Nearest, 0, false, true, true},
+        {"mirrored bilinear", 37, 23, Texels::EdgesClear, Sampling::Bilinear, 3.14159f, false, true, false},
+        {"translucent onto a capture", 32, 32, Texels::Translucent, Sampling::Bilinear, 0.3f, true, false,
+         true},
+        {"opaque onto a capture upright", 64, 64, Texels::Opaque, Sampling::Bilinear, 0, false, false, false},
+    };
+    const bool vectors = Spans::Vectors();
+    std::mt19937 rng(2024);
+    auto unit = [&] { return static_cast<float>(rng() % 1000) / 1000.0f; };
+    for (const Case& c : cases) {
+        for (int trial = 0; trial < 12; ++trial) {
+            Image texture = SmoothTexture(c.texW, c.texH, c.texels, rng);
+            Paint p;
+            p.texture = &texture;
+            p.sampling = c.sampling;
+            if (c.tinted) {
+                p.tint = {unit(), unit(), unit(), 0.2f + 0.8f * unit()};
+                p.groupAlpha = 0.5f + 0.5f * unit();
+            }
+            const float turn = c.turn + 0.05f * (unit() - 0.5f);
+            const float w = 4 + 60 * unit(), h = 4 + 60 * unit();
+            const float cs = std::cos(turn), sn = std::sin(turn);
+            const Quad q{{10 + 60 * unit(), 10 + 60 * unit()}, {w * cs, w * sn}, {-h * sn, h * cs}};
+            const Rgba8 background{static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()),
+                                   static_cast<uint8_t>(rng()), c.opaque ? uint8_t{255} : uint8_t{90}};
+            PixelRect clip{0, 0, 96, 96};
+            if (c.clipped)
+                clip = {static_cast<int>(rng() % 40), static_cast<int>(rng() % 40),
+                        20 + static_cast<int>(rng() % 56), 20 + static_cast<int>(rng() % 56)};
+            Image plain(96, 96, background), fast(96, 96, background), scalar(96, 96, background);
+            FillQuadPlain(plain, q, p, clip);
+            Spans::SetVectors(true);
+            FillQuad(fast, q, p, clip);
+            Spans::SetVectors(false);
+            FillQuad(scalar, q, p, clip);
+            Spans::SetVectors(vectors);
+            ASSERT_TRUE(fast == scalar)
+                << c.name << ", quad " << trial << ": the vector and plain spans differ";
+            int worst = 0, worstAt = 0;
+            for (size_t i = 0; i < plain.Pixels().size(); ++i) {
+                const Rgba8 a = fast.Pixels()[i], b = plain.Pixels()[i];
+                const int d = std::max(
+                    {std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+                if (d > worst)
+                    worst = d, worstAt = static_cast<int>(i);
+            }
+            EXPECT_LE(worst, 1) << c.name << ", quad " << trial << ": pixel (" << worstAt % 96 << ", "
+                                << worstAt / 96 << ")";
+        }
+    }
 }

@@ -1,5 +1,6 @@
 #include "platform/Render/ScreenRenderer.h"
 
+#include "platform/Async/WorkerThreads.h"
 #include "platform/Core/Console.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/Camera.h"
@@ -10,6 +11,7 @@
 #include "platform/Text/TextLayout.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 
@@ -42,23 +44,53 @@ int PixelSize(float size) {
     return std::clamp(static_cast<int>(std::lround(size)), 1, 4096);
 }
 
-void DrawGlyph(Image& target, Text::Font& font, char32_t cp, int pixelSize, bool bold, bool italic,
-               Vector2 pen, Color colour, PixelRect clip) {
-    const Text::Glyph& g = font.GetGlyph(cp, pixelSize, bold, italic);
-    if (g.width <= 0 || g.height <= 0)
-        return;
-    int x = static_cast<int>(std::lround(pen.x)) + g.bearingX;
-    int y = static_cast<int>(std::lround(pen.y)) - g.bearingY;
-    BlitCoverage(target, g.coverage, g.width, g.height, g.width, x, y, colour, clip);
-}
+// A glyph placed: its bitmap's top-left pixel at (x, y).
+struct GlyphBlit {
+    const Text::Glyph* glyph;
+    int x, y;
+    Color colour;
+};
+
+// The glyphs an item writes, looked up before drawing (the font's cache belongs to the main thread), so
+// that any thread can draw them.
+struct Glyphs {
+    std::vector<GlyphBlit> blits;
+    PixelRect reach; // the pixels they cover, not yet clipped
+
+    void Add(Text::Font& font, char32_t cp, int pixelSize, bool bold, bool italic, Vector2 pen,
+             Color colour) {
+        const Text::Glyph& g = font.GetGlyph(cp, pixelSize, bold, italic);
+        if (g.width <= 0 || g.height <= 0)
+            return;
+        // Far outside the screen counts as outside; keeps the conversion in range.
+        auto whole = [](float v) { return static_cast<int>(std::lround(std::clamp(v, -1e8f, 1e8f))); };
+        GlyphBlit b{&g, whole(pen.x) + g.bearingX, whole(pen.y) - g.bearingY, colour};
+        PixelRect box{b.x, b.y, g.width, g.height};
+        if (blits.empty()) {
+            reach = box;
+        } else {
+            int x0 = std::min(reach.x, box.x), y0 = std::min(reach.y, box.y);
+            int x1 = std::max(reach.Right(), box.Right()), y1 = std::max(reach.Bottom(), box.Bottom());
+            reach = {x0, y0, x1 - x0, y1 - y0};
+        }
+        blits.push_back(b);
+    }
+    void Draw(Image& target, PixelRect clip) const {
+        if (PixelRect::Intersect(reach, clip).IsEmpty())
+            return;
+        for (const GlyphBlit& b : blits)
+            BlitCoverage(target, b.glyph->coverage, b.glyph->width, b.glyph->height, b.glyph->width, b.x, b.y,
+                         b.colour, clip);
+    }
+};
 
 bool IsBlank(char32_t cp) {
     return cp == U' ' || cp == U'\t' || cp == U'\u00A0' || cp == U'\u3000';
 }
 
 // A one-line label centred on `centre`, shrunk to fit `maxWidth`.
-void DrawLabel(Image& target, const std::string& text, Vector2 centre, float maxWidth, float size,
-               Color colour, PixelRect clip) {
+void LabelGlyphs(Glyphs& out, const std::string& text, Vector2 centre, float maxWidth, float size,
+                 Color colour) {
     Text::Font* font = SharedFont();
     if (!font || text.empty() || maxWidth <= 0)
         return;
@@ -75,8 +107,7 @@ void DrawLabel(Image& target, const std::string& text, Vector2 centre, float max
     int px = PixelSize(s.fontSize);
     for (const auto& c : layout.Characters())
         if (!IsBlank(c.codePoint))
-            DrawGlyph(target, *font, c.codePoint, px, false, false, {left + c.position.x, baseline}, colour,
-                      clip);
+            out.Add(*font, c.codePoint, px, false, false, {left + c.position.x, baseline}, colour);
 }
 
 // Light fills get dark writing and dark fills light writing.
@@ -85,15 +116,16 @@ Color LabelColour(Color fill) {
     return luma > 0.55f ? Color{0.1f, 0.1f, 0.1f, fill.a} : Color{1, 1, 1, fill.a};
 }
 
-void DrawPlaceholderLabel(Image& target, const DrawItem& item, const Quad& quad, Color fill) {
+// The label written inside a placeholder at least PlaceholderLabelMinHeight tall (drawn inside the
+// item's bounds).
+void PlaceholderLabelGlyphs(Glyphs& out, const DrawItem& item, const Quad& quad, Color fill) {
     float height = std::abs(quad.edgeV.Length());
     float width = std::abs(quad.edgeU.Length());
     if (item.label.empty() || height < PlaceholderLabelMinHeight)
         return;
     Vector2 centre = quad.At(0.5f, 0.5f);
     float size = std::clamp(height * 0.22f, 14.0f, 40.0f);
-    PixelRect clip = PixelRect::Intersect(item.clip, item.bounds);
-    DrawLabel(target, item.label, centre, width * 0.9f, size, LabelColour(fill), clip);
+    LabelGlyphs(out, item.label, centre, width * 0.9f, size, LabelColour(fill));
 }
 
 // Radial fill: the pixels of the quad whose angle round its centre, from the origin's side and
@@ -142,25 +174,34 @@ void FillRadial(Image& target, const Quad& q, Color tint, const Image* texture, 
     }
 }
 
-void DrawPicture(Image& target, const DrawItem& item) {
+// The fill a picture (a sprite or an image) shows: its placeholder colour when it has a key and no
+// texture, else white; times its colour.
+Color PictureTint(const DrawItem& item) {
+    Color fill = item.key.empty() || item.texture ? Color::White() : PlaceholderColour(item.key);
+    return Multiply(fill, item.color);
+}
+
+const UI::Image* FilledImage(const DrawItem& item) {
+    const auto* image =
+        item.kind == DrawKind::UIImage ? dynamic_cast<const UI::Image*>(item.component) : nullptr;
+    return image && image->type == UI::Image::Type::Filled ? image : nullptr;
+}
+
+void DrawPicture(Image& target, const DrawItem& item, PixelRect clip) {
     Core::Rect rect = item.localRect;
     Paint paint;
     paint.texture = item.texture.get();
     paint.uvMin = item.uvMin;
     paint.uvMax = item.uvMax;
-    Color fill = item.key.empty() || item.texture ? Color::White() : PlaceholderColour(item.key);
-    paint.tint = Multiply(fill, item.color);
+    paint.tint = PictureTint(item);
 
-    const auto* image =
-        item.kind == DrawKind::UIImage ? dynamic_cast<const UI::Image*>(item.component) : nullptr;
-    if (image && image->type == UI::Image::Type::Filled) {
+    if (const UI::Image* image = FilledImage(item)) {
         float a = image->FillAmount();
         if (a <= 0)
             return;
         if (image->fillMethod == UI::Image::FillMethod::Radial360) {
             FillRadial(target, item.map.QuadOf(rect), paint.tint, paint.texture, image->fillOrigin,
-                       image->fillClockwise, a, item.clip);
-            DrawPlaceholderLabel(target, item, item.map.QuadOf(rect), paint.tint);
+                       image->fillClockwise, a, clip);
             return;
         }
         bool fromEnd = image->fillOrigin == 1;
@@ -182,9 +223,17 @@ void DrawPicture(Image& target, const DrawItem& item) {
         }
     }
     Quad quad = item.map.QuadOf(rect);
-    FillQuad(target, quad, paint, item.clip);
-    if (!item.texture && !item.key.empty())
-        DrawPlaceholderLabel(target, item, item.map.QuadOf(item.localRect), paint.tint);
+    FillQuad(target, quad, paint, clip);
+}
+
+// The label of a picture: a placeholder's, and a radial fill's.
+void PictureLabelGlyphs(Glyphs& out, const DrawItem& item) {
+    const UI::Image* image = FilledImage(item);
+    if (image && image->FillAmount() <= 0)
+        return;
+    bool radial = image && image->fillMethod == UI::Image::FillMethod::Radial360;
+    if (radial || (!item.texture && !item.key.empty()))
+        PlaceholderLabelGlyphs(out, item, item.map.QuadOf(item.localRect), PictureTint(item));
 }
 
 // A filled disc (a round join between two segments of a line).
@@ -208,7 +257,7 @@ void FillDisc(Image& target, Vector2 centre, float radius, Color colour, PixelRe
     }
 }
 
-void DrawLineItem(Image& target, const DrawItem& item) {
+void DrawLineItem(Image& target, const DrawItem& item, PixelRect clip) {
     const auto& p = item.points;
     double total = 0;
     for (size_t i = 1; i < p.size(); ++i)
@@ -226,28 +275,28 @@ void DrawLineItem(Image& target, const DrawItem& item) {
         s.toWidth = item.startWidth + (item.endWidth - item.startWidth) * t1;
         s.fromColour = Color::Lerp(item.startColor, item.endColor, t0);
         s.toColour = Color::Lerp(item.startColor, item.endColor, t1);
-        DrawLine(target, s, item.clip);
+        DrawLine(target, s, clip);
         // Round joins, so a bent line has no notch at its corners. (Translucent lines darken a little
         // where a join overlaps its segments.)
         if (i + 1 < p.size())
-            FillDisc(target, s.to, s.toWidth / 2, s.toColour, item.clip);
+            FillDisc(target, s.to, s.toWidth / 2, s.toColour, clip);
     }
 }
 
-void DrawParticleMarker(Image& target, const DrawItem& item) {
+void DrawParticleMarker(Image& target, const DrawItem& item, PixelRect clip) {
     if (item.points.empty())
         return;
     Vector2 c = item.points.front();
     float h = (item.bounds.width) / 2.0f;
     // A diamond with a lighter core.
     Quad outer{{c.x, c.y - h}, {h, h}, {-h, h}};
-    FillQuad(target, outer, Paint{Color{0.95f, 0.75f, 0.2f, 0.9f}}, item.clip);
+    FillQuad(target, outer, Paint{Color{0.95f, 0.75f, 0.2f, 0.9f}}, clip);
     float k = h * 0.5f;
     Quad inner{{c.x, c.y - k}, {k, k}, {-k, k}};
-    FillQuad(target, inner, Paint{Color{1, 0.97f, 0.8f, 1}}, item.clip);
+    FillQuad(target, inner, Paint{Color{1, 0.97f, 0.8f, 1}}, clip);
 }
 
-void DrawText(Image& target, const DrawItem& item) {
+void TextGlyphs(Glyphs& out, const DrawItem& item) {
     const auto* text = dynamic_cast<const UI::Text*>(item.component);
     Text::Font* font = SharedFont();
     if (!text || !font)
@@ -267,40 +316,191 @@ void DrawText(Image& target, const DrawItem& item) {
         Color colour = item.color;
         if (c.color)
             colour = {c.color->r, c.color->g, c.color->b, c.color->a * item.color.a};
-        DrawGlyph(target, *font, c.codePoint, px, c.bold, c.italic, pen, colour, item.clip);
+        out.Add(*font, c.codePoint, px, c.bold, c.italic, pen, colour);
     }
+}
+
+// An item ready for any thread: its glyphs looked up, and the pixels it may touch.
+struct Prepared {
+    const DrawItem* item;
+    PixelRect reach; // inside the item's clip
+    Glyphs glyphs;
+    PixelRect glyphClip;
+};
+
+void DrawPrepared(Image& target, const Prepared& p, PixelRect band) {
+    if (PixelRect::Intersect(p.reach, band).IsEmpty())
+        return;
+    const DrawItem& item = *p.item;
+    const PixelRect clip = PixelRect::Intersect(item.clip, band);
+    switch (item.kind) {
+    case DrawKind::Sprite:
+    case DrawKind::UIImage:
+        DrawPicture(target, item, clip);
+        break;
+    case DrawKind::Skeleton:
+    case DrawKind::UISkeleton:
+        FillQuad(target, item.map.QuadOf(item.localRect),
+                 Paint{Multiply(PlaceholderColour(item.key), item.color)}, clip);
+        break;
+    case DrawKind::Line:
+        DrawLineItem(target, item, clip);
+        break;
+    case DrawKind::Particles:
+        DrawParticleMarker(target, item, clip);
+        break;
+    case DrawKind::UIText:
+        break;
+    }
+    p.glyphs.Draw(target, PixelRect::Intersect(p.glyphClip, band));
+}
+
+// Whether the item paints every pixel of the target opaque (a full-screen panel), so that nothing
+// drawn before it shows.
+bool CoversOpaque(const DrawItem& item, const Image& target) {
+    const PixelRect whole = PixelRect::Of(target);
+    if ((item.kind != DrawKind::Sprite && item.kind != DrawKind::UIImage) || FilledImage(item) ||
+        PixelRect::Intersect(item.clip, whole) != whole || ToRgba8(PictureTint(item)).a != 255)
+        return false;
+    const Quad q = item.map.QuadOf(item.localRect);
+    // Upright, and holding every pixel centre (a pixel is covered when its centre is inside).
+    if (q.edgeU.y != 0 || q.edgeV.x != 0)
+        return false;
+    const float x0 = std::min(q.origin.x, q.origin.x + q.edgeU.x),
+                x1 = std::max(q.origin.x, q.origin.x + q.edgeU.x);
+    const float y0 = std::min(q.origin.y, q.origin.y + q.edgeV.y),
+                y1 = std::max(q.origin.y, q.origin.y + q.edgeV.y);
+    if (!(x0 <= 0.5f && y0 <= 0.5f && x1 > target.Width() - 0.5f && y1 > target.Height() - 0.5f))
+        return false;
+    if (!item.texture)
+        return true;
+    const auto& pixels = item.texture->Pixels();
+    return item.uvMin == Vector2{0, 0} && item.uvMax == Vector2{1, 1} &&
+           std::all_of(pixels.begin(), pixels.end(), [](Rgba8 p) { return p.a == 255; });
+}
+
+std::vector<Prepared> Prepare(const Image& target, const std::vector<DrawItem>& items) {
+    // What a full-screen opaque item hides is not drawn.
+    size_t first = 0;
+    for (size_t i = items.size(); i-- > 0;)
+        if (CoversOpaque(items[i], target)) {
+            first = i;
+            break;
+        }
+    std::vector<Prepared> prepared;
+    prepared.reserve(items.size() - first);
+    const PixelRect whole = PixelRect::Of(target);
+    for (size_t i = first; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        Prepared p{&item, {}, {}, item.clip};
+        switch (item.kind) {
+        case DrawKind::UIText:
+            TextGlyphs(p.glyphs, item);
+            break;
+        case DrawKind::Sprite:
+        case DrawKind::UIImage:
+            PictureLabelGlyphs(p.glyphs, item);
+            p.glyphClip = PixelRect::Intersect(item.clip, item.bounds);
+            p.reach = item.bounds;
+            break;
+        case DrawKind::Skeleton:
+        case DrawKind::UISkeleton:
+            PlaceholderLabelGlyphs(p.glyphs, item, item.map.QuadOf(item.localRect),
+                                   Multiply(PlaceholderColour(item.key), item.color));
+            p.glyphClip = PixelRect::Intersect(item.clip, item.bounds);
+            p.reach = item.bounds;
+            break;
+        case DrawKind::Line:
+        case DrawKind::Particles:
+            p.reach = item.bounds;
+            break;
+        }
+        if (!p.glyphs.blits.empty()) {
+            const PixelRect g = p.glyphs.reach;
+            if (p.reach.IsEmpty()) {
+                p.reach = g;
+            } else {
+                int x0 = std::min(p.reach.x, g.x), y0 = std::min(p.reach.y, g.y);
+                int x1 = std::max(p.reach.Right(), g.Right()), y1 = std::max(p.reach.Bottom(), g.Bottom());
+                p.reach = {x0, y0, x1 - x0, y1 - y0};
+            }
+        }
+        p.reach = PixelRect::Intersect(PixelRect::Intersect(p.reach, item.clip), whole);
+        if (!p.reach.IsEmpty())
+            prepared.push_back(std::move(p));
+    }
+    return prepared;
+}
+
+unsigned drawThreads = 0;
+bool compareThreads = false;
+std::atomic<uint64_t> comparedScreens{0}, differingScreens{0};
+
+// Below this many pixels of work a screen is drawn on one thread: waking others costs more.
+constexpr int64_t ThreadedWorkPixels = 256 * 1024;
+// Rows of a band at least; a screen is cut into a few bands per thread, so that threads that finish
+// early take more.
+constexpr int BandRowsLeast = 32;
+constexpr int BandsPerThread = 4;
+
+void DrawBands(Image& target, const std::vector<Prepared>& prepared, size_t threads) {
+    const int rows = target.Height();
+    const int bands = std::max(
+        1, std::min(static_cast<int>(threads) * BandsPerThread, (rows + BandRowsLeast - 1) / BandRowsLeast));
+    const int bandRows = (rows + bands - 1) / bands;
+    auto work = [&](uint32_t b) {
+        const PixelRect band = PixelRect::Intersect(
+            {0, static_cast<int>(b) * bandRows, target.Width(), bandRows}, PixelRect::Of(target));
+        for (const Prepared& p : prepared)
+            DrawPrepared(target, p, band);
+    };
+    Async::WorkerThreads::ForEach(static_cast<uint32_t>(bands), threads - 1, work);
 }
 
 } // namespace
 
+void SetDrawThreads(unsigned threads) {
+    drawThreads = threads;
+}
+
+size_t DrawThreads() {
+    const size_t cores = Async::WorkerThreads::Cores();
+    return std::min<size_t>(cores, drawThreads ? drawThreads : cores);
+}
+
+void SetCompareThreads(bool on) {
+    compareThreads = on;
+}
+
+ThreadComparison ThreadComparisons() {
+    return {comparedScreens.load(), differingScreens.load()};
+}
+
 void DrawItems(Image& target, const std::vector<DrawItem>& items) {
     if (target.IsEmpty())
         return;
-    for (const DrawItem& item : items) {
-        switch (item.kind) {
-        case DrawKind::Sprite:
-        case DrawKind::UIImage:
-            DrawPicture(target, item);
-            break;
-        case DrawKind::Skeleton:
-        case DrawKind::UISkeleton: {
-            Quad quad = item.map.QuadOf(item.localRect);
-            Color fill = Multiply(PlaceholderColour(item.key), item.color);
-            FillQuad(target, quad, Paint{fill}, item.clip);
-            DrawPlaceholderLabel(target, item, quad, fill);
-            break;
-        }
-        case DrawKind::Line:
-            DrawLineItem(target, item);
-            break;
-        case DrawKind::Particles:
-            DrawParticleMarker(target, item);
-            break;
-        case DrawKind::UIText:
-            DrawText(target, item);
-            break;
-        }
+    const std::vector<Prepared> prepared = Prepare(target, items);
+    int64_t work = 0;
+    for (const Prepared& p : prepared)
+        work += static_cast<int64_t>(p.reach.width) * p.reach.height;
+    const size_t threads = DrawThreads();
+    if (compareThreads && !prepared.empty()) {
+        // Both ways, bands on several threads forced, and the bytes compared.
+        Image alone = target;
+        for (const Prepared& p : prepared)
+            DrawPrepared(alone, p, PixelRect::Of(alone));
+        DrawBands(target, prepared, std::max<size_t>(threads, 2));
+        ++comparedScreens;
+        if (!(alone == target))
+            ++differingScreens;
+        return;
     }
+    if (threads <= 1 || work < ThreadedWorkPixels) {
+        for (const Prepared& p : prepared)
+            DrawPrepared(target, p, PixelRect::Of(target));
+        return;
+    }
+    DrawBands(target, prepared, threads);
 }
 
 Image RenderScreen(Engine::Application& app, int width, int height) {

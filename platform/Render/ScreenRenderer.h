@@ -8,7 +8,8 @@
 //                 and its canvases, never overlay canvases), over `clear`; for the render the camera's
 //                 view and its camera-space canvases take the image's size (not the screen's)
 //   ReadPixels    a rectangle of an image, given in screen space (origin bottom-left, y up)
-//   DrawItems     draws a draw list (see DrawList.h) into an image
+//   DrawItems     draws a draw list (see DrawList.h) into an image, on several threads (below); what a
+//                 full-screen opaque picture hides and what lies outside its clip is skipped
 //
 // How things look: sprites and images are affine quads of their picture (the catalogue's PNG, or a
 // capture's pixels), else of the key's placeholder colour, times their colour; a placeholder at
@@ -48,5 +49,19 @@ Image RenderCamera(Engine::Camera& camera, int width, int height, uint32_t layer
 Image ReadPixels(const Image& image, const Core::Rect& rect);
 
 void DrawItems(Image& target, const std::vector<DrawItem>& items);
+
+// Threads a screen is drawn on (0, the default: one per core; 1: the calling thread alone). The screen
+// is cut into bands of rows, each drawn from the whole draw list in order with the band as one more
+// clip, so the pixels are the same however many draw; a small draw list is drawn on one thread.
+void SetDrawThreads(unsigned threads);
+size_t DrawThreads();
+
+// For tests: every draw list is also drawn on one thread and the bytes compared with the bands'.
+struct ThreadComparison {
+    uint64_t screens = 0;   // drawn both ways
+    uint64_t differing = 0; // whose bytes differed
+};
+void SetCompareThreads(bool on);
+ThreadComparison ThreadComparisons();
 
 } // namespace Platform::Render

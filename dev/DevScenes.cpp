@@ -1,0 +1,28 @@
+#include "dev/DevScenes.h"
+
+#include "dev/ErrorsGallery.h"
+#include "dev/GratitudeGallery.h"
+#include "dev/PanZoomGallery.h"
+#include "dev/RuntimePlantGallery.h"
+#include "dev/ScreensGallery.h"
+#include "dev/ShareGallery.h"
+#include "dev/SnapshotGallery.h"
+#include "dev/TutorialPiecesGallery.h"
+#include "dev/WidgetGallery.h"
+#include "platform/Engine/Application.h"
+
+namespace Orvane::Tessary::Dev {
+
+void RegisterDevScenes(Platform::Engine::Application& app) {
+    RegisterWidgetGallery(app.Scenes());
+    RegisterPanZoomGallery(app.Scenes());
+    RegisterScreensGallery(app.Scenes());
+    RegisterErrorsGallery(app.Scenes());
+    RegisterGratitudeGallery(app.Scenes());
+    RegisterShareGallery(app.Scenes());
+    RegisterTutorialPiecesGallery(app.Scenes());
+    RegisterRuntimePlantGallery(app.Scenes());
+    RegisterSnapshotGallery(app);
+}
+
+} // namespace Orvane::Tessary::Dev
