@@ -53,7 +53,7 @@ void LoadThroughLoader(const Folders& folders, const std::string& key) {
         return;
     }
     const Assets::CatalogueEntry* entry = catalogue->Find(key);
-    if (entry) {
+    if (entry && !entry->File.empty()) { // a sprite may carry its size instead of a file
         TessaryFuzz::Check(Assets::IsInsideAssetsFolder(entry->File), Name,
                            "the catalogue names a file outside its folder");
         TessaryFuzz::Check(Inside(folders.assets, catalogue->PathOf(*entry)), Name,
@@ -67,8 +67,11 @@ void LoadThroughLoader(const Folders& folders, const std::string& key) {
     TessaryFuzz::Check(handle.IsDone(), Name, "a load did not finish");
     if (auto asset = handle.Result()) {
         TessaryFuzz::Check(entry != nullptr, Name, "a key the catalogue lacks loaded");
+        // A sprite without a file is drawn from its catalogue size and loads with no bytes.
         const auto bytes =
-            Platform::Files::ReadAllBytes(catalogue->PathOf(*entry)).value_or(Platform::Files::Bytes{});
+            entry->File.empty()
+                ? Platform::Files::Bytes{}
+                : Platform::Files::ReadAllBytes(catalogue->PathOf(*entry)).value_or(Platform::Files::Bytes{});
         TessaryFuzz::Check(std::string(bytes.begin(), bytes.end()) == asset->Bytes, Name,
                            "a load gave other bytes than its file's");
     }

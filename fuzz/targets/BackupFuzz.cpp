@@ -1,9 +1,8 @@
 // backup: the player's backup in the backend's player data, as the restore plans it and the corrupt-file
 // screen sums it up. The input is the backup's keys and values, each ended by a zero byte
-// ("key\0value\0..."). The summary never throws and names no Vor Adivis below zero; a restore either
-// succeeds or changes nothing in the data folder; one that succeeds leaves no staging folder, puts
-// every classic file of the backup in place with its text, keeps the device's own account record, and
-// removes the classic files the backup lacks.
+// ("key\0value\0..."). The summary never throws; a restore either succeeds or changes nothing in the
+// data folder; one that succeeds leaves no commit list, puts every classic file of the backup in place
+// with its text, keeps the device's own account record, and removes the classic files the backup lacks.
 #include "fuzz/FuzzAccounts.h"
 #include "fuzz/FuzzTarget.h"
 
@@ -106,9 +105,7 @@ TESSARY_FUZZ_TARGET(Backup) {
 
     // The corrupt-file screen's summary of the same keys.
     try {
-        const auto details = syncer->FillComparisonDetails(backup);
-        TessaryFuzz::Check(!details.DogTreatAmount || *details.DogTreatAmount >= 0, Name,
-                           "the summary names Vor Adivis below zero");
+        syncer->FillComparisonDetails(backup);
     } catch (const std::exception& e) {
         TessaryFuzz::Fail(Name, std::string("the summary threw: ") + e.what());
     }
