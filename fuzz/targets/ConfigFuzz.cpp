@@ -30,6 +30,8 @@ void ReadDiskCache(const TessaryFuzz::ScratchFolder& folder, bool belowCipher, T
     Config::DefaultDiskStore store([&folder] { return folder.Path(); }, factory);
     const auto path = store.FilePath();
     if (belowCipher) {
+        if (in.Rest().empty())
+            return; // the cipher writes no empty text
         Orvane::Tessary::SaveSystem::Encryption::EncryptionContext context{Factory::ClassicVersion,
                                                                            std::nullopt};
         factory->CipherForVersion(Factory::ClassicVersion)->EncryptTo(path, in.RestText(), context);
