@@ -79,6 +79,22 @@ std::optional<int32_t> RoomSyncServerFiles::ParseId(std::string_view piece) {
     return static_cast<int32_t>(value);
 }
 
+std::vector<int32_t> RoomSyncServerFiles::MissingItemIds(std::string_view value) {
+    std::vector<int32_t> ids;
+    while (true) {
+        const auto comma = value.find(',');
+        const std::string_view piece = value.substr(0, comma);
+        if (auto id = ParseId(piece))
+            ids.push_back(*id);
+        else
+            Console::Log("MissingItems: skipped '" + std::string(Trimmed(piece)) + "': not an item id");
+        if (comma == std::string_view::npos)
+            break;
+        value.remove_prefix(comma + 1);
+    }
+    return ids;
+}
+
 void RoomSyncServerFiles::InjectDependencies(std::shared_ptr<GameManager> gameManager,
                                              std::shared_ptr<DependencyInjection::SceneObjectFactory> factory,
                                              std::shared_ptr<Network::AccountManager::IManager> accounts,
@@ -185,32 +201,22 @@ void RoomSyncServerFiles::GrantMissingItems(const std::string& value) {
         Console::Warning("MissingItems kept: nothing can grant items yet");
         return;
     }
-    std::string_view rest(value);
-    while (true) {
-        const auto comma = rest.find(',');
-        const std::string_view piece = rest.substr(0, comma);
-        if (auto id = ParseId(piece)) {
-            switch (GrantFor(*id)) {
-            case Grant::Room:
-                if (!grants_->IsRoomUnlockedOrOpened(*id))
-                    grants_->UnlockRoomInDefaultBuilding(*id);
-                break;
-            case Grant::InventoryItem:
-                grants_->AddItemByID(*id);
-                break;
-            case Grant::Pet:
-                grants_->AddPetItemToCollectionByID(*id);
-                break;
-            case Grant::Pot:
-                grants_->RewardPotItemToPlayerByID(*id);
-                break;
-            }
-        } else {
-            Console::Log("MissingItems: skipped '" + std::string(Trimmed(piece)) + "': not an item id");
-        }
-        if (comma == std::string_view::npos)
+    for (const int32_t id : MissingItemIds(value)) {
+        switch (GrantFor(id)) {
+        case Grant::Room:
+            if (!grants_->IsRoomUnlockedOrOpened(id))
+                grants_->UnlockRoomInDefaultBuilding(id);
             break;
-        rest.remove_prefix(comma + 1);
+        case Grant::InventoryItem:
+            grants_->AddItemByID(id);
+            break;
+        case Grant::Pet:
+            grants_->AddPetItemToCollectionByID(id);
+            break;
+        case Grant::Pot:
+            grants_->RewardPotItemToPlayerByID(id);
+            break;
+        }
     }
     Backend::UpdateUserDataRequest request;
     request.Data[MissingItemsKey] = "";

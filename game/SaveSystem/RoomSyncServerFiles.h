@@ -74,6 +74,9 @@ public:
     // A piece as a whole number (sign and surrounding white space allowed) that is an id: none for
     // text, negative numbers and numbers outside 32 bits.
     static std::optional<int32_t> ParseId(std::string_view piece);
+    // The ids of a "MissingItems" value, in order; each piece that is not an id is skipped with a
+    // log line.
+    static std::vector<int32_t> MissingItemIds(std::string_view value);
 
     // --- scene references ---
     Platform::Engine::Ref<Platform::Engine::GameObject> SettingsButton; // may be absent

@@ -23,6 +23,11 @@ void RequirePlainNames(const std::vector<std::string>& names) {
 
 // The list as written, or none when it is missing or not one we wrote.
 std::optional<CommitList> ReadCommitList(const std::filesystem::path& dataFolder) {
+    // Only a folder of the data folder's own is ever carried out: a link at its name (to another
+    // folder) is not, so a list there cannot move files in from outside.
+    std::error_code error;
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(FolderIn(dataFolder), error)))
+        return std::nullopt;
     auto text = Files::ReadAllText(FolderIn(dataFolder) / CommitListName);
     if (!text)
         return std::nullopt;

@@ -1,0 +1,26 @@
+#pragma once
+// TitleAccounts: the account service as the fuzz targets that talk to the offline title need it,
+// logged in exactly when the title's client is; logging in again does nothing.
+
+#include "game/Network/AccountManager/IManager.h"
+#include "platform/Backend/LocalTitle.h"
+
+namespace TessaryFuzz {
+
+class TitleAccounts final : public Orvane::Tessary::Network::AccountManager::IManager {
+public:
+    explicit TitleAccounts(Platform::Backend::LocalTitle& title) : title_(title) {}
+    bool LoggedIn() const override { return title_.IsClientLoggedIn(); }
+    Platform::Async::Task<void> Login(bool) override { return Platform::Async::Task<void>::CompletedTask(); }
+    Platform::Async::Task<bool> Delete() override { return Platform::Async::Task<bool>::FromResult(false); }
+    void ClearCredentials() override {}
+    Platform::Event<>& OnNetworkAccountDeleted() override { return deleted_; }
+    Platform::Event<const std::string&>& OnLoggedIn() override { return loggedIn_; }
+
+private:
+    Platform::Backend::LocalTitle& title_;
+    Platform::Event<> deleted_;
+    Platform::Event<const std::string&> loggedIn_;
+};
+
+} // namespace TessaryFuzz
