@@ -485,11 +485,12 @@ TEST_F(AnalyticsFixture, RecordsBeforeInitialisationWaitAndLeaveInOrderWithTheSe
     service.RecordUserProperty(UserProperties::Notifications::NotificationReminder(true, "Morning"));
     EXPECT_TRUE(amplitudeClient.Calls().empty());
     EXPECT_TRUE(amplitude->PendingEventData().Empty());
-    // AppsFlyer does not wait.
-    ASSERT_EQ(appsFlyerClient.Calls().size(), 1u);
+    // AppsFlyer waits too (until the privacy screen is accepted).
+    EXPECT_TRUE(appsFlyerClient.Calls().empty());
 
     sessions = 7;
     service.InitializeBackends();
+    ASSERT_EQ(appsFlyerClient.Calls().size(), 1u);
 
     using K = AmplitudeClient::CallKind;
     std::vector<AmplitudeClient::Call> expected{

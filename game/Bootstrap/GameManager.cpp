@@ -25,6 +25,9 @@
 #include "platform/Core/Clock.h"
 #include "platform/Core/Console.h"
 #include "platform/Engine/GameObject.h"
+#include "platform/Files/Files.h"
+
+#include <limits>
 
 namespace DI = Platform::DI;
 namespace Engine = Platform::Engine;
@@ -126,8 +129,31 @@ void GameManager::Awake() {
 void GameManager::Start() {
     if (instance.Get() != this || !GameStateData)
         return;
-    if (GameStateData->TotalNumberOfSessions == 1 && analytics_)
+    // A count of 1 after a damaged game state (set aside beside its name) is no new install.
+    const bool gameStateWasDamaged = Orvane::Tessary::SaveSystem::Classic::DamagedClassicFiles::Contains(
+                                         SaveAndLoadData::GameStateFileName) ||
+                                     Platform::Files::Exists(SaveAndLoadData::GetPathForFile(
+                                         std::string(SaveAndLoadData::GameStateFileName) + ".unreadable"));
+    if (GameStateData->TotalNumberOfSessions == 1 && analytics_ && !gameStateWasDamaged)
         analytics_->Record(Analytics::Events::ApplicationLifecycle::NewInstall{});
+}
+
+namespace {
+// One start-up step: a failure is logged and the start-up goes on with the next step.
+template <class F>
+void Step(const char* name, F&& step) {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Start-up step failed (") + name + "): " + e.what());
+    } catch (...) {
+        Log::Error(std::string("Start-up step failed (") + name + ")");
+    }
+}
+} // namespace
+
+int32_t GameManager::NextSessionCount(int32_t stored) {
+    return stored == std::numeric_limits<int32_t>::max() ? stored : stored + 1;
 }
 
 void GameManager::InitialiseGame() {
@@ -135,7 +161,9 @@ void GameManager::InitialiseGame() {
     if (!PlantServices.clock && container)
         PlantServices.clock = container->TryResolve<Platform::Core::IClock>();
 
-    LoadEmotionalNotingFiles();
+    // Each step runs under its own guard: a failed write (shown as the save error screen) or any other
+    // failure of one step leaves the later ones to run, so the game still has its plant and observers.
+    Step("emotional naming texts", [&] { LoadEmotionalNotingFiles(); });
 
     Observers.clear();
     if (auto* observer = GetGameObject().GetComponent<IGameEventObserver>())
@@ -144,31 +172,50 @@ void GameManager::InitialiseGame() {
     auto uiFactory = container ? container->TryResolve<UIModelFactory>() : nullptr;
     if (!uiFactory)
         throw std::logic_error("The game manager's state aggregate factory is not bound");
-    UIModel = uiFactory->Create(NPCCollectionData, PetCollectionData);
+    Step("classic load order", [&] { UIModel = uiFactory->Create(NPCCollectionData, PetCollectionData); });
+    if (!GameStateData)
+        GameStateData = std::make_shared<GameStateNew>(SaveAndLoadData::SetGameStateInitialValues());
 
-    GameStateData->SetGameStateValue("TotalNumberOfSessions", GameStateData->TotalNumberOfSessions + 1);
-    GameStateData->SetGameStateValue("JustBreatheUnlocked",
-                                     GameStateData->TotalNumberOfSessions >= UnlockJustBreatheAtSession);
+    Step("session count", [&] {
+        GameStateData->SetGameStateValue("TotalNumberOfSessions",
+                                         NextSessionCount(GameStateData->TotalNumberOfSessions));
+    });
+    Step("breathing activity", [&] {
+        GameStateData->SetGameStateValue("JustBreatheUnlocked",
+                                         GameStateData->TotalNumberOfSessions >= UnlockJustBreatheAtSession);
+    });
 
-    MakeDisplayModel();
+    Step("current plant", [&] { MakeDisplayModel(); });
     // A damaged plant file met while the display model read it.
-    if (AccountInfo)
-        AccountInfo->ApplyPendingCorruptionMark();
+    Step("plant damage mark", [&] {
+        if (AccountInfo)
+            AccountInfo->ApplyPendingCorruptionMark();
+    });
 
-    if (container) {
-        if (auto letters = container->TryResolve<LetterUnlockControllerFactory>())
-            LetterUnlockController = letters->Create(UIModel->NPCCollectionAndStories());
-        if (auto treats = container->TryResolve<DogTreatRewardControllerFactory>())
-            DogTreatController = treats->Create(DogTreatData, UIModel->DogTreatCurrency());
+    if (container && UIModel) {
+        Step("letter unlocks", [&] {
+            if (auto letters = container->TryResolve<LetterUnlockControllerFactory>())
+                LetterUnlockController = letters->Create(UIModel->NPCCollectionAndStories());
+        });
+        Step("Vor Adivi rewards", [&] {
+            if (auto treats = container->TryResolve<DogTreatRewardControllerFactory>())
+                DogTreatController = treats->Create(DogTreatData, UIModel->DogTreatCurrency());
+        });
     }
-    LSystemModel->AddGrowthObservers(PlantUnlockController);
-    LSystemModel->AddGrowthObservers(LetterUnlockController);
-    LSystemModel->AddGrowthObservers(DogTreatController);
+    Step("growth observers", [&] {
+        if (!LSystemModel)
+            return;
+        LSystemModel->AddGrowthObservers(PlantUnlockController);
+        LSystemModel->AddGrowthObservers(LetterUnlockController);
+        LSystemModel->AddGrowthObservers(DogTreatController);
+    });
 
     PreviousScreens = PreviousScreenTracker();
-    SetStatusBasedOnSaveFileUpgrade();
-    if (GameStateData->PrivacyBeenDisplayed)
-        InitialiseAnalyticsTools();
+    Step("upgraded save", [&] { SetStatusBasedOnSaveFileUpgrade(); });
+    Step("analytics", [&] {
+        if (GameStateData->PrivacyBeenDisplayed)
+            InitialiseAnalyticsTools();
+    });
 }
 
 void GameManager::LoadEmotionalNotingFiles() {

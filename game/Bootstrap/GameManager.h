@@ -10,6 +10,8 @@
 //    9 the growth observers, in order: plant cards, letters, Vor Adivis
 //   10 an empty previous-screen stack;  11 the upgraded-save status;  12 analytics when privacy was
 //      accepted earlier
+// Each step runs under its own guard: one that fails (a classic write refused by the disk, which the
+// save error screen reports) is logged and the next steps still run.
 // Afterwards it is where the older code reads the player's classic state.
 //
 // The account's custom id is the login secret: it is never the analytics user id nor the crash
@@ -84,6 +86,8 @@ public:
     using PlantCollectionFactory = Platform::DI::Factory<ILSystemPlantCollection>;
 
     static Platform::Engine::Ref<GameManager> instance;
+    // The session count after `stored`: one more, held at the largest count it can store.
+    static int32_t NextSessionCount(int32_t stored);
     // The live game manager's `TotalNumberOfSessions`; none without one.
     static std::optional<int32_t> LiveSessionCount();
 

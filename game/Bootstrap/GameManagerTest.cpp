@@ -128,6 +128,12 @@ protected:
         ASSERT_NE(state.kind, Bootstrap::StartUpState::Kind::Running);
     }
     GameStateNew SavedState() const { return SaveAndLoadData::LoadGameState(); }
+    // A folder whose player accepted the privacy screen before any session was counted.
+    void AcceptedPrivacyEarlier() {
+        GameStateNew state = SaveAndLoadData::SetGameStateInitialValues();
+        state.PrivacyBeenDisplayed = true;
+        state.Save();
+    }
 
     std::filesystem::path folder_;
     std::unique_ptr<Engine::Application> app_;
@@ -142,10 +148,11 @@ TEST_F(GameManagerStart, AFreshDataFolderCountsTheFirstSessionAndRecordsTheInsta
     EXPECT_EQ(manager->GameStateData->TotalNumberOfSessions, 1);
     EXPECT_FALSE(manager->GameStateData->JustBreatheUnlocked);
     EXPECT_EQ(SavedState().TotalNumberOfSessions, 1) << "saved in GameStateNew.dat";
-    EXPECT_EQ(FirstOpens(), 1u);
+    // Recorded, but it waits for the privacy screen like every other event.
+    EXPECT_EQ(FirstOpens(), 0u);
     for (int i = 0; i < 5; ++i)
         app_->Tick(1.0 / 60.0);
-    EXPECT_EQ(FirstOpens(), 1u) << "once";
+    EXPECT_EQ(FirstOpens(), 0u) << "not before consent";
 
     // The privacy screen was never accepted: no analytics tool runs.
     EXPECT_FALSE(manager->AnalyticsToolsStarted());
@@ -168,6 +175,7 @@ TEST_F(GameManagerStart, AFreshDataFolderCountsTheFirstSessionAndRecordsTheInsta
 }
 
 TEST_F(GameManagerStart, TheThirdStartUnlocksTheBreathingActivityAndSavesIt) {
+    AcceptedPrivacyEarlier();
     StartWell();
     StartWell();
     EXPECT_FALSE(SavedState().JustBreatheUnlocked);
@@ -324,6 +332,7 @@ TEST_F(GameManagerStart, DamageFoundAfterTheAccountIsLoadedMarksTheAccount) {
 }
 
 TEST_F(GameManagerStart, AFullRestartMakesANewGameManagerAndCountsASession) {
+    AcceptedPrivacyEarlier();
     StartWell();
     Engine::Ref<GameManager> first = GameManager::instance;
     ASSERT_TRUE(first);

@@ -26,6 +26,8 @@
 #include "game/Plants/SpeciesCardRepository.h"
 #include "game/PlayerState/Installer.h"
 #include "game/Reset/Reset.h"
+#include "game/Reset/RestartAfterRestore.h"
+#include "game/SaveSystem/Classic/ClassicWrites.h"
 #include "game/SaveSystem/Default/Dependencies.h"
 #include "game/SaveSystem/Default/Installer.h"
 #include "game/Telemetry/Installer.h"
@@ -169,6 +171,10 @@ std::shared_ptr<IPlantCardRepository> ShippedCardRepository() {
 
 void ComposeProjectContext(Engine::ProjectContext& context) {
     Engine::Application& app = context.App();
+    // A new context: what a restore of the old one held back (its classic writes, its armed restart)
+    // ends here.
+    SaveSystem::Classic::ClassicWrites::StartContext();
+    RestartAfterRestore::Disarm();
     auto sessionCount = [] { return GameManager::LiveSessionCount(); };
     MetricsLog::SetSink(std::make_shared<VendorMetricsSink>());
     MetricsLog::SetSessionCounter(sessionCount);

@@ -386,6 +386,14 @@ int Run(const HeadlessOptions& options, FrontEnd* frontEnd, std::ostream& out, s
         app.Quit();
         return 1;
     }
+    // The start-up scene runs on every start in the context it builds; loading it again in that same
+    // context would start the save system a second time.
+    if (options.scene && *options.scene == Reset::BootstrapSceneName) {
+        err << "Tessary: '" << Reset::BootstrapSceneName
+            << "' is the start-up itself and runs on every start; leave out --scene to see it.\n";
+        app.Quit();
+        return 1;
+    }
 
     // One frame: measured in a window, fixed headless and while a script plays.
     double frameClock = 0;

@@ -216,7 +216,7 @@ void LSystemPlantCollection::Load() {
                 plants_.push_back(std::make_shared<LSystemFullyGrownPlant>(PlantFromJson(node)));
         }
     } catch (const std::exception&) {
-        // The file keeps its content until the next save; the start-up check offers the restore.
+        // The damaged file is set aside before anything saves; the start-up check offers the restore.
         SaveAndLoadData::ReportDamagedFile(FileName);
     }
     RebuildSlots();

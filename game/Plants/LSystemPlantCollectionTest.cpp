@@ -230,14 +230,15 @@ INSTANTIATE_TEST_SUITE_P(LSystemPlantCollection, Loading,
                                                    {0, 1, 2, 3, 4, 5, 6, 7, 8, -1}}),
                          [](const auto& info) { return info.param.name; });
 
-TEST_F(Greenhouse, ADamagedFileIsReportedAndKeptUntilTheNextSave) {
+TEST_F(Greenhouse, ADamagedFileIsReportedAndSetAsideSoTheNextSaveNeverWritesOverIt) {
     folder.WriteCutClassic(LSystemPlantCollection::FileName, R"([{"Id":"a","GreenhouseDisplayIndex":0}])");
     const auto before = folder.ReadRaw(LSystemPlantCollection::FileName);
     collection.Load();
     EXPECT_TRUE(collection.Plants().empty());
     EXPECT_TRUE(DamagedClassicFiles::Contains(LSystemPlantCollection::FileName));
-    EXPECT_EQ(folder.ReadRaw(LSystemPlantCollection::FileName), before);
+    EXPECT_EQ(folder.ReadRaw(std::string(LSystemPlantCollection::FileName) + ".unreadable"), before);
     Fill(1);
+    EXPECT_EQ(folder.ReadRaw(std::string(LSystemPlantCollection::FileName) + ".unreadable"), before);
     EXPECT_TRUE(DamagedClassicFiles::Contains(LSystemPlantCollection::FileName))
         << "still offered for restore after the file was written again";
 }

@@ -50,10 +50,25 @@ void AppsFlyer::Record(const IEvent& event) {
     event.PopulateData(tempEventData_, myType_);
     for (const auto& [key, value] : tempEventData_)
         eventData_.emplace_back(key, ToText(value));
-    auto& client = clientSource_ ? clientSource_() : Platform::Analytics::AppsFlyerClient::DefaultInstance();
-    client.SendEvent(name, eventData_);
+    if (initialized_) {
+        auto& client =
+            clientSource_ ? clientSource_() : Platform::Analytics::AppsFlyerClient::DefaultInstance();
+        client.SendEvent(name, eventData_);
+    } else {
+        queuedEvents_.emplace_back(std::move(name), eventData_);
+    }
     tempEventData_.Clear();
     eventData_.clear();
+}
+
+void AppsFlyer::Initialize() {
+    initialized_ = true;
+    auto& client = clientSource_ ? clientSource_() : Platform::Analytics::AppsFlyerClient::DefaultInstance();
+    while (!queuedEvents_.empty()) {
+        auto [name, data] = std::move(queuedEvents_.front());
+        queuedEvents_.pop_front();
+        client.SendEvent(name, data);
+    }
 }
 
 } // namespace Recorders

@@ -1,16 +1,20 @@
 #pragma once
 // Recorders::AppsFlyer: sends the six allowed event kinds to the attribution client, every value as
-// text. User properties never reach it.
+// text. User properties never reach it. Like the other recorders it sends nothing before it is
+// initialised (the privacy screen accepted): what is recorded before waits, in order.
 
 #include "game/Analytics/IService.h"
 #include "game/Telemetry/IBackend.h"
 #include "platform/Analytics/VendorClients.h"
 #include "platform/DI/Interfaces.h"
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
 #include <typeindex>
+#include <utility>
 
 namespace Orvane::Tessary::Analytics::Recorders {
 
@@ -21,7 +25,8 @@ public:
     using Dependencies = Platform::DI::Deps<Telemetry::IBackend>;
     explicit AppsFlyer(std::shared_ptr<Telemetry::IBackend> telemetry, ClientSource client = nullptr);
 
-    void Initialize() override {}
+    void Initialize() override;
+    bool Initialized() const { return initialized_; }
     void Record(const IEvent& event) override;
     void RecordUserProperty(const IUserProperty&) override {}
 
@@ -38,6 +43,8 @@ private:
     Data tempEventData_;
     Platform::Analytics::TextProperties eventData_;
     Destination myType_;
+    std::deque<std::pair<std::string, Platform::Analytics::TextProperties>> queuedEvents_;
+    bool initialized_ = false;
 };
 
 } // namespace Orvane::Tessary::Analytics::Recorders

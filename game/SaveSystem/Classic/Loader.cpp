@@ -3,10 +3,15 @@
 #include "game/SaveSystem/Classic/ClassicCipher.h"
 #include "game/SaveSystem/Classic/ClassicJson.h"
 #include "game/SaveSystem/Classic/DamagedClassicFiles.h"
+#include "platform/Core/Console.h"
 #include "platform/Files/Files.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace Orvane::Tessary::SaveSystem::Classic {
 
@@ -89,12 +94,58 @@ bool Loader::CheckClassicFilesForCorruption() {
         if (IsFileDamaged(folder / file.Name, file.IsJson))
             return true;
         // Damage found in an earlier run that no restore has cleared yet (the player quit at the
-        // restore offer): the damaged file has been rewritten with defaults since.
-        if (file.Name == std::string_view(AccountFileName) && AccountRemembersDamage(folder / file.Name))
+        // restore offer): the damaged file lies beside its name since, and the check names it.
+        if (file.Name == std::string_view(AccountFileName) && AccountRemembersDamage(folder / file.Name)) {
+            if (auto aside = LastSetAsideFile(folder); !aside.empty())
+                damagedFileFound_ = aside;
             return true;
+        }
     }
     damagedFileFound_.clear();
     return false;
+}
+
+std::vector<std::string> Loader::SetAsideDamagedFiles(const std::filesystem::path& folder) {
+    std::vector<std::string> moved;
+    for (const auto& file : InUseClassicSaveFiles()) {
+        const auto path = folder / file.Name;
+        if (!IsFileDamaged(path, file.IsJson))
+            continue;
+        try {
+            const auto aside = Platform::Files::MoveAside(path);
+            Platform::Core::Console::Log("The damaged " + file.Name + " was set aside as " +
+                                         aside.filename().string());
+            moved.push_back(file.Name);
+        } catch (const std::exception& e) {
+            Platform::Core::Console::Error("The damaged " + file.Name + " cannot be set aside: " + e.what());
+        }
+    }
+    return moved;
+}
+
+std::string Loader::LastSetAsideFile(const std::filesystem::path& folder) {
+    // A set-aside copy is "<name>.unreadable" or "<name>.unreadable.N"; its change time is when it was
+    // moved there.
+    std::string newest;
+    std::optional<std::pair<int64_t, int64_t>> newestTime;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        for (const auto& file : InUseClassicSaveFiles()) {
+            const std::string prefix = file.Name + ".unreadable";
+            if (name != prefix && name.rfind(prefix + ".", 0) != 0)
+                continue;
+            struct stat info {};
+            if (::lstat(entry.path().c_str(), &info) != 0)
+                continue;
+            const std::pair<int64_t, int64_t> time{info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
+            if (!newestTime || time > *newestTime) {
+                newestTime = time;
+                newest = file.Name;
+            }
+        }
+    }
+    return newest;
 }
 
 bool Loader::AccountRemembersDamage(const std::filesystem::path& path) {

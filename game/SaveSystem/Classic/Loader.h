@@ -39,6 +39,12 @@ public:
     // empty text, or (for a JSON file) is not JSON. A missing file is not damaged.
     std::string DamagedFileFound() const override { return damagedFileFound_; }
     static bool IsFileDamaged(const std::filesystem::path& path, bool isJson);
+    // Moves every in-use classic file of the folder that is damaged by that rule aside, beside itself
+    // (Platform::Files::MoveAside), so nothing writes over it; returns the names moved. Never throws: a
+    // file that cannot be moved is logged and left.
+    static std::vector<std::string> SetAsideDamagedFiles(const std::filesystem::path& folder);
+    // The in-use classic file whose set-aside copy in the folder is the newest; empty when none.
+    static std::string LastSetAsideFile(const std::filesystem::path& folder);
     // True when the account record at `path` holds `AreSaveFilesCorrupted` true.
     static bool AccountRemembersDamage(const std::filesystem::path& path);
     static constexpr const char* AccountFileName = "AccountInfo.dat";

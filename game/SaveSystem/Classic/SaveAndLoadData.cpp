@@ -1,5 +1,6 @@
 #include "game/SaveSystem/Classic/SaveAndLoadData.h"
 
+#include "game/SaveSystem/Classic/ClassicWrites.h"
 #include "game/SaveSystem/Classic/DamagedClassicFiles.h"
 #include "game/SaveSystem/Classic/GameAccount.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
@@ -11,6 +12,7 @@
 #include <mutex>
 #include <stdexcept>
 
+using Orvane::Tessary::SaveSystem::Classic::ClassicWrites;
 using Orvane::Tessary::SaveSystem::Classic::DamagedClassicFiles;
 using Orvane::Tessary::SaveSystem::Classic::LegacyGameStateReader;
 using Orvane::Tessary::SaveSystem::Classic::ClassicCipher::DecryptFileText;
@@ -61,7 +63,16 @@ std::filesystem::path SaveAndLoadData::GetPathForFile(std::string_view name) {
 }
 
 void SaveAndLoadData::SaveAndEncryptFileString(const std::filesystem::path& path, std::string_view text) {
-    Orvane::Tessary::SaveSystem::Classic::ClassicCipher::EncryptTextToFile(path, text);
+    const std::string name = path.filename().string();
+    if (ClassicWrites::Refuses(name))
+        return;
+    try {
+        Orvane::Tessary::SaveSystem::Classic::ClassicCipher::EncryptTextToFile(path, text);
+    } catch (const Platform::Files::FileError& e) {
+        // The disk refused it: the player must hear that progress is not kept.
+        ClassicWrites::ReportFailure(name, e.what());
+        throw;
+    }
 }
 
 std::optional<nlohmann::json> SaveAndLoadData::ReadJsonFileAndLoadData(const std::filesystem::path& path) {
@@ -81,7 +92,24 @@ void SaveAndLoadData::LogLoadingError(std::string_view prefix, const std::except
 }
 
 void SaveAndLoadData::ReportDamagedFile(std::string_view fileName, bool marksAccount) {
+    SetAsideDamagedFile(fileName);
     DamagedClassicFiles::Report(fileName, marksAccount);
+}
+
+void SaveAndLoadData::SetAsideDamagedFile(std::string_view fileName) {
+    // The owner goes on with defaults and may write them at once: the damaged bytes are kept beside
+    // the name first. The current plant may have been read from its older name.
+    std::optional<std::filesystem::path> path;
+    try {
+        path = fileName == PlantFileName ? CurrentPlantFile() : std::optional(GetPathForFile(fileName));
+        if (!path || !Platform::Files::Exists(*path))
+            return;
+        const auto aside = Platform::Files::MoveAside(*path);
+        Log::Error("The damaged " + path->filename().string() + " was set aside as " +
+                   aside.filename().string());
+    } catch (const std::exception& e) {
+        Log::Error("The damaged " + std::string(fileName) + " cannot be set aside: " + e.what());
+    }
 }
 
 std::optional<std::filesystem::path> SaveAndLoadData::CurrentPlantFile() {
@@ -118,6 +146,8 @@ std::optional<nlohmann::json> SaveAndLoadData::LoadLSystemPlantJson() {
 }
 
 void SaveAndLoadData::DeleteOlderPlantFile() {
+    if (ClassicWrites::Frozen())
+        return;
     Platform::Files::Delete(GetPathForFile(OlderPlantFileName));
 }
 

@@ -124,9 +124,13 @@ public:
     static void DeleteGameState();
     static const std::vector<std::string>& WipedFileNames();
 
-    // A classic reader met a damaged file: remembered for the start-up check, and the account record's
+    // A classic reader met a damaged file: it is set aside beside its name (so the defaults that follow
+    // never write over it), remembered for the start-up check, and the account record's
     // `AreSaveFilesCorrupted` is set as soon as an account record takes the mark.
     static void ReportDamagedFile(std::string_view fileName, bool marksAccount = true);
+    // Moves the file of that name (the current plant: the file it was read from) aside under a free
+    // name beside it (Platform::Files::MoveAside). Never throws; a file that cannot be moved is logged.
+    static void SetAsideDamagedFile(std::string_view fileName);
 
 private:
     static void DeleteOlderPlantFile();

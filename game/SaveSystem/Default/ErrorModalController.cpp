@@ -1,5 +1,13 @@
 #include "game/SaveSystem/Default/ErrorModalController.h"
 
+#include "game/Reset/Reset.h"
+#include "game/SaveSystem/Classic/ClassicWrites.h"
+#include "game/SaveSystem/Classic/DamagedClassicFiles.h"
+#include "game/SaveSystem/Classic/GameAccount.h"
+#include "game/SaveSystem/Classic/Loader.h"
+#include "game/SaveSystem/Constants.h"
+#include "game/SaveSystem/Default/PlayFabSyncer.h"
+#include "platform/Core/Console.h"
 #include "platform/Engine/UI/Selectable.h"
 
 namespace Orvane::Tessary::SaveSystem::Default {
@@ -22,6 +30,11 @@ void ErrorModalController::Initialize() {
         if (auto self = weak.lock())
             self->RefreshDisplay();
     });
+    // A classic file that cannot be written is a failed save too.
+    subscriptions_ += Classic::ClassicWrites::FailureReported().Add([weak] {
+        if (auto self = weak.lock())
+            self->RefreshDisplay();
+    });
     RefreshDisplay();
 }
 
@@ -30,7 +43,7 @@ void ErrorModalController::RefreshDisplay() {
     if (!system)
         return;
     ModalType wanted = ModalType::None;
-    if (system->LocalSaveState() == ISaveSystem::SaveState::Failed)
+    if (system->LocalSaveState() == ISaveSystem::SaveState::Failed || Classic::ClassicWrites::Failed())
         wanted = ModalType::SavingErrorModal;
     else if (system->LocalLoadState() == ISaveSystem::LoadState::Failed)
         wanted = ModalType::LoadingErrorModal;
@@ -51,7 +64,7 @@ void ErrorModalController::RefreshDisplay() {
                                                                  : templates->InitialLoadingErrorDisplay());
     if (wanted != ModalType::LoadingErrorModal || !shownScreen_)
         return;
-    auto* restoreButton = RestoreButtonOf(shownScreen_->RootObject());
+    auto* restoreButton = ButtonOf(shownScreen_->RootObject(), RestoreButtonName);
     dialogue_ = std::make_shared<LoadCorruptFileDialogue>(
         shownScreen_, services_.dialogues ? services_.dialogues() : nullptr,
         services_.accountManager ? services_.accountManager() : nullptr, system);
@@ -60,27 +73,62 @@ void ErrorModalController::RefreshDisplay() {
         if (auto self = weak.lock())
             self->RestoreFiles(std::move(completion));
     };
-    if (restoreButton) {
-        std::weak_ptr<LoadCorruptFileDialogue> dialogue = dialogue_;
-        restoreButton->OnClick
-            .Add([dialogue] {
+    dialogue_->StartAgainCallback = [weak] {
+        if (auto self = weak.lock())
+            self->StartAgain();
+    };
+    // The buttons go with the screen; each reaches the dialogue only while it lives.
+    std::weak_ptr<LoadCorruptFileDialogue> dialogue = dialogue_;
+    auto bind = [&](Platform::Engine::UI::Button* button, void (LoadCorruptFileDialogue::*pressed)()) {
+        if (!button)
+            return;
+        button->OnClick
+            .Add([dialogue, pressed] {
                 if (auto d = dialogue.lock())
-                    d->RestoreButtonPressed();
+                    (d.get()->*pressed)();
             })
-            .Detach(); // the button goes with the screen
-    }
+            .Detach();
+    };
+    bind(restoreButton, &LoadCorruptFileDialogue::RestoreButtonPressed);
+    bind(ButtonOf(shownScreen_->RootObject(), LoadCorruptFileDialogue::StartAgainButtonName),
+         &LoadCorruptFileDialogue::StartAgainPressed);
     dialogue_->Start();
 }
 
-Platform::Engine::UI::Button* ErrorModalController::RestoreButtonOf(Platform::Engine::GameObject& screen) {
+Platform::Engine::UI::Button* ErrorModalController::ButtonOf(Platform::Engine::GameObject& screen,
+                                                             std::string_view name) {
     for (auto* button : screen.GetComponentsInChildren<Platform::Engine::UI::Button>(true))
-        if (button->GetGameObject().Name() == RestoreButtonName)
+        if (button->GetGameObject().Name() == name)
             return button;
     return nullptr;
 }
 
+void ErrorModalController::StartAgain() {
+    if (restoreInProgress_ || restored_)
+        return;
+    // The damaged files stay beside their names; the game starts without them, and the account record
+    // no longer remembers the damage, so the next start does not stop here again.
+    std::vector<std::string> moved;
+    try {
+        moved = Classic::Loader::SetAsideDamagedFiles(Constants::PersistentDataPath());
+    } catch (const std::exception& e) {
+        Platform::Core::Console::Error(std::string("The damaged save files cannot be set aside: ") +
+                                       e.what());
+    }
+    if (auto account = services_.accountRecord ? services_.accountRecord() : nullptr)
+        account->SetAccountInfoValue("AreSaveFilesCorrupted", false);
+    Classic::DamagedClassicFiles::Clear();
+    Platform::Core::Console::Log("Starting again without the damaged save files (" +
+                                 std::to_string(moved.size()) + " more set aside)");
+    if (dialogue_ && dialogue_->Restart)
+        dialogue_->Restart();
+    else
+        Reset::ResetStateAndLoadBootstrapScene();
+}
+
 void ErrorModalController::RestoreFiles(std::function<void()> completion) {
-    if (restoreInProgress_)
+    // A restored backup only waits for the restart: a second press must not restore again.
+    if (restoreInProgress_ || restored_)
         return;
     restoreInProgress_ = true;
     Restore(weak_from_this(), std::move(completion)).Forget();
@@ -110,10 +158,18 @@ Platform::Async::Task<void> ErrorModalController::Restore(std::weak_ptr<ErrorMod
         co_return;
     self->restoreInProgress_ = false;
     if (!failure) {
+        self->restored_ = true;
         if (completion)
             completion();
     } else if (self->dialogue_) {
         self->dialogue_->DisplayErrorPopUp(failure);
+        // A backup refused as empty or incomplete can never be restored: starting again is the way on.
+        try {
+            std::rethrow_exception(failure);
+        } catch (const IncompleteBackupError&) {
+            self->dialogue_->OfferStartAgain();
+        } catch (...) {
+        }
     }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // Default::ErrorModalController: keeps exactly one blocking error screen on the modal stack while
-// the local save or the local load has failed (a save failure wins, and replaces a shown load error
-// screen). The load error screen carries the corrupt-file dialogue, whose restore button (the
-// screen's "RestoreButton") runs RestoreFiles. Made when the project-wide context starts, initialised once
-// after it is built, so it listens before the start-up load runs. Main thread only. Make it with
-// std::make_shared.
+// the local save (the versioned saver, or a classic file's write) or the local load has failed (a save
+// failure wins, and replaces a shown load error screen). The load error screen carries the corrupt-file
+// dialogue, whose restore button (the screen's "RestoreButton") runs RestoreFiles. Made when the project-wide
+// context starts, initialised once after it is built, so it listens before the start-up load runs. Main
+// thread only. Make it with std::make_shared.
 
 #include "game/SaveSystem/Default/LoadCorruptFileDialogue.h"
 #include "game/SaveSystem/ISaveSystem.h"
@@ -15,6 +15,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
+
+class GameAccount;
 
 namespace Platform::Engine::UI {
 class Button;
@@ -34,6 +37,8 @@ public:
         std::function<std::shared_ptr<UI::Modal::IScreenTemplates>()> screenTemplates;
         std::function<std::shared_ptr<UI::IClassicDialogues>()> dialogues;
         std::function<std::shared_ptr<AccountManager::IManager>()> accountManager;
+        // The device's loaded account record (none in a context without the game manager).
+        std::function<std::shared_ptr<GameAccount>()> accountRecord;
     };
 
     ErrorModalController(std::shared_ptr<ISaveSystem> saveSystem, Services services);
@@ -42,13 +47,17 @@ public:
     void RefreshDisplay();
     // Starts the restore without waiting for it; a press while one runs is ignored.
     void RestoreFiles(std::function<void()> completion);
+    // When no restore can work: every damaged classic file is set aside, the account record's
+    // `AreSaveFilesCorrupted` is cleared, and the game restarts as a new one beside the damaged files.
+    void StartAgain();
 
     ModalType ShownType() const { return shownType_; }
     const std::shared_ptr<LoadCorruptFileDialogue>& CorruptFileDialogue() const { return dialogue_; }
     bool RestoreInProgress() const { return restoreInProgress_; }
 
 private:
-    static Platform::Engine::UI::Button* RestoreButtonOf(Platform::Engine::GameObject& screen);
+    static Platform::Engine::UI::Button* ButtonOf(Platform::Engine::GameObject& screen,
+                                                  std::string_view name);
     static Platform::Async::Task<void> Restore(std::weak_ptr<ErrorModalController> weak,
                                                std::function<void()> completion);
 
@@ -58,6 +67,7 @@ private:
     Platform::Engine::Ref<UI::DisplayableScreen::IDisplayableScreen> shownScreen_;
     std::shared_ptr<LoadCorruptFileDialogue> dialogue_;
     bool restoreInProgress_ = false;
+    bool restored_ = false;
     bool initialized_ = false;
     Platform::SubscriptionBag subscriptions_;
 };

@@ -1,4 +1,9 @@
 #include "game/SaveSystem/Default/ErrorModalController.h"
+#include "game/Reset/RestartAfterRestore.h"
+#include "game/SaveSystem/Classic/ClassicWrites.h"
+#include "game/SaveSystem/Classic/DamagedClassicFiles.h"
+#include "game/SaveSystem/Default/PlayFabSyncer.h"
+#include "platform/Engine/UI/Input.h"
 
 #include "game/Network/PlayFabWrappers/PlayFabErrors.h"
 #include "game/Telemetry/IBackend.h"
@@ -163,10 +168,14 @@ class ErrorScreens : public ::testing::Test {
 public:
     void Make() {
         ErrorModalController::Services services{[this] { return modals; }, [this] { return modals; },
-                                                [this] { return dialogues; }, [this] { return accounts; }};
+                                                [this] { return dialogues; }, [this] { return accounts; },
+                                                nullptr};
+        // Nothing of an earlier test's classic writes reaches this controller.
+        Classic::ClassicWrites::StartContext();
         controller = std::make_shared<ErrorModalController>(system, services);
         controller->Initialize();
     }
+    void TearDown() override { RestartAfterRestore::Disarm(); }
     void Frames() {
         for (int i = 0; i < 3; ++i)
             app.Tick(0.016);
@@ -337,6 +346,90 @@ TEST_F(ErrorScreens, ASaveFailurePushesTheSaveScreenOnceAndReplacesTheLoadScreen
     EXPECT_EQ(modals->pushed[1]->name, "Save");
     EXPECT_EQ(controller->ShownType(), ErrorModalController::ModalType::SavingErrorModal);
     EXPECT_FALSE(controller->CorruptFileDialogue());
+}
+
+// When no restore can work the dialogue offers to start again; a problem a later try may get past
+// does not.
+struct StartAgainRow {
+    const char* name;
+    std::function<void(ErrorScreens&)> arrange;
+    // Run once the screen is up: a restore that ends this way.
+    std::optional<std::function<Result<>()>> restoreEnds;
+    bool offered;
+};
+void PrintTo(const StartAgainRow& row, std::ostream* os) {
+    *os << row.name;
+}
+class StartAgainOffer : public ErrorScreens, public ::testing::WithParamInterface<StartAgainRow> {};
+
+TEST_P(StartAgainOffer, FollowsWhetherARestoreCanWork) {
+    GetParam().arrange(*this);
+    FailLoad();
+    auto dialogue = controller->CorruptFileDialogue();
+    ASSERT_TRUE(dialogue);
+    if (GetParam().restoreEnds) {
+        dialogue->RestoreButtonPressed();
+        system->restore.TrySetResult((*GetParam().restoreEnds)());
+        Frames();
+    }
+    EXPECT_EQ(dialogue->StartAgainOffered(), GetParam().offered);
+    int restarts = 0;
+    dialogue->Restart = [&] { ++restarts; };
+    Classic::DamagedClassicFiles::Report("GameStateNew.dat", false);
+    dialogue->StartAgainPressed();
+    EXPECT_EQ(restarts, GetParam().offered ? 1 : 0);
+    EXPECT_EQ(Classic::DamagedClassicFiles::Any(), !GetParam().offered) << "the damage is forgotten";
+    Classic::DamagedClassicFiles::Clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, StartAgainOffer,
+    ::testing::Values(
+        StartAgainRow{"ABackupItCanRestore", [](ErrorScreens&) {}, std::nullopt, false},
+        StartAgainRow{"NoAccountToLogInTo",
+                      [](ErrorScreens& t) {
+                          t.accounts->loggedIn = false;
+                          t.accounts->loginError.emplace(1001, "no such account");
+                      },
+                      std::nullopt, true},
+        StartAgainRow{
+            "ABackupWithoutAPlant",
+            [](ErrorScreens& t) {
+                t.system->summary = Result<Details>::Success(Details{std::nullopt, 40, std::nullopt});
+            },
+            std::nullopt, true},
+        StartAgainRow{"TheBackendUnavailable",
+                      [](ErrorScreens& t) {
+                          t.system->summary = Result<Details>::Fail(PlayFabWrappers::PlayFabErrorException(
+                              Platform::Backend::MakeError(1123, "unavailable")));
+                      },
+                      std::nullopt, false},
+        StartAgainRow{"ARefusedBackup", [](ErrorScreens&) {},
+                      [] { return Result<>::Fail(IncompleteBackupError()); }, true},
+        StartAgainRow{"ARestoreThatFailedOnTheWay", [](ErrorScreens&) {},
+                      [] {
+                          return Result<>::Fail(PlayFabWrappers::PlayFabErrorException(
+                              Platform::Backend::MakeError(1123, "unavailable")));
+                      },
+                      false}),
+    [](const ::testing::TestParamInfo<StartAgainRow>& info) { return std::string(info.param.name); });
+
+// The back key restarts once a restore has succeeded, as closing the confirmation does.
+TEST_F(ErrorScreens, AfterARestoreTheBackKeyRestartsToo) {
+    FailLoad();
+    int restarts = 0;
+    controller->CorruptFileDialogue()->Restart = [&] { ++restarts; };
+    controller->CorruptFileDialogue()->RestoreButtonPressed();
+    system->restore.TrySetResult(Result<>::Success());
+    Frames();
+    Platform::Engine::UI::Input::Of(app).FeedKeyDown(Platform::Engine::UI::Key::Back);
+    Frames();
+    EXPECT_EQ(restarts, 1);
+    ASSERT_TRUE(dialogues->finishAction);
+    dialogues->finishAction();
+    EXPECT_EQ(restarts, 1) << "once";
+    controller->CorruptFileDialogue()->RestoreButtonPressed();
+    EXPECT_EQ(system->downSyncs, 1) << "a restored backup is not restored again";
 }
 
 } // namespace

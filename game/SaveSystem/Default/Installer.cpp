@@ -114,7 +114,14 @@ void Installer::InstallBindings(Container& container) {
                 lookUp(std::type_identity<UI::Modal::IManager>{}),
                 lookUp(std::type_identity<UI::Modal::IScreenTemplates>{}),
                 lookUp(std::type_identity<UI::IClassicDialogues>{}),
-                lookUp(std::type_identity<Network::AccountManager::IManager>{})};
+                lookUp(std::type_identity<Network::AccountManager::IManager>{}),
+                [weak]() -> std::shared_ptr<GameAccount> {
+                    auto container = weak.lock();
+                    auto source = container
+                                      ? container->TryResolve<Network::AccountManager::IGameAccountSource>()
+                                      : nullptr;
+                    return source ? source->AccountRecord() : nullptr;
+                }};
             return std::make_shared<ErrorModalController>(c.Resolve<ISaveSystem>(), std::move(services));
         })
         .NonLazy();

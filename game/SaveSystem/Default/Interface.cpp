@@ -3,7 +3,9 @@
 #include "game/SaveSystem/Constants.h"
 #include "game/SaveSystem/Errors.h"
 #include "game/SaveSystem/LocalFileJsonData.h"
+#include "game/SaveSystem/Storage/IStoreInLocalFile.h"
 #include "game/SaveSystem/TypeName.h"
+#include "platform/Files/Files.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -93,7 +95,16 @@ void Interface::InitialLoad() {
             const ISaveSystemData& instance = *object; // typeid of a plain reference (clang warns on *ptr)
             auto& chain = versionChains_[std::type_index(typeid(instance))];
             chain = BuildVersionChain(*object);
-            if (LoadOrMigrate(*object, chain))
+            bool mustWrite = false;
+            try {
+                mustWrite = LoadOrMigrate(*object, chain);
+            } catch (...) {
+                // A backup brings back every synced object; a local-only one has no other copy.
+                if (!StartFreshIfLocalOnly(*object, std::current_exception()))
+                    throw;
+                mustWrite = true;
+            }
+            if (mustWrite)
                 collected.push_back(object);
         }
     } catch (...) {
@@ -119,6 +130,31 @@ void Interface::InitialLoad() {
         waitingForPostMigrationSave_ = false;
         Fail("the first save could not begin: " + Describe(std::current_exception()));
     }
+}
+
+bool Interface::StartFreshIfLocalOnly(ISaveSystemData& object, const std::exception_ptr& failure) {
+    if (dynamic_cast<const Storage::ISyncedData*>(&object))
+        return false;
+    auto* store = dynamic_cast<const Storage::IStoreInLocalFile*>(&object);
+    if (!store)
+        return false;
+    const auto folder = Constants::PersistentDataPath();
+    for (const auto& name : {store->FileName(), store->GetMetadataFileName()}) {
+        if (!Platform::Files::Exists(folder / name))
+            continue;
+        try {
+            Platform::Files::MoveAside(folder / name);
+        } catch (...) {
+            // Left where it is: the fresh object is written over it by the first save.
+            telemetry_->LogException(std::current_exception());
+        }
+    }
+    object.NewOfSameClass()->CloneTo(object);
+    telemetry_->AddBreadCrumb("Local save object " + store->FileName() +
+                                  " did not read; it was set aside and starts fresh",
+                              std::string(TelemetryCategory), LogLevel::Warning);
+    telemetry_->LogException(failure);
+    return true;
 }
 
 Interface::VersionChain Interface::BuildVersionChain(const ISaveSystemData& object) {

@@ -67,6 +67,10 @@ public:
 
 private:
     void InitialLoad();
+    // A save object kept only on this device whose files do not read: they are set aside beside their
+    // names and the object starts from its constructed values (written by the post-load save), with a
+    // breadcrumb. False, nothing changed, for a synced object (a restore brings it back).
+    bool StartFreshIfLocalOnly(ISaveSystemData& object, const std::exception_ptr& failure);
     bool LoadOrMigrate(ISaveSystemData& object, const VersionChain& chain);
     std::shared_ptr<IVersioned> Instantiate(const ChainEntry& entry);
     void QueueCleanUp(const std::string& className, std::shared_ptr<IVersioned> keepAlive,

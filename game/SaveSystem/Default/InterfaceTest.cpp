@@ -203,7 +203,9 @@ TEST_F(LoadFixture, ADamagedClassicFileFailsTheLoadBeforeAnyObjectIsRead) {
     EXPECT_EQ(h.system->LocalSaveState(), SaveState::Idle); // nothing written
 }
 
-TEST_F(LoadFixture, UnreadableMetadataOrDataFailsTheWholeLoad) {
+// Unreadable metadata or data of an object kept only on this device (no backup can bring it back):
+// reported, set aside beside its name, and the object starts fresh, so the load still completes.
+TEST_F(LoadFixture, UnreadableMetadataOrDataOfALocalObjectIsSetAsideAndStartsFresh) {
     struct Case {
         const char* label;
         const char* metadata;
@@ -231,12 +233,18 @@ TEST_F(LoadFixture, UnreadableMetadataOrDataFailsTheWholeLoad) {
         h.telemetry->breadCrumbs.clear();
         Platform::Files::WriteAllText(h.Path("TestNotes.json.meta"), c.metadata);
         Platform::Files::WriteAllText(h.Path("TestNotes.json"), c.data);
+        std::filesystem::remove(h.Path("TestNotes.json.unreadable"));
+        std::filesystem::remove(h.Path("TestNotes.json.meta.unreadable"));
         Build();
         auto load = h.system->Bootstrap();
-        ASSERT_TRUE(load.IsCompleted());
-        EXPECT_EQ(load.GetResult(), LoadState::Failed);
-        EXPECT_TRUE(HasBreadCrumb("Failed reflect, load and migrate process!"));
-        ASSERT_EQ(h.telemetry->exceptions.size(), 1u);
+        ASSERT_TRUE(h.FramesUntil([&] { return load.IsCompleted(); }));
+        EXPECT_EQ(load.GetResult(), LoadState::Ready);
+        EXPECT_FALSE(HasBreadCrumb("Failed reflect, load and migrate process!"));
+        EXPECT_TRUE(HasBreadCrumb(
+            "Local save object TestNotes.json did not read; it was set aside and starts fresh"));
+        EXPECT_EQ(h.Text("TestNotes.json.unreadable"), c.data) << "kept, never written over";
+        EXPECT_EQ(notes->Count(), 0) << "fresh";
+        ASSERT_GE(h.telemetry->exceptions.size(), 1u);
         if (!c.error.empty()) {
             EXPECT_EQ(h.telemetry->ExceptionTexts()[0], c.error);
         }
@@ -292,7 +300,9 @@ TEST_F(LoadFixture, SaverStateChangesAreRaisedOnceBootstrapHasRun) {
                                             SaveState::Idle}));
 }
 
-// A data file whose metadata cannot be read is damage: the load fails and the data stays as it was.
+// A data file whose metadata cannot be read is damage, reported, and the data is never written over:
+// the object is kept only on this device, so it starts fresh with its data set aside beside the name
+// (or, when even that cannot be written, the load fails with the data where it was).
 struct UnreadableMetadataCase {
     const char* name;
     std::function<void(const std::filesystem::path& metadata)> make;
@@ -314,11 +324,14 @@ TEST_P(UnreadableMetadataTest, FailsTheLoadAndNeverWritesOverTheData) {
 
     auto load = h.system->Bootstrap();
     ASSERT_TRUE(h.FramesUntil([&] { return load.IsCompleted(); }));
-    EXPECT_EQ(load.GetResult(), LoadState::Failed);
     for (int i = 0; i < 60; ++i)
         h.Frame(0.1);
-    EXPECT_EQ(h.Text("TestNotes.json"), data);
-    EXPECT_EQ(h.telemetry->exceptions.size(), 1u);
+    const bool setAside = std::filesystem::exists(h.Path("TestNotes.json.unreadable"));
+    EXPECT_EQ(h.Text(setAside ? "TestNotes.json.unreadable" : "TestNotes.json"), data);
+    if (!setAside) {
+        EXPECT_EQ(load.GetResult(), LoadState::Failed);
+    }
+    EXPECT_GE(h.telemetry->exceptions.size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Loader, UnreadableMetadataTest,

@@ -2,8 +2,11 @@
 
 #include "game/Network/PlayFabWrappers/ErrorDetails.h"
 #include "game/Reset/Reset.h"
+#include "game/Reset/RestartAfterRestore.h"
 #include "game/UI/Animation/AnimationHelper.h"
+#include "platform/Engine/Application.h"
 #include "platform/Engine/GameObject.h"
+#include "platform/Engine/UI/Selectable.h"
 
 #include <fmt/format.h>
 
@@ -45,15 +48,19 @@ LoadCorruptFileDialogue::ShowSummary(std::weak_ptr<LoadCorruptFileDialogue> weak
         try {
             co_await login;
         } catch (const AccountManager::Error::Base& e) {
-            if (auto self = weak.lock())
+            if (auto self = weak.lock()) {
                 self->DisplayErrorPopUp(e.ErrorCode, e.ErrorReport);
+                self->OfferStartAgain();
+            }
             co_return;
         } catch (...) {
             failure = std::current_exception();
         }
         if (failure) {
-            if (auto self = weak.lock())
+            if (auto self = weak.lock()) {
                 self->DisplayErrorPopUp(failure);
+                self->OfferStartAgain();
+            }
             co_return;
         }
     }
@@ -75,6 +82,7 @@ LoadCorruptFileDialogue::ShowSummary(std::weak_ptr<LoadCorruptFileDialogue> weak
     const auto& details = result.Value();
     if (!details.CurrentPlantName || details.CurrentPlantName->empty()) {
         self->DisplayErrorPopUp(1, NoPlantNameText);
+        self->OfferStartAgain();
         co_return;
     }
     if (!details.DogTreatAmount) {
@@ -101,6 +109,21 @@ void LoadCorruptFileDialogue::RestoreButtonPressed() {
     });
 }
 
+void LoadCorruptFileDialogue::OfferStartAgain() {
+    startAgainOffered_ = true;
+    auto* screen = screen_.Get();
+    if (!screen)
+        return;
+    for (auto* button : screen->RootObject().GetComponentsInChildren<Platform::Engine::UI::Button>(true))
+        if (button->GetGameObject().Name() == StartAgainButtonName)
+            button->GetGameObject().SetActive(true);
+}
+
+void LoadCorruptFileDialogue::StartAgainPressed() {
+    if (startAgainOffered_ && StartAgainCallback)
+        StartAgainCallback();
+}
+
 void LoadCorruptFileDialogue::DisplayErrorPopUp(const std::exception_ptr& error) {
     auto details = PlayFabWrappers::ErrorDetailsOf(error);
     DisplayErrorPopUp(details.code, details.message);
@@ -112,8 +135,14 @@ void LoadCorruptFileDialogue::DisplayErrorPopUp(int errorCode, const std::string
 }
 
 void LoadCorruptFileDialogue::DisplayConfirmationPopUpAndReload() {
-    if (dialogues_)
-        dialogues_->DisplayInformation(RestoredText, Restart);
+    // The backup is in place: the back key and any change of scene restart as closing the
+    // confirmation does, and with nothing to show it on the game restarts at once.
+    RestartAfterRestore::Arm(Platform::Engine::Application::TryCurrent(), Restart);
+    if (!dialogues_) {
+        RestartAfterRestore::Run();
+        return;
+    }
+    dialogues_->DisplayInformation(RestoredText, [] { RestartAfterRestore::Run(); });
 }
 
 std::string LoadCorruptFileDialogue::FormatBackupTime(const Platform::Core::DateTime& time) {

@@ -5,7 +5,8 @@
 //
 // When it starts it logs in (never creating an account) and reads the backup summary; an error
 // opens the restore error dialogue beside it, and the dialogue stays so restore can be pressed
-// again. Main thread only. Make it with std::make_shared.
+// again. When no restore can work (the login fails, the backup names no plant, the restore refuses
+// the backup) it also offers to start again. Main thread only. Make it with std::make_shared.
 
 #include "game/Network/AccountManager/IManager.h"
 #include "game/SaveSystem/ISaveSystem.h"
@@ -30,6 +31,9 @@ public:
     static constexpr const char* RestoredText =
         "Successfully restored the backup save! The game will now reload.";
     static constexpr const char* UnreadableTimeText = "???";
+    // Hidden until no restore can work (no backup to log in to, a backup without a plant, a refused
+    // backup): then it offers to start again.
+    static constexpr const char* StartAgainButtonName = "StartAgainButton";
     // The screen's children that the entrance animates.
     static constexpr const char* DialogueObjectName = "Panel";
     static constexpr const char* BlackPanelName = "Background";
@@ -41,6 +45,8 @@ public:
 
     // Receives the completion to run once the restore succeeded.
     std::function<void(std::function<void()>)> RestoreFileCallback;
+    // Starting again without the damaged files (they stay set aside), then the full restart.
+    std::function<void()> StartAgainCallback;
     // The full restart the confirmation's finish action runs (Reset::ResetStateAndLoadBootstrapScene).
     std::function<void()> Restart;
 
@@ -48,6 +54,10 @@ public:
     // the summary.
     void Start();
     void RestoreButtonPressed();
+    // Shows the screen's start-again button; StartAgainPressed is what it runs.
+    void OfferStartAgain();
+    bool StartAgainOffered() const { return startAgainOffered_; }
+    void StartAgainPressed();
     // Code: a backend error's code, otherwise 1; message: the error's text.
     void DisplayErrorPopUp(const std::exception_ptr& error);
     void DisplayErrorPopUp(int errorCode, const std::string& message);
@@ -63,6 +73,7 @@ private:
     std::shared_ptr<UI::IClassicDialogues> dialogues_;
     std::shared_ptr<AccountManager::IManager> accounts_;
     std::shared_ptr<ISaveSystem> saveSystem_;
+    bool startAgainOffered_ = false;
 };
 
 } // namespace Orvane::Tessary::SaveSystem::Default

@@ -3,6 +3,7 @@
 #include "game/Network/PlayFabWrappers/PlayFabErrors.h"
 #include "game/SaveSystem/Classic/ClassicCipher.h"
 #include "game/SaveSystem/Classic/ClassicJson.h"
+#include "game/SaveSystem/Classic/ClassicWrites.h"
 #include "game/SaveSystem/Classic/DamagedClassicFiles.h"
 #include "game/SaveSystem/Classic/GameAccount.h"
 #include "game/SaveSystem/Classic/Loader.h"
@@ -148,6 +149,12 @@ void PlayFabSyncer::RequestUpSync() {
     if (upSyncInProgress_) {
         telemetry_->LogMessage("Attempted up sync while another up sync was in progress 🤔",
                                LogLevel::Warning);
+        return;
+    }
+    if (classicFreeze_) {
+        // The live objects are the game as it was before the restore: they must not replace the backup.
+        telemetry_->LogMessage("Up sync refused: a restored backup waits for the restart", LogLevel::Warning);
+        onUpSyncComplete_.Invoke();
         return;
     }
     UploadList list;
@@ -552,8 +559,10 @@ void PlayFabSyncer::StageAndCommit(const RestorePlan& plan) {
         RestoreStaging::Discard(folder);
         throw;
     }
-    // The restore is decided: nothing but it writes the versioned files from here on.
+    // The restore is decided: nothing but it writes the versioned files from here on, and nothing of
+    // the game as it was writes a classic file again before the restart.
     saver_->ShutDown();
+    classicFreeze_ = Classic::ClassicWrites::Freeze();
     RestoreStaging::Commit(folder);
     if (auto account = services_.accountRecord ? services_.accountRecord() : nullptr)
         account->SetAccountInfoValue("AreSaveFilesCorrupted", false);

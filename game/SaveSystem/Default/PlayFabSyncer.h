@@ -125,6 +125,8 @@ private:
     size_t outstandingUploads_ = 0;
     bool upSyncFailed_ = false;
     bool downSyncInProgress_ = false;
+    // Held from a restore's commit on: the classic writes of this context stay refused.
+    std::shared_ptr<void> classicFreeze_;
     Platform::Event<> onUpSyncComplete_;
 };
 

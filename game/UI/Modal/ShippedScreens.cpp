@@ -268,6 +268,10 @@ ShippedScreens ShippedScreens::FromValues(const ScreenValues& values) {
         ValueRow(column, corrupt, "InitialLoadingErrorDogTreats", "DogTreatAmount");
         ValueRow(column, corrupt, "InitialLoadingErrorBackupTime", "LastSyncText");
         ButtonRow(column, corrupt, "RestoreButton", "InitialLoadingErrorRestore");
+        // Offered only when no restore can work.
+        ButtonRow(column, corrupt, "StartAgainButton", "InitialLoadingErrorStartAgain")
+            .GetGameObject()
+            .SetActive(false);
     });
 
     const DialogLook save = DialogLook::From(values, "SaveErrorDisplay");

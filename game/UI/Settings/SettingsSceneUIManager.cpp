@@ -3,6 +3,7 @@
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Network/PlayFabWrappers/ErrorDetails.h"
 #include "game/Reset/Reset.h"
+#include "game/Reset/RestartAfterRestore.h"
 #include "game/SaveSystem/Classic/GameAccount.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/SaveSystem/Default/LoadCorruptFileDialogue.h"
@@ -13,12 +14,15 @@
 #include "game/Util/Log.h"
 #include "platform/Backend/Types.h"
 #include "platform/Device/UrlOpener.h"
+#include "platform/Engine/Application.h"
 #include "platform/Engine/GameObject.h"
+#include "platform/Engine/Scene.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
 
 #include <algorithm>
 
+using Orvane::Tessary::RestartAfterRestore;
 using Orvane::Tessary::DependencyInjection::SceneObjectFactory;
 using Orvane::Tessary::SaveSystem::ISaveSystem;
 using Platform::Engine::GameObject;
@@ -199,24 +203,39 @@ SettingsSceneUIManager::Restore(Platform::Engine::Ref<SettingsSceneUIManager> se
                                 std::shared_ptr<ISaveSystem> saves) {
     if (!saves)
         co_return;
+    // Taken now: once the backup is in place the game restarts, also when this scene has gone.
+    std::function<void()> restart = self.Get() ? self.Get()->Restart : nullptr;
     auto result = co_await saves->DownSyncAndOverwriteLocalData();
-    // The scene may have gone while the backup was on its way.
     auto* manager = self.Get();
-    if (!manager)
-        co_return;
     if (result.IsError()) {
-        manager->RestoreFailed(result.Exception());
+        if (manager)
+            manager->RestoreFailed(result.Exception());
         co_return;
     }
+    if (!manager) {
+        RestartAfterRestore::Arm(Platform::Engine::Application::TryCurrent(), restart);
+        RestartAfterRestore::Run();
+        co_return;
+    }
+    // From here nothing of this scene may act on the game as it was: its controls stop answering, the
+    // back key and any change of scene restart, and so does closing the confirmation.
+    RestartAfterRestore::Arm(&manager->App(), restart);
+    manager->StopAnsweringControls();
     auto* canvas = manager->UICanvas.Get();
     if (!canvas || !manager->informationDialogueTemplate.IsValid() || !manager->factory_) {
-        manager->Restart();
+        RestartAfterRestore::Run();
         co_return;
     }
     auto& dialogue = manager->factory_->Instantiate<LoadInformationDialoguePopUp>(
         manager->informationDialogueTemplate, canvas->GetTransform());
     dialogue.DisplayDescriptionText(RestoredText);
-    dialogue.SetFinishCallback(manager->Restart);
+    dialogue.SetFinishCallback([] { RestartAfterRestore::Run(); });
+}
+
+void SettingsSceneUIManager::StopAnsweringControls() {
+    for (auto* root : GetGameObject().GetScene().RootObjects())
+        for (auto* selectable : root->GetComponentsInChildren<Platform::Engine::UI::Selectable>(true))
+            selectable->SetInteractable(false);
 }
 
 void SettingsSceneUIManager::RestoreFailed(const std::exception_ptr& error) {

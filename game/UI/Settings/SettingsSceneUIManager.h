@@ -10,8 +10,10 @@
 // account. While enabled it follows the linking window's Closed.
 //
 // Restore: the backup replaces the local data; success shows the information dialogue whose closing
-// restarts the game; failure shows the simple dialogue for the backend's 1123 (service unavailable)
-// and otherwise the detailed one with the error's code (1 for anything but a backend error).
+// restarts the game, and from then on the scene's controls take no taps and the back key or leaving
+// the scene restarts too (RestartAfterRestore), also when the scene had gone before the reply; failure shows
+// the simple dialogue for the backend's 1123 (service unavailable) and otherwise the detailed one with the
+// error's code (1 for anything but a backend error).
 
 #include "game/UI/MessageDialogues.h"
 #include "platform/Async/Task.h"
@@ -109,6 +111,8 @@ private:
     Restore(Platform::Engine::Ref<SettingsSceneUIManager> self,
             std::shared_ptr<Orvane::Tessary::SaveSystem::ISaveSystem> saves);
     void RestoreFailed(const std::exception_ptr& error);
+    // Every control of the scene stops taking taps (a restored backup waits for the restart).
+    void StopAnsweringControls();
 
     std::shared_ptr<Orvane::Tessary::Settings::ISettingsGame> game_;
     std::shared_ptr<Orvane::Tessary::DependencyInjection::SceneObjectFactory> factory_;
