@@ -140,6 +140,8 @@ GameObject& GreenhouseButton(GameObject& canvas) {
     image.SetColor({Leaf.r, Leaf.g, Leaf.b, 0});
     image.raycastTarget = false;
     Label(button, "GreenhouseButtonLabel", 34, Color::White(), StringTable, "Greenhouse");
+    // Nothing of it shows (not even its label below the screen) until the flow raises it.
+    button.SetActive(false);
     return button;
 }
 
