@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     options.scene = cl.scene;
     options.screenshot = cl.screenshot;
     options.dumpScreen = cl.dumpScreen;
+    options.checkScreen = cl.checkScreen;
     options.recordAnalytics = true;
     options.screen = cl.screen;
     options.play = cl.play;

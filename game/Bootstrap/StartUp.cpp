@@ -23,6 +23,7 @@
 #include "platform/Engine/UI/ScreenDump.h"
 #include "platform/Files/Files.h"
 #include "platform/Play/PlayRunner.h"
+#include "platform/Play/ScreenCheck.h"
 #include "platform/Render/Image.h"
 #include "platform/Render/ScreenRenderer.h"
 
@@ -234,6 +235,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.window = true;
         } else if (arg == "--headless") {
             cl.headless = true;
+        } else if (arg == "--check-screen") {
+            cl.checkScreen = true;
         } else if (arg == "--accept-privacy") {
             cl.acceptPrivacy = true;
         } else if (arg == "--screen") {
@@ -279,7 +282,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
 std::string CommandLine::Usage() {
     return "usage: tessary [--data-dir DIR] [--frames N] [--scene NAME] [--screenshot PATH]\n"
            "               [--dump-screen PATH] [--window | --headless] [--screen WxH] [--play FILE]\n"
-           "               [--accept-privacy] [--help]\n"
+           "               [--check-screen] [--accept-privacy] [--help]\n"
            "  --data-dir DIR      keep the game's files in DIR\n"
            "                      (default: $XDG_DATA_HOME/tessary, else ~/.local/share/tessary)\n"
            "  --frames N          run N frames, then exit\n"
@@ -287,6 +290,9 @@ std::string CommandLine::Usage() {
            "                      scenes such as WidgetGallery exist only in development builds)\n"
            "  --screenshot PATH   at exit, write the screen as a PNG to PATH\n"
            "  --dump-screen PATH  at exit, write what the screen shows as text to PATH (- for stdout)\n"
+           "  --check-screen      at exit, print what the screen check finds (covered controls,\n"
+           "                      overlapping, covered or overflowing text, items off the screen,\n"
+           "                      pictures drawn as placeholders); exit 1 when it finds anything\n"
            "  --window            open a window even when no display is announced\n"
            "  --headless          never open a window\n"
            "  --screen WxH        the screen in pixels (window default 540x1170, headless 1080x2340)\n"
@@ -349,6 +355,14 @@ bool WriteScreen(Engine::Application& app, const HeadlessOptions& options, std::
                 ok = false;
             }
         }
+    }
+    if (options.checkScreen) {
+        const auto findings = Platform::Play::CheckScreen(app);
+        for (const auto& f : findings)
+            out << "check-screen: " << f.Describe() << '\n';
+        out << "check-screen: " << findings.size() << (findings.size() == 1 ? " finding" : " findings")
+            << '\n';
+        ok = ok && findings.empty();
     }
     return ok;
 }

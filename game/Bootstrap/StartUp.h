@@ -70,6 +70,7 @@ struct CommandLine {
     std::optional<std::string> scene;                // loaded once the start-up has finished
     std::optional<std::filesystem::path> screenshot; // a PNG of the screen at exit
     std::optional<std::filesystem::path> dumpScreen; // the screen dump at exit; "-": standard output
+    bool checkScreen = false;                        // --check-screen: the screen check at exit
     bool window = false;                             // --window: open a window without a display variable
     bool headless = false;                           // --headless: never open one
     std::optional<ScreenSize> screen;
@@ -106,6 +107,8 @@ struct HeadlessOptions {
     // At exit: a PNG of the screen, and the screen dump ("-": to `out`).
     std::optional<std::filesystem::path> screenshot;
     std::optional<std::filesystem::path> dumpScreen;
+    // At exit: the screen check's findings on `out`; any makes the exit code 1.
+    bool checkScreen = false;
     // The program's offline record of the analytics clients ("analytics.jsonl" in the data folder).
     bool recordAnalytics = false;
     double frameSeconds = 1.0 / 60.0;
@@ -131,8 +134,8 @@ inline constexpr double AcceptPrivacyTapSeconds = 0.5;
 inline constexpr uint64_t RoomBackupFrames = 600;
 
 // Returns the process exit code: 0 when the start-up finished or waits for the player (or the frames
-// ran, or the window was closed, or every play step passed), 1 on failure, 2 for a play script that
-// cannot be read. A finished start-up also prints the session it counted.
+// ran, or the window was closed, or every play step passed), 1 on failure or a screen check finding, 2 for a
+// play script that cannot be read. A finished start-up also prints the session it counted.
 int Run(const HeadlessOptions& options, FrontEnd* frontEnd, std::ostream& out, std::ostream& err);
 int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err);
 

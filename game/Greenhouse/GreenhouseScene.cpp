@@ -90,6 +90,7 @@ Template NamePlate() {
 
 Template Plant() {
     return Template("GreenhousePlant", [](GameObject& root) {
+        root.GetTransform().SetLocalScale({GreenhouseSlot::PlantScale, GreenhouseSlot::PlantScale, 1});
         Sprite(root, "Sprites/Pot_Selection_0", PlantDragAndDrop::RestSortingLayer);
         auto& body = root.AddComponent<Rigidbody2D>();
         root.AddComponent<PlantDragAndDrop>().Body = &body;
@@ -99,8 +100,10 @@ Template Plant() {
 
 Template HandIcon() {
     return Template("HandIcon", [](GameObject& root) {
-        root.GetTransform().SetLocalPosition({0.45f, 0, 0});
-        root.GetTransform().SetLocalScale({0.4f, 0.4f, 1});
+        // Beside the pot, at the same size whatever the plant's scale.
+        root.GetTransform().SetLocalPosition({0.45f / GreenhouseSlot::PlantScale, 0, 0});
+        root.GetTransform().SetLocalScale(
+            {0.4f / GreenhouseSlot::PlantScale, 0.4f / GreenhouseSlot::PlantScale, 1});
         Sprite(root, "Sprites/Greenhouse_Hand", "UI", 5);
     });
 }
@@ -331,6 +334,7 @@ void BuildScene(Scene& scene, bool spotlightColliders) {
     manager.CloseupBackground = &closeUpBackground;
     manager.GreenhouseSceneGroup = &group;
     manager.InterfaceCanvas = &canvas;
+    manager.TitleObject = &title;
 
     Ref<GreenhouseUIManager> self(&manager);
     home.OnClick

@@ -31,6 +31,9 @@ class GreenhouseSlot {
 public:
     static constexpr float SideX = 1.41f;
     static constexpr float PlantY = 0.29f;
+    // A slot's plant object (pot and plant together) is drawn at this share of its close-up size, so a
+    // grown plant keeps to its column and stays under the shelf above.
+    static constexpr float PlantScale = 0.45f;
     static constexpr float NamePlateSideX = 270;
     static constexpr double MoveSeconds = 0.3;
 

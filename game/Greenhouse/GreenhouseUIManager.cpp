@@ -17,6 +17,7 @@
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/Physics2D.h"
 #include "platform/Engine/Rigidbody2D.h"
+#include "platform/Engine/UI/Canvas.h"
 #include "platform/Engine/UI/Graphic.h"
 #include "platform/Engine/UI/RectTransform.h"
 #include "platform/Engine/UI/Selectable.h"
@@ -474,14 +475,34 @@ void GreenhouseUIManager::SetGreenhouseShown(bool shown) {
         GreenhouseSceneGroup->SetActive(shown);
 }
 
+void GreenhouseUIManager::SetOverShelvesShown(bool shown) {
+    if (TitleObject)
+        TitleObject->SetActive(shown);
+    const bool names = shown && (!NamesToggle || NamesToggle->IsOn());
+    for (auto& group : NameGroups)
+        if (group)
+            group->SetActive(names);
+    // The panel stays alive (its close-up flow runs on), only unseen and untouchable.
+    if (Engine::GameObject* panel = actionPanel_.Get()) {
+        auto* group = panel->GetComponent<EngineUI::CanvasGroup>();
+        if (!group)
+            group = &panel->AddComponent<EngineUI::CanvasGroup>();
+        group->alpha = shown ? 1.0f : 0.0f;
+        group->interactable = shown;
+        group->blocksRaycasts = shown;
+    }
+}
+
 void GreenhouseUIManager::DisplayPlantCloseupCallback() {
     SetGreenhouseShown(false);
+    SetOverShelvesShown(false);
     if (CloseupBackground)
         CloseupBackground->SetActive(true);
 }
 
 void GreenhouseUIManager::ClosePlantCloseupCallback() {
     SetGreenhouseShown(true);
+    SetOverShelvesShown(true);
     if (CloseupBackground)
         CloseupBackground->SetActive(false);
     if (BottomPanel)

@@ -71,6 +71,8 @@ public:
     Platform::Engine::Ref<Platform::Engine::GameObject> CloseupBackground;
     Platform::Engine::Ref<Platform::Engine::GameObject> GreenhouseSceneGroup;
     Platform::Engine::Ref<Platform::Engine::GameObject> InterfaceCanvas;
+    // The greenhouse's title: hidden with the name plates and the action panel under a plant's close-up.
+    Platform::Engine::Ref<Platform::Engine::GameObject> TitleObject;
 
     void InjectDependencies(std::shared_ptr<Platform::DI::Container> container,
                             std::shared_ptr<Orvane::Tessary::DependencyInjection::SceneObjectFactory> factory,
@@ -128,6 +130,8 @@ private:
     std::vector<Platform::Tween::TweenHandle> tweens_;
     Platform::Engine::Ref<Platform::Engine::GameObject> lastSpotlight_;
     Platform::Engine::Ref<Platform::Engine::GameObject> actionPanel_;
+    // Shows or hides what stands over the shelves (title, name plates, action panel).
+    void SetOverShelvesShown(bool shown);
     float actionPanelRestY_ = 0;
     Platform::Engine::Ref<Platform::Engine::GameObject> rearrangePanel_;
     bool decorationPick_ = false;

@@ -6,20 +6,28 @@
 #include "game/Greenhouse/IPotSelectionScreen.h"
 #include "game/Greenhouse/PlantDragAndDrop.h"
 #include "game/LSystem/LSystemFullyGrownPlantModel.h"
+#include "game/LSystem/LSystemPlant.h"
+#include "game/LSystem/PlantSpeciesData.h"
 #include "game/Plants/NewPlant/NewPlantTestSupport.h"
 #include "platform/Core/Console.h"
 #include "platform/Engine/Camera.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/Physics2D.h"
 #include "platform/Engine/Scene.h"
+#include "platform/Engine/UI/Canvas.h"
 #include "platform/Engine/UI/RectTransform.h"
+#include "platform/Engine/UI/Screen.h"
 #include "platform/Engine/UI/Selectable.h"
+#include "platform/Play/PlayRunner.h"
+#include "platform/Render/DrawList.h"
 #include "platform/Render/SpriteRenderer.h"
 #include "platform/Yarn/DialogueRunner.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -59,6 +67,19 @@ protected:
             std::make_shared<InstanceInstaller<Dialogue::IDialogueManager>>(dialogue));
         context.PlainInstallers.push_back(
             std::make_shared<InstanceInstaller<Platform::Yarn::DialogueRunner>>(runner));
+    }
+    // A plant of the species grown with its shipped rules until fully grown, kept in the first free slot.
+    void KeepGrown(const std::string& name, PlantType type) {
+        const PlantSpecies species = PlantSpeciesData::Load(type);
+        LSystemPlant plant(type, species.Config, species.Rules, std::nullopt, nullptr,
+                           LSystemPlant::Services{clock, std::make_shared<DiscardedPlantSaves>()});
+        for (int i = 0; i < 60 && !plant.FullyGrown; ++i) {
+            plant.Status = PlantStatus::Thirsty;
+            ASSERT_TRUE(plant.GrowPlant()) << name << " growth " << i;
+        }
+        ASSERT_TRUE(plant.FullyGrown) << name;
+        plant.Name = name;
+        ASSERT_TRUE(collection->AddFullyGrownPlant(plant));
     }
     // Keeps plants named "P<slot>" in the given slots (others filled first, then sent away).
     void KeepInSlots(std::vector<int> slots) {
@@ -157,6 +178,58 @@ TEST_F(GreenhouseScreen, PlantsStandByTheirSlotsAndTheEmptySpotlightsBecomeDropT
     for (int i = 0; i < 9; ++i)
         EXPECT_NE(g.Spotlight(i)->GetComponent<Platform::Engine::BoxCollider2D>(), nullptr)
             << "every spotlight takes drops while rearranging: " << i;
+}
+
+// Nine grown plants of every species, as drawn: each slot's pot and plant keep to their own column
+// and shelf, and none reaches the title.
+TEST_F(GreenhouseScreen, NineGrownPlantsStayInTheirOwnSlotsUnderTheTitle) {
+    const PlantType species[] = {PlantType::Monstera,     PlantType::Calathea, PlantType::Dragontail,
+                                 PlantType::PinkPrincess, PlantType::Pilea,    PlantType::MonsteraAdansoii,
+                                 PlantType::HoyaKerrii,   PlantType::Monstera, PlantType::Calathea};
+    for (int i = 0; i < 9; ++i)
+        KeepGrown("P" + std::to_string(i), species[i]);
+    if (HasFatalFailure())
+        return;
+    GreenhouseUIManager& g = Open();
+    Frame();
+    auto* camera = Platform::Engine::Camera::MainOf(*app_);
+    ASSERT_NE(camera, nullptr);
+    const auto& screen = EngineUI::Screen::Of(*app_);
+    const auto items = Platform::Render::BuildDrawList(*app_, {camera, static_cast<int>(screen.Width()),
+                                                               static_cast<int>(screen.Height()),
+                                                               camera->cullingMask, true});
+    using Platform::Render::PixelRect;
+    std::array<std::optional<PixelRect>, 9> slots;
+    // The title's rectangle, its lower edge in pixels from the top.
+    const auto title = Platform::Play::Elements::ScreenRect(*g.TitleObject);
+    ASSERT_TRUE(title);
+    const float titleBottom = screen.Height() - title->y;
+    auto grow = [](std::optional<PixelRect>& into, PixelRect r) {
+        if (!into) {
+            into = r;
+            return;
+        }
+        const int x0 = std::min(into->x, r.x), y0 = std::min(into->y, r.y);
+        into = PixelRect{x0, y0, std::max(into->Right(), r.Right()) - x0,
+                         std::max(into->Bottom(), r.Bottom()) - y0};
+    };
+    for (const auto& item : items) {
+        for (int slot = 0; slot < 9; ++slot)
+            for (const GameObject* o = item.object; o; o = o->Parent())
+                if (o == &PlantIn(g, slot))
+                    grow(slots[static_cast<size_t>(slot)], item.bounds);
+    }
+    for (int a = 0; a < 9; ++a) {
+        ASSERT_TRUE(slots[static_cast<size_t>(a)]) << "slot " << a << " draws nothing";
+        const PixelRect& r = *slots[static_cast<size_t>(a)];
+        EXPECT_GE(static_cast<float>(r.y), titleBottom) << "slot " << a << " reaches the title";
+        for (int b = a + 1; b < 9; ++b)
+            EXPECT_TRUE(PixelRect::Intersect(r, *slots[static_cast<size_t>(b)]).IsEmpty())
+                << "slots " << a << " and " << b << " meet: " << r.x << "," << r.y << " " << r.width << "x"
+                << r.height << " and " << slots[static_cast<size_t>(b)]->x << ","
+                << slots[static_cast<size_t>(b)]->y << " " << slots[static_cast<size_t>(b)]->width << "x"
+                << slots[static_cast<size_t>(b)]->height;
+    }
 }
 
 TEST_F(GreenhouseScreen, ADropOutsideTheSpotlightsOrOnItsOwnSlotPutsThePlantBackAndSavesNothing) {
@@ -446,6 +519,13 @@ TEST_F(GreenhouseScreen, APlantsCloseUpHidesTheGreenhouseUntilItsFirstButtonClos
     EXPECT_FALSE(g.GreenhouseSceneGroup->ActiveSelf());
     EXPECT_FALSE(g.GreenhouseBackground->ActiveSelf());
     EXPECT_TRUE(g.CloseupBackground->ActiveSelf());
+    // Nothing of the greenhouse stands over the plant: no title, no name plates, no action panel.
+    EXPECT_FALSE(g.TitleObject->ActiveSelf());
+    for (auto& names : g.NameGroups)
+        EXPECT_FALSE(names->ActiveSelf());
+    ASSERT_NE(g.ActionPanel(), nullptr);
+    EXPECT_EQ(EngineUI::CanvasGroup::EffectiveAlpha(*g.ActionPanel()), 0);
+    EXPECT_FALSE(EngineUI::CanvasGroup::BlocksRaycasts(*g.ActionPanel()));
     auto* past = g.InterfaceCanvas->GetComponentInChildren<PastPlantCloseupUIManager>(true);
     ASSERT_NE(past, nullptr);
     ASSERT_NE(past->Model(), nullptr);
@@ -456,6 +536,12 @@ TEST_F(GreenhouseScreen, APlantsCloseUpHidesTheGreenhouseUntilItsFirstButtonClos
     EXPECT_TRUE(g.GreenhouseSceneGroup->ActiveSelf());
     EXPECT_FALSE(g.CloseupBackground->ActiveSelf());
     EXPECT_TRUE(g.BottomPanel->ActiveSelf());
+    EXPECT_TRUE(g.TitleObject->ActiveSelf());
+    for (auto& names : g.NameGroups)
+        EXPECT_TRUE(names->ActiveSelf());
+    if (g.ActionPanel()) {
+        EXPECT_EQ(EngineUI::CanvasGroup::EffectiveAlpha(*g.ActionPanel()), 1);
+    }
     EXPECT_EQ(g.InterfaceCanvas->GetComponentInChildren<PastPlantCloseupUIManager>(true), nullptr);
     EXPECT_EQ(FileNames()[2], "P2");
 }

@@ -65,16 +65,18 @@ std::function<void()> On(T& component, Call call) {
 }
 
 void BuildTopPanel(GameObject& root) {
-    PlaceChild(root, {0.5f, 1}, {0, -560}, {980, 900});
+    // Below the close-up's buttons in the top corners (back, and back to the kindness activities), so
+    // the player can leave before answering.
+    PlaceChild(root, {0.5f, 1}, {0, -770}, {980, 800});
     root.AddComponent<Image>().SetColor(Paper);
     // The first button in hierarchy order: hidden while the first-time tutorial runs.
     Button& envelope =
-        MakeButton(root, "GratitudeEnvelopeButton", {1, 1}, {-180, -90}, {300, 120}, "GratitudeEnvelope", [] {
+        MakeButton(root, "GratitudeEnvelopeButton", {1, 1}, {-180, -80}, {300, 120}, "GratitudeEnvelope", [] {
             if (auto* closeUp = IGratitudeCloseUp::Current())
                 closeUp->OpenGratitudeCommunityMessageUI();
         });
     GameObject& prompt = root.CreateChild("GratitudePrompt");
-    PlaceChild(prompt, {0.5f, 1}, {0, -300}, {880, 260});
+    PlaceChild(prompt, {0.5f, 1}, {0, -270}, {880, 260});
     auto& display = prompt.AddComponent<DisplayGratitudePrompt>();
     Text& promptText = AddText(prompt, 58);
     promptText.SetBold(true);

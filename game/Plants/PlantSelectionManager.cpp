@@ -217,6 +217,7 @@ void PlantSelectionManager::SendToGreenhouse() {
         FinishGreenhouseAnimation(0);
         return;
     }
+    button->SetActive(true);
     auto& tweens = App().Tweens();
     Engine::Transform& bt = button->GetTransform();
     const float height = LocalHeight(*button);

@@ -1,5 +1,7 @@
 #include "platform/Play/PlayRunner.h"
 
+#include "platform/Play/ScreenCheck.h"
+
 #include "platform/Engine/Application.h"
 #include "platform/Engine/Camera.h"
 #include "platform/Engine/GameObject.h"
@@ -93,12 +95,28 @@ std::vector<GameObject*> Elements::All(Engine::Application& app) {
     return out;
 }
 
+std::optional<Rect> Elements::ScreenRect(GameObject& element) {
+    auto* rt = element.GetComponent<UI::RectTransform>();
+    auto* canvas = element.GetComponentInParent<UI::Canvas>(true);
+    if (!rt || !canvas)
+        return std::nullopt;
+    return Play::ScreenRect(*rt, canvas->RootCanvas());
+}
+
+std::optional<Rect> Elements::MaskRect(GameObject& element) {
+    std::optional<Rect> r;
+    for (GameObject* a = &element; a; a = a->Parent())
+        if (auto* mask = a->GetComponent<UI::RectMask2D>(); mask && mask->IsActiveAndEnabled())
+            if (auto maskRect = ScreenRect(*a))
+                r = r ? Rect::Intersect(*r, *maskRect) : *maskRect;
+    return r;
+}
+
 std::optional<Rect> Elements::VisibleRect(GameObject& element) {
     if (!element.ActiveInHierarchy() || element.IsDestroyPending())
         return std::nullopt;
-    auto* rt = element.GetComponent<UI::RectTransform>();
     auto* canvas = element.GetComponentInParent<UI::Canvas>();
-    if (!rt || !canvas || !canvas->IsActiveAndEnabled())
+    if (!canvas || !canvas->IsActiveAndEnabled())
         return std::nullopt;
     if (UI::CanvasGroup::EffectiveAlpha(element) <= 0)
         return std::nullopt;
@@ -109,13 +127,13 @@ std::optional<Rect> Elements::VisibleRect(GameObject& element) {
         if (!shown)
             return std::nullopt;
     }
-    UI::Canvas& root = canvas->RootCanvas();
+    auto rect = ScreenRect(element);
+    if (!rect)
+        return std::nullopt;
     auto& screen = UI::Screen::Of(element.App());
-    Rect r = Rect::Intersect(ScreenRect(*rt, root), Rect(0, 0, screen.Width(), screen.Height()));
-    for (GameObject* a = &element; a; a = a->Parent())
-        if (auto* mask = a->GetComponent<UI::RectMask2D>(); mask && mask->IsActiveAndEnabled())
-            if (auto* maskRect = a->GetComponent<UI::RectTransform>())
-                r = Rect::Intersect(r, ScreenRect(*maskRect, root));
+    Rect r = Rect::Intersect(*rect, Rect(0, 0, screen.Width(), screen.Height()));
+    if (auto mask = MaskRect(element))
+        r = Rect::Intersect(r, *mask);
     if (r.width <= 0 || r.height <= 0)
         return std::nullopt;
     return r;
@@ -159,14 +177,18 @@ PlayRunner::PlayRunner(Engine::Application& app, PlayScript script, Hooks hooks)
 }
 
 int PlayRunner::Run(std::ostream& out, std::ostream& err) {
+    int code = 0;
     try {
         RunOrThrow();
     } catch (const PlayFailure& e) {
         err << "play: " << e.what() << "\n";
-        return 1;
+        code = 1;
     }
-    out << "play: " << script_.steps.size() << " steps passed\n";
-    return 0;
+    for (const std::string& note : notes_)
+        out << "play: " << note << "\n";
+    if (code == 0)
+        out << "play: " << script_.steps.size() << " steps passed\n";
+    return code;
 }
 
 void PlayRunner::RunOrThrow() {
@@ -180,6 +202,12 @@ void PlayRunner::RunOrThrow() {
             throw PlayFailure(step.line, e.what());
         }
     }
+    if (screenFindings_.empty())
+        return;
+    std::string reason = screenFindings_.front().second;
+    for (size_t i = 1; i < screenFindings_.size(); ++i)
+        reason += "\nline " + std::to_string(screenFindings_[i].first) + ": " + screenFindings_[i].second;
+    throw PlayFailure(screenFindings_.front().first, reason);
 }
 
 void PlayRunner::Frame(const PlayStep& step) {
@@ -254,8 +282,13 @@ void PlayRunner::Step(const PlayStep& step) {
         } catch (const std::exception& e) {
             throw PlayFailure(step.line, "could not write " + file.string() + ": " + e.what());
         }
+        if (step.kind == StepKind::Screenshot)
+            CheckTheScreen(step, false);
         return;
     }
+    case StepKind::CheckScreen:
+        CheckTheScreen(step, true);
+        return;
     case StepKind::Scene:
         LoadScene(step);
         return;
@@ -369,6 +402,35 @@ void PlayRunner::Check(const PlayStep& step) {
         return;
     }
     }
+}
+
+void PlayRunner::CheckTheScreen(const PlayStep& step, bool failing) {
+    std::vector<bool> used(step.allowances.size(), false);
+    std::vector<std::string> found;
+    for (const Finding& finding : CheckScreen(app_)) {
+        bool allowed = false;
+        for (size_t i = 0; i < step.allowances.size(); ++i)
+            if (step.allowances[i].Matches(finding))
+                allowed = used[i] = true;
+        if (!allowed)
+            found.push_back(finding.Describe());
+    }
+    for (size_t i = 0; i < step.allowances.size(); ++i)
+        if (!used[i])
+            notes_.push_back("line " + std::to_string(step.allowances[i].line) + ": allow " +
+                             step.allowances[i].path + " matched no finding");
+    if (found.empty())
+        return;
+    if (!failing) {
+        for (const std::string& f : found)
+            notes_.push_back("line " + std::to_string(step.line) + ": screen check: " + f);
+        return;
+    }
+    std::string reason = "the screen check found " + std::to_string(found.size()) + ":";
+    for (const std::string& f : found)
+        reason += "\n  " + f;
+    // The script goes on, so that one run shows what every screen of it finds.
+    screenFindings_.emplace_back(step.line, std::move(reason));
 }
 
 void PlayRunner::LoadScene(const PlayStep& step) {

@@ -20,6 +20,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Platform::Engine {
@@ -44,6 +45,11 @@ std::vector<Engine::GameObject*> All(Engine::Application& app);
 // The part of the element's rectangle on the screen inside every mask above it, or nothing when it
 // is not visible.
 std::optional<Core::Rect> VisibleRect(Engine::GameObject& element);
+// The element's rectangle on the screen (through its canvas's camera), whether visible or not; nothing
+// without a rect transform under a canvas.
+std::optional<Core::Rect> ScreenRect(Engine::GameObject& element);
+// The common part of the masks above the element (itself included), or nothing when none is.
+std::optional<Core::Rect> MaskRect(Engine::GameObject& element);
 // The texts shown by visible elements (markup stripped, as far as their characters show).
 std::vector<std::pair<Engine::GameObject*, std::string>> VisibleTexts(Engine::Application& app);
 } // namespace Elements
@@ -66,9 +72,11 @@ public:
     PlayRunner(Engine::Application& app, PlayScript script, Hooks hooks = {});
 
     // Carries out every step. Returns 0 ("play: N steps passed" on `out`) or 1 (the failure on `err`,
-    // "play: line N: reason").
+    // "play: line N: reason"). A screenshot's findings and an allow that matched no finding are said
+    // on `out`.
     int Run(std::ostream& out, std::ostream& err);
-    // The same, throwing PlayFailure at the first step that cannot be carried out.
+    // The same, throwing PlayFailure at the first step that cannot be carried out; a screen check's
+    // findings do not stop the run, which fails with all of them once its last step is done.
     void RunOrThrow();
     const PlayScript& Script() const { return script_; }
 
@@ -86,10 +94,16 @@ private:
     void Drag(const PlayStep& step, Core::Vector2 from, Core::Vector2 by, int frames);
     void Check(const PlayStep& step);
     void LoadScene(const PlayStep& step);
+    // What the screen check finds beside what the step allows: failing the run (at its end), or said
+    // after it.
+    void CheckTheScreen(const PlayStep& step, bool failing);
 
     Engine::Application& app_;
     PlayScript script_;
     Hooks hooks_;
+    std::vector<std::string> notes_; // said after the run: a screenshot's findings, unused allows
+    // Screen checks that found something (line, findings): the run fails with them at its end.
+    std::vector<std::pair<int, std::string>> screenFindings_;
 };
 
 } // namespace Platform::Play

@@ -115,8 +115,25 @@ const std::map<std::string, Shape>& Shapes() {
         {"screenshot", {StepKind::Screenshot, 1, 1, "screenshot FILE"}},
         {"dump", {StepKind::Dump, 1, 1, "dump FILE"}},
         {"scene", {StepKind::Scene, 1, 1, "scene NAME"}},
+        {"check-screen", {StepKind::CheckScreen, 0, 0, "check-screen"}},
     };
     return shapes;
+}
+
+// "allow PATH REASON...": the reason is the rest of the line.
+Allowance ParseAllowance(const std::vector<Word>& words, int line) {
+    if (words.size() < 3)
+        throw PlayScriptError(line, "expected allow PATH REASON");
+    Allowance allowance;
+    allowance.line = line;
+    allowance.path = words[1].text;
+    if (allowance.path.empty())
+        throw PlayScriptError(line, "the element is empty");
+    for (size_t i = 2; i < words.size(); ++i)
+        allowance.reason += (i > 2 ? " " : "") + words[i].text;
+    if (allowance.reason.empty())
+        throw PlayScriptError(line, "the reason is empty");
+    return allowance;
 }
 
 PlayStep ParseStep(const std::vector<Word>& words, int line) {
@@ -212,6 +229,8 @@ PlayStep ParseStep(const std::vector<Word>& words, int line) {
     case StepKind::Scene:
         step.text = nonEmpty(0, "the scene name");
         break;
+    case StepKind::CheckScreen:
+        break;
     }
     return step;
 }
@@ -226,6 +245,7 @@ PlayScript PlayScript::Parse(const std::string& text, std::filesystem::path fold
     script.folder = std::move(folder);
     int number = 0;
     size_t start = 0;
+    std::vector<Allowance> allowed; // waiting for their check
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos)
@@ -235,10 +255,24 @@ PlayScript PlayScript::Parse(const std::string& text, std::filesystem::path fold
         if (line.find('\0') != std::string::npos)
             throw PlayScriptError(number, "the line holds a NUL byte");
         auto words = Split(line, number);
-        if (!words.empty())
-            script.steps.push_back(ParseStep(words, number));
+        if (!words.empty() && !words.front().quoted && words.front().text == "allow") {
+            allowed.push_back(ParseAllowance(words, number));
+        } else if (!words.empty()) {
+            PlayStep step = ParseStep(words, number);
+            if (!allowed.empty()) {
+                if (step.kind != StepKind::CheckScreen && step.kind != StepKind::Screenshot)
+                    throw PlayScriptError(allowed.front().line,
+                                          "an allow must stand just before a check-screen or screenshot");
+                step.allowances = std::move(allowed);
+                allowed.clear();
+            }
+            script.steps.push_back(std::move(step));
+        }
         start = end + 1;
     }
+    if (!allowed.empty())
+        throw PlayScriptError(allowed.front().line,
+                              "an allow must stand just before a check-screen or screenshot");
     return script;
 }
 

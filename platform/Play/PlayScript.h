@@ -17,6 +17,13 @@
 //   assert PATH visible|hidden|interactable
 //   screenshot FILE | dump FILE the picture or the screen dump, relative to the script's folder
 //   scene NAME                  loads a registered scene
+//   check-screen                the screen check (ScreenCheck.h): its findings fail the run once the
+//                               last step is done; a screenshot runs the same check once its
+//                               picture is written and says its findings after the run
+//   allow PATH REASON...        the next check-screen or screenshot accepts the findings of PATH (a
+//                               full path or a name) for the reason given; allows stack up
+
+#include "platform/Play/ScreenCheck.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -40,7 +47,8 @@ enum class StepKind {
     Assert,
     Screenshot,
     Dump,
-    Scene
+    Scene,
+    CheckScreen
 };
 
 enum class KeyName { Enter, Backspace, Back };
@@ -55,6 +63,7 @@ struct PlayStep {
     int frames = 0;             // wait, wait-for-text limit, drag frames
     KeyName key = KeyName::Enter;
     ElementState state = ElementState::Visible;
+    std::vector<Allowance> allowances; // check-screen, screenshot: what the lines before allow
 };
 
 class PlayScriptError : public std::runtime_error {

@@ -28,6 +28,12 @@ using Platform::Core::Vector2;
 namespace Classic = Orvane::Tessary::UI;
 using namespace NewPlantLook;
 
+namespace {
+// The New Plant icon's panel: its centre's height above the bottom edge, and its side.
+constexpr float IconPanelY = 230;
+constexpr float IconPanelSide = 240;
+} // namespace
+
 Template VuzuDialogue() {
     return Template("VuzuBottomDialogue", [](GameObject& root) {
         root.AddComponent<RectTransform>().Stretch();
@@ -77,14 +83,16 @@ Template VuzuDialogue() {
         vuzu.PlantSelectionIcon = &icon;
         vuzu.DogHead = &dog;
         vuzu.DialoguePanel = &panel;
-        vuzu.GoodbyeDialogueBackground = "Sprites/GoodbyeDialogueBackground";
+        vuzu.PanelYAboveIcon = IconPanelY + IconPanelSide / 2 + 30;
+        // The farewell's card: the tutorial's message panel, a picture of its own.
+        vuzu.GoodbyeDialogueBackground = "Sprites/Tutorial/MessagePanel";
     });
 }
 
 Template PlantSelectionIcon() {
     return Template("PlantSelectionIconPanel", [](GameObject& root) {
         // At the bottom centre, clear of the resting can: a grown plant can still be watered.
-        Place(root, {0.5f, 0}, {0, 230}, {240, 240});
+        Place(root, {0.5f, 0}, {0, IconPanelY}, {IconPanelSide, IconPanelSide});
         GameObject& icon = root.CreateChild("NewPlantIcon");
         icon.AddComponent<RectTransform>().Stretch();
         icon.AddComponent<Image>().SetColor(Leaf);
@@ -132,6 +140,8 @@ GameObject& GreenhouseButton(GameObject& canvas) {
     image.SetColor({Leaf.r, Leaf.g, Leaf.b, 0});
     image.raycastTarget = false;
     Label(button, "GreenhouseButtonLabel", 34, Color::White(), StringTable, "Greenhouse");
+    // Nothing of it shows (not even its label below the screen) until the flow raises it.
+    button.SetActive(false);
     return button;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Engine/Application.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/UI/Graphic.h"
+#include "platform/Engine/UI/RectTransform.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
 #include "platform/Text/RichText.h"
@@ -78,6 +79,9 @@ void VuzuBottomDialogueManager::DisplayEndSceneStepElement(int step) {
     case 2:
         if (PlantSelectionIcon)
             PlantSelectionIcon->SetActive(true);
+        if (DialoguePanel && PanelYAboveIcon)
+            if (auto* rect = DialoguePanel->GetComponent<EngineUI::RectTransform>())
+                rect->SetAnchoredPosition({rect->AnchoredPosition().x, *PanelYAboveIcon});
         if (PlantSelectionManager* manager = PlantSelectionManager::instance.Get())
             manager->DisplayPlantSelectionIcoWithAnimation();
         break;

@@ -38,6 +38,9 @@ public:
     Platform::Engine::Ref<Platform::Engine::GameObject> DialoguePanel;
     // The sprite key the panel takes for the goodbye.
     std::string GoodbyeDialogueBackground;
+    // Where the panel's bottom edge rises to while the New Plant icon shows beneath it (step 2), so the
+    // icon leaves the sentence about it readable; none: the panel stays.
+    std::optional<float> PanelYAboveIcon;
 
     std::string PlantName;
     std::function<void()> DialogueEndCallback;
