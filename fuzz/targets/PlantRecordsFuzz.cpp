@@ -96,9 +96,14 @@ TESSARY_FUZZ_TARGET(PlantRecords) {
     } catch (const std::exception& e) {
         TessaryFuzz::Fail(Name, std::string("reading a damaged file threw: ") + e.what());
     }
-    if (!accepted)
-        TessaryFuzz::Check(Platform::Files::ReadAllBytes(path).value_or(Platform::Files::Bytes{}) == stored,
-                           Name, "a damaged file was written over");
+    if (!accepted) {
+        // A damaged file is set aside under its ".unreadable" name, byte for byte, before anything
+        // could write the defaults at its own name.
+        auto aside = path;
+        aside += ".unreadable";
+        TessaryFuzz::Check(Platform::Files::ReadAllBytes(aside).value_or(Platform::Files::Bytes{}) == stored,
+                           Name, "a damaged file was not kept as it was");
+    }
 
     Loader check([] { return folder.Path(); }, nullptr);
     const bool damaged = check.CheckClassicFilesForCorruption();
