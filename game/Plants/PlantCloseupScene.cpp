@@ -428,8 +428,9 @@ void BuildPlantCloseupScene(Platform::Engine::Scene& scene) {
     closeUp.BackToKindnessButton = &backToKindness.GetGameObject();
     closeUp.DraggingHand = &hand;
 #if TESSARY_DEV_TOOLS
-    auto& debug = ButtonWith<DebugStatusButton>(canvas, "DebugStatusButton", {0, 0}, {90, 90}, {120, 120},
-                                                {0.6f, 0.4f, 0.4f, 1}, "PlantCloseupDebugThirsty", 32);
+    // A development control: small, faint and tucked into the lower-left corner.
+    auto& debug = ButtonWith<DebugStatusButton>(canvas, "DebugStatusButton", {0, 0}, {50, 30}, {84, 44},
+                                                {0.45f, 0.4f, 0.42f, 0.55f}, "PlantCloseupDebugThirsty", 22);
     debug.GetGameObject().SetActive(false);
     closeUp.DebugButton = &debug.GetGameObject();
 #endif

@@ -142,6 +142,15 @@ void FillRadial(Image& target, const Quad& q, Color tint, const Image* texture, 
     }
 }
 
+// A soft shadow under an image: its rounded shape a little lower, faded out over the shadow's spread.
+void DrawShadow(Image& target, const DrawItem& item, const Quad& quad) {
+    Quad below = quad;
+    below.origin.y += item.shadowSize * 0.3f;
+    Paint shade{Color{0.1f, 0.08f, 0.12f, 0.28f * item.color.a}};
+    FillRoundedQuad(target, below, item.cornerRadius + item.shadowSize * 0.25f, shade, item.clip,
+                    item.shadowSize);
+}
+
 void DrawPicture(Image& target, const DrawItem& item) {
     Core::Rect rect = item.localRect;
     Paint paint;
@@ -182,7 +191,12 @@ void DrawPicture(Image& target, const DrawItem& item) {
         }
     }
     Quad quad = item.map.QuadOf(rect);
-    FillQuad(target, quad, paint, item.clip);
+    if (item.shadowSize > 0)
+        DrawShadow(target, item, quad);
+    if (item.cornerRadius > 0 && !(image && image->type == UI::Image::Type::Filled))
+        FillRoundedQuad(target, quad, item.cornerRadius, paint, item.clip);
+    else
+        FillQuad(target, quad, paint, item.clip);
     if (!item.texture && !item.key.empty())
         DrawPlaceholderLabel(target, item, item.map.QuadOf(item.localRect), paint.tint);
 }
@@ -284,6 +298,13 @@ void DrawItems(Image& target, const std::vector<DrawItem>& items) {
             break;
         case DrawKind::Skeleton:
         case DrawKind::UISkeleton: {
+            if (item.texture && item.pictureQuad) {
+                Paint paint;
+                paint.texture = item.texture.get();
+                paint.tint = item.color;
+                FillQuad(target, *item.pictureQuad, paint, item.clip);
+                break;
+            }
             Quad quad = item.map.QuadOf(item.localRect);
             Color fill = Multiply(PlaceholderColour(item.key), item.color);
             FillQuad(target, quad, Paint{fill}, item.clip);
