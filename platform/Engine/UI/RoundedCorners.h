@@ -3,8 +3,8 @@
 // it. Sizes are in reference pixels: a radius of 0 keeps square corners, Pill (or anything above
 // half the shorter side) gives round ends. Hit-testing keeps the whole rectangle.
 //
-// Without one, an Image that is a button's or a toggle's plain background (no sprite, its shorter side at most
-// AutomaticPillMaxSide) is drawn as a pill; every other image keeps square corners.
+// Without one, an Image that is a button's or a toggle's plain background (no sprite, its shorter
+// side at most AutomaticPillMaxSide) is drawn as a pill; every other image keeps square corners.
 
 #include "platform/Engine/Component.h"
 
