@@ -22,6 +22,7 @@
 #include "platform/Engine/UI/Canvas.h"
 #include "platform/Engine/UI/Graphic.h"
 #include "platform/Engine/UI/RectTransform.h"
+#include "platform/Engine/UI/RoundedCorners.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
 
@@ -66,18 +67,34 @@ GameObject& CornerSquare(GameObject& parent, const std::string& name, Vector2 an
     return o;
 }
 
+// A picture over the middle of a button, inset from its edges; taps go to the button.
+void Icon(GameObject& button, const std::string& name, const std::string& sprite) {
+    GameObject& o = button.CreateChild(name);
+    auto& rect = o.AddComponent<RectTransform>();
+    rect.Stretch();
+    rect.SetSizeDelta({-40, -40});
+    auto& image = o.AddComponent<Image>();
+    image.SetSprite(sprite, {160, 160});
+    image.preserveAspect = true;
+    image.raycastTarget = false;
+}
+
 void BuildRoomScene(Scene& scene) {
     GameObject& root =
         SceneCanvas(scene, "RoomCanvas", "Room", {0.88f, 0.93f, 0.86f, 1}, {0.23f, 0.2f, 0.25f, 1});
     GameObject& settings =
         CornerSquare(root, "SettingsButton", {1, 1}, {-110, -110}, 140, {0.5f, 0.5f, 0.6f, 1});
-    settings.CreateChild("SettingsButtonIcon").AddComponent<RectTransform>().Stretch();
+    Icon(settings, "SettingsButtonIcon", "Sprites/UI/SettingsIcon");
     settings.AddComponent<Button>()
         .OnClick.Add([] { Application::Current().Scenes().LoadScene(Settings::SettingsSceneName); })
         .Detach();
     GameObject& shop = CornerSquare(root, "ShopButton", {0, 1}, {110, -110}, 140, {0.9f, 0.7f, 0.4f, 1});
-    GameObject& gift = CornerSquare(shop, "ShopGiftIcon", {1, 1}, {0, 0}, 50, {0.85f, 0.3f, 0.5f, 1});
-    GameObject& notice = CornerSquare(shop, "ShopNoticeIcon", {1, 1}, {0, 0}, 50, {0.95f, 0.2f, 0.2f, 1});
+    shop.AddComponent<RoundedCorners>(RoundedCorners::Pill);
+    Icon(shop, "ShopButtonIcon", "Sprites/UI/ShopIcon");
+    GameObject& gift = CornerSquare(shop, "ShopGiftIcon", {1, 1}, {0, 0}, 56, Color::White());
+    gift.GetComponent<Image>()->SetSprite("Sprites/UI/GiftBadge", {56, 56});
+    GameObject& notice = CornerSquare(shop, "ShopNoticeIcon", {1, 1}, {0, 0}, 56, Color::White());
+    notice.GetComponent<Image>()->SetSprite("Sprites/UI/NoticeBadge", {56, 56});
     gift.SetActive(false);
     notice.SetActive(false);
 
@@ -90,7 +107,7 @@ void BuildRoomScene(Scene& scene) {
         auto& rect = icon.AddComponent<RectTransform>();
         rect.SetAnchors({1, 1}, {1, 1});
         rect.SetSizeDelta({48, 48});
-        icon.AddComponent<Image>().SetColor({0.9f, 0.15f, 0.15f, 1});
+        icon.AddComponent<Image>().SetSprite("Sprites/UI/SyncErrorBadge", {48, 48});
     });
     sync.AddComponent<RoomSceneStart>().roomSync = &roomSync;
 }

@@ -92,12 +92,13 @@ void BuildLetter(GameObject& root) {
     Backdrop(root, "Background", Cream);
 
     // Vuzu, who drops the letter when tapped.
-    Image& vuzu = Panel(root, "Vuzu", {0, -100}, {560, 560}, Color{0.72f, 0.52f, 0.34f, 1});
+    // The tap target is the backdrop's colour: what shows is Vuzu's picture, drawn by the skeleton.
+    Image& vuzu = Panel(root, "Vuzu", {0, -100}, {560, 560}, Cream);
     GameObject& vuzuObject = vuzu.GetGameObject();
     auto& skeleton = vuzuObject.AddComponent<Platform::Media::SkeletonGraphic>();
     skeleton.Skeleton().SetSkeletonData("Skeletons/Vuzu");
     skeleton.Skeleton().SetStartingAnimation("idle", true);
-    Label(vuzuObject, "VuzuLabel", "Vuzu", {0, -200}, {560, 120}, 72, Color::White());
+    Label(vuzuObject, "VuzuLabel", "Vuzu", {0, -340}, {560, 120}, 64, Color{0.45f, 0.32f, 0.22f, 1});
     // Leaves with Vuzu once the letter is read.
     Label(vuzuObject, "Hint", "Vuzu has brought you something. Tap Vuzu!", {0, 860}, {900, 240}, 60);
     vuzuObject.AddComponent<Button>()

@@ -1,10 +1,12 @@
 #include "game/Plants/DogTutorialDialogue.h"
+#include "game/UI/CornerLook.h"
 
 #include "game/UI/Animation/AnimationHelper.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/UI/Graphic.h"
 #include "platform/Engine/UI/LocalizedText.h"
 #include "platform/Engine/UI/RectTransform.h"
+#include "platform/Engine/UI/RoundedCorners.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
 
@@ -64,6 +66,7 @@ Template DogTutorialDialogue::PanelTemplate() {
         rt.SetSizeDelta({-80, 520});
         rt.SetAnchoredPosition({0, 60});
         root.AddComponent<Image>().SetColor({0.99f, 0.97f, 0.92f, 1});
+        root.AddComponent<RoundedCorners>(::Orvane::Tessary::UI::CornerLook::Shipped().dialogue);
         auto& dialogue = root.AddComponent<DogTutorialDialogue>();
 
         GameObject& line = root.CreateChild("LineText");

@@ -33,6 +33,7 @@
 #include "platform/Engine/UI/Graphic.h"
 #include "platform/Engine/UI/LocalizedText.h"
 #include "platform/Engine/UI/RectTransform.h"
+#include "platform/Engine/UI/RoundedCorners.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
 #include "platform/Media/Skeleton.h"
@@ -293,6 +294,7 @@ Image& TextPill(GameObject& parent, const std::string& name, Vector2 position, V
     auto& image = o.AddComponent<Image>();
     image.SetColor({1, 1, 1, 0.75f});
     image.raycastTarget = false;
+    o.AddComponent<RoundedCorners>(RoundedCorners::Pill);
     Label(o, name + "Label", fontSize, Ink, nullptr);
     return image;
 }
@@ -428,8 +430,9 @@ void BuildPlantCloseupScene(Platform::Engine::Scene& scene) {
     closeUp.BackToKindnessButton = &backToKindness.GetGameObject();
     closeUp.DraggingHand = &hand;
 #if TESSARY_DEV_TOOLS
-    auto& debug = ButtonWith<DebugStatusButton>(canvas, "DebugStatusButton", {0, 0}, {90, 90}, {120, 120},
-                                                {0.6f, 0.4f, 0.4f, 1}, "PlantCloseupDebugThirsty", 32);
+    // A development control: small, faint and tucked into the lower-left corner.
+    auto& debug = ButtonWith<DebugStatusButton>(canvas, "DebugStatusButton", {0, 0}, {50, 30}, {84, 44},
+                                                {0.45f, 0.4f, 0.42f, 0.55f}, "PlantCloseupDebugThirsty", 22);
     debug.GetGameObject().SetActive(false);
     closeUp.DebugButton = &debug.GetGameObject();
 #endif

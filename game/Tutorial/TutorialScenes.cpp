@@ -1,4 +1,5 @@
 #include "game/Tutorial/TutorialScenes.h"
+#include "game/UI/CornerLook.h"
 
 // What the scenes' components are injected with.
 #include "game/Bootstrap/GameManager.h"
@@ -9,6 +10,7 @@
 #include "game/Telemetry/IBackend.h"
 #include "platform/DI/Container.h"
 #include "platform/Engine/UI/Canvas.h"
+#include "platform/Engine/UI/RoundedCorners.h"
 #include "platform/Yarn/DialogueRunner.h"
 
 #include "game/Bootstrap/PlaceholderScenes.h"
@@ -209,6 +211,7 @@ Template TutorialBottomPanelTemplate() {
         auto& boxRect = box.AddComponent<RectTransform>();
         boxRect.Stretch();
         box.AddComponent<Image>().SetColor(PanelColour);
+        box.AddComponent<RoundedCorners>(::Orvane::Tessary::UI::CornerLook::Shipped().dialogue);
         GameObject& speaker = box.CreateChild("SpeakerName");
         Rect(speaker, {0, 1}, {200, -60}, {320, 80});
         Label(speaker, "Vuzu", 48, ButtonColour);

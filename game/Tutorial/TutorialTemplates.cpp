@@ -13,12 +13,14 @@
 #include "game/Tutorial/TutorialPieces.h"
 #include "game/Tutorial/TutorialPolaroidManager.h"
 #include "game/Tutorial/TutorialRoomMessageManager.h"
+#include "game/UI/CornerLook.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/Physics2D.h"
 #include "platform/Engine/UI/Graphic.h"
 #include "platform/Engine/UI/InputField.h"
 #include "platform/Engine/UI/LocalizedText.h"
 #include "platform/Engine/UI/RectTransform.h"
+#include "platform/Engine/UI/RoundedCorners.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
 
@@ -44,6 +46,7 @@ GameObject& Panel(GameObject& parent, const std::string& name, Vector2 position,
     GameObject& o = parent.CreateChild(name);
     PlaceChild(o, Centre, position, size);
     o.AddComponent<Image>().SetColor(colour);
+    o.AddComponent<RoundedCorners>(::Orvane::Tessary::UI::CornerLook::Shipped().panel);
     return o;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/Engine/UI/Layout.h"
 #include "platform/Engine/UI/LocalizedText.h"
 #include "platform/Engine/UI/RectTransform.h"
+#include "platform/Engine/UI/RoundedCorners.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
 
@@ -31,6 +32,8 @@ ClassicLook ClassicLook::From(const ScreenValues& v, std::string_view name) {
     l.titleSize = size("titleSize", l.titleSize, 8, 400);
     l.textSize = size("textSize", l.textSize, 8, 400);
     l.buttonHeight = size("buttonHeight", l.buttonHeight, 20, 1000);
+    l.cornerRadius = size("cornerRadius", l.cornerRadius, 0, 1000);
+    l.shadowSize = size("shadowSize", l.shadowSize, 0, 400);
     return l;
 }
 
@@ -50,6 +53,7 @@ GameObject& Panel(GameObject& parent, const ClassicLook& look) {
     rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rt.SetSizeDelta(look.panelSize);
     panel.AddComponent<Image>().SetColor(look.panel);
+    panel.AddComponent<RoundedCorners>(look.cornerRadius, look.shadowSize);
     auto& column = panel.AddComponent<VerticalLayoutGroup>();
     column.padding = {56, 56, 64, 64};
     column.spacing = 28;

@@ -33,6 +33,9 @@ struct ClassicLook {
     float titleSize = 58;
     float textSize = 40;
     float buttonHeight = 130;
+    // The panel's rounded corners and soft shadow, in reference pixels (0: none).
+    float cornerRadius = 24;
+    float shadowSize = 28;
 
     static ClassicLook From(const ScreenValues& values, std::string_view section);
 };

@@ -40,7 +40,8 @@ SkeletonCatalogue SkeletonCatalogue::Parse(std::string_view text) {
     using Detail::NumberIn;
     using Detail::ObjectAt;
     const std::string what = "skeleton catalogue";
-    nlohmann::json root = Detail::ParseTable(text, 4, what);
+    // Deep enough for the picture and per-skin looks the renderer reads from the same table.
+    nlohmann::json root = Detail::ParseTable(text, 6, what);
     SkeletonCatalogue c;
     for (auto& [key, value] : ObjectAt(root, what).items()) {
         std::string where = "skeleton \"" + key + "\"";

@@ -9,12 +9,15 @@
 #include "platform/Engine/UI/EventSystem.h"
 #include "platform/Engine/UI/Graphic.h"
 #include "platform/Engine/UI/RectTransform.h"
+#include "platform/Engine/UI/RoundedCorners.h"
 #include "platform/Engine/UI/Screen.h"
+#include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
 #include "platform/Media/Skeleton.h"
 #include "platform/Render/LineRenderer.h"
 #include "platform/Render/ParticleSystem.h"
 #include "platform/Render/Renderer.h"
+#include "platform/Render/SkeletonLook.h"
 #include "platform/Render/SpriteRenderer.h"
 
 #include <algorithm>
@@ -275,11 +278,71 @@ private:
             item.color = skeleton.Color();
             item.key = skeleton.DataKey();
             item.label = SkeletonLabel(skeleton);
-            item.bounds = BoundsOf(item.map.QuadOf(item.localRect));
+            ApplySkeletonLook(item, skeleton);
+            item.bounds = ItemBounds(item);
         }
         if (item.color.a <= 0 || PixelRect::Intersect(item.bounds, item.clip).IsEmpty())
             return;
         items_.push_back(std::move(item));
+    }
+
+    // A skeleton with a picture draws it, posed by what plays, in `pictureQuad` (its rectangle and map
+    // stay the element's, as the dump shows them).
+    static void ApplySkeletonLook(DrawItem& item, const Media::SkeletonInstance& skeleton) {
+        if (!skeleton.Data())
+            return;
+        item.texture = SkeletonPictureImage(skeleton.DataKey());
+        if (!item.texture)
+            return;
+        const Core::Rect r = FitPicture(item.localRect, *item.texture);
+        const SkeletonPose pose = PoseOf(skeleton);
+        item.color = {item.color.r * pose.tint.r, item.color.g * pose.tint.g, item.color.b * pose.tint.b,
+                      item.color.a * pose.tint.a};
+        // Local p -> feet + R(tilt) S (p - feet) + lift, then the item's own map.
+        const Vector2 feet{r.x + r.width / 2, r.y};
+        const float c = std::cos(pose.tilt), s = std::sin(pose.tilt);
+        const float a00 = c * pose.scale.x, a01 = -s * pose.scale.y, a10 = s * pose.scale.x,
+                    a11 = c * pose.scale.y;
+        const Vector2 b{feet.x - (a00 * feet.x + a01 * feet.y),
+                        feet.y - (a10 * feet.x + a11 * feet.y) + pose.lift * std::abs(r.height)};
+        const PixelMap m = item.map;
+        const PixelMap posed{m(b), m.axisX * a00 + m.axisY * a10, m.axisX * a01 + m.axisY * a11};
+        item.pictureQuad = posed.QuadOf(r);
+    }
+
+    static bool IsPressable(const UI::Selectable* s) {
+        return dynamic_cast<const UI::Button*>(s) || dynamic_cast<const UI::Toggle*>(s);
+    }
+
+    static void RoundCorners(DrawItem& item, const UI::Image& image) {
+        float radius = 0, shadow = 0;
+        if (const auto* corners = image.GetGameObject().GetComponent<UI::RoundedCorners>();
+            corners && corners->IsEnabled()) {
+            radius = corners->radius;
+            shadow = corners->shadowSize;
+        } else if (IsPressable(UI::Selectable::OwnerOf(image)) && !item.texture && item.key.empty() &&
+                   image.type == UI::Image::Type::Simple &&
+                   std::min(std::abs(item.localRect.width), std::abs(item.localRect.height)) <=
+                       UI::RoundedCorners::AutomaticPillMaxSide) {
+            radius = UI::RoundedCorners::Pill;
+        }
+        const float scale = item.map.Scale();
+        item.cornerRadius = std::isfinite(radius) && radius > 0 ? std::min(radius * scale, 1e6f) : 0;
+        item.shadowSize = std::isfinite(shadow) && shadow > 0 ? std::min(shadow * scale, 4096.0f) : 0;
+    }
+
+    // The element's rectangle and, for a posed picture or a shadow, where those go.
+    static PixelRect ItemBounds(const DrawItem& item) {
+        PixelRect b = BoundsOf(item.map.QuadOf(item.localRect));
+        if (item.shadowSize > 0) {
+            int s = static_cast<int>(std::ceil(item.shadowSize)) + 1;
+            return {b.x - s, b.y - s, b.width + 2 * s, b.height + 2 * s + s / 2};
+        }
+        if (!item.pictureQuad)
+            return b;
+        PixelRect p = BoundsOf(*item.pictureQuad);
+        int x0 = std::min(b.x, p.x), y0 = std::min(b.y, p.y);
+        return {x0, y0, std::max(b.Right(), p.Right()) - x0, std::max(b.Bottom(), p.Bottom()) - y0};
     }
 
     static std::string SkeletonLabel(const Media::SkeletonInstance& skeleton) {
@@ -343,6 +406,7 @@ private:
                     item.texture = image->SpritePixels();
                 else if (!image->spriteKey.empty())
                     item.texture = Sprite::FromKey(image->spriteKey).pixels;
+                RoundCorners(item, *image);
             } else if (auto* text = dynamic_cast<UI::Text*>(c.get())) {
                 if (text->VisibleCharacterCount() == 0)
                     continue;
@@ -357,10 +421,11 @@ private:
                 item.color.a *= UI::CanvasGroup::EffectiveAlpha(o);
                 item.key = skeleton->Skeleton().DataKey();
                 item.label = SkeletonLabel(skeleton->Skeleton());
+                ApplySkeletonLook(item, skeleton->Skeleton());
             } else {
                 continue;
             }
-            item.bounds = BoundsOf(item.map.QuadOf(item.localRect));
+            item.bounds = ItemBounds(item);
             if (item.color.a <= 0 || PixelRect::Intersect(item.bounds, clip).IsEmpty())
                 continue;
             items_.push_back(std::move(item));

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,11 @@ struct DrawItem {
     std::shared_ptr<const Image> texture;
     Core::Vector2 uvMin{0, 0}, uvMax{1, 1};
     std::string label; // written inside (a key's last segment, a skeleton's animation and skin)
+    // Interface images: the corner radius and the drop shadow's spread, in pixels (0: none).
+    float cornerRadius = 0;
+    float shadowSize = 0;
+    // A skeleton with a picture: where the picture is drawn, posed by its animation.
+    std::optional<Quad> pictureQuad;
     // Lines: points in pixels, their widths in pixels and colours along the line.
     std::vector<Core::Vector2> points;
     float startWidth = 0, endWidth = 0;

@@ -349,4 +349,79 @@ Color PlaceholderColour(std::string_view key) {
     return {r + m, g + m, b + m, 1};
 }
 
+// Coverage of a pixel at signed distance `d` (pixels, negative inside) from a shape's edge, the edge
+// spread over `softness` pixels.
+inline float EdgeCoverage(float d, float softness) {
+    float t = std::clamp(0.5f - d / softness, 0.0f, 1.0f);
+    return softness <= 1 ? t : t * t * (3 - 2 * t);
+}
+
+void FillRoundedQuad(Image& target, const Quad& q, float radius, const Paint& paint, PixelRect clip,
+                     float softness) {
+    clip = PixelRect::Intersect(clip, PixelRect::Of(target));
+    const float groupAlpha = std::clamp(paint.groupAlpha, 0.0f, 1.0f);
+    const float lenU = q.edgeU.Length(), lenV = q.edgeV.Length();
+    const double det =
+        static_cast<double>(q.edgeU.x) * q.edgeV.y - static_cast<double>(q.edgeV.x) * q.edgeU.y;
+    if (clip.IsEmpty() || groupAlpha <= 0 || paint.tint.a <= 0 || std::abs(det) < 1e-9 || !(lenU > 0) ||
+        !(lenV > 0) || !std::isfinite(radius) || !std::isfinite(softness))
+        return;
+    softness = std::clamp(softness, 1.0f, 4096.0f);
+    const float halfW = lenU / 2, halfH = lenV / 2;
+    radius = std::clamp(radius, 0.0f, std::min(halfW, halfH));
+    // The area the shape (and its soft edge) may touch.
+    const float reach = softness / 2 + 1;
+    Vector2 c[4] = {q.At(0, 0), q.At(1, 0), q.At(0, 1), q.At(1, 1)};
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (auto& p : c)
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    auto whole = [](float v) { return static_cast<int>(std::clamp(v, -1e8f, 1e8f)); };
+    const int ix0 = whole(std::floor(x0 - reach)), iy0 = whole(std::floor(y0 - reach));
+    const PixelRect area = PixelRect::Intersect(
+        clip, {ix0, iy0, whole(std::ceil(x1 + reach)) - ix0, whole(std::ceil(y1 + reach)) - iy0});
+    if (area.IsEmpty())
+        return;
+    // u, v of a point (the inverse of [edgeU edgeV]), then pixels along each edge.
+    const double dudx = q.edgeV.y / det, dudy = -q.edgeV.x / det;
+    const double dvdx = -q.edgeU.y / det, dvdy = q.edgeU.x / det;
+    const Color tint = paint.tint;
+    const Rgba8 solid = ToRgba8({tint.r, tint.g, tint.b, 1});
+    const uint32_t a8 = ToByte(tint.a * groupAlpha);
+    const Vector2 uvSpan = paint.uvMax - paint.uvMin;
+    const float innerW = halfW - radius, innerH = halfH - radius;
+    for (int y = area.y; y < area.Bottom(); ++y) {
+        Rgba8* row = target.Row(y);
+        const double dy = y + 0.5 - q.origin.y;
+        for (int x = area.x; x < area.Right(); ++x) {
+            const double dx = x + 0.5 - q.origin.x;
+            const float u = static_cast<float>(dudx * dx + dudy * dy),
+                        v = static_cast<float>(dvdx * dx + dvdy * dy);
+            // Distance to the rounded outline, negative inside.
+            const float px = std::abs(u * lenU - halfW) - innerW, py = std::abs(v * lenV - halfH) - innerH;
+            float d;
+            if (px <= 0 || py <= 0)
+                d = std::max(px, py) - radius;
+            else
+                d = std::sqrt(px * px + py * py) - radius;
+            const float cover = EdgeCoverage(d, softness);
+            if (cover <= 0)
+                continue;
+            uint32_t r = solid.r, g = solid.g, b = solid.b, a = a8;
+            if (paint.texture) {
+                const Image& texture = *paint.texture;
+                const float uc = std::clamp(u, 0.0f, 1.0f), vc = std::clamp(v, 0.0f, 1.0f);
+                Texel t =
+                    SampleTexture(texture, paint.sampling,
+                                  (paint.uvMin.x + uc * uvSpan.x) * static_cast<float>(texture.Width()),
+                                  (paint.uvMin.y + vc * uvSpan.y) * static_cast<float>(texture.Height()));
+                r = Div255(t.r * solid.r), g = Div255(t.g * solid.g), b = Div255(t.b * solid.b);
+                a = Div255(t.a * a8);
+            }
+            if (cover < 1)
+                a = static_cast<uint32_t>(static_cast<float>(a) * cover + 0.5f);
+            BlendBytes(row[x], r, g, b, a);
+        }
+    }
+}
+
 } // namespace Platform::Render

@@ -8,6 +8,7 @@
 //   Paint               what fills a quad: a tint, optionally times a texture, times a group alpha
 //   FillQuad            fills a quad (rotated, scaled, mirrored alike); textured spans are drawn
 //                       premultiplied with a fixed step along each row (TexturedSpans.h)
+//   FillRoundedQuad     fills a quad with rounded corners and an anti-aliased (or soft) edge
 //   BlitCoverage        an 8-bit coverage bitmap (a glyph) in one colour
 //   LineSegment         a thick segment with a width and a colour at each end
 //   DrawLine            fills a segment as the quad its corners give
@@ -64,6 +65,13 @@ void FillQuad(Image& target, const Quad& quad, const Paint& paint, PixelRect cli
 // The same quad one pixel at a time, each sample straight from the texture: slow, kept as the measure
 // FillQuad is held to (the same pixels covered, colours within one unit a channel).
 void FillQuadPlain(Image& target, const Quad& quad, const Paint& paint, PixelRect clip);
+
+// The quad with its corners rounded by `radius` pixels (at most half its shorter side: a pill), the
+// outline's coverage spread over `softness` pixels (1: a crisp anti-aliased edge; more: a soft shadow
+// that reaches softness / 2 past the quad). Its edges are taken as square to each other. Nothing
+// outside `clip` is touched.
+void FillRoundedQuad(Image& target, const Quad& quad, float radius, const Paint& paint, PixelRect clip,
+                     float softness = 1);
 
 // `coverage` holds `height` rows of `stride` bytes; the bitmap's top-left pixel lands on (x, y).
 void BlitCoverage(Image& target, std::span<const uint8_t> coverage, int width, int height, int stride, int x,

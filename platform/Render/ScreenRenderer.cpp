@@ -187,6 +187,14 @@ const UI::Image* FilledImage(const DrawItem& item) {
     return image && image->type == UI::Image::Type::Filled ? image : nullptr;
 }
 
+// A soft shadow under an image: its rounded shape a little lower, faded out over the shadow's spread.
+void DrawShadow(Image& target, const DrawItem& item, const Quad& quad, PixelRect clip) {
+    Quad below = quad;
+    below.origin.y += item.shadowSize * 0.3f;
+    Paint shade{Color{0.1f, 0.08f, 0.12f, 0.28f * item.color.a}};
+    FillRoundedQuad(target, below, item.cornerRadius + item.shadowSize * 0.25f, shade, clip, item.shadowSize);
+}
+
 void DrawPicture(Image& target, const DrawItem& item, PixelRect clip) {
     Core::Rect rect = item.localRect;
     Paint paint;
@@ -223,7 +231,12 @@ void DrawPicture(Image& target, const DrawItem& item, PixelRect clip) {
         }
     }
     Quad quad = item.map.QuadOf(rect);
-    FillQuad(target, quad, paint, clip);
+    if (item.shadowSize > 0)
+        DrawShadow(target, item, quad, clip);
+    if (item.cornerRadius > 0 && !FilledImage(item))
+        FillRoundedQuad(target, quad, item.cornerRadius, paint, clip);
+    else
+        FillQuad(target, quad, paint, clip);
 }
 
 // The label of a picture: a placeholder's, and a radial fill's.
@@ -340,8 +353,15 @@ void DrawPrepared(Image& target, const Prepared& p, PixelRect band) {
         break;
     case DrawKind::Skeleton:
     case DrawKind::UISkeleton:
-        FillQuad(target, item.map.QuadOf(item.localRect),
-                 Paint{Multiply(PlaceholderColour(item.key), item.color)}, clip);
+        if (item.texture && item.pictureQuad) {
+            Paint paint;
+            paint.texture = item.texture.get();
+            paint.tint = item.color;
+            FillQuad(target, *item.pictureQuad, paint, clip);
+        } else {
+            FillQuad(target, item.map.QuadOf(item.localRect),
+                     Paint{Multiply(PlaceholderColour(item.key), item.color)}, clip);
+        }
         break;
     case DrawKind::Line:
         DrawLineItem(target, item, clip);
@@ -360,7 +380,8 @@ void DrawPrepared(Image& target, const Prepared& p, PixelRect band) {
 bool CoversOpaque(const DrawItem& item, const Image& target) {
     const PixelRect whole = PixelRect::Of(target);
     if ((item.kind != DrawKind::Sprite && item.kind != DrawKind::UIImage) || FilledImage(item) ||
-        PixelRect::Intersect(item.clip, whole) != whole || ToRgba8(PictureTint(item)).a != 255)
+        item.cornerRadius > 0 || PixelRect::Intersect(item.clip, whole) != whole ||
+        ToRgba8(PictureTint(item)).a != 255)
         return false;
     const Quad q = item.map.QuadOf(item.localRect);
     // Upright, and holding every pixel centre (a pixel is covered when its centre is inside).
@@ -405,8 +426,9 @@ std::vector<Prepared> Prepare(const Image& target, const std::vector<DrawItem>& 
             break;
         case DrawKind::Skeleton:
         case DrawKind::UISkeleton:
-            PlaceholderLabelGlyphs(p.glyphs, item, item.map.QuadOf(item.localRect),
-                                   Multiply(PlaceholderColour(item.key), item.color));
+            if (!(item.texture && item.pictureQuad))
+                PlaceholderLabelGlyphs(p.glyphs, item, item.map.QuadOf(item.localRect),
+                                       Multiply(PlaceholderColour(item.key), item.color));
             p.glyphClip = PixelRect::Intersect(item.clip, item.bounds);
             p.reach = item.bounds;
             break;

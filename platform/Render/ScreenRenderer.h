@@ -16,8 +16,9 @@
 // least 48 pixels tall has the key's last segment written inside. Filled images show their fill
 // amount. Text is laid out with the toolkit's metrics and drawn from the font's glyphs (italic
 // sheared). Lines are quads per segment. Masks clip; canvas groups multiply alpha; a selectable that
-// is not interactable tints its graphic. Skeletons are labelled placeholders (animation, skin); a
-// playing particle system shows a marker.
+// is not interactable tints its graphic. Skeletons draw their picture posed by their animation
+// (SkeletonLook.h), or without one a labelled placeholder (animation, skin); a playing particle system
+// shows a marker.
 // Sizes of 0 or above Image::MaxSide pixels a side are refused with ImageError.
 
 #include "platform/Core/Color.h"

@@ -14,6 +14,7 @@
 #include "platform/Media/Skeleton.h"
 #include "platform/Render/LineRenderer.h"
 #include "platform/Render/ParticleSystem.h"
+#include "platform/Render/SkeletonLook.h"
 #include "platform/Render/SpriteRenderer.h"
 
 #include <gtest/gtest.h>
@@ -460,9 +461,10 @@ TEST_F(ScreenRender, LinesAndPlayingParticlesShow) {
     EXPECT_NE(Describe(Render().At(100, 100)), Describe(ToRgba8(Background)));
 }
 
-TEST_F(ScreenRender, SkeletonsAreLabelledPlaceholders) {
+TEST_F(ScreenRender, SkeletonsWithoutAPictureAreLabelledPlaceholders) {
     Media::SkeletonCatalogue::SetDefaultForTesting(Media::SkeletonCatalogue::Parse(
         R"({"Skeletons/Vuzu": {"animations": {"wave": 2}, "skins": ["default", "party"]}})"));
+    SkeletonPictures::SetDefaultForTesting(SkeletonPictures::Parse("{}"));
     MainCamera();
     GameObject& o = App().CreateGameObject("Vuzu");
     o.GetTransform().SetLocalScale({4, 4, 1}); // 80 pixels: tall enough for its label
@@ -480,6 +482,7 @@ TEST_F(ScreenRender, SkeletonsAreLabelledPlaceholders) {
             written += !(out.At(x, y) == fill);
     EXPECT_GT(written, 20) << "\"wave, party\" is written inside";
     Media::SkeletonCatalogue::SetDefaultForTesting(std::nullopt);
+    SkeletonPictures::SetDefaultForTesting(std::nullopt);
 }
 
 TEST_F(ScreenRender, ABentLineHasARoundCorner) {

@@ -3,9 +3,11 @@
 #include "platform/Assets/Catalogue.h"
 #include "platform/Core/Console.h"
 #include "platform/Files/Files.h"
+#include "platform/Render/EmojiFont.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Platform::Render {
@@ -54,8 +56,19 @@ std::shared_ptr<SpriteCatalogue> SpriteCatalogue::FromJson(std::filesystem::path
                 throw SpriteCatalogueError(Where(key) + " names a file outside the assets folder");
             e.file = f->get<std::string>();
         }
+        if (auto m = item.find("Emoji"); m != item.end()) {
+            if (!e.file.empty())
+                throw SpriteCatalogueError(Where(key) + " names both a \"File\" and an \"Emoji\"");
+            if (!m->is_string() || m->get<std::string>().empty())
+                throw SpriteCatalogueError(Where(key) + " has an \"Emoji\" that is not text");
+            e.emoji = m->get<std::string>();
+            if (const EmojiFont* font = EmojiFont::Shared(); font && !font->Has(e.emoji))
+                throw SpriteCatalogueError(Where(key) + " names an emoji the emoji font has no picture for");
+        }
         e.width = Side(item, "Width", key);
         e.height = Side(item, "Height", key);
+        if (!e.emoji.empty() && e.width == 0)
+            e.width = e.height = EmojiSide;
         if ((e.width == 0) != (e.height == 0) || (e.file.empty() && e.width == 0))
             throw SpriteCatalogueError(Where(key) +
                                        " needs both \"Width\" and \"Height\", or a PNG \"File\"");
@@ -103,16 +116,34 @@ const SpriteCatalogue::Entry* SpriteCatalogue::Find(const std::string& key) cons
     return it == entries_.end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> SpriteCatalogue::Keys() const {
+    std::vector<std::string> keys;
+    for (const auto& [key, entry] : entries_)
+        keys.push_back(key);
+    return keys;
+}
+
 Sprite SpriteCatalogue::Get(const std::string& key) const {
     Sprite s = ISpriteSource::Get(key);
     const Entry* e = Find(key);
-    if (!e)
-        return s;
     std::lock_guard lock(mutex_);
-    if (!e->file.empty() && !e->read) {
+    if (!e) {
+        if (!key.empty() && !entries_.empty() && reportedMissing_.insert(key).second)
+            Core::Console::Warning("The sprite '" + key +
+                                   "' is not in the asset catalogue: drawn as a placeholder");
+        return s;
+    }
+    if (!e->read && (!e->file.empty() || !e->emoji.empty())) {
         e->read = true;
         try {
-            e->pixels = std::make_shared<const Image>(ReadPng(folder_ / e->file));
+            if (!e->file.empty()) {
+                e->pixels = std::make_shared<const Image>(ReadPng(folder_ / e->file));
+            } else if (const EmojiFont* font = EmojiFont::Shared()) {
+                float longer = static_cast<float>(std::max(e->width, e->height));
+                int w = std::max(1, static_cast<int>(std::lround(e->width * EmojiSide / longer)));
+                int h = std::max(1, static_cast<int>(std::lround(e->height * EmojiSide / longer)));
+                e->pixels = std::make_shared<const Image>(font->Picture(e->emoji, w, h));
+            }
         } catch (const std::exception& error) {
             Core::Console::Error(Where(key) + " is drawn as a placeholder: " + error.what());
         }

@@ -2,11 +2,13 @@
 
 #include "platform/Core/Console.h"
 #include "platform/Files/Files.h"
+#include "platform/Render/Raster.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace Platform::Render {
@@ -122,6 +124,126 @@ TEST(SpriteCatalogue, AMissingCatalogueIsAnError) {
     EXPECT_THROW(SpriteCatalogue::Load("/nonexistent-tessary-assets"), SpriteCatalogueError);
     EXPECT_THROW(SpriteCatalogue::FromJson("/assets", nlohmann::json::parse(R"({"Sprites": []})")),
                  SpriteCatalogueError);
+}
+
+// --- emoji sprites ---
+
+// The colours (alpha included) of the pixels inside `rect` of an image.
+std::set<uint32_t> ColoursIn(const Image& image, PixelRect rect) {
+    std::set<uint32_t> colours;
+    for (int y = rect.y; y < rect.Bottom(); ++y)
+        for (int x = rect.x; x < rect.Right(); ++x) {
+            Rgba8 p = image.At(x, y);
+            colours.insert(uint32_t{p.r} << 24 | uint32_t{p.g} << 16 | uint32_t{p.b} << 8 | p.a);
+        }
+    return colours;
+}
+
+TEST(EmojiSprite, DrawsItsGlyphInColourInsideItsRectangleAtTwoSizes) {
+    auto catalogue = SpriteCatalogue::FromJson("/assets", nlohmann::json::parse(R"({"Assets": [
+        {"Key": "Plant", "Kind": "Sprite", "Emoji": "🪴"},
+        {"Key": "Tall", "Kind": "Sprite", "Emoji": "🪴", "Width": 200, "Height": 400, "Pivot": [0.5, 0]}
+    ]})"));
+    Sprite plant = catalogue->Get("Plant");
+    ASSERT_TRUE(plant.pixels);
+    EXPECT_EQ(plant.pixelWidth, SpriteCatalogue::EmojiSide) << "no size given: the fixed side";
+    EXPECT_EQ(plant.pixelHeight, SpriteCatalogue::EmojiSide);
+    EXPECT_EQ(plant.pixels->At(0, 0).a, 0) << "a transparent corner";
+    EXPECT_EQ(catalogue->Get("Plant").pixels, plant.pixels) << "drawn once, then shared";
+
+    Sprite tall = catalogue->Get("Tall");
+    ASSERT_TRUE(tall.pixels);
+    EXPECT_EQ(tall.pixelWidth, 200) << "the entry's own size, as for a PNG";
+    EXPECT_EQ(tall.pivot, (Core::Vector2{0.5f, 0}));
+    EXPECT_EQ(tall.pixels->Width() * 2, tall.pixels->Height()) << "the picture has the sprite's aspect";
+    EXPECT_EQ(tall.pixels->Height(), SpriteCatalogue::EmojiSide);
+    EXPECT_EQ(tall.pixels->At(tall.pixels->Width() / 2, 2).a, 0) << "the glyph keeps its aspect, centred";
+
+    const Rgba8 background{20, 30, 40, 255};
+    for (int side : {24, 120}) {
+        SCOPED_TRACE("side " + std::to_string(side));
+        Image target(160, 160, background);
+        const PixelRect rect{20, 30, side, side};
+        Paint paint;
+        paint.texture = plant.pixels.get();
+        FillQuad(target, Quad::Rect(20, 30, static_cast<float>(side), static_cast<float>(side)), paint,
+                 PixelRect::Of(target));
+        EXPECT_GT(ColoursIn(target, rect).size(), 4u) << "more than one colour";
+        EXPECT_EQ(target.At(rect.x, rect.y), background) << "the picture's corner shows what is below";
+        EXPECT_EQ(target.At(rect.Right() - 1, rect.Bottom() - 1), background);
+        EXPECT_NE(target.At(rect.x + side / 2, rect.y + side / 2), background) << "its middle is drawn";
+        // Nothing outside the rectangle changes.
+        int outside = 0;
+        for (int y = 0; y < 160; ++y)
+            for (int x = 0; x < 160; ++x)
+                if ((x < rect.x || x >= rect.Right() || y < rect.y || y >= rect.Bottom()) &&
+                    !(target.At(x, y) == background))
+                    ++outside;
+        EXPECT_EQ(outside, 0);
+    }
+}
+
+struct RefusedEmojiCase {
+    const char* name;
+    const char* emoji;
+};
+
+void PrintTo(const RefusedEmojiCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RefusedEmoji : public ::testing::TestWithParam<RefusedEmojiCase> {};
+
+TEST_P(RefusedEmoji, IsRefusedNamingTheEntry) {
+    auto json =
+        nlohmann::json::parse(std::string(R"({"Assets": [{"Key": "Shelf/Odd", "Kind": "Sprite", "Emoji": )") +
+                              GetParam().emoji + "}]}");
+    try {
+        SpriteCatalogue::FromJson("/assets", json);
+        ADD_FAILURE() << "accepted";
+    } catch (const SpriteCatalogueError& e) {
+        EXPECT_NE(std::string(e.what()).find("'Shelf/Odd'"), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedEmoji,
+                         ::testing::Values(RefusedEmojiCase{"ALetterTheFontLacks", R"("q")"},
+                                           RefusedEmojiCase{"TwoEmoji", R"("🐕🐈")"},
+                                           RefusedEmojiCase{"Empty", R"("")"},
+                                           RefusedEmojiCase{"NotText", "128021"},
+                                           RefusedEmojiCase{"APrivateUseCharacter", R"("\ue000")"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EmojiSprite, AJoinedSequenceIsOneEmoji) {
+    // A family: four people joined by zero-width joiners; a heart with its variation selector.
+    auto catalogue = SpriteCatalogue::FromJson("/assets", nlohmann::json::parse(R"({"Assets": [
+        {"Key": "Family", "Kind": "Sprite", "Emoji": "👨‍👩‍👧‍👦"},
+        {"Key": "Heart", "Kind": "Sprite", "Emoji": "❤️"}
+    ]})"));
+    EXPECT_TRUE(catalogue->Get("Family").pixels);
+    EXPECT_TRUE(catalogue->Get("Heart").pixels);
+}
+
+TEST(EmojiSprite, BothAFileAndAnEmojiIsRefused) {
+    EXPECT_THROW(SpriteCatalogue::FromJson("/assets", nlohmann::json::parse(R"({"Assets": [
+        {"Key": "A", "Kind": "Sprite", "Emoji": "🪴", "File": "a.png"}]})")),
+                 SpriteCatalogueError);
+}
+
+TEST_F(SpriteCatalogueTest, AKeyNotInTheCatalogueIsReportedOncePerKey) {
+    auto catalogue = SpriteCatalogue::Load(folder_);
+    Core::Console::StartRecording();
+    catalogue->Get("Pots/Missing");
+    catalogue->Get("Pots/Missing");
+    catalogue->Get("Pots/Other");
+    auto lines = Core::Console::StopRecording();
+    int missing = 0, other = 0;
+    for (const auto& line : lines) {
+        missing += line.text.find("'Pots/Missing'") != std::string::npos;
+        other += line.text.find("'Pots/Other'") != std::string::npos;
+    }
+    EXPECT_EQ(missing, 1);
+    EXPECT_EQ(other, 1);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Dialogue/IDialogueManager.h"
 #include "game/Plants/NewPlant/IPlantPotReturn.h"
+#include "game/UI/CornerLook.h"
 #include "platform/Assets/Loader.h"
 #include "platform/DI/Container.h"
 #include "platform/Yarn/DialogueRunner.h"
@@ -16,6 +17,7 @@
 #include "platform/Engine/UI/Graphic.h"
 #include "platform/Engine/UI/LocalizedText.h"
 #include "platform/Engine/UI/RectTransform.h"
+#include "platform/Engine/UI/RoundedCorners.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
 
@@ -48,6 +50,7 @@ Template VuzuDialogue() {
         panelRect.SetAnchoredPosition({0, 40});
         panelRect.SetSizeDelta({-60, 520});
         panel.AddComponent<Image>().SetColor(Cream);
+        panel.AddComponent<RoundedCorners>(::Orvane::Tessary::UI::CornerLook::Shipped().dialogue);
 
         GameObject& dog = panel.CreateChild(DogHeadName);
         Place(dog, {0, 1}, {170, 10}, {240, 240});

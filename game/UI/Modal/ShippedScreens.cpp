@@ -13,6 +13,7 @@
 #include "platform/Engine/UI/Graphic.h"
 #include "platform/Engine/UI/Layout.h"
 #include "platform/Engine/UI/LocalizedText.h"
+#include "platform/Engine/UI/RoundedCorners.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
 
@@ -48,6 +49,8 @@ struct DialogLook {
     float titleSize = 60;
     float textSize = 42;
     float buttonHeight = 140;
+    float cornerRadius = 32;
+    float shadowSize = 28;
 
     static DialogLook From(const ScreenValues& v, std::string_view name) {
         DialogLook d;
@@ -62,6 +65,8 @@ struct DialogLook {
         d.titleSize = Size(v, name, "titleSize", d.titleSize, 8, 400);
         d.textSize = Size(v, name, "textSize", d.textSize, 8, 400);
         d.buttonHeight = Size(v, name, "buttonHeight", d.buttonHeight, 20, 1000);
+        d.cornerRadius = Size(v, name, "cornerRadius", d.cornerRadius, 0, 1000);
+        d.shadowSize = Size(v, name, "shadowSize", d.shadowSize, 0, 400);
         return d;
     }
 };
@@ -163,6 +168,7 @@ GameObject& Dialog(GameObject& root, const DialogLook& look) {
     rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rt.SetSizeDelta(look.panelSize);
     panel.AddComponent<Image>().SetColor(look.panel);
+    panel.AddComponent<RoundedCorners>(look.cornerRadius, look.shadowSize);
     auto& column = panel.AddComponent<VerticalLayoutGroup>();
     column.padding = {60, 60, 70, 70};
     column.spacing = 30;
