@@ -1,6 +1,6 @@
 // tessary_kill_test [N] [--seed S] [--keep]: kills the save loop with SIGKILL N times (default 200) in
 // one data folder. One kill in eight lands at a random moment of the loop's start-up (its loads); the
-// others wait until the loop has begun saving and land a random 0 to 40 ms later, in its save rounds.
+// others wait until the loop has begun saving and land a random 0 to 300 ms later, in its save rounds.
 // After each kill every file is loaded through the game's loaders: a file that does not load (torn,
 // damaged) fails, and so does a stream whose file holds less than its last completed save (rolled
 // back), more than its last started one, or content the loop never writes while no real program has
@@ -145,7 +145,7 @@ int Run(const Options& options, const std::filesystem::path& tools) {
     const std::string game = (tools / "tessary").string();
 
     std::mt19937_64 random(options.seed);
-    std::uniform_int_distribution<int> intoSaving(0, 40);
+    std::uniform_int_distribution<int> intoSaving(0, 300);
     std::uniform_int_distribution<int> oneIn(1, 8);
     // How long the loop's start-up lasts before its first save, as last measured.
     auto startup = std::chrono::milliseconds(200);
