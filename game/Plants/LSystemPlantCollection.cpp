@@ -205,16 +205,19 @@ void LSystemPlantCollection::Save() {
                                               Orvane::Tessary::SaveSystem::Classic::ClassicJson::Print(list));
 }
 
+void LSystemPlantCollection::ReadPlants(const json& stored, std::vector<Plant>& into) {
+    if (!stored.is_array())
+        Fail("the file does not hold a list");
+    for (const auto& node : stored)
+        into.push_back(std::make_shared<LSystemFullyGrownPlant>(PlantFromJson(node)));
+}
+
 void LSystemPlantCollection::Load() {
     plants_.clear();
     try {
         auto stored = SaveAndLoadData::ReadJsonFileAndLoadData(SaveAndLoadData::GetPathForFile(FileName));
-        if (stored) {
-            if (!stored->is_array())
-                Fail("the file does not hold a list");
-            for (const auto& node : *stored)
-                plants_.push_back(std::make_shared<LSystemFullyGrownPlant>(PlantFromJson(node)));
-        }
+        if (stored)
+            ReadPlants(*stored, plants_);
     } catch (const std::exception&) {
         // The damaged file is set aside before anything saves; the start-up check offers the restore.
         SaveAndLoadData::ReportDamagedFile(FileName);

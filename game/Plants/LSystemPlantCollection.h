@@ -9,6 +9,8 @@
 #include "game/LSystem/LSystemFullyGrownPlant.h"
 #include "game/Plants/ILSystemPlantCollection.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -53,6 +55,9 @@ public:
     // read before the damage are kept. Plants sharing a slot, or standing in a slot outside 0 to 8, keep
     // the first claim; the others take the lowest free slot, else -1.
     void Load() override;
+    // The plants of a stored list, read as Load reads them, appended to `into` one by one; raises
+    // std::runtime_error at the first that cannot be read (the ones before it stay in `into`).
+    static void ReadPlants(const nlohmann::json& stored, std::vector<Plant>& into);
     // ILSystemPlantCollection
     void EquipPotOnStoredPlant(const std::string& plantId, int potID) override {
         SetEquippedPotToId(potID, plantId);

@@ -5,14 +5,18 @@
 using Orvane::Tessary::SaveSystem::Classic::ClassicJson::Deserialize;
 using Orvane::Tessary::SaveSystem::Classic::ClassicJson::Serialize;
 
+std::vector<PlantCardConditionSave> PlantCardConditionTracker::ReadConditions(const nlohmann::json& stored) {
+    std::vector<PlantCardConditionSave> read;
+    Deserialize(stored, read);
+    return read;
+}
+
 void PlantCardConditionTracker::Load() {
     try {
         auto json = SaveAndLoadData::ReadJsonFileAndLoadData(SaveAndLoadData::GetPathForFile(FileName));
         if (!json)
             return;
-        std::vector<PlantCardConditionSave> read;
-        Deserialize(*json, read);
-        conditionsMet_ = std::move(read);
+        conditionsMet_ = ReadConditions(*json);
     } catch (const std::exception& e) {
         SaveAndLoadData::LogLoadingError("PlantCardCondition save files loading error: ", e);
         SaveAndLoadData::ReportDamagedFile(FileName);

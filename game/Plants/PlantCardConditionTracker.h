@@ -7,6 +7,8 @@
 #include "game/Plants/PlantCardTypes.h"
 #include "game/SaveSystem/Classic/ISavable.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <string>
 #include <vector>
 
@@ -18,6 +20,8 @@ public:
     // check (which also marks the account record), and the list stays empty.
     void Load() override;
     void Save() override;
+    // A stored list read as Load reads it; raises for one that cannot be read.
+    static std::vector<PlantCardConditionSave> ReadConditions(const nlohmann::json& stored);
     // Sets the text of every entry of that pair, or appends an entry when none matched; then saves.
     void UpdateConditionMet(PlantType type, PlantStageUnlockConditionType kind, const std::string& text);
     // The text of the first entry of that pair; "" when none.

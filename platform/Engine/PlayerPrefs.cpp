@@ -13,18 +13,27 @@ namespace Platform::Engine {
 
 PlayerPrefs::PlayerPrefs(std::filesystem::path file)
     : file_(std::move(file)), values_(std::make_unique<nlohmann::json>(nlohmann::json::object())) {
-    auto text = Files::ReadAllText(file_);
-    if (!text)
+    std::error_code ec;
+    if (std::filesystem::symlink_status(file_, ec).type() == std::filesystem::file_type::not_found)
         return;
+    auto text = Files::ReadAllText(file_);
+    if (!text) {
+        Core::Console::Warning("PlayerPrefs: cannot read " + file_.string() + "; starting empty");
+        unreadable_ = true;
+        return;
+    }
     try {
         auto parsed = JsonInput::Parse(*text);
         if (parsed.is_object())
             *values_ = std::move(parsed);
-        else
+        else {
             Core::Console::Warning("PlayerPrefs: " + file_.string() + " is not an object; starting empty");
+            unreadable_ = true;
+        }
     } catch (const std::exception& e) {
         Core::Console::Warning("PlayerPrefs: cannot read " + file_.string() + " (" + e.what() +
                                "); starting empty");
+        unreadable_ = true;
     }
 }
 
@@ -82,6 +91,13 @@ void PlayerPrefs::Save() {
     std::error_code ec;
     if (file_.has_parent_path())
         std::filesystem::create_directories(file_.parent_path(), ec);
+    // What could not be read is kept aside, never written over; a failure to move it stops the write.
+    if (unreadable_) {
+        const auto aside = Files::MoveAside(file_);
+        Core::Console::Warning("PlayerPrefs: the unreadable " + file_.string() + " was moved to " +
+                               aside.string());
+        unreadable_ = false;
+    }
     Files::WriteAllText(file_, values_->dump(2));
 }
 

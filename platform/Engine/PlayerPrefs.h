@@ -1,7 +1,8 @@
 #pragma once
 // PlayerPrefs: small named settings (integers, floats, strings) kept in "PlayerPrefs.json" in the data
 // folder. Every change writes the whole file at once (temporary file, then rename), so a crash never
-// leaves a torn file. A file that cannot be read or parsed starts empty and is logged.
+// leaves a torn file. A file that cannot be read or parsed starts empty and is logged; the first write
+// moves it aside ("PlayerPrefs.json.unreadable", Files::MoveAside) rather than writing over it.
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -38,6 +39,7 @@ public:
 private:
     std::filesystem::path file_;
     std::unique_ptr<nlohmann::json> values_; // an object
+    bool unreadable_ = false;                // something is at file_ that was not read
 };
 
 } // namespace Platform::Engine

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -345,6 +346,33 @@ TEST_F(SceneTest, PlayerPrefsSurviveARestartAndABadFileStartsEmpty) {
     EXPECT_FALSE(bad.HasKey("Sessions"));
     bad.SetInt("Sessions", 1);
     EXPECT_EQ(PlayerPrefs(dir_ / "bad.json").GetInt("Sessions"), 1);
+    EXPECT_EQ(Platform::Files::ReadAllText(dir_ / "bad.json.unreadable"), "{ not json")
+        << "the unreadable file was moved aside before the first write, not written over";
+}
+
+// Whatever stands at the name and cannot be read is kept aside at the next Set*, never written over.
+TEST_F(SceneTest, PlayerPrefsMoveWhatTheyCouldNotReadAsideBeforeWriting) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"NotAnObject", [](const auto& p) { Platform::Files::WriteAllText(p, "[1,2]"); }},
+        {"AFolder", [](const auto& p) { std::filesystem::create_directories(p / "inside"); }},
+        {"TooDeep", [](const auto& p) { Platform::Files::WriteAllText(p, std::string(5000, '[')); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = dir_ / (std::string(c.name) + ".json");
+        c.make(file);
+        PlayerPrefs prefs(file);
+        EXPECT_FALSE(std::filesystem::exists(file.string() + ".unreadable")) << "reading changes nothing";
+        prefs.SetString("Name", "Ada");
+        EXPECT_EQ(PlayerPrefs(file).GetString("Name"), "Ada");
+        EXPECT_TRUE(std::filesystem::exists(file.string() + ".unreadable"));
+        prefs.SetString("Name", "Bea");
+        EXPECT_FALSE(std::filesystem::exists(file.string() + ".unreadable.1")) << "moved aside once only";
+    }
 }
 
 TEST_F(SceneTest, AddComponentWithAMissingServiceThrowsAndAddsNothing) {

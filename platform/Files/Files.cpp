@@ -1,5 +1,6 @@
 #include "platform/Files/Files.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -107,9 +108,50 @@ size_t RemoveStaleTemporaries(const std::filesystem::path& folder) {
     return removed;
 }
 
+namespace {
+
+// Flushes the folder's entries, so a rename into it is on the disk. A folder that cannot be opened
+// or flushed (some file systems refuse) leaves the rename as the system keeps it.
+void SyncFolder(const std::filesystem::path& file) {
+    const auto folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+Entry Inspect(const std::filesystem::path& path) {
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0)
+        return errno == ENOENT ? Entry::Missing : Entry::NotAPlainFile;
+    if (S_ISLNK(link.st_mode)) {
+        std::error_code ec;
+        const auto target = std::filesystem::canonical(path, ec);
+        const auto folder = std::filesystem::canonical(
+            path.has_parent_path() ? path.parent_path() : std::filesystem::path("."), ec);
+        if (ec)
+            return Entry::NotAPlainFile; // dangling, or a loop
+        if (std::mismatch(folder.begin(), folder.end(), target.begin(), target.end()).first != folder.end())
+            return Entry::NotAPlainFile; // leads out of the folder
+    }
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return Entry::NotAPlainFile;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return Entry::NotAPlainFile;
+    ::close(fd);
+    return Entry::PlainFile;
+}
+
 void WriteAllBytes(const std::filesystem::path& path, const Bytes& bytes) {
     if (FaultFor(path))
         throw FileError("write failed (injected): " + path.string());
+    if (Inspect(path) == Entry::NotAPlainFile)
+        throw FileError("not a plain file, left as it is: " + path.string());
     std::error_code ec;
     if (path.has_parent_path())
         std::filesystem::create_directories(path.parent_path(), ec);
@@ -141,6 +183,7 @@ void WriteAllBytes(const std::filesystem::path& path, const Bytes& bytes) {
         ::unlink(tmp.c_str());
         throw FileError("cannot replace " + path.string() + ": " + std::strerror(err));
     }
+    SyncFolder(path);
 }
 
 void WriteAllText(const std::filesystem::path& path, std::string_view text) {
@@ -164,6 +207,9 @@ void Replace(const std::filesystem::path& from, const std::filesystem::path& to)
     if (::rename(from.c_str(), to.c_str()) != 0)
         throw FileError("cannot rename " + from.string() + " to " + to.string() + ": " +
                         std::strerror(errno));
+    SyncFolder(to);
+    if (from.parent_path() != to.parent_path())
+        SyncFolder(from);
 }
 
 std::filesystem::path MoveAside(const std::filesystem::path& path) {

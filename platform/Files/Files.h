@@ -24,11 +24,19 @@ public:
 std::optional<Bytes> ReadAllBytes(const std::filesystem::path& path);
 std::optional<std::string> ReadAllText(const std::filesystem::path& path);
 
-// Throws FileError when the file cannot be written; the old file, if any, is then unchanged.
+// Throws FileError when the file cannot be written; the old file, if any, is then unchanged. Something
+// at the name that is not a plain file (Inspect) is never written over. Once renamed into place the
+// folder is flushed too, so the rename itself survives a power cut.
 void WriteAllBytes(const std::filesystem::path& path, const Bytes& bytes);
 void WriteAllText(const std::filesystem::path& path, std::string_view text);
 
 bool Exists(const std::filesystem::path& path);
+
+// What stands at a save file's name. A plain file is a regular file that can be opened for reading,
+// or a link to one in the same folder tree; anything else there (a folder, a fifo, a dangling link, a
+// link leading out of the folder, a file that cannot be opened) is not one.
+enum class Entry { Missing, PlainFile, NotAPlainFile };
+Entry Inspect(const std::filesystem::path& path);
 // True when a file was removed. Never throws.
 bool Delete(const std::filesystem::path& path);
 // Renames `from` over `to` in one step. Throws FileError on failure.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -252,3 +253,63 @@ INSTANTIATE_TEST_SUITE_P(Paths, FilesUnreadableTest, ::testing::ValuesIn(unreada
                          [](const ::testing::TestParamInfo<UnreadableCase>& info) {
                              return info.param.name;
                          });
+
+namespace {
+
+// What stands at a save name, and whether a whole-file write may replace it.
+struct InspectCase {
+    const char* name;
+    std::function<void(const fs::path& folder, const fs::path& at)> make;
+    Entry expected;
+};
+
+class FilesInspect : public FilesTest, public ::testing::WithParamInterface<InspectCase> {};
+
+TEST_P(FilesInspect, NamesWhatStandsThereAndWritesOnlyOverPlainFiles) {
+    const auto data = dir / "data";
+    fs::create_directories(data);
+    const auto at = data / "Save.dat";
+    GetParam().make(data, at);
+    ASSERT_EQ(Inspect(at), GetParam().expected);
+    const auto before = fs::symlink_status(at).type();
+    if (GetParam().expected == Entry::NotAPlainFile) {
+        EXPECT_THROW(WriteAllText(at, "new"), FileError);
+        EXPECT_EQ(fs::symlink_status(at).type(), before) << "left as it is";
+        for (const auto& name : Entries(data))
+            EXPECT_EQ(name.find(".tmp"), std::string::npos) << "no temporary left behind: " << name;
+    } else {
+        WriteAllText(at, "new");
+        EXPECT_EQ(ReadAllText(at), "new");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FilesInspect,
+    ::testing::Values(
+        InspectCase{"Nothing", [](const fs::path&, const fs::path&) {}, Entry::Missing},
+        InspectCase{"PlainFile", [](const fs::path&, const fs::path& at) { WriteAllText(at, "old"); },
+                    Entry::PlainFile},
+        InspectCase{"LinkToAFileInTheFolder",
+                    [](const fs::path& folder, const fs::path& at) {
+                        WriteAllText(folder / "real.dat", "old");
+                        fs::create_symlink("real.dat", at);
+                    },
+                    Entry::PlainFile},
+        InspectCase{"Folder", [](const fs::path&, const fs::path& at) { fs::create_directories(at / "in"); },
+                    Entry::NotAPlainFile},
+        InspectCase{
+            "DanglingLink",
+            [](const fs::path& folder, const fs::path& at) { fs::create_symlink(folder / "gone", at); },
+            Entry::NotAPlainFile},
+        InspectCase{"LinkOutOfTheFolder",
+                    [](const fs::path& folder, const fs::path& at) {
+                        WriteAllText(folder.parent_path() / "outside.dat", "secret");
+                        fs::create_symlink(folder.parent_path() / "outside.dat", at);
+                    },
+                    Entry::NotAPlainFile},
+        InspectCase{"Fifo",
+                    [](const fs::path&, const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
+                    Entry::NotAPlainFile}),
+    [](const ::testing::TestParamInfo<InspectCase>& info) { return std::string(info.param.name); });
+
+} // namespace

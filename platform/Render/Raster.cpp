@@ -410,7 +410,7 @@ void FillRoundedQuad(Image& target, const Quad& q, float radius, const Paint& pa
             if (paint.texture) {
                 const Image& texture = *paint.texture;
                 const float uc = std::clamp(u, 0.0f, 1.0f), vc = std::clamp(v, 0.0f, 1.0f);
-                Texel t =
+                Pixels::Texel t =
                     SampleTexture(texture, paint.sampling,
                                   (paint.uvMin.x + uc * uvSpan.x) * static_cast<float>(texture.Width()),
                                   (paint.uvMin.y + vc * uvSpan.y) * static_cast<float>(texture.Height()));

@@ -1,9 +1,12 @@
-// tessary_kill_test [N] [--seed S] [--keep]: kills the save loop with SIGKILL N times (default 200),
-// each time after a random 1 to 200 ms, in one data folder. After each kill every file is loaded
-// through the game's loaders: a file that does not load (torn, damaged) fails, and so does a stream
-// whose file holds less than its last completed save (rolled back) or more than its last started one.
-// Every 25 kills the real `tessary` starts on the folder and must finish its start-up. Prints the kills,
-// the files checked and the failures; exits 1 when anything failed.
+// tessary_kill_test [N] [--seed S] [--keep]: kills the save loop with SIGKILL N times (default 200) in
+// one data folder. One kill in eight lands at a random moment of the loop's start-up (its loads); the
+// others wait until the loop has begun saving and land a random 0 to 300 ms later, in its save rounds.
+// After each kill every file is loaded through the game's loaders: a file that does not load (torn,
+// damaged) fails, and so does a stream whose file holds less than its last completed save (rolled
+// back), more than its last started one, or content the loop never writes while no real program has
+// run since that save. Every 25 kills the real `tessary` starts on the folder and must finish its
+// start-up. Prints the kills (and how many landed in the save rounds), the save rounds reached, the
+// files checked and the failures; exits 1 when anything failed.
 // tessary_kill_test --check DATA_DIR LOG: only the check, of a folder and log left by an earlier run.
 
 #include "tools/KillTest/Streams.h"
@@ -63,8 +66,16 @@ int Wait(pid_t pid) {
     return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
+// True once the child has ended; it stays waitable for Wait.
+bool Ended(pid_t pid) {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+           info.si_pid != 0;
+}
+
 struct Figures {
     int kills = 0;
+    int killsWhileSaving = 0;
     int filesChecked = 0;
     int failures = 0;
     int programStarts = 0;
@@ -83,25 +94,36 @@ void Check(const std::filesystem::path& folder, const std::filesystem::path& log
         ++figures.filesChecked;
         const auto it = logs.find(stream);
         const KillTest::StreamLog log = it == logs.end() ? KillTest::StreamLog{} : it->second;
-        std::optional<int64_t> value;
+        KillTest::Reading reading;
         try {
-            value = KillTest::ReadCounter(stream, folder);
+            reading = KillTest::ReadCounter(stream, folder);
         } catch (const std::exception& e) {
             Failure(figures, kill, stream + " does not load: " + e.what());
             continue;
         }
-        if (!value) {
+        const std::string done = log.lastDone ? std::to_string(*log.lastDone) : "";
+        switch (reading.kind) {
+        case KillTest::Reading::Kind::Missing:
             if (log.lastDone)
+                Failure(figures, kill, stream + " is gone after its save " + done + " completed");
+            break;
+        case KillTest::Reading::Kind::Foreign:
+            // Only the real program writes such content, and a completed save of the loop replaces it.
+            if (log.lastDone && !log.programSinceDone)
                 Failure(figures, kill,
-                        stream + " is gone after its save " + std::to_string(*log.lastDone) + " completed");
-            continue;
+                        stream + " holds what the loop never writes after its save " + done + " completed");
+            break;
+        case KillTest::Reading::Kind::Counter: {
+            const int64_t value = reading.counter;
+            if (log.lastDone && value < *log.lastDone)
+                Failure(figures, kill,
+                        stream + " rolled back to " + std::to_string(value) + " past its completed save " +
+                            done);
+            if (!log.lastStarted || value > *log.lastStarted)
+                Failure(figures, kill, stream + " holds " + std::to_string(value) + ", a save never started");
+            break;
         }
-        if (log.lastDone && *value < *log.lastDone)
-            Failure(figures, kill,
-                    stream + " rolled back to " + std::to_string(*value) + " past its completed save " +
-                        std::to_string(*log.lastDone));
-        if (!log.lastStarted || *value > *log.lastStarted)
-            Failure(figures, kill, stream + " holds " + std::to_string(*value) + ", a save never started");
+        }
     }
     // The start-up's own check of the classic files.
     ++figures.filesChecked;
@@ -123,13 +145,35 @@ int Run(const Options& options, const std::filesystem::path& tools) {
     const std::string game = (tools / "tessary").string();
 
     std::mt19937_64 random(options.seed);
-    std::uniform_int_distribution<int> delay(1, 200);
+    std::uniform_int_distribution<int> intoSaving(0, 300);
+    std::uniform_int_distribution<int> oneIn(1, 8);
+    // How long the loop's start-up lasts before its first save, as last measured.
+    auto startup = std::chrono::milliseconds(200);
     Figures figures;
     std::cout << "kill test: " << options.kills << " kills, seed " << options.seed << ", folder " << folder
               << "\n";
+    auto logSize = [&] {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(logPath, ec);
+        return ec ? uintmax_t{0} : size;
+    };
     for (int kill = 1; kill <= options.kills; ++kill) {
+        const uintmax_t before = logSize();
+        const auto started = std::chrono::steady_clock::now();
         const pid_t pid = Start({loop, data.string(), logPath.string()}, output);
-        std::this_thread::sleep_for(std::chrono::milliseconds(delay(random)));
+        if (oneIn(random) == 1) {
+            // A moment of the start-up: the loads, the removal of stale temporaries.
+            std::uniform_int_distribution<int64_t> during(1, std::max<int64_t>(1, startup.count()));
+            std::this_thread::sleep_for(std::chrono::milliseconds(during(random)));
+        } else {
+            // Once the first save of this run has begun, a moment among the save rounds.
+            const auto limit = started + std::chrono::seconds(30);
+            while (logSize() == before && std::chrono::steady_clock::now() < limit && !Ended(pid))
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+            startup = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                            started);
+            std::this_thread::sleep_for(std::chrono::milliseconds(intoSaving(random)));
+        }
         ::kill(pid, SIGKILL);
         const int code = Wait(pid);
         if (code != 128 + SIGKILL)
@@ -137,18 +181,25 @@ int Run(const Options& options, const std::filesystem::path& tools) {
                     "the save loop ended by itself with " + std::to_string(code) + " (see " +
                         output.string() + ")");
         ++figures.kills;
+        if (logSize() > before)
+            ++figures.killsWhileSaving;
         Check(data, logPath, kill, figures);
         if (kill % 25 == 0) {
             ++figures.programStarts;
-            const int started = Wait(Start({game, "--data-dir", data.string()}, output));
-            if (started != 0)
+            KillTest::SaveLog(logPath).ProgramStarted(figures.programStarts);
+            const int exit = Wait(Start({game, "--data-dir", data.string()}, output));
+            if (exit != 0)
                 Failure(figures, kill,
-                        "tessary did not finish its start-up on the folder (exit " + std::to_string(started) +
+                        "tessary did not finish its start-up on the folder (exit " + std::to_string(exit) +
                             ", see " + output.string() + ")");
             Check(data, logPath, kill, figures);
         }
     }
-    std::cout << "kills: " << figures.kills << "\nfiles checked: " << figures.filesChecked
+    int64_t rounds = 0;
+    for (const auto& [stream, log] : KillTest::SaveLog::Read(logPath))
+        rounds = std::max(rounds, log.lastStarted.value_or(0));
+    std::cout << "kills: " << figures.kills << "\nkills during the save rounds: " << figures.killsWhileSaving
+              << "\nsave rounds: " << rounds << "\nfiles checked: " << figures.filesChecked
               << "\ntessary starts: " << figures.programStarts << "\nfailures: " << figures.failures << "\n";
     if (figures.failures == 0 && !options.keep)
         std::filesystem::remove_all(folder);

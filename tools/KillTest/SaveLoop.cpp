@@ -92,11 +92,16 @@ int Run(const std::filesystem::path& folder, const std::filesystem::path& logPat
     // The classic records as the start-up loads them.
     GameStateNew state = SaveAndLoadData::LoadGameState();
     GameAccount account = SaveAndLoadData::LoadGameAccountInfo();
-    const PlantSpecies species = PlantSpeciesData::Load(PlantType::Monstera);
+    // The plant's services as the game manager gives them: the device clock and its own save file.
+    const LSystemPlant::Services services{std::make_shared<Platform::Core::SystemClock>(),
+                                          std::make_shared<ClassicPlantSaveFile>()};
     std::unique_ptr<LSystemPlant> plant = ClassicPlantSaveFile::LoadLSystemPlant();
-    if (!plant)
-        plant = std::make_unique<LSystemPlant>(PlantType::Monstera, species.Config, species.Rules,
-                                               std::nullopt, nullptr, LSystemPlant::Services{});
+    if (plant)
+        plant->SetServices(services);
+    else
+        plant = std::make_unique<LSystemPlant>(PlantType::Monstera, nullptr, nullptr, std::nullopt, nullptr,
+                                               services);
+    const PlantSpecies species = PlantSpeciesData::Load(plant->TypeOfPlant);
     plant->SetPlantConfigAndRuleData(species.Config, species.Rules);
 
     SaveLayer layer(folder);
@@ -125,7 +130,7 @@ int Run(const std::filesystem::path& folder, const std::filesystem::path& logPat
             plant->ForceGrowPlant();
         plant->Name = counter;
         log.Started("PlantSave", n);
-        ClassicPlantSaveFile().SaveLSystemPlant(*plant);
+        services.saveFile->SaveLSystemPlant(*plant);
         log.Done("PlantSave", n);
 
         log.Started("SandJar", n);

@@ -22,12 +22,18 @@ namespace Orvane::Tessary::KillTest {
 
 namespace {
 
-int64_t Number(const std::string& text, const std::string& what) {
-    size_t used = 0;
-    int64_t n = std::stoll(text, &used);
-    if (used != text.size())
-        throw std::runtime_error(what + " holds \"" + text + "\", not a counter");
-    return n;
+Reading Counter(int64_t n) {
+    return {Reading::Kind::Counter, n};
+}
+constexpr Reading Missing{Reading::Kind::Missing, 0};
+constexpr Reading Foreign{Reading::Kind::Foreign, 0};
+
+// The loop writes its counters as plain decimal numbers from 1 on; any other text is not its own.
+Reading FromText(const std::string& text) {
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos ||
+        text[0] == '0')
+        return Foreign;
+    return Counter(std::stoll(text));
 }
 
 // A save object read as the save system's start-up load reads it: metadata, then data with its context.
@@ -71,6 +77,10 @@ void SaveLog::Done(const std::string& stream, int64_t n) {
     Line("done " + stream + " " + std::to_string(n));
 }
 
+void SaveLog::ProgramStarted(int64_t n) {
+    Line("program all " + std::to_string(n));
+}
+
 std::map<std::string, StreamLog> SaveLog::Read(const std::filesystem::path& path) {
     std::map<std::string, StreamLog> out;
     std::ifstream in(path);
@@ -83,11 +93,18 @@ std::map<std::string, StreamLog> SaveLog::Read(const std::filesystem::path& path
         int64_t n = 0;
         if (!(words >> what >> stream >> n))
             continue;
+        if (what == "program") {
+            for (auto& [name, log] : out)
+                log.programSinceDone = true;
+            continue;
+        }
         auto& log = out[stream];
         if (what == "start")
             log.lastStarted = std::max(n, log.lastStarted.value_or(n));
-        else if (what == "done")
+        else if (what == "done") {
             log.lastDone = std::max(n, log.lastDone.value_or(n));
+            log.programSinceDone = false;
+        }
     }
     return out;
 }
@@ -97,55 +114,60 @@ void UseDataFolder(const std::filesystem::path& folder) {
     SaveSystem::Constants::Init(folder);
 }
 
-std::optional<int64_t> ReadCounter(const std::string& stream, const std::filesystem::path& folder) {
+Reading ReadCounter(const std::string& stream, const std::filesystem::path& folder) {
     auto exists = [&](const char* name) { return Platform::Files::Exists(folder / name); };
     if (stream == "GameStateNew") {
         if (!exists(GameStateNew::FileName))
-            return std::nullopt;
+            return Missing;
         GameStateNew state;
         SaveAndLoadData::ReadJsonFileInto(folder / GameStateNew::FileName, state);
-        return state.DogTreatAmount;
+        return state.DogTreatAmount > 0 ? Counter(state.DogTreatAmount) : Foreign;
     }
     if (stream == "AccountInfo") {
         if (!exists(GameAccount::FileName))
-            return std::nullopt;
+            return Missing;
         GameAccount account;
         SaveAndLoadData::ReadJsonFileInto(folder / GameAccount::FileName, account);
         if (account.LinkedAccount.rfind(AccountPrefix, 0) != 0)
-            return std::nullopt; // not written by the loop yet
-        return Number(account.LinkedAccount.substr(std::string(AccountPrefix).size()), "AccountInfo.dat");
+            return Foreign;
+        return FromText(account.LinkedAccount.substr(std::string(AccountPrefix).size()));
     }
     if (stream == "PlantSave") {
         auto plant = ClassicPlantSaveFile::LoadLSystemPlant();
         if (!plant)
-            return std::nullopt;
-        return Number(plant->Name, "PlantSave.dat");
+            return Missing;
+        return FromText(plant->Name);
     }
     if (stream == "SandJar" || stream == "EmotionalTexts" || stream == "EmotionalDetail") {
         const char* name = stream == "SandJar"          ? SaveAndLoadData::SandJarFileName
                            : stream == "EmotionalTexts" ? SaveAndLoadData::EmotionalCategoriesFileName
                                                         : SaveAndLoadData::EmotionalDetailFileName;
         if (!exists(name))
-            return std::nullopt;
+            return Missing;
         std::string text = SaveAndLoadData::ReadTextFileAndReturnString(folder / name);
-        return Number(text.substr(0, text.find('|')), name);
+        return FromText(text.substr(0, text.find('|')));
     }
     if (stream == "SyncerState") {
         auto object = LoadObject<SaveSystem::Default::SyncerLocalStateV1>();
-        if (!object || !object->LastUpSyncError() || !object->LastUpSyncError()->ErrorCode)
-            return std::nullopt;
-        return Number(*object->LastUpSyncError()->ErrorCode, "SyncerState.json");
+        if (!object)
+            return Missing;
+        if (!object->LastUpSyncError() || !object->LastUpSyncError()->ErrorCode)
+            return Foreign;
+        return FromText(*object->LastUpSyncError()->ErrorCode);
     }
     if (stream == "DialogueData") {
         auto object = LoadObject<Dialogue::SaveDataV1>();
         if (!object)
-            return std::nullopt;
+            return Missing;
         auto it = object->Variables().find(CounterVariable);
         if (it == object->Variables().end())
-            return std::nullopt;
+            return Foreign;
         if (!it->second.is_number())
             throw std::runtime_error("DialogueData.json: the counter is not a number");
-        return static_cast<int64_t>(it->second.get<double>());
+        const double value = it->second.get<double>();
+        if (!(value >= 1 && value < 1e15))
+            throw std::runtime_error("DialogueData.json: the counter is out of range");
+        return Counter(static_cast<int64_t>(value));
     }
     throw std::invalid_argument("unknown stream " + stream);
 }

@@ -68,8 +68,15 @@ bool Loader::IsClassicSaveFileName(const std::string& name) {
 }
 
 bool Loader::IsFileDamaged(const std::filesystem::path& path, bool isJson) {
-    if (!Platform::Files::Exists(path))
+    // Anything at the name that is not a plain file is damage, not a missing file.
+    switch (Platform::Files::Inspect(path)) {
+    case Platform::Files::Entry::Missing:
         return false;
+    case Platform::Files::Entry::NotAPlainFile:
+        return true;
+    case Platform::Files::Entry::PlainFile:
+        break;
+    }
     try {
         std::string text = ClassicCipher::DecryptFileText(path);
         if (text.empty())

@@ -35,8 +35,9 @@ public:
     static const std::vector<std::string>& AllClassicSaveFileNames();
     static bool IsClassicSaveFileName(const std::string& name);
 
-    // True when the file at the path is damaged by the check's rule: it does not decrypt, decrypts to
-    // empty text, or (for a JSON file) is not JSON. A missing file is not damaged.
+    // True when the file at the path is damaged by the check's rule: something stands there that is not
+    // a plain file (Files::Inspect), or it does not decrypt, decrypts to empty text, or (for a JSON
+    // file) is not JSON. A missing file is not damaged.
     std::string DamagedFileFound() const override { return damagedFileFound_; }
     static bool IsFileDamaged(const std::filesystem::path& path, bool isJson);
     // Moves every in-use classic file of the folder that is damaged by that rule aside, beside itself

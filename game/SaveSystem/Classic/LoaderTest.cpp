@@ -3,7 +3,13 @@
 #include "game/SaveSystem/Classic/ClassicTestSupport.h"
 #include "game/SaveSystem/Classic/Serializers/DialogueSaveData.h"
 
+#include "game/SaveSystem/Classic/GameStateNew.h"
+#include "game/SaveSystem/Classic/SaveAndLoadData.h"
+#include "platform/Files/Files.h"
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace Orvane::Tessary::SaveSystem::Classic {
 namespace {
@@ -94,6 +100,46 @@ TEST(ClassicLoader, CorruptionCheckFindsEachKindOfDamage) {
         const auto before = folder.ReadRaw(c.file);
         EXPECT_EQ(CheckIn(folder).CheckClassicFilesForCorruption(), c.damaged) << c.name;
         EXPECT_EQ(folder.ReadRaw(c.file), before) << c.name; // the check changes nothing
+    }
+}
+
+// Something at a save file's name that is not a plain file is damage: the start-up check finds it, the
+// classic reader reports it (never "no file"), and no write lands there.
+TEST(ClassicLoader, WhatIsNotAPlainFileAtASaveNameIsDamage) {
+    struct Case {
+        const char* name;
+        void (*make)(const ScopedDataFolder&, const std::filesystem::path&);
+    };
+    const Case cases[] = {
+        {"Folder",
+         [](const ScopedDataFolder&, const auto& p) { std::filesystem::create_directories(p / "in"); }},
+        {"DanglingLink", [](const ScopedDataFolder& f,
+                            const auto& p) { std::filesystem::create_symlink(f.File("gone.dat"), p); }},
+        {"LinkOutOfTheFolder",
+         [](const ScopedDataFolder& f, const auto& p) {
+             const auto outside = f.Path().parent_path() / (f.Path().filename().string() + "-outside.dat");
+             ClassicCipher::EncryptTextToFile(outside, R"({"DogTreatAmount":9})");
+             std::filesystem::create_symlink(outside, p);
+         }},
+        {"Fifo", [](const ScopedDataFolder&, const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedDataFolder folder;
+        const auto path = folder.File("GameStateNew.dat");
+        c.make(folder, path);
+        const auto before = std::filesystem::symlink_status(path).type();
+
+        EXPECT_TRUE(CheckIn(folder).CheckClassicFilesForCorruption());
+        GameStateNew state = SaveAndLoadData::LoadGameState();
+        EXPECT_TRUE(DamagedClassicFiles::Contains("GameStateNew.dat")) << "reported, not taken for no file";
+        EXPECT_EQ(state.TotalNumberOfSessions,
+                  SaveAndLoadData::SetGameStateInitialValues().TotalNumberOfSessions);
+        EXPECT_THROW(state.Save(), Platform::Files::FileError) << "nothing is written there";
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), before);
+        std::error_code ec;
+        std::filesystem::remove(
+            folder.Path().parent_path() / (folder.Path().filename().string() + "-outside.dat"), ec);
     }
 }
 

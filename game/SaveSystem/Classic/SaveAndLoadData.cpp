@@ -28,8 +28,23 @@ std::function<std::filesystem::path()>& Provider() {
     return provider;
 }
 
+// Something stands at the name: a plain file, or damage that its reader reports.
 bool FileExists(const char* name) {
-    return Platform::Files::Exists(SaveAndLoadData::GetPathForFile(name));
+    return Platform::Files::Inspect(SaveAndLoadData::GetPathForFile(name)) != Platform::Files::Entry::Missing;
+}
+
+// False when nothing is at the path; raises for anything there that is not a plain file (a folder, a
+// fifo, a link that dangles or leads out of the folder): damage, never taken for "no file".
+bool PlainFileAt(const std::filesystem::path& path) {
+    switch (Platform::Files::Inspect(path)) {
+    case Platform::Files::Entry::Missing:
+        return false;
+    case Platform::Files::Entry::PlainFile:
+        return true;
+    case Platform::Files::Entry::NotAPlainFile:
+        break;
+    }
+    throw Platform::Files::FileError(path.filename().string() + " is not a plain file");
 }
 
 // The fallback of every unreadable game-state file: logged, remembered and marked, then a new player's
@@ -76,13 +91,13 @@ void SaveAndLoadData::SaveAndEncryptFileString(const std::filesystem::path& path
 }
 
 std::optional<nlohmann::json> SaveAndLoadData::ReadJsonFileAndLoadData(const std::filesystem::path& path) {
-    if (!Platform::Files::Exists(path))
+    if (!PlainFileAt(path))
         return std::nullopt;
     return Orvane::Tessary::SaveSystem::Classic::ClassicJson::Parse(DecryptFileText(path));
 }
 
 std::string SaveAndLoadData::ReadTextFileAndReturnString(const std::filesystem::path& path) {
-    if (!Platform::Files::Exists(path))
+    if (!PlainFileAt(path))
         return {};
     return DecryptFileText(path);
 }

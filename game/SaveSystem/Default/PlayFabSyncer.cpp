@@ -3,6 +3,7 @@
 #include "game/Network/PlayFabWrappers/PlayFabErrors.h"
 #include "game/SaveSystem/Classic/ClassicCipher.h"
 #include "game/SaveSystem/Classic/ClassicJson.h"
+#include "game/SaveSystem/Classic/ClassicRecordReaders.h"
 #include "game/SaveSystem/Classic/ClassicWrites.h"
 #include "game/SaveSystem/Classic/DamagedClassicFiles.h"
 #include "game/SaveSystem/Classic/GameAccount.h"
@@ -36,11 +37,6 @@ using SaveState = ISaveSystem::SaveState;
 using Telemetry::LogLevel;
 
 namespace {
-
-bool EndsWith(const std::string& text, std::string_view suffix) {
-    return text.size() >= suffix.size() &&
-           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
 
 // A failed backup call as the exception the callers see.
 std::exception_ptr Wrapped(const Backend::Error& error) {
@@ -133,6 +129,10 @@ PlayFabSyncer::UploadList PlayFabSyncer::BuildUploadList() {
                                    LogLevel::Error);
             continue;
         }
+        // The custom id is the device's login secret: it stays on the device. Every other member goes
+        // up as stored, and each upload replaces a record that an older version sent with the id.
+        if (file.Name == GameAccount::FileName && record->is_object())
+            record->erase("CustomID");
         list.emplace_back(file.Name, Classic::ClassicJson::Print(*record));
     }
     for (const auto& object : SyncedObjects()) {
@@ -441,34 +441,37 @@ PlayFabSyncer::RestorePlan PlayFabSyncer::PlanRestore(const UserData& data) {
         telemetry_->LogMessage("Down-sync refused: " + why, LogLevel::Error);
         throw IncompleteBackupError();
     };
+    auto refuseRecord = [this](const std::string& name) {
+        telemetry_->LogMessage("Down-sync refused: the classic file " + name + " does not load",
+                               LogLevel::Error);
+        throw IncompleteBackupError(name);
+    };
     if (!data.contains(GameStateFileName) || !data.contains(LastSyncTimeKey))
         refuse("the backup lacks \"GameStateNew.dat\" or \"LastSyncTime\"");
 
     RestorePlan plan;
-    const auto& inUse = Classic::Loader::InUseClassicSaveFiles();
     for (const auto& name : Classic::Loader::AllClassicSaveFileNames()) {
-        // The device keeps its own account record, custom id included.
-        if (name == GameAccount::FileName)
-            continue;
         auto it = data.find(name);
         if (it == data.end()) {
-            plan.absent.push_back(name);
+            if (name != GameAccount::FileName)
+                plan.absent.push_back(name);
             continue;
         }
         const std::string& text = it->second.Value;
         if (text.empty())
             refuse("the classic file " + name + " is empty");
-        auto file = std::find_if(inUse.begin(), inUse.end(), [&](const auto& f) { return f.Name == name; });
-        const bool isJson =
-            file == inUse.end() ? EndsWith(name, ".json") || name == "DialogueSaveData.dat" : file->IsJson;
-        if (isJson) {
-            try {
-                Platform::JsonInput::CheckDepth(text);
-                Classic::ClassicJson::Parse(text);
-            } catch (const std::exception&) {
-                refuse("the classic file " + name + " does not parse");
-            }
+        // Every record is read as the start-up would read it: one that does not load refuses the
+        // whole backup, as restoring it would only bring the damage back.
+        try {
+            Classic::ClassicRecordReaders::ReadAsAtStartUp(name, text);
+        } catch (const nlohmann::json::parse_error&) {
+            refuse("the classic file " + name + " does not parse");
+        } catch (const std::exception&) {
+            refuseRecord(name);
         }
+        // The device keeps its own account record, custom id included.
+        if (name == GameAccount::FileName)
+            continue;
         Breadcrumb("Down-synced classic file: " + name);
         plan.classicFiles.emplace_back(name, text);
     }

@@ -2,16 +2,17 @@
 // Default::PlayFabSyncer: the player's backup in the backend's player data, one private key per file.
 //
 // Up-sync: the in-use classic files (table order, JSON re-printed compact in the classic layout,
-// text files as decrypted), then each synced save object's data and ".meta" texts, sent 10 keys per
-// request, all requests at once; once every request succeeded, the account record's
-// `SaveFilesLastSynced` and the key "LastSyncTime" (ISO-8601 local time with its offset).
-// Down-sync: the whole backup, checked complete before anything changes, staged, then moved into
+// text files as decrypted; the account record without its "CustomID"), then each synced save object's data
+// and ".meta" texts, sent 10 keys per request, all requests at once; once every request succeeded, the
+// account record's `SaveFilesLastSynced` and the key "LastSyncTime" (ISO-8601 local time with its offset).
+// Down-sync: the whole backup, checked complete and every record read as the start-up reads it
+// before anything changes, staged, then moved into
 // place (RestoreStaging); the device keeps its own account record with `AreSaveFilesCorrupted`
 // false. Summary: the plant name, Vor Adivis and backup time of a backup.
 //
-// Uploaded texts hold the account record, whose custom id is the login secret: no key's value is
-// ever logged, put in a breadcrumb or shown. Backend callbacks hold the syncer weakly.
-// Main thread only. Make it with std::make_shared.
+// The account record's custom id is the login secret and never leaves the device; the uploaded texts
+// are still the player's private backup: no key's value is ever logged, put in a breadcrumb or shown. Backend
+// callbacks hold the syncer weakly. Main thread only. Make it with std::make_shared.
 
 #include "game/Network/AccountManager/IManager.h"
 #include "game/SaveSystem/Default/ISyncer.h"
@@ -35,11 +36,20 @@ namespace Orvane::Tessary::SaveSystem::Default {
 class Saver;
 class SyncerLocalStateV1;
 
-// The backup lacks what a restore needs; nothing was changed.
+// The backup lacks what a restore needs, or holds a record that would not load; nothing was changed.
 class IncompleteBackupError : public std::runtime_error {
 public:
     static constexpr const char* Text = "The backup is empty or incomplete; nothing was restored.";
     IncompleteBackupError() : std::runtime_error(Text) {}
+    // A record of the backup (named by its file, never quoted) does not load.
+    explicit IncompleteBackupError(const std::string& record)
+        : std::runtime_error("The backup's \"" + record + "\" does not load; nothing was restored."),
+          record_(record) {}
+    // The file name of the record that does not load; empty for a backup that lacks something.
+    const std::string& Record() const { return record_; }
+
+private:
+    std::string record_;
 };
 
 class PlayFabSyncer final : public ISyncer, public std::enable_shared_from_this<PlayFabSyncer> {

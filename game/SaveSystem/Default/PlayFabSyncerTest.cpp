@@ -227,6 +227,69 @@ INSTANTIATE_TEST_SUITE_P(
                              [](SyncerTest& t) { t.Backup("SyncedNotes.json", R"({"count":"many"})"); }}),
     [](const ::testing::TestParamInfo<IncompleteBackupCase>& info) { return std::string(info.param.name); });
 
+// A record that parses as JSON (or, for a text file, decrypts) but that the start-up's reader of its
+// file refuses: the whole backup is refused, naming that record, before anything is staged.
+struct UnloadableRecordCase {
+    const char* name;
+    const char* file;
+    std::string text;
+    friend void PrintTo(const UnloadableRecordCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SyncerRefusesRecordThatDoesNotLoad : public SyncerTest,
+                                           public ::testing::WithParamInterface<UnloadableRecordCase> {};
+
+TEST_P(SyncerRefusesRecordThatDoesNotLoad, NamingItBeforeAnythingIsStaged) {
+    WriteClassic("GameStateNew.dat", R"({"DogTreatAmount":3})");
+    Start();
+    CompleteBackup();
+    Backup(GetParam().file, GetParam().text);
+    const auto before = FolderBytes();
+
+    auto result = DownSync();
+
+    ASSERT_TRUE(result.IsError());
+    try {
+        std::rethrow_exception(result.Exception());
+    } catch (const Default::IncompleteBackupError& e) {
+        EXPECT_EQ(e.Record(), GetParam().file);
+        EXPECT_EQ(std::string(e.what()), std::string("The backup's \"") + GetParam().file +
+                                             "\" does not load; nothing was restored.");
+    } catch (...) {
+        ADD_FAILURE() << "not an IncompleteBackupError: " << ExceptionText(result.Exception());
+    }
+    EXPECT_EQ(FolderBytes(), before) << "every local file byte-identical, no staging folder left";
+    EXPECT_EQ(harness.saver->LocalSaveState(), SaveState::Idle) << "the saver keeps running";
+    for (const auto& message : harness.telemetry->messages)
+        EXPECT_EQ(message.message.find(GetParam().text), std::string::npos) << "the record stays private";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SyncerRefusesRecordThatDoesNotLoad,
+    ::testing::Values(
+        UnloadableRecordCase{"GameStateIsAList", "GameStateNew.dat", "[1]"},
+        UnloadableRecordCase{"GameStateTutorialStateUnknown", "GameStateNew.dat",
+                             R"({"CurrentTutorialState":"TutorialSomewhere"})"},
+        UnloadableRecordCase{"AccountLinkedAccountNotText", "AccountInfo.dat", R"({"LinkedAccount":4})"},
+        UnloadableRecordCase{"PlantOfUnknownType", "PlantSave.dat",
+                             R"({"Name":"Moss","TypeOfPlant":"Fern"})"},
+        UnloadableRecordCase{"PlantCollectionNotAList", "PlantCollection.dat", R"({"Plants":[]})"},
+        UnloadableRecordCase{"PlantCardConditionsNotAList", "PlantCardCondition.dat", R"({"a":1})"},
+        UnloadableRecordCase{"EventUnlocksNotAList", "EventData.dat", R"({"kindClippingsUnlocks":"three"})"},
+        UnloadableRecordCase{"ExperimentSwitchNotTrueOrFalse", "ExperimentData.json",
+                             R"({"hideLockedIcons":"yes"})"},
+        UnloadableRecordCase{"SandJarOddUtf16", "SandJar.dat", std::string("\xFF\xFE|", 3)},
+        UnloadableRecordCase{"EmotionalTextsOddUtf16", "EmotionalWordTexts.dat",
+                             std::string("\xFF\xFE"
+                                         "a",
+                                         3)},
+        UnloadableRecordCase{"EmotionalDetailOddUtf16", "EmotionalWordDetail.dat",
+                             std::string("\xFE\xFF"
+                                         "a",
+                                         3)},
+        UnloadableRecordCase{"SeenDialogueNodesNotAList", "DialogueSaveData.dat", R"({"Seen":"Start"})"}),
+    [](const ::testing::TestParamInfo<UnloadableRecordCase>& info) { return std::string(info.param.name); });
+
 struct RefusedStateCase {
     const char* name;
     bool logIn;
@@ -293,6 +356,24 @@ TEST_F(SyncerTest, ACompleteBackupReplacesBothLayersAndTheDeviceKeepsItsAccount)
     EXPECT_EQ(metadata.EncryptionContext->Version, "aesRandomIV");
     harness.loader->Load(read, metadata.EncryptionContext);
     EXPECT_EQ(read.Count(), 7);
+}
+
+TEST_F(SyncerTest, ABackupWhoseAccountRecordHasNoCustomIdRestoresAndSummarises) {
+    Start();
+    CompleteBackup(5);
+    Backup("AccountInfo.dat", R"({"AreSaveFilesCorrupted":false,"LinkedAccount":""})");
+
+    auto summary = syncer->GetSyncRemoteComparisonDetails();
+    ASSERT_TRUE(harness.FramesUntil([&] { return summary.IsCompleted(); }));
+    ASSERT_TRUE(summary.GetResult().IsSuccess());
+    EXPECT_EQ(summary.GetResult().Value().CurrentPlantName, "Moss");
+    EXPECT_EQ(summary.GetResult().Value().DogTreatAmount, 40);
+
+    auto result = DownSync();
+    ASSERT_TRUE(result.IsSuccess()) << ExceptionText(result.Exception());
+    auto stored = nlohmann::json::parse(ClassicText("AccountInfo.dat"));
+    EXPECT_EQ(stored["CustomID"], DeviceCustomId);
+    EXPECT_EQ(ClassicText("PlantSave.dat"), R"({"Name":"Moss"})");
 }
 
 TEST_F(SyncerTest, ASyncedObjectTheBackupLacksLosesItsFiles) {
@@ -477,11 +558,29 @@ TEST_F(SyncerUpSyncTest, TwentyThreeKeysGoAsThreeRequestsThenTheLastSyncTime) {
     EXPECT_EQ(title.UserDataValue(playerId, "SandJar.dat"), "text of SandJar.dat");
     EXPECT_EQ(title.UserDataValue(playerId, "Notes2.json.meta"), R"({"DataVersion":1})");
     auto stored = nlohmann::json::parse(*title.UserDataValue(playerId, "AccountInfo.dat"));
-    EXPECT_EQ(stored["CustomID"], DeviceCustomId);
+    EXPECT_FALSE(stored.contains("CustomID")) << "the login secret stays on the device";
+    EXPECT_EQ(stored["AreSaveFilesCorrupted"], true) << "the rest of the record goes up as stored";
+    for (const auto& [key, value] : syncer->BuildUploadList())
+        EXPECT_EQ(value.find(DeviceCustomId), std::string::npos) << key;
     for (const auto& message : harness.telemetry->messages)
         EXPECT_EQ(message.message.find(DeviceCustomId), std::string::npos) << message.message;
     for (const auto& crumb : harness.telemetry->breadCrumbs)
         EXPECT_EQ(crumb.message.find(DeviceCustomId), std::string::npos) << crumb.message;
+}
+
+TEST_F(SyncerUpSyncTest, ARecordUploadedWithTheCustomIdLosesItAtTheNextUpSync) {
+    StartWithTwentyThreeKeys();
+    account->SetAccountInfoValue("LinkedAccount", std::string("Apple"));
+    Backup("AccountInfo.dat", std::string(R"({"CustomID":")") + DeviceCustomId + R"(","LinkedAccount":""})");
+
+    syncer->RequestUpSync();
+    Settle();
+
+    auto stored = nlohmann::json::parse(*title.UserDataValue(playerId, "AccountInfo.dat"));
+    EXPECT_FALSE(stored.contains("CustomID"));
+    EXPECT_EQ(stored["LinkedAccount"], "Apple");
+    auto local = nlohmann::json::parse(ClassicText("AccountInfo.dat"));
+    EXPECT_EQ(local["CustomID"], DeviceCustomId) << "the device's own record keeps it";
 }
 
 TEST_F(SyncerUpSyncTest, OneFailingRequestLeavesBothTimesAndKeepsTheErrorAcrossARestart) {
