@@ -104,7 +104,8 @@ TEST(ClassicLoader, CorruptionCheckFindsEachKindOfDamage) {
 }
 
 // Something at a save file's name that is not a plain file is damage: the start-up check finds it, the
-// classic reader reports it (never "no file"), and no write lands there.
+// classic reader reports it (never "no file") and sets it aside as it is, and the next write lands in a
+// plain file of its own, never in or through the thing that was there.
 TEST(ClassicLoader, WhatIsNotAPlainFileAtASaveNameIsDamage) {
     struct Case {
         const char* name;
@@ -135,11 +136,18 @@ TEST(ClassicLoader, WhatIsNotAPlainFileAtASaveNameIsDamage) {
         EXPECT_TRUE(DamagedClassicFiles::Contains("GameStateNew.dat")) << "reported, not taken for no file";
         EXPECT_EQ(state.TotalNumberOfSessions,
                   SaveAndLoadData::SetGameStateInitialValues().TotalNumberOfSessions);
-        EXPECT_THROW(state.Save(), Platform::Files::FileError) << "nothing is written there";
-        EXPECT_EQ(std::filesystem::symlink_status(path).type(), before);
+        auto aside = path;
+        aside += ".unreadable";
+        EXPECT_EQ(std::filesystem::symlink_status(aside).type(), before) << "set aside as it was";
+        const auto outside =
+            folder.Path().parent_path() / (folder.Path().filename().string() + "-outside.dat");
+        const auto outsideBefore = Platform::Files::ReadAllBytes(outside);
+        EXPECT_NO_THROW(state.Save());
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), std::filesystem::file_type::regular);
+        EXPECT_EQ(Platform::Files::ReadAllBytes(outside), outsideBefore)
+            << "nothing is written through a link";
         std::error_code ec;
-        std::filesystem::remove(
-            folder.Path().parent_path() / (folder.Path().filename().string() + "-outside.dat"), ec);
+        std::filesystem::remove(outside, ec);
     }
 }
 

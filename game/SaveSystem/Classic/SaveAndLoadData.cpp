@@ -117,7 +117,11 @@ void SaveAndLoadData::SetAsideDamagedFile(std::string_view fileName) {
     std::optional<std::filesystem::path> path;
     try {
         path = fileName == PlantFileName ? CurrentPlantFile() : std::optional(GetPathForFile(fileName));
-        if (!path || !Platform::Files::Exists(*path))
+        // Whatever is at the name goes aside, a plain file or not (a folder, a fifo, a link), so
+        // the defaults written next land in a plain file of their own and never through it.
+        std::error_code ec;
+        if (!path ||
+            std::filesystem::symlink_status(*path, ec).type() == std::filesystem::file_type::not_found)
             return;
         const auto aside = Platform::Files::MoveAside(*path);
         Log::Error("The damaged " + path->filename().string() + " was set aside as " +
