@@ -95,11 +95,10 @@ TEST(DrawItems, BandsOnSeveralThreadsGiveTheBytesOfOneThread) {
         const Image many = Draw(items, threads);
         EXPECT_TRUE(many == one) << threads << " threads";
     }
-    // The comparison the play scripts run under: both ways, bands forced.
+    // The comparison the whole test run draws under (ThreadedScreensTest.cpp): both ways, bands forced.
     SetCompareThreads(true);
     const ThreadComparison before = ThreadComparisons();
     Image compared = Draw(items, 4);
-    SetCompareThreads(false);
     const ThreadComparison after = ThreadComparisons();
     EXPECT_EQ(after.screens, before.screens + 1);
     EXPECT_EQ(after.differing, before.differing);
