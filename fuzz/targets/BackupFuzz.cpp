@@ -3,8 +3,8 @@
 // ("key\0value\0..."). The summary never throws; a restore either succeeds or changes nothing in the
 // data folder; one that succeeds leaves no commit list, puts every classic file of the backup in place
 // with its text, keeps the device's own account record, and removes the classic files the backup lacks.
-#include "fuzz/FuzzAccounts.h"
 #include "fuzz/FuzzTarget.h"
+#include "game/Network/AccountManager/TitleAccountsTestSupport.h"
 
 #include "game/Dialogue/SaveDataV1.h"
 #include "game/SaveSystem/Classic/ClassicCipher.h"
@@ -88,7 +88,8 @@ TESSARY_FUZZ_TARGET(Backup) {
     const std::string playerId = title->CreateAccount(DeviceCustomId);
     for (const auto& [key, record] : backup)
         title->SetUserData(playerId, key, record.Value);
-    auto accounts = std::make_shared<TessaryFuzz::TitleAccounts>(*title);
+    auto accounts =
+        std::make_shared<Orvane::Tessary::Network::AccountManager::Testing::TitleAccounts>(*title);
     auto telemetry = std::make_shared<Orvane::Tessary::Telemetry::RecordingBackend>();
     auto factory = std::make_shared<SaveSystem::Encryption::DefaultFactory>();
     auto localState = std::make_shared<SaveSystem::Default::SyncerLocalStateV1>();

@@ -3,8 +3,8 @@
 // player is logged in. The input is the file, a zero byte, then the assignment's JSON. The file either
 // loads or is moved aside as it was (never written over); making the groups never throws; a group,
 // once given, never changes, and the file written reads back to the same groups and sources.
-#include "fuzz/FuzzAccounts.h"
 #include "fuzz/FuzzTarget.h"
+#include "game/Network/AccountManager/TitleAccountsTestSupport.h"
 
 #include "game/Analytics/RecordingService.h"
 #include "game/PlayerState/PlayFabExperiments.h"
@@ -63,7 +63,8 @@ TESSARY_FUZZ_TARGET(Experiments) {
         assignment = true;
     } catch (const std::exception&) {
     }
-    auto accounts = std::make_shared<TessaryFuzz::TitleAccounts>(*title);
+    auto accounts =
+        std::make_shared<Orvane::Tessary::Network::AccountManager::Testing::TitleAccounts>(*title);
     auto analytics = std::make_shared<Orvane::Tessary::Analytics::RecordingService>();
     auto telemetry = std::make_shared<Orvane::Tessary::Telemetry::RecordingBackend>();
 

@@ -1,4 +1,5 @@
 #include "game/SaveSystem/Default/PlayFabSyncer.h"
+#include "game/Network/AccountManager/TitleAccountsTestSupport.h"
 
 #include "game/Network/PlayFabWrappers/PlayFabErrors.h"
 #include "game/SaveSystem/Classic/ClassicCipher.h"
@@ -51,21 +52,7 @@ private:
 };
 using SyncedNotes = SyncedNotesOf<0>;
 
-class Accounts final : public Network::AccountManager::IManager {
-public:
-    explicit Accounts(Backend::LocalTitle& title) : title_(title) {}
-    bool LoggedIn() const override { return title_.IsClientLoggedIn(); }
-    Platform::Async::Task<void> Login(bool) override { return Platform::Async::Task<void>::CompletedTask(); }
-    Platform::Async::Task<bool> Delete() override { return Platform::Async::Task<bool>::FromResult(false); }
-    void ClearCredentials() override {}
-    Platform::Event<>& OnNetworkAccountDeleted() override { return deleted_; }
-    Platform::Event<const std::string&>& OnLoggedIn() override { return loggedIn_; }
-
-private:
-    Backend::LocalTitle& title_;
-    Platform::Event<> deleted_;
-    Platform::Event<const std::string&> loggedIn_;
-};
+using Accounts = Network::AccountManager::Testing::TitleAccounts;
 
 std::string ExceptionText(const std::exception_ptr& error) {
     return Platform::Async::DescribeException(error);

@@ -1,13 +1,13 @@
 #pragma once
-// TitleAccounts: the account service as the fuzz targets that talk to the offline title need it,
-// logged in exactly when the title's client is; logging in again does nothing.
+// TitleAccounts: the account service as tests and fuzz targets that talk to the offline title need
+// it, logged in exactly when the title's client is; logging in again does nothing.
 
 #include "game/Network/AccountManager/IManager.h"
 #include "platform/Backend/LocalTitle.h"
 
-namespace TessaryFuzz {
+namespace Orvane::Tessary::Network::AccountManager::Testing {
 
-class TitleAccounts final : public Orvane::Tessary::Network::AccountManager::IManager {
+class TitleAccounts final : public IManager {
 public:
     explicit TitleAccounts(Platform::Backend::LocalTitle& title) : title_(title) {}
     bool LoggedIn() const override { return title_.IsClientLoggedIn(); }
@@ -23,4 +23,4 @@ private:
     Platform::Event<const std::string&> loggedIn_;
 };
 
-} // namespace TessaryFuzz
+} // namespace Orvane::Tessary::Network::AccountManager::Testing
