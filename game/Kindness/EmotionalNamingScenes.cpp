@@ -334,7 +334,7 @@ void BuildCommunityJar(Scene& scene) {
     root.AddComponent<RectTransform>().Stretch();
     auto& controller = root.AddComponent<LoadCommunityJar>();
     controller.InterfaceCanvas = &canvas;
-    Label(root, "Title", {0.5f, 1}, {0, -200}, {800, 110}, look.titleSize, look.ink, "CommunityJarsTitle",
+    Label(root, "Title", {0.5f, 1}, {0, -200}, {960, 110}, look.titleSize, look.ink, "CommunityJarsTitle",
           true);
     auto* information = jar.GetComponent<SandJarInformationDisplayManager>();
     information->MessageText =

@@ -283,11 +283,11 @@ void PlayRunner::Step(const PlayStep& step) {
             throw PlayFailure(step.line, "could not write " + file.string() + ": " + e.what());
         }
         if (step.kind == StepKind::Screenshot)
-            CheckTheScreen(step, false);
+            CheckTheScreen(step);
         return;
     }
     case StepKind::CheckScreen:
-        CheckTheScreen(step, true);
+        CheckTheScreen(step);
         return;
     case StepKind::Scene:
         LoadScene(step);
@@ -404,7 +404,7 @@ void PlayRunner::Check(const PlayStep& step) {
     }
 }
 
-void PlayRunner::CheckTheScreen(const PlayStep& step, bool failing) {
+void PlayRunner::CheckTheScreen(const PlayStep& step) {
     std::vector<bool> used(step.allowances.size(), false);
     std::vector<std::string> found;
     for (const Finding& finding : CheckScreen(app_)) {
@@ -421,11 +421,6 @@ void PlayRunner::CheckTheScreen(const PlayStep& step, bool failing) {
                              step.allowances[i].path + " matched no finding");
     if (found.empty())
         return;
-    if (!failing) {
-        for (const std::string& f : found)
-            notes_.push_back("line " + std::to_string(step.line) + ": screen check: " + f);
-        return;
-    }
     std::string reason = "the screen check found " + std::to_string(found.size()) + ":";
     for (const std::string& f : found)
         reason += "\n  " + f;

@@ -72,8 +72,7 @@ public:
     PlayRunner(Engine::Application& app, PlayScript script, Hooks hooks = {});
 
     // Carries out every step. Returns 0 ("play: N steps passed" on `out`) or 1 (the failure on `err`,
-    // "play: line N: reason"). A screenshot's findings and an allow that matched no finding are said
-    // on `out`.
+    // "play: line N: reason"). An allow that matched no finding is said on `out`.
     int Run(std::ostream& out, std::ostream& err);
     // The same, throwing PlayFailure at the first step that cannot be carried out; a screen check's
     // findings do not stop the run, which fails with all of them once its last step is done.
@@ -94,14 +93,13 @@ private:
     void Drag(const PlayStep& step, Core::Vector2 from, Core::Vector2 by, int frames);
     void Check(const PlayStep& step);
     void LoadScene(const PlayStep& step);
-    // What the screen check finds beside what the step allows: failing the run (at its end), or said
-    // after it.
-    void CheckTheScreen(const PlayStep& step, bool failing);
+    // What the screen check finds beside what the step allows: failing the run at its end.
+    void CheckTheScreen(const PlayStep& step);
 
     Engine::Application& app_;
     PlayScript script_;
     Hooks hooks_;
-    std::vector<std::string> notes_; // said after the run: a screenshot's findings, unused allows
+    std::vector<std::string> notes_; // said after the run: allows that matched nothing
     // Screen checks that found something (line, findings): the run fails with them at its end.
     std::vector<std::pair<int, std::string>> screenFindings_;
 };

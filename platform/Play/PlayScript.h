@@ -18,8 +18,8 @@
 //   screenshot FILE | dump FILE the picture or the screen dump, relative to the script's folder
 //   scene NAME                  loads a registered scene
 //   check-screen                the screen check (ScreenCheck.h): its findings fail the run once the
-//                               last step is done; a screenshot runs the same check once its
-//                               picture is written and says its findings after the run
+//                               last step is done; a screenshot runs the same check, failing
+//                               the same way, once its picture is written
 //   allow PATH REASON...        the next check-screen or screenshot accepts the findings of PATH (a
 //                               full path or a name) for the reason given; allows stack up
 

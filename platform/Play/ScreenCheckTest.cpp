@@ -169,7 +169,7 @@ protected:
 };
 
 // A check-screen step fails the run on a finding unless the line before allows it by path or name; an
-// allow that matches nothing is said, and a screenshot says what the check finds on its screen.
+// allow that matches nothing is said, and a screenshot checks its screen the same way.
 TEST_F(ScreenCheckPlay, FailsOnFindingsItDoesNotAllow) {
     std::filesystem::create_directories(dir_);
     ButtonAt(*this, "Back", {100, 100, 200, 100});
@@ -188,9 +188,10 @@ TEST_F(ScreenCheckPlay, FailsOnFindingsItDoesNotAllow) {
 
     EXPECT_EQ(Play("allow /Canvas/Back the panel slides away first\ncheck-screen\n"), 0) << err_.str();
     EXPECT_EQ(Play("allow Back \"the panel slides away first\"\nscreenshot shot.png\n"), 0) << err_.str();
-    EXPECT_EQ(Play("screenshot shot.png\n"), 0);
-    EXPECT_NE(out_.str().find("play: line 1: screen check: covered-control /Canvas/Back"), std::string::npos)
-        << out_.str();
+    EXPECT_EQ(Play("screenshot shot.png\n"), 1);
+    EXPECT_NE(err_.str().find("play: line 1: the screen check found 1:\n  covered-control /Canvas/Back"),
+              std::string::npos)
+        << err_.str();
 
     EXPECT_EQ(Play("allow Back the panel\nallow Elsewhere nothing there\ncheck-screen\n"), 0) << err_.str();
     EXPECT_NE(out_.str().find("play: line 2: allow Elsewhere matched no finding"), std::string::npos)
