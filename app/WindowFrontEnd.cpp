@@ -1,7 +1,9 @@
 #include "app/WindowFrontEnd.h"
 
 #include "platform/Device/DeviceServices.h"
-#include "platform/Render/ScreenRenderer.h"
+#include "platform/Window/FrameOverlay.h"
+
+#include <algorithm>
 
 #include <chrono>
 #include <iomanip>
@@ -16,7 +18,9 @@ double Now() {
 } // namespace
 
 WindowFrontEnd::WindowFrontEnd(std::unique_ptr<Platform::Window::Window> window)
-    : window_(std::move(window)) {}
+    : window_(std::move(window)) {
+    pacer_.SetRefreshRate(window_->RefreshRate());
+}
 
 void WindowFrontEnd::Attach(Platform::Engine::Application& app) {
     window_->Attach(app);
@@ -36,12 +40,20 @@ void WindowFrontEnd::EndFrame(Platform::Engine::Application& app) {
     const double renderStart = Now();
     tickSeconds_ += renderStart - tickStart_;
     const auto view = window_->View();
-    auto picture = Platform::Render::RenderScreen(app, view.drawableWidth, view.drawableHeight);
-    const double presentStart = Now();
-    renderSeconds_ += presentStart - renderStart;
-    window_->Present(picture);
-    presentSeconds_ += Now() - presentStart;
     ++frames_;
+    const bool drew = painter_.Paint(app, view.drawableWidth, view.drawableHeight);
+    const double presentStart = Now();
+    if (drew) {
+        ++drawn_;
+        renderSeconds_ += presentStart - renderStart;
+        Platform::Window::DrawFrameOverlay(painter_.Picture(), presentStart - renderStart);
+    }
+    // Uncovered, the window shows the last picture again; it is only copied, not drawn.
+    if (window_->TakeExposed() || drew) {
+        window_->Present(painter_.Picture());
+        ++presented_;
+        presentSeconds_ += Now() - presentStart;
+    }
     pacer_.Wait();
 }
 
@@ -49,9 +61,11 @@ void WindowFrontEnd::WriteFrameTimes(std::ostream& out) const {
     if (frames_ == 0)
         return;
     const double n = static_cast<double>(frames_);
-    out << "Tessary: window frames " << frames_ << ", tick " << std::fixed << std::setprecision(2)
-        << tickSeconds_ / n * 1000 << " ms, render " << renderSeconds_ / n * 1000 << " ms, present "
-        << presentSeconds_ / n * 1000 << " ms (means)\n";
+    const double drawn = static_cast<double>(std::max<uint64_t>(drawn_, 1));
+    const double presented = static_cast<double>(std::max<uint64_t>(presented_, 1));
+    out << "Tessary: window frames " << frames_ << ", drawn " << drawn_ << ", tick " << std::fixed
+        << std::setprecision(2) << tickSeconds_ / n * 1000 << " ms, render " << renderSeconds_ / drawn * 1000
+        << " ms, present " << presentSeconds_ / presented * 1000 << " ms (means)\n";
 }
 
 } // namespace Tessary::App

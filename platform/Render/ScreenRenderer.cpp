@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -44,6 +45,34 @@ int PixelSize(float size) {
     return std::clamp(static_cast<int>(std::lround(size)), 1, 4096);
 }
 
+// A running 64-bit mix of the values a picture is drawn from (floats by their bits).
+struct Fingerprint {
+    uint64_t value = 0x9E3779B97F4A7C15ull;
+
+    Fingerprint& Add(uint64_t v) {
+        value ^= v + 0x9E3779B97F4A7C15ull + (value << 6) + (value >> 2);
+        value *= 0xFF51AFD7ED558CCDull;
+        value ^= value >> 33;
+        return *this;
+    }
+    Fingerprint& Add(float v) { return Add(static_cast<uint64_t>(std::bit_cast<uint32_t>(v))); }
+    Fingerprint& Add(int v) { return Add(static_cast<uint64_t>(static_cast<uint32_t>(v))); }
+    Fingerprint& Add(bool v) { return Add(static_cast<uint64_t>(v)); }
+    Fingerprint& Add(char32_t v) { return Add(static_cast<uint64_t>(v)); }
+    Fingerprint& Add(const void* p) { return Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p))); }
+    Fingerprint& Add(Vector2 v) { return Add(v.x).Add(v.y); }
+    Fingerprint& Add(Color c) { return Add(c.r).Add(c.g).Add(c.b).Add(c.a); }
+    Fingerprint& Add(PixelRect r) { return Add(r.x).Add(r.y).Add(r.width).Add(r.height); }
+    Fingerprint& Add(const Core::Rect& r) { return Add(r.x).Add(r.y).Add(r.width).Add(r.height); }
+    Fingerprint& Add(const Quad& q) { return Add(q.origin).Add(q.edgeU).Add(q.edgeV); }
+    Fingerprint& Add(const std::string& text) {
+        Add(static_cast<uint64_t>(text.size()));
+        for (char c : text)
+            Add(static_cast<uint64_t>(static_cast<unsigned char>(c)));
+        return *this;
+    }
+};
+
 // A glyph placed: its bitmap's top-left pixel at (x, y).
 struct GlyphBlit {
     const Text::Glyph* glyph;
@@ -56,9 +85,14 @@ struct GlyphBlit {
 struct Glyphs {
     std::vector<GlyphBlit> blits;
     PixelRect reach; // the pixels they cover, not yet clipped
+    // What was asked for (the characters, sizes, styles, places and colours), for the screen's
+    // fingerprint: glyph addresses alone could be reused by the font's cache.
+    Fingerprint asked;
 
     void Add(Text::Font& font, char32_t cp, int pixelSize, bool bold, bool italic, Vector2 pen,
              Color colour) {
+        asked.Add(cp).Add(pixelSize).Add(bold).Add(italic).Add(pen.x).Add(pen.y).Add(colour.r).Add(colour.g);
+        asked.Add(colour.b).Add(colour.a);
         const Text::Glyph& g = font.GetGlyph(cp, pixelSize, bold, italic);
         if (g.width <= 0 || g.height <= 0)
             return;
@@ -377,8 +411,7 @@ void DrawPrepared(Image& target, const Prepared& p, PixelRect band) {
 
 // Whether the item paints every pixel of the target opaque (a full-screen panel), so that nothing
 // drawn before it shows.
-bool CoversOpaque(const DrawItem& item, const Image& target) {
-    const PixelRect whole = PixelRect::Of(target);
+bool CoversOpaque(const DrawItem& item, PixelRect whole) {
     if ((item.kind != DrawKind::Sprite && item.kind != DrawKind::UIImage) || FilledImage(item) ||
         item.cornerRadius > 0 || PixelRect::Intersect(item.clip, whole) != whole ||
         ToRgba8(PictureTint(item)).a != 255)
@@ -391,7 +424,8 @@ bool CoversOpaque(const DrawItem& item, const Image& target) {
                 x1 = std::max(q.origin.x, q.origin.x + q.edgeU.x);
     const float y0 = std::min(q.origin.y, q.origin.y + q.edgeV.y),
                 y1 = std::max(q.origin.y, q.origin.y + q.edgeV.y);
-    if (!(x0 <= 0.5f && y0 <= 0.5f && x1 > target.Width() - 0.5f && y1 > target.Height() - 0.5f))
+    if (!(x0 <= 0.5f && y0 <= 0.5f && x1 > static_cast<float>(whole.width) - 0.5f &&
+          y1 > static_cast<float>(whole.height) - 0.5f))
         return false;
     if (!item.texture)
         return true;
@@ -400,17 +434,16 @@ bool CoversOpaque(const DrawItem& item, const Image& target) {
            std::all_of(pixels.begin(), pixels.end(), [](Rgba8 p) { return p.a == 255; });
 }
 
-std::vector<Prepared> Prepare(const Image& target, const std::vector<DrawItem>& items) {
+std::vector<Prepared> Prepare(PixelRect whole, const std::vector<DrawItem>& items) {
     // What a full-screen opaque item hides is not drawn.
     size_t first = 0;
     for (size_t i = items.size(); i-- > 0;)
-        if (CoversOpaque(items[i], target)) {
+        if (CoversOpaque(items[i], whole)) {
             first = i;
             break;
         }
     std::vector<Prepared> prepared;
     prepared.reserve(items.size() - first);
-    const PixelRect whole = PixelRect::Of(target);
     for (size_t i = first; i < items.size(); ++i) {
         const DrawItem& item = items[i];
         Prepared p{&item, {}, {}, item.clip};
@@ -498,10 +531,36 @@ ThreadComparison ThreadComparisons() {
     return {comparedScreens.load(), differingScreens.load()};
 }
 
-void DrawItems(Image& target, const std::vector<DrawItem>& items) {
-    if (target.IsEmpty())
-        return;
-    const std::vector<Prepared> prepared = Prepare(target, items);
+namespace {
+
+// Everything DrawPrepared reads, so equal fingerprints draw equal pixels. A picture counts by its
+// address: the painter holds the pictures of its last draw, so no other picture can take an address
+// that is compared.
+uint64_t FingerprintOf(const std::vector<Prepared>& prepared) {
+    Fingerprint f;
+    for (const Prepared& p : prepared) {
+        const DrawItem& item = *p.item;
+        f.Add(static_cast<int>(item.kind)).Add(item.map.origin).Add(item.map.axisX).Add(item.map.axisY);
+        f.Add(item.localRect).Add(item.clip).Add(item.bounds).Add(item.color).Add(item.key);
+        f.Add(static_cast<const void*>(item.texture.get())).Add(item.uvMin).Add(item.uvMax);
+        f.Add(item.cornerRadius).Add(item.shadowSize).Add(item.pictureQuad.has_value());
+        if (item.pictureQuad)
+            f.Add(*item.pictureQuad);
+        f.Add(static_cast<int>(item.points.size()));
+        for (Vector2 point : item.points)
+            f.Add(point);
+        f.Add(item.startWidth).Add(item.endWidth).Add(item.startColor).Add(item.endColor);
+        if (const UI::Image* image = FilledImage(item))
+            f.Add(image->FillAmount())
+                .Add(static_cast<int>(image->fillMethod))
+                .Add(image->fillOrigin)
+                .Add(image->fillClockwise);
+        f.Add(p.reach).Add(p.glyphClip).Add(p.glyphs.asked.value);
+    }
+    return f.value;
+}
+
+void DrawPreparedList(Image& target, const std::vector<Prepared>& prepared) {
     int64_t work = 0;
     for (const Prepared& p : prepared)
         work += static_cast<int64_t>(p.reach.width) * p.reach.height;
@@ -525,15 +584,53 @@ void DrawItems(Image& target, const std::vector<DrawItem>& items) {
     DrawBands(target, prepared, threads);
 }
 
-Image RenderScreen(Engine::Application& app, int width, int height) {
+} // namespace
+
+void DrawItems(Image& target, const std::vector<DrawItem>& items) {
+    if (!target.IsEmpty())
+        DrawPreparedList(target, Prepare(PixelRect::Of(target), items));
+}
+
+bool ScreenPainter::Paint(Engine::Application& app, int width, int height) {
     Image::CheckSize(width, height);
     Engine::Camera* camera = Engine::Camera::MainOf(app);
     Color background = camera ? camera->backgroundColor : Color::Black();
     background.a = 1;
-    Image image(width, height, ToRgba8(background));
     DrawRequest request{camera, width, height, camera ? camera->cullingMask : 0u, true};
-    DrawItems(image, BuildDrawList(app, request));
-    return image;
+    std::vector<DrawItem> items = BuildDrawList(app, request);
+    const std::vector<Prepared> prepared = Prepare(PixelRect{0, 0, width, height}, items);
+    Fingerprint f;
+    f.Add(width).Add(height).Add(background).Add(FingerprintOf(prepared));
+    if (drawn_ && f.value == fingerprint_)
+        return false;
+    picture_ = Image(width, height, ToRgba8(background));
+    DrawPreparedList(picture_, prepared);
+    held_.clear();
+    for (const DrawItem& item : items)
+        if (item.texture)
+            held_.push_back(item.texture);
+    fingerprint_ = f.value;
+    drawn_ = true;
+    return true;
+}
+
+Image RenderScreen(Engine::Application& app, int width, int height) {
+    ScreenPainter painter;
+    painter.Paint(app, width, height);
+    return std::move(painter.picture_);
+}
+
+void DrawCaption(Image& target, const std::string& text, PixelRect box, float size) {
+    box = PixelRect::Intersect(box, PixelRect::Of(target));
+    if (box.IsEmpty())
+        return;
+    const Vector2 x{static_cast<float>(box.width), 0}, y{0, static_cast<float>(box.height)};
+    FillQuad(target, Quad{{static_cast<float>(box.x), static_cast<float>(box.y)}, x, y},
+             Paint{Color{0, 0, 0, 0.6f}}, box);
+    Glyphs glyphs;
+    const Vector2 centre{static_cast<float>(box.x) + x.x / 2, static_cast<float>(box.y) + y.y / 2};
+    LabelGlyphs(glyphs, text, centre, x.x * 0.95f, size, Color::White());
+    glyphs.Draw(target, box);
 }
 
 Image RenderScreen(int width, int height) {

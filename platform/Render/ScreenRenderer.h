@@ -7,6 +7,8 @@
 //   RenderCamera  what one camera sees of the objects on the layers of `layerMask` (world renderers
 //                 and its canvases, never overlay canvases), over `clear`; for the render the camera's
 //                 view and its camera-space canvases take the image's size (not the screen's)
+//   ScreenPainter the screen drawn only when what it shows changed (the window's frames)
+//   DrawCaption   a line of text on a dark box
 //   ReadPixels    a rectangle of an image, given in screen space (origin bottom-left, y up)
 //   DrawItems     draws a draw list (see DrawList.h) into an image, on several threads (below); what a
 //                 full-screen opaque picture hides and what lies outside its clip is skipped
@@ -27,6 +29,8 @@
 #include "platform/Render/Image.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace Platform::Engine {
@@ -43,6 +47,29 @@ Image RenderScreen(Engine::Application& app, int width, int height);
 // The running application's screen.
 Image RenderScreen(int width, int height);
 Image RenderCamera(Engine::Camera& camera, int width, int height, uint32_t layerMask, Core::Color clear);
+
+// ScreenPainter: the screen drawn again only when it would change. Each Paint builds the draw list
+// and a fingerprint of everything the pixels are drawn from (places, clips, colours, pictures,
+// glyphs, fills, the size and background); when it equals the last picture's, nothing is drawn.
+class ScreenPainter {
+public:
+    // Draws the screen into Picture() when it differs from the last; true when it drew.
+    bool Paint(Engine::Application& app, int width, int height);
+    const Image& Picture() const { return picture_; }
+    Image& Picture() { return picture_; }
+
+private:
+    friend Image RenderScreen(Engine::Application& app, int width, int height);
+    Image picture_;
+    uint64_t fingerprint_ = 0;
+    bool drawn_ = false;
+    // The pictures of the last draw, held so that no other picture takes an address the
+    // fingerprint compares.
+    std::vector<std::shared_ptr<const Image>> held_;
+};
+
+// One line of white text on a dark box (the development overlay), shrunk to fit the box.
+void DrawCaption(Image& target, const std::string& text, PixelRect box, float size);
 
 // The pixels of `rect` (screen space: x right, y up from the image's lower-left corner; position
 // and size truncated to whole pixels). Parts outside the image read as transparent. Throws

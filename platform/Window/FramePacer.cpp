@@ -20,12 +20,16 @@ FramePacer::FramePacer() : FramePacer(SteadySeconds, SleepFor) {}
 
 FramePacer::FramePacer(Clock clock, Sleep sleep) : clock_(std::move(clock)), sleep_(std::move(sleep)) {}
 
+void FramePacer::SetRefreshRate(double hz) {
+    target_ = hz > 0 ? 1.0 / std::clamp(hz, SlowestRate, FastestRate) : TargetSeconds;
+}
+
 double FramePacer::Step() {
     const double now = clock_();
     if (!started_) {
         started_ = true;
         frameStart_ = now;
-        return TargetSeconds;
+        return target_;
     }
     const double step = std::clamp(now - frameStart_, 0.0, MaxStep);
     frameStart_ = now;
@@ -37,7 +41,7 @@ double FramePacer::Elapsed() const {
 }
 
 void FramePacer::Wait() {
-    const double rest = TargetSeconds - Elapsed();
+    const double rest = target_ - Elapsed();
     if (rest > 0)
         sleep_(rest);
 }

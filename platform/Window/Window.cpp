@@ -9,6 +9,8 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 namespace Platform::Window {
 
 namespace UI = Engine::UI;
@@ -103,8 +105,13 @@ void Window::PumpEvents(Engine::Application& app) {
     FollowTextInput(app);
     bool resized = false;
     SDL_Event e;
-    while (SDL_PollEvent(&e))
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+             e.window.event == SDL_WINDOWEVENT_RESTORED))
+            exposed_ = true;
         resized = mapper_.Handle(e, app) || resized;
+    }
     if (resized)
         ReadView(app);
 }
@@ -136,6 +143,18 @@ void Window::Present(const Render::Image& frame) {
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
+}
+
+bool Window::TakeExposed() {
+    return std::exchange(exposed_, false);
+}
+
+double Window::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0)
+        return 0;
+    return mode.refresh_rate;
 }
 
 std::string SdlClipboard::ReadText() const {

@@ -4,7 +4,8 @@
 //   WindowOptions  size in window units, title
 //   Window         opens a resizable window with one streaming texture; each frame PumpEvents feeds
 //                  the application's input and events and keeps its Screen at the drawable size,
-//                  and Present shows a finished picture of that size
+//                  and Present shows a finished picture of that size; it says when the window was
+//                  uncovered (the picture to be shown again) and the display's refresh rate
 //   SdlClipboard   the device clipboard through SDL
 //   SdlUrlOpener   the browser through SDL_OpenURL (only http and https reach it)
 //
@@ -56,6 +57,11 @@ public:
     void PumpEvents(Engine::Application& app);
     // Shows the picture, stretched to the drawable when its size differs.
     void Present(const Render::Image& frame);
+    // Whether the window was uncovered or shown again since the last call (the last picture is to be
+    // presented again, though nothing in it changed).
+    bool TakeExposed();
+    // The refresh rate of the window's display, frames a second (0: unknown).
+    double RefreshRate() const;
 
     ViewSize View() const { return mapper_.View(); }
     const char* RendererName() const { return rendererName_.c_str(); }
@@ -70,6 +76,7 @@ private:
     SDL_Texture* texture_ = nullptr;
     int textureWidth_ = 0, textureHeight_ = 0;
     bool textInput_ = false;
+    bool exposed_ = true;
     std::string rendererName_;
     EventMapper mapper_;
 };

@@ -7,6 +7,7 @@
 
 #include "platform/Files/Files.h"
 #include "platform/Render/Image.h"
+#include "platform/Window/FrameOverlay.h"
 
 #include <gtest/gtest.h>
 
@@ -200,10 +201,19 @@ TEST_F(WindowUnderXvfb, ATapShowsInTheWindowAsInTheHeadlessPicture) {
     EXPECT_LE(Distance(after.At(cx, cy), mark), 3);
     EXPECT_LE(Distance(picture.At(cx, cy), mark), 3);
 
-    // The whole window against the headless picture of the same script.
+    // The whole window against the headless picture of the same script, but for the development
+    // overlay's corner (the window's own, never in a screenshot), which is dark behind its text.
+    const Platform::Render::PixelRect overlay = Platform::Window::FrameOverlayBox(Width, Height);
+    if (!overlay.IsEmpty()) {
+        const int ox = overlay.x + 1, oy = overlay.Bottom() - 2;
+        EXPECT_LT(after.At(ox, oy).r + 10, std::max(picture.At(ox, oy).r, uint8_t{12}))
+            << "no overlay in the corner";
+    }
     int off = 0, worst = 0;
     for (int y = 0; y < Height; ++y)
         for (int x = 0; x < Width; ++x) {
+            if (x >= overlay.x && x < overlay.Right() && y >= overlay.y && y < overlay.Bottom())
+                continue;
             int d = Distance(after.At(x, y), picture.At(x, y));
             worst = std::max(worst, d);
             off += d > 3;
