@@ -18,7 +18,9 @@
 #include "platform/Engine/UI/Input.h"
 #include "platform/Engine/UI/Selectable.h"
 
+#include <cerrno>
 #include <limits>
+#include <map>
 
 using namespace Orvane::Tessary;
 using namespace Orvane::Tessary::Bootstrap::Testing;
@@ -308,6 +310,104 @@ TEST_F(Recovery, AStoredLargestSessionCountStartsAndStays) {
     EXPECT_NE(State().kind, Kind::Failed) << State().detail;
     EXPECT_EQ(SaveAndLoadData::LoadGameState().TotalNumberOfSessions, std::numeric_limits<int32_t>::max());
 }
+
+// --- a folder that refuses every write ---
+
+// Every entry under `folder` with a checksum of what it holds (FNV-1a over the bytes, and the size),
+// folders and links by their kind, so a file added, removed or changed shows by name.
+std::map<std::string, std::string> FolderChecksums(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> sums;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const auto name = std::filesystem::relative(entry.path(), folder).string();
+        if (entry.is_symlink()) {
+            sums[name] = "link";
+        } else if (entry.is_directory()) {
+            sums[name] = "folder";
+        } else {
+            const auto bytes = Platform::Files::ReadAllBytes(entry.path()).value_or(Platform::Files::Bytes{});
+            uint64_t hash = 1469598103934665603ull;
+            for (uint8_t b : bytes)
+                hash = (hash ^ b) * 1099511628211ull;
+            sums[name] = std::to_string(bytes.size()) + " bytes, " + std::to_string(hash);
+        }
+    }
+    return sums;
+}
+
+struct RefusingFolderRow {
+    const char* name;
+    int error;
+};
+const RefusingFolderRow refusingFolderRows[] = {
+    {"AFullDisk", ENOSPC},
+    {"AReadOnlyFolder", EROFS},
+    {"AFolderWithoutWritePermission", EACCES},
+};
+
+class RefusingFolder : public Recovery, public ::testing::WithParamInterface<RefusingFolderRow> {
+protected:
+    // A returning player (past the tutorial, one session stored, a backup made), then every write
+    // into the folder failing as the row's error does.
+    void SetUp() override {
+        Recovery::SetUp();
+        GameStateValues values;
+        values.tutorialFinished = true;
+        values.privacyAccepted = true;
+        WriteGameState(values);
+        std::string out, err;
+        ASSERT_EQ(RunProgram(out, err), 0) << err;
+        ASSERT_NE(out.find("Tessary: session 1."), std::string::npos) << out;
+        before_ = FolderChecksums(folder_);
+        const auto folder = folder_;
+        Platform::Files::SetWriteFaultForTesting(
+            [folder](const std::filesystem::path& path) {
+                return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first ==
+                       folder.end();
+            },
+            GetParam().error);
+    }
+    std::map<std::string, std::string> before_;
+};
+
+// Headless: the start ends with a clear line naming the file and a non-zero exit, never claims the
+// session it could not store, and leaves every file as it was.
+TEST_P(RefusingFolder, AHeadlessStartSaysProgressCannotBeSavedAndExitsNonZero) {
+    std::string out, err;
+    EXPECT_NE(RunProgram(out, err), 0) << out;
+    EXPECT_NE(err.find(std::string(Bootstrap::StartUp::UnsavedMessage) + "GameStateNew.dat."),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(out.find("Tessary: session"), std::string::npos) << "session 2 was never stored:\n" << out;
+    Platform::Files::SetWriteFaultForTesting(nullptr);
+    EXPECT_EQ(FolderChecksums(folder_), before_);
+}
+
+// In the game: the start-up keeps its state in memory (the counted session, the plant), the save
+// error screen is up, and nothing on disk changes.
+TEST_P(RefusingFolder, TheGameKeepsItsStateAndShowsTheSaveErrorScreen) {
+    Begin();
+    ASSERT_TRUE(Drive([&] { return Settled(); }));
+    EXPECT_EQ(State().kind, Kind::Finished) << State().detail;
+    ASSERT_TRUE(Drive(
+        [&] {
+            return Service<ErrorModalController>()->ShownType() ==
+                   ErrorModalController::ModalType::SavingErrorModal;
+        },
+        600));
+    auto* manager = GameManager::instance.Get();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GameStateData->TotalNumberOfSessions, 2) << "counted in memory";
+    EXPECT_NE(manager->CurrentPlant, nullptr);
+    for (int i = 0; i < 120; ++i)
+        Frame();
+    Quit();
+    Platform::Files::SetWriteFaultForTesting(nullptr);
+    EXPECT_EQ(FolderChecksums(folder_), before_);
+    EXPECT_EQ(SaveAndLoadData::LoadGameState().TotalNumberOfSessions, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RefusingFolder, ::testing::ValuesIn(refusingFolderRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The start-up scene is the start-up itself: asking for it again is refused, not run twice.
 TEST_F(Recovery, TheStartUpSceneCannotBeRequestedAgain) {

@@ -8,6 +8,8 @@
 #include "game/Bootstrap/Runner.h"
 #include "game/Navigation/SceneTransitionService.h"
 #include "game/Reset/Reset.h"
+#include "game/SaveSystem/Classic/ClassicWrites.h"
+#include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/SaveSystem/Classic/SaveAndLoadData.h"
 #include "game/SaveSystem/Constants.h"
 #include "game/SaveSystem/Default/RestoreStaging.h"
@@ -327,6 +329,31 @@ bool CommandLine::DisplayAvailable() {
 namespace {
 
 // The screenshot and the screen dump the options ask for; false (and said on `err`) when one failed.
+// The session count the game state on disk holds (read only, nothing written), so a count whose write
+// was refused is never reported as the one stored.
+std::optional<int32_t> StoredSessionCount() {
+    try {
+        GameStateNew stored;
+        if (SaveAndLoadData::ReadJsonFileInto(
+                SaveAndLoadData::GetPathForFile(SaveAndLoadData::GameStateFileName), stored))
+            return stored.TotalNumberOfSessions;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+// The file whose write failed in this run, when the save error screen is up (or would be): a classic
+// write refused, or the save system's last save failed.
+std::optional<std::string> UnsavedProgress(Engine::Application& app) {
+    if (SaveSystem::Classic::ClassicWrites::Failed())
+        return SaveSystem::Classic::ClassicWrites::FirstFailedFile();
+    if (auto container = app.ProjectContainer())
+        if (auto saveSystem = container->TryResolve<SaveSystem::ISaveSystem>();
+            saveSystem && saveSystem->LocalSaveState() == SaveSystem::ISaveSystem::SaveState::Failed)
+            return std::string("the save objects");
+    return std::nullopt;
+}
+
 bool WriteScreen(Engine::Application& app, const HeadlessOptions& options, std::ostream& out,
                  std::ostream& err) {
     bool ok = true;
@@ -512,12 +539,13 @@ int Run(const HeadlessOptions& options, FrontEnd* frontEnd, std::ostream& out, s
     }
     int code = 0;
     const bool reached = settled && (state.kind == Kind::Finished || state.kind == Kind::WaitingForPlayer);
+    const auto unsaved = UnsavedProgress(app);
     if (reached) {
         if (state.kind == Kind::Finished)
             out << StartUp::FinishedMessage << state.detail << ".\n";
         else
             out << StartUp::WaitingMessage << state.detail << ".\n";
-        if (auto sessions = GameManager::LiveSessionCount())
+        if (auto sessions = GameManager::LiveSessionCount(); sessions && StoredSessionCount() == *sessions)
             out << "Tessary: session " << *sessions << ".\n";
     } else if (failed) {
         err << "Tessary: start-up failed: " << state.detail << '\n';
@@ -526,6 +554,12 @@ int Run(const HeadlessOptions& options, FrontEnd* frontEnd, std::ostream& out, s
         out << "Tessary: ran " << frames << " frames; start-up still running.\n";
     } else if (!app.IsQuitRequested()) {
         err << "Tessary: start-up did not finish within " << frames << " frames.\n";
+        code = 1;
+    }
+    // Progress that cannot be saved (a full disk, a read-only folder, no write permission) fails the
+    // run, whatever screen it reached: the player would lose what they do next.
+    if (unsaved) {
+        err << StartUp::UnsavedMessage << *unsaved << ".\n";
         code = 1;
     }
     if (code == 0 && script && reached && !app.IsQuitRequested()) {

@@ -6,6 +6,7 @@
 #include "game/SaveSystem/Classic/SaveAndLoadData.h"
 #include "game/SaveSystem/Classic/UIManagementModel.h"
 #include "game/Util/Log.h"
+#include "platform/Files/Files.h"
 
 #include <algorithm>
 
@@ -46,7 +47,12 @@ LSystemPlantDisplayModel::LSystemPlantDisplayModel(IPlantCardRepository* reposit
             PlantType::Monstera, card ? card->GetPlantConfiguration() : nullptr,
             card ? card->GetPlantRulesForLSystem() : nullptr, std::nullopt, gameManager_, services_);
     }
-    currentPlant_->CheckPlantStatus();
+    try {
+        currentPlant_->CheckPlantStatus();
+    } catch (const Platform::Files::FileError&) {
+        // The disk refused the plant's save (already reported, the save error screen follows): the
+        // plant stays in memory and the next save tries again.
+    }
 }
 
 void LSystemPlantDisplayModel::ResetCurrentPlant(PlantType type, std::shared_ptr<const PlantConfig> config,

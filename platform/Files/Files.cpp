@@ -17,9 +17,12 @@ std::mutex faultMutex;
 std::function<bool(const std::filesystem::path&)> writeFault;
 std::atomic<uint64_t> temporaryCounter{0};
 
-bool FaultFor(const std::filesystem::path& path) {
+int writeFaultError = EIO;
+
+// The error an injected fault stands for, or 0 when the write of `path` may go ahead.
+int FaultFor(const std::filesystem::path& path) {
     std::lock_guard lock(faultMutex);
-    return writeFault && writeFault(path);
+    return writeFault && writeFault(path) ? writeFaultError : 0;
 }
 
 } // namespace
@@ -148,8 +151,8 @@ Entry Inspect(const std::filesystem::path& path) {
 }
 
 void WriteAllBytes(const std::filesystem::path& path, const Bytes& bytes) {
-    if (FaultFor(path))
-        throw FileError("write failed (injected): " + path.string());
+    if (int fault = FaultFor(path))
+        throw FileError("write failed (injected): " + path.string() + ": " + std::strerror(fault));
     if (Inspect(path) == Entry::NotAPlainFile)
         throw FileError("not a plain file, left as it is: " + path.string());
     std::error_code ec;
@@ -225,9 +228,10 @@ std::filesystem::path MoveAside(const std::filesystem::path& path) {
     return aside;
 }
 
-void SetWriteFaultForTesting(std::function<bool(const std::filesystem::path&)> fault) {
+void SetWriteFaultForTesting(std::function<bool(const std::filesystem::path&)> fault, int error) {
     std::lock_guard lock(faultMutex);
     writeFault = std::move(fault);
+    writeFaultError = error;
 }
 
 bool IsPlainFileName(std::string_view name) {

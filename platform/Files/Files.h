@@ -2,6 +2,7 @@
 // Whole-file reads and writes. Writes go to a temporary file in the same folder, are flushed, then
 // renamed over the target, so a crash mid-write leaves either the old file or the new one.
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -53,8 +54,10 @@ std::filesystem::path TemporaryPathFor(const std::filesystem::path& path);
 size_t RemoveStaleTemporaries(const std::filesystem::path& folder);
 
 // Test hook: when set and it returns true for a path, the write of that path fails with FileError
-// before anything reaches the target (as a crash before the rename would). Reset with nullptr.
-void SetWriteFaultForTesting(std::function<bool(const std::filesystem::path&)> fault);
+// before anything reaches the target (as a crash before the rename would), its message naming `error`
+// as the system would (ENOSPC a full disk, EROFS a read-only folder, EACCES no write permission).
+// Reset with nullptr.
+void SetWriteFaultForTesting(std::function<bool(const std::filesystem::path&)> fault, int error = EIO);
 
 // True when `name` is a plain file name (no folder parts, not "." or ".."): what may come from
 // outside and be joined to the data folder.
