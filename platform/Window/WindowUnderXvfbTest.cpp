@@ -125,15 +125,19 @@ protected:
 };
 
 // The script: the gallery settles, a picture; a tap on toggle B, a picture. After each picture it
-// waits, so the X screen can be captured showing that frame.
+// waits, so the X screen can be captured showing that frame. The gallery's dial is a plain square, as
+// in gallery.play.
+const std::string AllowDial = "allow /WidgetGallery/Column/Dial/DialImage \"the dial is a plain square\"\n";
 const std::string Script = "wait-for-text \"Ready\"\n"
-                           "wait 5\n"
+                           "wait 5\n" +
+                           AllowDial +
                            "screenshot before.png\n"
                            "wait 120\n"
                            "tap ToggleB\n"
                            "wait 5\n"
                            "assert ToggleBCheck visible\n"
-                           "dump after.txt\n"
+                           "dump after.txt\n" +
+                           AllowDial +
                            "screenshot after.png\n"
                            "wait 120\n";
 
