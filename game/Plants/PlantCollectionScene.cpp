@@ -18,6 +18,7 @@
 #include "game/Plants/PlantCardDisplayView.h"
 #include "game/Plants/PlantCardFullImageDisplayView.h"
 #include "game/Plants/PlantCollectionUIManager.h"
+#include "game/UI/BlockInputBeneath.h"
 #include "game/UI/ClickListener.h"
 #include "game/UI/Modal/ShippedScreens.h"
 #include "game/UI/SceneCanvases.h"
@@ -314,6 +315,7 @@ protected:
 
 void BuildNewPlantDialogue(GameObject& root) {
     root.AddComponent<RectTransform>().Stretch();
+    root.AddComponent<UI::BlockInputBeneath>();
     Stretched(root, "NewPlantBackground").AddComponent<Image>().SetColor({0, 0, 0, 0.6f});
     GameObject& dialogue = Box(root, "NewPlantDialogue", {0, 0}, {900, 1000}, Paper);
     LocalizedLabel(dialogue, "NewPlantTitle", "newPlantTitle", {0, 380}, {800, 120}, 52, Ink, true);
@@ -328,6 +330,7 @@ void BuildNewPlantDialogue(GameObject& root) {
 
 void BuildUnlockFullCardImage(GameObject& root, const PlantCollectionTemplates& templates) {
     root.AddComponent<RectTransform>().Stretch();
+    root.AddComponent<UI::BlockInputBeneath>();
     root.AddComponent<Image>().SetColor({0.12f, 0.16f, 0.13f, 0.94f});
     root.AddComponent<Button>();
     GameObject& card = Stretched(root, "UnlockCard");
@@ -345,6 +348,7 @@ void BuildUnlockFullCardImage(GameObject& root, const PlantCollectionTemplates& 
 
 void BuildUnlockConfirmation(GameObject& root) {
     root.AddComponent<RectTransform>().Stretch();
+    root.AddComponent<UI::BlockInputBeneath>();
     GameObject& black = Stretched(root, "ConfirmationBackground");
     black.AddComponent<Image>().SetColor({0, 0, 0, 0.6f});
     GameObject& dialogue = Box(root, "ConfirmationDialogue", {0, 100}, {900, 1100}, Paper);
@@ -354,9 +358,10 @@ void BuildUnlockConfirmation(GameObject& root) {
     picture.GetComponent<RectTransform>()->SetOffsetMax({-250, -240});
     GameObject& name = TextObject(dialogue, "ConfirmationCardName", {0, -260}, {800, 100}, 56, Ink, true);
     GameObject& ok = TextButton(dialogue, "UnlockOKButton", "ok", {0, -440}, {300, 120}, Leaf);
-    // The card icon waits above the top edge and drops in when OK is pressed.
+    // The card icon waits above the top edge, inactive (not drawn), and drops in when OK is pressed.
     GameObject& icon = Box(root, "PlantCardIcon", {160, 120}, {140, 140}, Gold);
     icon.GetComponent<RectTransform>()->SetAnchors({0, 1}, {0, 1});
+    icon.SetActive(false);
     icon.GetComponent<Image>()->spriteKey = "Sprites/UI/PlantCardIcon";
     GameObject& pack = Box(root, "ConfirmationSeedPack", {0, 100}, {220, 270}, Color::White());
     pack.GetTransform().SetLocalScale({0, 0, 0}); // grows in once OK is pressed
