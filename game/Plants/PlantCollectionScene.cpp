@@ -36,6 +36,8 @@
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
 
+#include <algorithm>
+
 namespace Orvane::Tessary::Plants {
 
 namespace {
@@ -113,7 +115,7 @@ GameObject& TextButton(GameObject& parent, const std::string& name, const std::s
     return o;
 }
 
-// Card picture, laid out for 260 x 377: the art, five covers under child 0, the frame (four gold bars)
+// Card picture, laid out for 260 x 377: the art, five covers under child 0, the frame (a rounded gold band)
 // as child 1.
 void BuildCardPicture(GameObject& root, Color art) {
     root.AddComponent<RectTransform>().Stretch();
@@ -126,18 +128,20 @@ void BuildCardPicture(GameObject& root, Color art) {
         Rect(cover, {0, 150.0f - 72.0f * static_cast<float>(i)}, {240, 66});
         cover.AddComponent<Image>().SetColor(CoverGrey);
     }
-    // The frame's bars hold to the picture's edges, so the frame fits a picture of any size.
+    // The frame: a gold band along the picture's edges that follows the art's rounded corners (a gold
+    // rounded panel with the art's colour inside it, both holding to the picture's edges, so the frame
+    // fits a picture of any size). It shows on a completed card, whose covers are all gone.
+    const float radius = ::Orvane::Tessary::UI::CornerLook::Shipped().card;
+    constexpr float FrameWidth = 12;
     GameObject& frame = Stretched(root, "Frame");
-    auto bar = [&frame](const std::string& name, Vector2 anchorMin, Vector2 anchorMax, Vector2 position,
-                        Vector2 size) {
-        Box(frame, name, position, size, Gold)
-            .GetComponent<RectTransform>()
-            ->SetAnchors(anchorMin, anchorMax);
-    };
-    bar("FrameTop", {0, 1}, {1, 1}, {0, -6}, {0, 12});
-    bar("FrameBottom", {0, 0}, {1, 0}, {0, 6}, {0, 12});
-    bar("FrameLeft", {0, 0}, {0, 1}, {6, 0}, {12, 0});
-    bar("FrameRight", {1, 0}, {1, 1}, {-6, 0}, {12, 0});
+    GameObject& band = Stretched(frame, "FrameBand");
+    band.AddComponent<Image>().SetColor(Gold);
+    band.AddComponent<RoundedCorners>(radius);
+    GameObject& inside = Stretched(frame, "FrameInside");
+    inside.GetComponent<RectTransform>()->SetOffsetMin({FrameWidth, FrameWidth});
+    inside.GetComponent<RectTransform>()->SetOffsetMax({-FrameWidth, -FrameWidth});
+    inside.AddComponent<Image>().SetColor(art);
+    inside.AddComponent<RoundedCorners>(std::max(radius - FrameWidth, 1.0f));
     frame.SetActive(false);
 }
 
