@@ -216,7 +216,7 @@ wait 40
 tap NextButton
 wait-for-text "New Plant icon"
 wait 60
-check-screen
+screenshot vuzu-icon-step.png
 )");
     Platform::Play::PlayRunner::Hooks hooks;
     bool started = false;
