@@ -19,6 +19,7 @@
 #include "platform/Engine/UI/Selectable.h"
 
 #include <cerrno>
+#include <fstream>
 #include <limits>
 #include <map>
 
@@ -409,16 +410,32 @@ TEST_P(RefusingFolder, TheGameKeepsItsStateAndShowsTheSaveErrorScreen) {
 INSTANTIATE_TEST_SUITE_P(Rows, RefusingFolder, ::testing::ValuesIn(refusingFolderRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The start-up scene is the start-up itself: asking for it again is refused, not run twice.
+// The start-up scene is the start-up itself: asking for it again, from the command line or from a
+// play script's scene step, is refused, not run twice.
 TEST_F(Recovery, TheStartUpSceneCannotBeRequestedAgain) {
     Quit();
-    Bootstrap::HeadlessOptions options;
-    options.dataDir = folder_;
-    options.scene = "Bootstrap";
-    std::ostringstream out, err;
-    EXPECT_EQ(Bootstrap::RunHeadless(options, out, err), 1);
-    EXPECT_NE(err.str().find("'Bootstrap' is the start-up itself"), std::string::npos) << err.str();
-    EXPECT_EQ(err.str().find("more than once"), std::string::npos) << err.str();
+    const std::filesystem::path script = folder_ / "again.play";
+    std::ofstream(script) << "scene Bootstrap\n";
+    struct Row {
+        const char* name;
+        bool fromScript;
+    };
+    for (const Row& row : {Row{"FromTheCommandLine", false}, Row{"FromAScriptsSceneStep", true}}) {
+        SCOPED_TRACE(row.name);
+        Bootstrap::HeadlessOptions options;
+        options.dataDir = folder_;
+        if (row.fromScript)
+            options.play = script;
+        else
+            options.scene = "Bootstrap";
+        std::ostringstream out, err;
+        EXPECT_EQ(Bootstrap::RunHeadless(options, out, err), 1);
+        EXPECT_NE(err.str().find("'Bootstrap' is the start-up itself"), std::string::npos) << err.str();
+        if (row.fromScript) {
+            EXPECT_NE(err.str().find("play: line 1:"), std::string::npos) << err.str();
+        }
+        EXPECT_EQ(err.str().find("more than once"), std::string::npos) << err.str();
+    }
 }
 
 size_t FirstOpens() {

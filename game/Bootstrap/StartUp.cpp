@@ -328,6 +328,14 @@ bool CommandLine::DisplayAvailable() {
 
 namespace {
 
+// The start-up scene runs on every start in the context it builds; loading it again in that same
+// context (from --scene or a script's scene step) would start the save system a second time.
+std::optional<std::string> WhySceneCannotOpen(const std::string& scene) {
+    if (scene != Reset::BootstrapSceneName)
+        return std::nullopt;
+    return "'" + std::string(Reset::BootstrapSceneName) + "' is the start-up itself and runs on every start";
+}
+
 // The screenshot and the screen dump the options ask for; false (and said on `err`) when one failed.
 // The session count the game state on disk holds (read only, nothing written), so a count whose write
 // was refused is never reported as the one stored.
@@ -427,14 +435,12 @@ int Run(const HeadlessOptions& options, FrontEnd* frontEnd, std::ostream& out, s
         app.Quit();
         return 1;
     }
-    // The start-up scene runs on every start in the context it builds; loading it again in that same
-    // context would start the save system a second time.
-    if (options.scene && *options.scene == Reset::BootstrapSceneName) {
-        err << "Tessary: '" << Reset::BootstrapSceneName
-            << "' is the start-up itself and runs on every start; leave out --scene to see it.\n";
-        app.Quit();
-        return 1;
-    }
+    if (options.scene)
+        if (auto why = WhySceneCannotOpen(*options.scene)) {
+            err << "Tessary: " << *why << "; leave out --scene to see it.\n";
+            app.Quit();
+            return 1;
+        }
 
     // One frame: measured in a window, fixed headless and while a script plays.
     double frameClock = 0;
@@ -565,6 +571,7 @@ int Run(const HeadlessOptions& options, FrontEnd* frontEnd, std::ostream& out, s
     if (code == 0 && script && reached && !app.IsQuitRequested()) {
         Platform::Play::PlayRunner::Hooks hooks;
         hooks.frame = [&] { frame(true); };
+        hooks.refuseScene = &WhySceneCannotOpen;
         code = Platform::Play::PlayRunner(app, std::move(*script), std::move(hooks)).Run(out, err);
         // A script that took the player through the first-start screens: where the start-up went.
         if (state.kind == Kind::WaitingForPlayer && code == 0)

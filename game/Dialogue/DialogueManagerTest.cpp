@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 namespace Orvane::Tessary::Dialogue {
 namespace {
@@ -64,6 +65,24 @@ struct DialogueManagerTest : ::testing::Test {
     void PlayToEnd() {
         while (runner->IsDialogueRunning())
             runner->Continue();
+    }
+    // What `run` says on the console, kept off the test's output.
+    template <typename F>
+    auto Recorded(F run) {
+        Platform::Core::Console::SetQuiet(true);
+        Platform::Core::Console::StartRecording();
+        run();
+        auto console = Platform::Core::Console::StopRecording();
+        Platform::Core::Console::SetQuiet(false);
+        return console;
+    }
+    // The dialogue ended as every dialogue ends: hidden, no longer running, its waiter resumed and its
+    // end raised once.
+    void ExpectEndedOnce(int resumed, int ends) const {
+        EXPECT_FALSE(display->active);
+        EXPECT_FALSE(runner->IsDialogueRunning());
+        EXPECT_EQ(resumed, 1);
+        EXPECT_EQ(ends, 1);
     }
 };
 
@@ -187,20 +206,69 @@ TEST_F(DialogueManagerTest, AStartThatCannotRunIsReportedAndEndsThatDialogue) {
         SCOPED_TRACE(row.name);
         int ends = 0;
         auto counting = manager->OnCurrentDialogueComplete([&] { ++ends; });
-        Platform::Core::Console::SetQuiet(true);
-        Platform::Core::Console::StartRecording();
         int resumed = 0;
-        EXPECT_NO_THROW({ auto waiter = CountWhenDone(manager->StartDialogueAsync(row.node), &resumed); });
-        auto console = Platform::Core::Console::StopRecording();
-        Platform::Core::Console::SetQuiet(false);
-        EXPECT_FALSE(display->active);
-        EXPECT_FALSE(runner->IsDialogueRunning());
-        EXPECT_EQ(resumed, 1);
-        EXPECT_EQ(ends, 1);
+        auto console = Recorded([&] {
+            EXPECT_NO_THROW(
+                { auto waiter = CountWhenDone(manager->StartDialogueAsync(row.node), &resumed); });
+        });
+        ExpectEndedOnce(resumed, ends);
         ASSERT_EQ(console.size(), 1u);
         EXPECT_EQ(console[0].level, Platform::Core::ConsoleLevel::Error);
         EXPECT_NE(console[0].text.find(std::string("\"") + row.node + "\""), std::string::npos)
             << console[0].text;
+
+        lines.clear();
+        manager->StartDialogue("Other");
+        EXPECT_EQ(lines, std::vector<std::string>{"Other node."});
+        PlayToEnd();
+    }
+}
+
+// A failure later in a dialogue, when the line view goes on, ends it as a start that cannot run does:
+// reported, the display hidden, waiters resumed and the end raised once; the caller gets nothing.
+TEST_F(DialogueManagerTest, AFailureAfterALineIsReportedAndEndsThatDialogue) {
+    struct Row {
+        const char* name;
+        const char* node;
+    };
+    runner->AddFunction("broken", []() -> int32_t { throw std::runtime_error("the function broke"); });
+    runner->SetProgram(
+        Platform::Yarn::Compile(Platform::Yarn::SourceFile{"Test.yarn", std::string(kScript) + R"(title: Loop
+---
+<<jump Loop>>
+===
+title: Spins
+---
+Vuzu: One.
+<<jump Loop>>
+===
+title: Jumps
+---
+Vuzu: One.
+<<set $next to "Nowhere">>
+<<jump {$next}>>
+===
+title: Throws
+---
+Vuzu: One.
+Vuzu: {broken()}
+===
+)"}));
+    for (const Row& row : {Row{"LoopsWithoutEnd", "Spins"}, Row{"JumpsToAMissingNode", "Jumps"},
+                           Row{"AFunctionThrows", "Throws"}}) {
+        SCOPED_TRACE(row.name);
+        int ends = 0;
+        auto counting = manager->OnCurrentDialogueComplete([&] { ++ends; });
+        int resumed = 0;
+        lines.clear();
+        auto waiter = CountWhenDone(manager->StartDialogueAsync(row.node), &resumed);
+        ASSERT_EQ(lines, std::vector<std::string>{"One."});
+        ASSERT_TRUE(display->active);
+        auto console = Recorded([&] { EXPECT_NO_THROW(runner->Continue()); });
+        ExpectEndedOnce(resumed, ends);
+        ASSERT_FALSE(console.empty());
+        EXPECT_EQ(console.back().level, Platform::Core::ConsoleLevel::Error);
+        EXPECT_NE(console.back().text.find("Dialogue stopped"), std::string::npos) << console.back().text;
 
         lines.clear();
         manager->StartDialogue("Other");

@@ -199,7 +199,8 @@ void BuildBreathingScene(Scene& scene) {
                 s->SkipExercise();
         }});
 
-    // The end popup, below the screen until the end raises it; its button hands back to watering.
+    // The end popup, below the screen and inactive (neither drawn nor taking taps) until the end
+    // raises it; its button hands back to watering.
     GameObject& popupObject = canvas.CreateChild("BreathingEndPopup");
     auto& popupRect = PlaceChild(popupObject, {0.5f, 0}, {0, -900}, {960, 640});
     popupRect.SetPivot({0.5f, 0});
@@ -212,6 +213,7 @@ void BuildBreathingScene(Scene& scene) {
     auto& popup = popupObject.AddComponent<StartWateringPopup>();
     popup.WateringButton = &watering;
     popup.InterfaceCanvas = &canvas;
+    popupObject.SetActive(false);
 
     // Back to the kindness activities.
     Button& back =
@@ -251,8 +253,10 @@ void BuildBreathingScene(Scene& scene) {
                         withAudio(&BreathingAudioControl::PlayEndExerciseAudioClip),
                         withAudio(&BreathingAudioControl::StopAmbientMusic),
                         [popupRef = Ref<StartWateringPopup>(&popup)] {
-                            if (auto* p = popupRef.Get())
+                            if (auto* p = popupRef.Get()) {
+                                p->GetGameObject().SetActive(true);
                                 p->AnimateIntoView();
+                            }
                         },
                         // An ended exercise cannot be skipped (and recorded) again.
                         [skipRef = Ref<GameObject>(&skip.GetGameObject())] {

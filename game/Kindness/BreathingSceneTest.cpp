@@ -185,11 +185,15 @@ TEST_P(BreathingHandOff, ReturnsToTheCloseUpWithTheScreenNameItReads) {
     Open();
     auto& popup = *Find("BreathingEndPopup").GetComponent<EngineUI::RectTransform>();
     const float hiddenY = popup.AnchoredPosition().y;
+    // Waiting below the screen, the popup is neither drawn nor hit-tested.
+    EXPECT_FALSE(popup.GetGameObject().ActiveInHierarchy());
     if (row.finishFirst) {
         BreathingTimeCard::BreathingCardSelected.Invoke(BreathingTimeData{"now", 0});
         Advance(0.45);
         EXPECT_EQ(popup.AnchoredPosition().y, hiddenY) << "the popup rises only with the end";
+        EXPECT_FALSE(popup.GetGameObject().ActiveInHierarchy());
         Advance(0.6);
+        EXPECT_TRUE(popup.GetGameObject().ActiveInHierarchy());
         EXPECT_FLOAT_EQ(popup.AnchoredPosition().y, 120);
     }
     Find(row.button).GetComponent<EngineUI::Button>()->Press();

@@ -162,6 +162,8 @@ std::vector<std::string> LoadRelatedWordChoices::WordsShown() const {
 }
 
 void LoadRelatedWordChoices::CategoryButtonPressed() {
+    if (auto* manager = EmotionalNamingUIManager::instance.Get())
+        manager->RelatedWordsClosing();
     auto* rect = GetComponent<EngineUI::RectTransform>();
     if (!rect) {
         GetGameObject().Destroy();

@@ -265,6 +265,29 @@ TEST_F(NamingScene, ACategoryWithWordsOpensItsListAndAWordGoesToTheBowl) {
     EXPECT_EQ(m.CurrentWordSelected->WordText, "Happy");
 }
 
+// The category panel is not left live under the words: it hides while they are up, and shows again
+// when the words go back to the categories or a word is chosen (behind the bowl, its grid hidden).
+TEST_F(NamingScene, TheCategoryPanelHidesWhileTheWordsAreUp) {
+    auto& m = Open("", "|||||Pattern1||");
+    Tap(&CategoryNamed(m, "Joy")->GetGameObject());
+    ASSERT_NE(m.RelatedWords(), nullptr);
+    EXPECT_FALSE(m.CategoryPanel->ActiveSelf());
+    auto* list = m.RelatedWords()->GetComponent<LoadRelatedWordChoices>();
+    Tap(&list->CategoriesButton->GetGameObject());
+    EXPECT_TRUE(m.CategoryPanel->ActiveSelf()) << "shown under the words as they slide away";
+    Advance(0.5);
+    EXPECT_EQ(m.RelatedWords(), nullptr);
+    EXPECT_TRUE(m.CategoryGrid->ActiveSelf());
+
+    Tap(&CategoryNamed(m, "Joy")->GetGameObject());
+    EXPECT_FALSE(m.CategoryPanel->ActiveSelf());
+    Tap(FindNamed(*m.RelatedWords()->GetComponent<LoadRelatedWordChoices>()->WordList, "Word Happy"));
+    EXPECT_TRUE(m.CategoryPanel->ActiveSelf());
+    EXPECT_FALSE(m.CategoryGrid->ActiveSelf());
+    Tap(FindNamed(*m.JarControls, "FillJarBackButton"));
+    EXPECT_TRUE(m.CategoryGrid->ActiveSelf()) << "back from the bowl, the categories are there";
+}
+
 TEST_F(NamingScene, ThePlayersOwnWordIsRefusedInTheDialogueOrAddedFirst) {
     auto& m = Open("", "|||||Pattern1||");
     Tap(&CategoryNamed(m, "Joy")->GetGameObject());

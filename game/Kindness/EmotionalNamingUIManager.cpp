@@ -171,12 +171,19 @@ void EmotionalNamingUIManager::CategoryButtonPressed(const std::string& label) {
     if (auto* old = relatedWords_.Get())
         old->Destroy();
     relatedWords_ = Create(RelatedWordsPanel);
+    if (relatedWords_)
+        SetShown(CategoryPanel, false);
+}
+
+void EmotionalNamingUIManager::RelatedWordsClosing() {
+    SetShown(CategoryPanel, true);
 }
 
 void EmotionalNamingUIManager::EmotionalWordSelected(const std::string& wordText) {
     if (auto* panel = relatedWords_.Get())
         panel->Destroy();
     relatedWords_.Reset();
+    SetShown(CategoryPanel, true); // behind the bowl's controls, its grid hidden below
     if (auto* view = SandJarDisplayManager::instance.Get())
         view->PlayShineAnimation();
     SetShown(Bowl, true);

@@ -78,6 +78,9 @@ public:
     bool Opened() const { return opened_; }
 
     void CategoryButtonPressed(const std::string& label);
+    // The related-word panel goes back to the categories: the category panel, hidden while the words
+    // panel is up (it would lie live and half-drawn under it), shows again.
+    void RelatedWordsClosing();
     void EmotionalWordSelected(const std::string& wordText);
     void FillJarButtonPressed();
     void FillJarBackButtonPressed();

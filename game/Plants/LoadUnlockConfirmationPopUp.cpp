@@ -65,6 +65,8 @@ void LoadUnlockConfirmationPopUp::OKButtonPressed() {
         });
     }
     auto* icon = PlantCardIcon.Get();
+    if (icon)
+        icon->SetActive(true); // it may wait out of sight, inactive, until now
     auto* rect = icon ? icon->GetComponent<EngineUI::RectTransform>() : nullptr;
     if (!rect) {
         FlyIn();

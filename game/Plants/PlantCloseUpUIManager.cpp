@@ -183,6 +183,7 @@ GameObject* PlantCloseUpUIManager::CreateBottomPanel() {
         return nullptr;
     bottomPanel_ = panel;
     SlideBottomPanel(*panel, true);
+    SetActive(PotButton, false);
     return panel;
 }
 
@@ -336,6 +337,7 @@ void PlantCloseUpUIManager::CloseBottomUIPanel() {
     firstWateringPanel_ = nullptr;
     secondWateringPanel_ = nullptr;
     SetActive(BackToKindnessButton, false);
+    SetActive(PotButton, true);
     if (TutorialFinished)
         SetActive(BackButton, true);
 }

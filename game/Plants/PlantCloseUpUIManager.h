@@ -124,6 +124,9 @@ public:
     Platform::Engine::Ref<Platform::Engine::GameObject> GameElements;
     Platform::Engine::Ref<Platform::Engine::GameObject> BackButton;
     Platform::Engine::Ref<Platform::Engine::GameObject> BackToKindnessButton;
+    // The pots button: hidden while the bottom panel is up (it would lie under it, and a pot cannot
+    // change while the plant is being watered), shown again when the panel closes.
+    Platform::Engine::Ref<Platform::Engine::GameObject> PotButton;
     Platform::Engine::Ref<Platform::Engine::GameObject> DraggingHand;
     Platform::Engine::Ref<Platform::Engine::GameObject> DebugButton;
 

@@ -427,6 +427,7 @@ void BuildPlantCloseupScene(Platform::Engine::Scene& scene) {
     closeUp.UICanvas = &canvas;
     closeUp.GameElements = &elements;
     closeUp.BackButton = &back.GetGameObject();
+    closeUp.PotButton = &pots.GetGameObject();
     closeUp.BackToKindnessButton = &backToKindness.GetGameObject();
     closeUp.DraggingHand = &hand;
 #if TESSARY_DEV_TOOLS

@@ -18,6 +18,7 @@
 #include "game/Plants/PlantCardDisplayView.h"
 #include "game/Plants/PlantCardFullImageDisplayView.h"
 #include "game/Plants/PlantCollectionUIManager.h"
+#include "game/UI/BlockInputBeneath.h"
 #include "game/UI/ClickListener.h"
 #include "game/UI/Modal/ShippedScreens.h"
 #include "game/UI/SceneCanvases.h"
@@ -34,6 +35,8 @@
 #include "platform/Engine/UI/RoundedCorners.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
+
+#include <algorithm>
 
 namespace Orvane::Tessary::Plants {
 
@@ -112,7 +115,7 @@ GameObject& TextButton(GameObject& parent, const std::string& name, const std::s
     return o;
 }
 
-// Card picture, laid out for 260 x 377: the art, five covers under child 0, the frame (four gold bars)
+// Card picture, laid out for 260 x 377: the art, five covers under child 0, the frame (a rounded gold band)
 // as child 1.
 void BuildCardPicture(GameObject& root, Color art) {
     root.AddComponent<RectTransform>().Stretch();
@@ -125,18 +128,20 @@ void BuildCardPicture(GameObject& root, Color art) {
         Rect(cover, {0, 150.0f - 72.0f * static_cast<float>(i)}, {240, 66});
         cover.AddComponent<Image>().SetColor(CoverGrey);
     }
-    // The frame's bars hold to the picture's edges, so the frame fits a picture of any size.
+    // The frame: a gold band along the picture's edges that follows the art's rounded corners (a gold
+    // rounded panel with the art's colour inside it, both holding to the picture's edges, so the frame
+    // fits a picture of any size). It shows on a completed card, whose covers are all gone.
+    const float radius = ::Orvane::Tessary::UI::CornerLook::Shipped().card;
+    constexpr float FrameWidth = 12;
     GameObject& frame = Stretched(root, "Frame");
-    auto bar = [&frame](const std::string& name, Vector2 anchorMin, Vector2 anchorMax, Vector2 position,
-                        Vector2 size) {
-        Box(frame, name, position, size, Gold)
-            .GetComponent<RectTransform>()
-            ->SetAnchors(anchorMin, anchorMax);
-    };
-    bar("FrameTop", {0, 1}, {1, 1}, {0, -6}, {0, 12});
-    bar("FrameBottom", {0, 0}, {1, 0}, {0, 6}, {0, 12});
-    bar("FrameLeft", {0, 0}, {0, 1}, {6, 0}, {12, 0});
-    bar("FrameRight", {1, 0}, {1, 1}, {-6, 0}, {12, 0});
+    GameObject& band = Stretched(frame, "FrameBand");
+    band.AddComponent<Image>().SetColor(Gold);
+    band.AddComponent<RoundedCorners>(radius);
+    GameObject& inside = Stretched(frame, "FrameInside");
+    inside.GetComponent<RectTransform>()->SetOffsetMin({FrameWidth, FrameWidth});
+    inside.GetComponent<RectTransform>()->SetOffsetMax({-FrameWidth, -FrameWidth});
+    inside.AddComponent<Image>().SetColor(art);
+    inside.AddComponent<RoundedCorners>(std::max(radius - FrameWidth, 1.0f));
     frame.SetActive(false);
 }
 
@@ -314,6 +319,7 @@ protected:
 
 void BuildNewPlantDialogue(GameObject& root) {
     root.AddComponent<RectTransform>().Stretch();
+    root.AddComponent<UI::BlockInputBeneath>();
     Stretched(root, "NewPlantBackground").AddComponent<Image>().SetColor({0, 0, 0, 0.6f});
     GameObject& dialogue = Box(root, "NewPlantDialogue", {0, 0}, {900, 1000}, Paper);
     LocalizedLabel(dialogue, "NewPlantTitle", "newPlantTitle", {0, 380}, {800, 120}, 52, Ink, true);
@@ -328,6 +334,7 @@ void BuildNewPlantDialogue(GameObject& root) {
 
 void BuildUnlockFullCardImage(GameObject& root, const PlantCollectionTemplates& templates) {
     root.AddComponent<RectTransform>().Stretch();
+    root.AddComponent<UI::BlockInputBeneath>();
     root.AddComponent<Image>().SetColor({0.12f, 0.16f, 0.13f, 0.94f});
     root.AddComponent<Button>();
     GameObject& card = Stretched(root, "UnlockCard");
@@ -345,6 +352,7 @@ void BuildUnlockFullCardImage(GameObject& root, const PlantCollectionTemplates& 
 
 void BuildUnlockConfirmation(GameObject& root) {
     root.AddComponent<RectTransform>().Stretch();
+    root.AddComponent<UI::BlockInputBeneath>();
     GameObject& black = Stretched(root, "ConfirmationBackground");
     black.AddComponent<Image>().SetColor({0, 0, 0, 0.6f});
     GameObject& dialogue = Box(root, "ConfirmationDialogue", {0, 100}, {900, 1100}, Paper);
@@ -354,9 +362,10 @@ void BuildUnlockConfirmation(GameObject& root) {
     picture.GetComponent<RectTransform>()->SetOffsetMax({-250, -240});
     GameObject& name = TextObject(dialogue, "ConfirmationCardName", {0, -260}, {800, 100}, 56, Ink, true);
     GameObject& ok = TextButton(dialogue, "UnlockOKButton", "ok", {0, -440}, {300, 120}, Leaf);
-    // The card icon waits above the top edge and drops in when OK is pressed.
+    // The card icon waits above the top edge, inactive (not drawn), and drops in when OK is pressed.
     GameObject& icon = Box(root, "PlantCardIcon", {160, 120}, {140, 140}, Gold);
     icon.GetComponent<RectTransform>()->SetAnchors({0, 1}, {0, 1});
+    icon.SetActive(false);
     icon.GetComponent<Image>()->spriteKey = "Sprites/UI/PlantCardIcon";
     GameObject& pack = Box(root, "ConfirmationSeedPack", {0, 100}, {220, 270}, Color::White());
     pack.GetTransform().SetLocalScale({0, 0, 0}); // grows in once OK is pressed

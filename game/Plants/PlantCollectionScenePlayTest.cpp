@@ -12,10 +12,13 @@
 #include "platform/Assets/Loader.h"
 #include "platform/Core/Console.h"
 #include "platform/Engine/Application.h"
+#include "platform/Engine/UI/Screen.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Localization/StringTables.h"
 #include "platform/Play/PlayRunner.h"
 #include "platform/Play/PlayScript.h"
+#include "platform/Render/Image.h"
+#include "platform/Render/ScreenRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +120,26 @@ TEST_F(CollectionPlay, ClaimingTheLastMonsteraStageCelebratesTheCardAndLetsTheCh
     manager->GameStateData->Save();
     ASSERT_NO_THROW(Play("collection-complete.play"));
     EXPECT_EQ(rewards->packs, std::vector<std::string>{"RewardPacks/Monstera_Stage4"});
+    // The completed card's gold frame follows the art's rounded corners: its corner pixel is not the
+    // gold of its edges.
+    {
+        GameObject* frame = nullptr;
+        for (GameObject* o : Platform::Play::Elements::All(*app_))
+            if (o->Name() == "FrameBand" && Platform::Play::Elements::VisibleRect(*o))
+                frame = o;
+        ASSERT_NE(frame, nullptr) << "no completed card's frame is shown";
+        const auto rect = *Platform::Play::Elements::VisibleRect(*frame);
+        const auto& screen = Platform::Engine::UI::Screen::Of(*app_);
+        const int width = static_cast<int>(screen.Width()), height = static_cast<int>(screen.Height());
+        const auto picture = Platform::Render::RenderScreen(*app_, width, height);
+        auto at = [&](float x, float y) { // screen points, from the lower left
+            return picture.At(static_cast<int>(x), height - 1 - static_cast<int>(y));
+        };
+        const int left = static_cast<int>(rect.x), top = static_cast<int>(rect.YMax());
+        const auto gold = at(left + 6, rect.y + rect.height / 2);
+        EXPECT_EQ(at(rect.x + rect.width / 2, top - 6), gold) << "the top edge is the same gold";
+        EXPECT_NE(at(left + 1, top - 2), gold) << "the frame's corner is rounded";
+    }
     const auto records = StoredRecords(0);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].UnlockedStageIDs, (std::vector<int32_t>{0, 1, 2, 3, 4}));

@@ -431,6 +431,9 @@ void PlayRunner::CheckTheScreen(const PlayStep& step) {
 void PlayRunner::LoadScene(const PlayStep& step) {
     if (!app_.Scenes().IsRegistered(step.text))
         throw PlayFailure(step.line, "no scene named " + Quoted(step.text) + " is registered");
+    if (hooks_.refuseScene)
+        if (auto why = hooks_.refuseScene(step.text))
+            throw PlayFailure(step.line, "the scene " + Quoted(step.text) + " cannot be loaded: " + *why);
     auto op = app_.Scenes().LoadSceneAsync(step.text);
     for (int i = 0; !op.IsDone(); ++i) {
         if (i >= SceneLoadFrames)

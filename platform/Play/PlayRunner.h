@@ -67,6 +67,9 @@ public:
         // Default: the renderer's picture at the screen's size as a PNG, and the screen dump.
         std::function<void(const std::filesystem::path&)> screenshot;
         std::function<void(const std::filesystem::path&)> dump;
+        // Why a `scene` step may not load the named scene (the program's own start-up, say), or
+        // nothing when it may. Default: every registered scene may load.
+        std::function<std::optional<std::string>(const std::string& scene)> refuseScene;
     };
 
     PlayRunner(Engine::Application& app, PlayScript script, Hooks hooks = {});

@@ -202,7 +202,15 @@ void DialogueRunner::Continue() {
     if (state_ != State::WaitingForLine)
         return;
     state_ = State::Running;
-    RunLoop();
+    // The one who goes on (a line view, a tap) cannot mend the script: a failure from here on is
+    // reported and ends the dialogue (RunLoop has finished it), as a command's late end does.
+    try {
+        RunLoop();
+    } catch (const std::exception& e) {
+        Core::Console::Error(std::string("Dialogue stopped: ") + e.what());
+    } catch (...) {
+        Core::Console::Error("Dialogue stopped: an unknown failure");
+    }
 }
 
 void DialogueRunner::SelectOption(int optionId) {
@@ -464,6 +472,8 @@ void DialogueRunner::RunCommand(const Statement& s) {
                 runner.RunLoop();
             } catch (const std::exception& e) {
                 Core::Console::Error(std::string("Dialogue stopped: ") + e.what());
+            } catch (...) {
+                Core::Console::Error("Dialogue stopped: an unknown failure");
             }
         }
     });

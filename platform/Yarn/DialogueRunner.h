@@ -140,7 +140,9 @@ public:
     bool IsDialogueRunning() const { return state_ != State::Idle; }
     // The node being run; empty while no dialogue runs.
     const std::string& CurrentNodeName() const { return currentNode_; }
-    // After a line: go on. Ignored unless the runner waits for a line.
+    // After a line: go on. Ignored unless the runner waits for a line. A failure of the script from
+    // there on (a missing node, an endless loop, a function that throws) is reported on the console
+    // and ends the dialogue (OnDialogueComplete once); it does not reach the caller.
     void Continue();
     // After options: choose one by its id. Throws std::invalid_argument for an option that was not
     // offered or is unavailable, std::logic_error when no options are waiting.

@@ -273,12 +273,15 @@ TEST(YarnRunner, RuntimeErrorNamesThePositionAndEndsTheDialogue) {
     int completes = 0;
     auto s = r.runner.OnDialogueComplete.Add([&] { ++completes; });
     r.runner.StartDialogue("Start");
-    try {
-        r.runner.Continue();
-        FAIL();
-    } catch (const DialogueError& e) {
-        EXPECT_TRUE(std::string(e.what()).starts_with("Walk.yarn:4:13:")) << e.what();
-    }
+    // Going on after the line meets the error: it is reported, not thrown at the one who went on.
+    Core::Console::SetQuiet(true);
+    Core::Console::StartRecording();
+    EXPECT_NO_THROW(r.runner.Continue());
+    const auto console = Core::Console::StopRecording();
+    Core::Console::SetQuiet(false);
+    ASSERT_EQ(console.size(), 1u);
+    EXPECT_EQ(console[0].level, Core::ConsoleLevel::Error);
+    EXPECT_TRUE(console[0].text.starts_with("Dialogue stopped: Walk.yarn:4:13:")) << console[0].text;
     EXPECT_FALSE(r.runner.IsDialogueRunning());
     EXPECT_EQ(completes, 1);
 }

@@ -7,9 +7,13 @@
 #include "game/Plants/NewPlant/NewPlantDialogueButtons.h"
 #include "game/Plants/NewPlant/NewPlantTestSupport.h"
 #include "game/Plants/NewPlant/PlantSelectionUIManager.h"
+#include "game/Plants/NewPlant/VuzuBottomDialogueManager.h"
 #include "game/Plants/PlantCloseUpUIManager.h"
+#include "game/Plants/PlantSelectionManager.h"
 #include "game/Util/RecordingMetricsSink.h"
 #include "platform/Core/Clock.h"
+#include "platform/Engine/GameObject.h"
+#include "platform/Engine/Scene.h"
 #include "platform/Engine/SceneManager.h"
 #include "platform/Play/PlayRunner.h"
 #include "platform/Play/PlayScript.h"
@@ -17,6 +21,7 @@
 #include <algorithm>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -179,5 +184,72 @@ TEST_F(NewPlantPlay, AGrownMonsteraMakesWayForANamedCalatheaAndIsLetGoFromTheGre
           "new-plant-after-goodbye.png"})
         EXPECT_TRUE(std::filesystem::exists(folder_ / picture)) << picture;
 }
+
+} // namespace
+
+namespace {
+
+// Vuzu's first remarks on a plant grown in full, through the started game, up to his third step, which tells
+// the player about the New Plant icon: his panel rises above the icon, so the screen check finds
+// nothing there; laid out where the first steps stand, the icon would cover his sentence.
+struct VuzuStepRow {
+    const char* name;
+    bool raised; // the panel moves above the icon as shipped
+};
+
+class VuzuStepTwo : public NewPlantPlay, public ::testing::WithParamInterface<VuzuStepRow> {};
+
+TEST_P(VuzuStepTwo, HisPanelRisesAboveTheNewPlantIcon) {
+    const VuzuStepRow& row = GetParam();
+    WriteGameState(GameStateValues{.tutorialFinished = true, .privacyAccepted = true});
+    WriteFullyGrownMonstera();
+    if (HasFatalFailure())
+        return;
+    Begin();
+    ASSERT_TRUE(Drive([&] { return Settled(); }));
+    Platform::Files::WriteAllText(folder_ / "vuzu.play", R"(scene PlantCloseup
+wait-for-text "huge!" 120
+wait 40
+tap NextButton
+wait-for-text "fully grown now"
+wait 40
+tap NextButton
+wait-for-text "New Plant icon"
+wait 60
+screenshot vuzu-icon-step.png
+)");
+    Platform::Play::PlayRunner::Hooks hooks;
+    bool started = false;
+    hooks.frame = [&] {
+        Frame();
+        // The growth that made the plant fully grown starts the flow; here the close-up's opening does.
+        if (auto* flow = PlantSelectionManager::instance.Get(); flow && !std::exchange(started, true))
+            flow->PlantSelectionFlowStart();
+        if (row.raised)
+            return;
+        for (auto* root : app_->Scenes().ActiveScene()->RootObjects())
+            if (auto* vuzu = root->GetComponentInChildren<VuzuBottomDialogueManager>(true))
+                vuzu->PanelYAboveIcon.reset();
+    };
+    Platform::Play::PlayRunner runner(*app_, Platform::Play::PlayScript::Load(folder_ / "vuzu.play"), hooks);
+    std::ostringstream out, err;
+    Platform::Core::Console::SetQuiet(true);
+    const int result = runner.Run(out, err);
+    Platform::Core::Console::SetQuiet(false);
+    if (row.raised) {
+        EXPECT_EQ(result, 0) << err.str();
+    } else {
+        EXPECT_EQ(result, 1);
+        EXPECT_NE(err.str().find("TutorialText"), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find("NewPlantIcon"), std::string::npos) << err.str();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, VuzuStepTwo,
+                         ::testing::Values(VuzuStepRow{"AsShipped", true},
+                                           VuzuStepRow{"WhereTheFirstStepsStand", false}),
+                         [](const ::testing::TestParamInfo<VuzuStepRow>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "game/UI/Audio/AudioHelper.h"
 #include "game/UI/BackButton/BackButtonBehaviours.h"
 #include "game/UI/BackButton/BackButtonManager.h"
+#include "game/UI/BlockInputBeneath.h"
 #include "game/UI/ClassicTemplates.h"
 #include "game/UI/SceneCanvases.h"
 #include "game/UI/ScreenValues.h"
@@ -268,6 +269,8 @@ void BuildReminderPopup(GameObject& canvas, const std::vector<std::shared_ptr<Re
     popupObject.AddComponent<RectTransform>().Stretch();
     GameObject& container = popupObject.CreateChild("ReminderPopupContainer");
     container.AddComponent<RectTransform>().Stretch();
+    // While it is shown, the settings beneath take no input: the dim backdrop takes the taps.
+    container.AddComponent<Orvane::Tessary::UI::BlockInputBeneath>().Over = &popupObject;
     GameObject& background = container.CreateChild("ReminderPopupBackground");
     background.AddComponent<RectTransform>().Stretch();
     background.AddComponent<Image>().SetColor(look.popupBackground);
