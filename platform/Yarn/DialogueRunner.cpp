@@ -202,8 +202,12 @@ void DialogueRunner::Continue() {
     if (state_ != State::WaitingForLine)
         return;
     state_ = State::Running;
-    // The one who goes on (a line view, a tap) cannot mend the script: a failure from here on is
-    // reported and ends the dialogue (RunLoop has finished it), as a command's late end does.
+    RunLoopReportingFailure();
+}
+
+void DialogueRunner::RunLoopReportingFailure() {
+    // The one who goes on (a line view, a tap, a choice) cannot mend the script: a failure from here on
+    // is reported and ends the dialogue (RunLoop has finished it), as a command's late end does.
     try {
         RunLoop();
     } catch (const std::exception& e) {
@@ -223,7 +227,7 @@ void DialogueRunner::SelectOption(int optionId) {
     offeredAvailable_.clear();
     stack_.push_back(Frame{&chosen->body, 0});
     state_ = State::Running;
-    RunLoop();
+    RunLoopReportingFailure();
 }
 
 void DialogueRunner::RunLoop() {

@@ -145,7 +145,8 @@ public:
     // and ends the dialogue (OnDialogueComplete once); it does not reach the caller.
     void Continue();
     // After options: choose one by its id. Throws std::invalid_argument for an option that was not
-    // offered or is unavailable, std::logic_error when no options are waiting.
+    // offered or is unavailable, std::logic_error when no options are waiting; a failure of the script
+    // after the choice is reported and ends the dialogue, as after Continue.
     void SelectOption(int optionId);
     bool IsWaitingForLine() const { return state_ == State::WaitingForLine; }
     bool IsWaitingForOption() const { return state_ == State::WaitingForOption; }
@@ -193,6 +194,8 @@ private:
     };
 
     void RunLoop();
+    // RunLoop for the one who goes on: a failure is reported on the console, not thrown.
+    void RunLoopReportingFailure();
     void Step();
     void EnterNode(const std::string& title, const SourcePosition* from);
     void LeaveNode(bool countVisit);

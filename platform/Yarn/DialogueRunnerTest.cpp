@@ -268,22 +268,42 @@ TEST(YarnRunner, StartErrors) {
 
 TEST(YarnRunner, RuntimeErrorNamesThePositionAndEndsTheDialogue) {
     // The script reads $count as a number; the game stored a text there (a type the compiler cannot see).
-    Recorder r("title: Start\n---\nOne.\n<<if $count > 1>>\n<<endif>>\n===\n");
-    r.runner.VariableStorage().SetValue("$count", "two");
-    int completes = 0;
-    auto s = r.runner.OnDialogueComplete.Add([&] { ++completes; });
-    r.runner.StartDialogue("Start");
-    // Going on after the line meets the error: it is reported, not thrown at the one who went on.
-    Core::Console::SetQuiet(true);
-    Core::Console::StartRecording();
-    EXPECT_NO_THROW(r.runner.Continue());
-    const auto console = Core::Console::StopRecording();
-    Core::Console::SetQuiet(false);
-    ASSERT_EQ(console.size(), 1u);
-    EXPECT_EQ(console[0].level, Core::ConsoleLevel::Error);
-    EXPECT_TRUE(console[0].text.starts_with("Dialogue stopped: Walk.yarn:4:13:")) << console[0].text;
-    EXPECT_FALSE(r.runner.IsDialogueRunning());
-    EXPECT_EQ(completes, 1);
+    // Going on after a line or after a choice meets the error: it is reported, not thrown at the one who
+    // went on.
+    struct Case {
+        const char* name;
+        const char* script;
+        const char* position;
+        bool choose;
+    } cases[] = {
+        {"after a line", "title: Start\n---\nOne.\n<<if $count > 1>>\n<<endif>>\n===\n",
+         "Walk.yarn:4:13:", false},
+        {"after a choice", "title: Start\n---\n-> Yes\n    <<if $count > 1>>\n    <<endif>>\n===\n",
+         "Walk.yarn:4:", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder r(c.script);
+        r.runner.VariableStorage().SetValue("$count", "two");
+        int completes = 0;
+        auto s = r.runner.OnDialogueComplete.Add([&] { ++completes; });
+        r.runner.StartDialogue("Start");
+        ASSERT_EQ(c.choose ? r.runner.IsWaitingForOption() : r.runner.IsWaitingForLine(), true);
+        Core::Console::SetQuiet(true);
+        Core::Console::StartRecording();
+        if (c.choose)
+            EXPECT_NO_THROW(r.runner.SelectOption(0));
+        else
+            EXPECT_NO_THROW(r.runner.Continue());
+        const auto console = Core::Console::StopRecording();
+        Core::Console::SetQuiet(false);
+        ASSERT_EQ(console.size(), 1u);
+        EXPECT_EQ(console[0].level, Core::ConsoleLevel::Error);
+        EXPECT_TRUE(console[0].text.starts_with(std::string("Dialogue stopped: ") + c.position))
+            << console[0].text;
+        EXPECT_FALSE(r.runner.IsDialogueRunning());
+        EXPECT_EQ(completes, 1);
+    }
 }
 
 // Found by fuzzing: a node that jumps to itself with nothing to wait for held the main thread for good.
