@@ -353,8 +353,10 @@ std::optional<std::string> UnsavedProgress(Engine::Application& app) {
     }
     if (auto container = app.ProjectContainer())
         if (auto saveSystem = container->TryResolve<SaveSystem::ISaveSystem>();
-            saveSystem && saveSystem->LocalSaveState() == SaveSystem::ISaveSystem::SaveState::Failed)
-            return std::string("the save objects");
+            saveSystem && saveSystem->LocalSaveState() == SaveSystem::ISaveSystem::SaveState::Failed) {
+            const auto cause = saveSystem->LocalSaveFailureCause();
+            return std::string("the save objects") + (cause.empty() ? "" : ": " + cause);
+        }
     return std::nullopt;
 }
 

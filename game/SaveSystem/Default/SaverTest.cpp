@@ -205,6 +205,7 @@ TEST_F(SaverFixture, ARefusedRenameDuringASaveLeavesTheOldFilesAndIsReported) {
     ASSERT_EQ(h.telemetry->exceptions.size(), 1u);
     EXPECT_NE(h.telemetry->ExceptionTexts()[0].find(std::strerror(EROFS)), std::string::npos)
         << h.telemetry->ExceptionTexts()[0];
+    EXPECT_EQ(h.system->LocalSaveFailureCause(), std::strerror(EROFS));
     EXPECT_EQ(Platform::Files::ReadAllBytes(h.Path("TestNotes.json")), data);
     EXPECT_EQ(h.Text("TestNotes.json.meta"), metadata);
 
