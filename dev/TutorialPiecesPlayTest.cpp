@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <sstream>
 
@@ -21,7 +23,9 @@ using Orvane::Tessary::Bootstrap::RunHeadless;
 // The shipped script through the program, from a copy in a folder of its own (what it writes stays
 // there): every piece moves the tutorial on once, and the typed name reaches the player's plant file.
 TEST(TutorialPiecesPlay, TheShippedScriptWalksEveryPiece) {
-    const auto dir = std::filesystem::temp_directory_path() / "tessary-play-tutorial-pieces";
+    // A folder of this process: runs of the suite side by side must not share (and delete) it.
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("tessary-play-tutorial-pieces-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "data");
     auto text = Platform::Files::ReadAllText(std::filesystem::path(TESSARY_ASSETS_DIR) / "play" /

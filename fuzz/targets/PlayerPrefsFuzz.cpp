@@ -1,14 +1,19 @@
 // player_prefs: "PlayerPrefs.json" as the settings store reads it at start. The first bytes name a key
 // (up to a zero byte), the rest is the file. Reading never changes the file (one it cannot read may be
-// moved aside); every getter gives a value
-// of its kind; a setting made afterwards is in the file for the next start, and the settings that
-// were read keep their values there.
+// moved aside); every getter gives a value of its kind; a setting made afterwards is in the file for
+// the next start, and the settings that were read keep their values there. A file that does not read
+// as a settings object survives that setting: it lies aside as "PlayerPrefs.json.unreadable", byte for
+// byte, and a file that reads is never set aside.
 #include "fuzz/FuzzTarget.h"
 
+#include "platform/Core/JsonInput.h"
 #include "platform/Engine/PlayerPrefs.h"
 #include "platform/Files/Files.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
+#include <exception>
 #include <optional>
 
 namespace {
@@ -50,6 +55,17 @@ TESSARY_FUZZ_TARGET(PlayerPrefs) {
         const auto kept = Platform::Files::ReadAllBytes(Platform::Files::Exists(path) ? path : aside);
         TessaryFuzz::Check(kept && *kept == file, Name, "reading the settings changed their file");
         prefs.SetInt("FuzzSetting", 42);
+        bool readable = false;
+        try {
+            readable = Platform::JsonInput::Parse(std::string(file.begin(), file.end())).is_object();
+        } catch (const std::exception&) {
+        }
+        const auto setAside = Platform::Files::ReadAllBytes(aside);
+        if (readable)
+            TessaryFuzz::Check(!setAside, Name, "settings that read were set aside");
+        else
+            TessaryFuzz::Check(setAside && *setAside == file, Name,
+                               "an unreadable settings file is not aside, byte for byte, after a setting");
     }
     Prefs again(path);
     TessaryFuzz::Check(again.GetInt("FuzzSetting") == 42, Name,

@@ -1,9 +1,12 @@
-// support_keys: the "MissingItems" value support staff write into the player's data, as the room
-// scene's start reads it into grants. Each id read is a whole number from 0 to 2^31 - 1 that is
+// support_keys: the values support staff write into the player's data, as the room scene's start
+// reads them. "MissingItems" into grants: each id read is a whole number from 0 to 2^31 - 1 that is
 // written in its piece; every piece yields at most one id, in order; and every id falls in one grant.
+// "MorningGloryReward" and "SkipDecoTutorial" ask for their change with exactly "1" and with nothing
+// else; a key that is not there asks for nothing.
 #include "fuzz/FuzzTarget.h"
 
 #include "game/SaveSystem/RoomSyncServerFiles.h"
+#include "platform/Backend/Types.h"
 
 #include <algorithm>
 #include <string>
@@ -36,6 +39,22 @@ std::string Digits(std::string_view piece) {
 
 TESSARY_FUZZ_TARGET(SupportKeys) {
     const std::string value(reinterpret_cast<const char*>(data), size);
+    {
+        Platform::Backend::GetUserDataResult reply;
+        TessaryFuzz::Check(RoomSyncServerFiles::ReadSupportKeys(reply) ==
+                               RoomSyncServerFiles::SupportRequests{},
+                           Name, "player data without the keys asks for something");
+        for (const char* key :
+             {RoomSyncServerFiles::MorningGloryRewardKey, RoomSyncServerFiles::SkipDecoTutorialKey,
+              RoomSyncServerFiles::MissingItemsKey})
+            reply.Data[key].Value = value;
+        const auto requests = RoomSyncServerFiles::ReadSupportKeys(reply);
+        TessaryFuzz::Check(requests.morningGloryReward == (value == "1"), Name,
+                           "the Morning Glory reward read from a value other than \"1\"");
+        TessaryFuzz::Check(requests.skipDecoTutorial == (value == "1"), Name,
+                           "the decoration tutorial skipped on a value other than \"1\"");
+        TessaryFuzz::Check(requests.missingItems == value, Name, "the missing items are not the key's value");
+    }
     const auto ids = RoomSyncServerFiles::MissingItemIds(value);
     const auto pieces = Pieces(value);
     TessaryFuzz::Check(ids.size() <= pieces.size(), Name, "more ids than pieces");

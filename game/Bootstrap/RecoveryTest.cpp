@@ -5,6 +5,8 @@
 #include "game/Bootstrap/GameManager.h"
 #include "game/Bootstrap/StartUpTestSupport.h"
 #include "game/Reset/RestartAfterRestore.h"
+#include "game/SaveSystem/Classic/ClassicCipher.h"
+#include "game/SaveSystem/Classic/ClassicRecordReaders.h"
 #include "game/SaveSystem/Classic/ClassicWrites.h"
 #include "game/SaveSystem/Classic/Loader.h"
 #include "game/SaveSystem/Default/ErrorModalController.h"
@@ -19,6 +21,7 @@
 #include "platform/Engine/UI/Selectable.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -179,6 +182,44 @@ TEST_F(Recovery, ARestoreWhoseSceneWentBeforeTheReplyStillRestarts) {
     settings->GetGameObject().Destroy();
     ASSERT_TRUE(Drive([&] { return NewContextLoaded(saves); })) << "the game restarted";
     EXPECT_EQ(GameManager::instance->GameStateData->DogTreatAmount, 40);
+}
+
+// A restored backup is what a fresh start of the game over the folder loads: every restored record
+// reads with the reader its start-up uses, nothing is found damaged or set aside, and the start ends in
+// the room with the backup's values.
+TEST_F(Recovery, ARestoredBackupLoadsAtTheNextStartOfTheGame) {
+    const std::string id = StartBackedUpWithFortyVorAdivisInTheBackup();
+    ASSERT_FALSE(id.empty());
+    auto saves = Service<SaveSystem::ISaveSystem>();
+    app_->Scenes().LoadScene(Settings::SettingsSceneName);
+    ASSERT_TRUE(Drive([&] { return SettingsSceneUIManager::instance.Get() != nullptr; }));
+    SettingsSceneUIManager::instance->RestoreButtonPressed();
+    ASSERT_TRUE(Drive([&] { return !All<LoadInformationDialoguePopUp>().empty(); })) << "the confirmation";
+    All<LoadInformationDialoguePopUp>().front()->CloseButtonPressed();
+    ASSERT_TRUE(Drive([&] { return NewContextLoaded(saves); })) << "the game restarted";
+    std::vector<std::string> restored;
+    for (const auto& file : SaveSystem::Classic::Loader::InUseClassicSaveFiles())
+        if (Title().UserDataValue(id, file.Name))
+            restored.push_back(file.Name);
+    EXPECT_GE(restored.size(), 3u) << "the game state, the account record and the plant at least";
+
+    std::string out, err;
+    ASSERT_EQ(RunProgram(out, err), 0) << err;
+    EXPECT_NE(out.find(Bootstrap::StartUp::FinishedMessage), std::string::npos) << out;
+    EXPECT_EQ(err.find("damaged"), std::string::npos) << err;
+    SaveSystem::Classic::Loader loader([this] { return folder_; }, nullptr);
+    EXPECT_FALSE(loader.CheckClassicFilesForCorruption()) << loader.DamagedFileFound();
+    for (const auto& name : restored) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Platform::Files::Exists(folder_ / name)) << "restored";
+        EXPECT_NO_THROW(SaveSystem::Classic::ClassicRecordReaders::ReadAsAtStartUp(
+            name, SaveSystem::Classic::ClassicCipher::DecryptFileText(folder_ / name)));
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder_))
+        EXPECT_EQ(entry.path().filename().string().find(".unreadable"), std::string::npos)
+            << entry.path().filename() << " was set aside";
+    EXPECT_FALSE(SaveAndLoadData::LoadGameAccountInfo().AreSaveFilesCorrupted);
+    EXPECT_EQ(SaveAndLoadData::LoadGameState().DogTreatAmount, 40);
 }
 
 // --- a way out of a damaged save ---
@@ -370,12 +411,13 @@ protected:
     std::map<std::string, std::string> before_;
 };
 
-// Headless: the start ends with a clear line naming the file and a non-zero exit, never claims the
-// session it could not store, and leaves every file as it was.
+// Headless: the start ends with a clear line naming the file and the cause, and a non-zero exit, never claims
+// the session it could not store, and leaves every file as it was.
 TEST_P(RefusingFolder, AHeadlessStartSaysProgressCannotBeSavedAndExitsNonZero) {
     std::string out, err;
     EXPECT_NE(RunProgram(out, err), 0) << out;
-    EXPECT_NE(err.find(std::string(Bootstrap::StartUp::UnsavedMessage) + "GameStateNew.dat."),
+    EXPECT_NE(err.find(std::string(Bootstrap::StartUp::UnsavedMessage) +
+                       "GameStateNew.dat: " + std::strerror(GetParam().error) + ".\n"),
               std::string::npos)
         << err;
     EXPECT_EQ(out.find("Tessary: session"), std::string::npos) << "session 2 was never stored:\n" << out;

@@ -350,15 +350,21 @@ std::optional<int32_t> StoredSessionCount() {
     return std::nullopt;
 }
 
-// The file whose write failed in this run, when the save error screen is up (or would be): a classic
-// write refused, or the save system's last save failed.
+// The file whose write failed in this run and why ("GameStateNew.dat: No space left on device"), when
+// the save error screen is up (or would be): a classic write refused, or the save system's last save
+// failed.
 std::optional<std::string> UnsavedProgress(Engine::Application& app) {
-    if (SaveSystem::Classic::ClassicWrites::Failed())
-        return SaveSystem::Classic::ClassicWrites::FirstFailedFile();
+    using SaveSystem::Classic::ClassicWrites;
+    if (ClassicWrites::Failed()) {
+        const auto cause = ClassicWrites::FirstFailureCause();
+        return ClassicWrites::FirstFailedFile() + (cause.empty() ? "" : ": " + cause);
+    }
     if (auto container = app.ProjectContainer())
         if (auto saveSystem = container->TryResolve<SaveSystem::ISaveSystem>();
-            saveSystem && saveSystem->LocalSaveState() == SaveSystem::ISaveSystem::SaveState::Failed)
-            return std::string("the save objects");
+            saveSystem && saveSystem->LocalSaveState() == SaveSystem::ISaveSystem::SaveState::Failed) {
+            const auto cause = saveSystem->LocalSaveFailureCause();
+            return std::string("the save objects") + (cause.empty() ? "" : ": " + cause);
+        }
     return std::nullopt;
 }
 

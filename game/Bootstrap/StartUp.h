@@ -44,7 +44,8 @@ public:
     static constexpr const char* FinishedMessage = "Tessary: start-up finished: ";
     // Followed by what waits and ".".
     static constexpr const char* WaitingMessage = "Tessary: waiting for the player: ";
-    // On the error stream, followed by the file that could not be written and ".": the run exits 1.
+    // On the error stream, followed by the file that could not be written, ": ", the cause and ".": the
+    // run exits 1.
     static constexpr const char* UnsavedMessage = "Tessary: progress cannot be saved: could not write ";
     // Configures the application (project-wide context, scenes) and loads "Bootstrap"; the task
     // completes once that scene is loaded.

@@ -51,6 +51,9 @@ public:
     // Why the load ended "Failed": the file and the reason, paths relative to the data folder.
     // Empty while the load has not failed.
     virtual std::string LocalLoadFailure() const { return {}; }
+    // Why the last save failed on the disk, in the system's words ("No space left on device"); empty
+    // when it did not.
+    virtual std::string LocalSaveFailureCause() const { return {}; }
 };
 
 const char* NameOf(ISaveSystem::LoadState state);

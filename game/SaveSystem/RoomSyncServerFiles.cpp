@@ -179,20 +179,33 @@ void RoomSyncServerFiles::ContinueAfterLogin() {
         });
 }
 
-void RoomSyncServerFiles::ApplySupportKeys(const Backend::GetUserDataResult& reply) {
-    auto& state = gameManager_->GameState();
+RoomSyncServerFiles::SupportRequests
+RoomSyncServerFiles::ReadSupportKeys(const Backend::GetUserDataResult& reply) {
     const auto value = [&reply](const char* key) -> const std::string* {
         auto it = reply.Data.find(key);
         return it == reply.Data.end() ? nullptr : &it->second.Value;
     };
-    if (const auto* v = value(MorningGloryRewardKey); v && *v == "1")
+    SupportRequests requests;
+    if (const auto* v = value(MorningGloryRewardKey))
+        requests.morningGloryReward = *v == "1";
+    if (const auto* v = value(SkipDecoTutorialKey))
+        requests.skipDecoTutorial = *v == "1";
+    if (const auto* v = value(MissingItemsKey))
+        requests.missingItems = *v;
+    return requests;
+}
+
+void RoomSyncServerFiles::ApplySupportKeys(const Backend::GetUserDataResult& reply) {
+    auto& state = gameManager_->GameState();
+    const auto requests = ReadSupportKeys(reply);
+    if (requests.morningGloryReward)
         state.SetGameStateValue("MorningGloryReward", true);
-    if (const auto* v = value(SkipDecoTutorialKey); v && *v == "1") {
+    if (requests.skipDecoTutorial) {
         state.SetGameStateValue("DisplayDecorationRoomTutorial", false, true);
         state.SetGameStateValue("RoomUnlocked", true);
     }
-    if (const auto* v = value(MissingItemsKey); v && !v->empty())
-        GrantMissingItems(*v);
+    if (!requests.missingItems.empty())
+        GrantMissingItems(requests.missingItems);
 }
 
 void RoomSyncServerFiles::GrantMissingItems(const std::string& value) {

@@ -78,6 +78,17 @@ public:
     // log line.
     static std::vector<int32_t> MissingItemIds(std::string_view value);
 
+    // What the support keys of the player's data ask of this start. "MorningGloryReward" and
+    // "SkipDecoTutorial" count only with the exact value "1"; `missingItems` is the "MissingItems"
+    // value (empty when none).
+    struct SupportRequests {
+        bool morningGloryReward = false;
+        bool skipDecoTutorial = false;
+        std::string missingItems;
+        bool operator==(const SupportRequests&) const = default;
+    };
+    static SupportRequests ReadSupportKeys(const Platform::Backend::GetUserDataResult& reply);
+
     // --- scene references ---
     Platform::Engine::Ref<Platform::Engine::GameObject> SettingsButton; // may be absent
     Platform::Engine::Template SyncErrorIcon;

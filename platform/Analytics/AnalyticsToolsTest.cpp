@@ -1,9 +1,13 @@
 #include "platform/Analytics/AnalyticsTools.h"
 #include "platform/Analytics/VendorClients.h"
+#include "platform/Core/Console.h"
 #include "platform/Files/Files.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 using namespace Platform::Analytics;
@@ -59,4 +63,46 @@ TEST(AnalyticsTools, EngineAnalyticsIsHeldBackThenResumedAndFirebaseMakesItsAppO
     EXPECT_TRUE(Firebase::HasDefaultApp());
     EXPECT_EQ(Firebase::CreateCalls(), 2);
     Firebase::Reset();
+}
+
+// The offline record goes through the file layer: a line the disk refuses (a full disk, something
+// that is not a plain file at the name) is dropped, the first refusal is logged once, nothing throws,
+// and once the disk takes lines again they land whole.
+TEST(AnalyticsRecord, ARefusedLineIsDroppedAndLoggedOnceAndNeverThrows) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("tessary-analytics-record-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto path = folder / "analytics.jsonl";
+    JsonLineSink sink;
+    sink.SetPath(path);
+    const auto refusals = [] {
+        int n = 0;
+        for (const auto& line : Platform::Core::Console::Recorded())
+            n += line.text.find("analytics.jsonl cannot be written") != std::string::npos;
+        return n;
+    };
+
+    Platform::Core::Console::StartRecording();
+    Platform::Files::SetWriteFaultForTesting([path](const std::filesystem::path& p) { return p == path; },
+                                             ENOSPC);
+    EXPECT_NO_THROW(sink.Write({{"n", 1}}));
+    EXPECT_NO_THROW(sink.Write({{"n", 2}}));
+    EXPECT_EQ(refusals(), 1);
+    EXPECT_TRUE(Platform::Core::Console::Contains(std::strerror(ENOSPC)));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    Platform::Files::SetWriteFaultForTesting(nullptr);
+    sink.Write({{"n", 3}});
+    EXPECT_EQ(Platform::Files::ReadAllText(path), "{\"n\":3}\n");
+
+    // A folder at the name is left as it is.
+    std::filesystem::remove(path);
+    std::filesystem::create_directories(path / "inside");
+    sink.SetPath(path);
+    EXPECT_NO_THROW(sink.Write({{"n", 4}}));
+    EXPECT_NO_THROW(sink.Write({{"n", 5}}));
+    EXPECT_EQ(refusals(), 2);
+    EXPECT_TRUE(std::filesystem::is_directory(path / "inside"));
+    Platform::Core::Console::StopRecording();
+    std::filesystem::remove_all(folder);
 }

@@ -1,13 +1,18 @@
 #include "platform/Analytics/VendorClients.h"
 
-#include <fstream>
+#include "platform/Core/Console.h"
+#include "platform/Files/Files.h"
+
 #include <nlohmann/json.hpp>
+
+#include <utility>
 
 namespace Platform::Analytics {
 
 void JsonLineSink::SetPath(std::optional<std::filesystem::path> path) {
     std::lock_guard lock(mutex_);
     path_ = std::move(path);
+    refusalLogged_ = false;
 }
 
 void JsonLineSink::Write(const nlohmann::ordered_json& line) {
@@ -17,8 +22,14 @@ void JsonLineSink::Write(const nlohmann::ordered_json& line) {
     // A text that is not valid UTF-8 is written with U+FFFD in place of each bad sequence rather
     // than failing this and every later call.
     auto text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    std::ofstream out(*path_, std::ios::app | std::ios::binary);
-    out << text << '\n';
+    text += '\n';
+    try {
+        Files::AppendText(*path_, text);
+    } catch (const Files::FileError& e) {
+        if (!std::exchange(refusalLogged_, true))
+            Core::Console::Warning("Analytics: " + path_->filename().string() +
+                                   " cannot be written; its lines are dropped: " + e.Cause());
+    }
 }
 
 namespace {

@@ -20,7 +20,8 @@ namespace Platform::Analytics {
 // How many of the latest calls each client keeps; older ones are forgotten.
 inline constexpr size_t MaxKeptCalls = 500;
 
-// Appends JSON lines to a file; does nothing until a path is set.
+// Appends JSON lines to a file through the file layer; does nothing until a path is set. A line the
+// disk refuses is dropped: the first refusal for a path is logged, none ever throws.
 class JsonLineSink {
 public:
     void SetPath(std::optional<std::filesystem::path> path);
@@ -29,6 +30,7 @@ public:
 private:
     std::mutex mutex_;
     std::optional<std::filesystem::path> path_;
+    bool refusalLogged_ = false;
 };
 
 class AmplitudeClient {

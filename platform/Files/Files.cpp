@@ -14,22 +14,36 @@ namespace Platform::Files {
 namespace {
 
 std::mutex faultMutex;
-std::function<bool(const std::filesystem::path&)> writeFault;
+std::function<bool(Change, const std::filesystem::path&)> fault;
 std::atomic<uint64_t> temporaryCounter{0};
 
-int writeFaultError = EIO;
+int faultError = EIO;
 
-// The error an injected fault stands for, or 0 when the write of `path` may go ahead.
-int FaultFor(const std::filesystem::path& path) {
+// The error an injected fault stands for, or 0 when the change of `path` may go ahead.
+int FaultFor(Change change, const std::filesystem::path& path) {
     std::lock_guard lock(faultMutex);
-    return writeFault && writeFault(path) ? writeFaultError : 0;
+    return fault && fault(change, path) ? faultError : 0;
+}
+
+// Throws the FileError of an injected fault of the change, if any.
+void ThrowOnFault(Change change, const std::filesystem::path& path, std::string_view what) {
+    if (int error = FaultFor(change, path))
+        throw FileError(std::string(what) + " failed (injected): " + path.string() + ": " +
+                            std::strerror(error),
+                        std::strerror(error));
+}
+
+[[noreturn]] void ThrowSystemError(const std::string& what, int error) {
+    throw FileError(what + ": " + std::strerror(error), std::strerror(error));
 }
 
 } // namespace
 
 std::optional<Bytes> ReadAllBytes(const std::filesystem::path& path) {
     // Plain descriptors rather than a stream: a stream reading a folder throws from inside its buffer.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without blocking, so a fifo at the name is refused below instead of waiting for a writer
+    // (a regular file reads as it would otherwise).
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return std::nullopt;
     struct stat info {};
@@ -124,6 +138,22 @@ void SyncFolder(const std::filesystem::path& file) {
     ::close(fd);
 }
 
+// Writes all of `size` bytes at `data` to `fd`: 0, or the error that stopped it.
+int WriteFully(int fd, const void* data, size_t size) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return 0;
+}
+
 } // namespace
 
 Entry Inspect(const std::filesystem::path& path) {
@@ -150,41 +180,43 @@ Entry Inspect(const std::filesystem::path& path) {
     return Entry::PlainFile;
 }
 
-void WriteAllBytes(const std::filesystem::path& path, const Bytes& bytes) {
-    if (int fault = FaultFor(path))
-        throw FileError("write failed (injected): " + path.string() + ": " + std::strerror(fault));
+namespace {
+// Throws for a write that the fault hook refuses or that would land on something that is not a plain
+// file.
+void RefuseUnwritable(const std::filesystem::path& path, std::string_view what) {
+    ThrowOnFault(Change::Write, path, what);
     if (Inspect(path) == Entry::NotAPlainFile)
-        throw FileError("not a plain file, left as it is: " + path.string());
+        throw FileError("not a plain file, left as it is: " + path.string(), "not a plain file");
+}
+} // namespace
+
+void WriteAllBytes(const std::filesystem::path& path, const Bytes& bytes) {
+    RefuseUnwritable(path, "write");
     std::error_code ec;
     if (path.has_parent_path())
         std::filesystem::create_directories(path.parent_path(), ec);
     auto tmp = TemporaryPathFor(path);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
-        throw FileError("cannot create " + tmp.string() + ": " + std::strerror(errno));
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            int err = errno;
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            throw FileError("cannot write " + tmp.string() + ": " + std::strerror(err));
-        }
-        done += static_cast<size_t>(n);
-    }
-    bool flushed = ::fsync(fd) == 0;
-    bool closed = ::close(fd) == 0;
-    if (!flushed || !closed) {
+        ThrowSystemError("cannot create " + tmp.string(), errno);
+    if (int err = WriteFully(fd, bytes.data(), bytes.size())) {
+        ::close(fd);
         ::unlink(tmp.c_str());
-        throw FileError("cannot flush " + tmp.string());
+        ThrowSystemError("cannot write " + tmp.string(), err);
     }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        int err = errno;
+    int flushError = ::fsync(fd) == 0 ? 0 : errno;
+    if (::close(fd) != 0 && flushError == 0)
+        flushError = errno;
+    if (flushError != 0) {
         ::unlink(tmp.c_str());
-        throw FileError("cannot replace " + path.string() + ": " + std::strerror(err));
+        ThrowSystemError("cannot flush " + tmp.string(), flushError);
+    }
+    int renameError = FaultFor(Change::Rename, path);
+    if (renameError == 0 && ::rename(tmp.c_str(), path.c_str()) != 0)
+        renameError = errno;
+    if (renameError != 0) {
+        ::unlink(tmp.c_str());
+        ThrowSystemError("cannot replace " + path.string(), renameError);
     }
     SyncFolder(path);
 }
@@ -193,12 +225,27 @@ void WriteAllText(const std::filesystem::path& path, std::string_view text) {
     WriteAllBytes(path, Bytes(text.begin(), text.end()));
 }
 
+void AppendText(const std::filesystem::path& path, std::string_view text) {
+    RefuseUnwritable(path, "append");
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0)
+        ThrowSystemError("cannot open " + path.string(), errno);
+    if (int err = WriteFully(fd, text.data(), text.size())) {
+        ::close(fd);
+        ThrowSystemError("cannot append to " + path.string(), err);
+    }
+    if (::close(fd) != 0)
+        ThrowSystemError("cannot append to " + path.string(), errno);
+}
+
 bool Exists(const std::filesystem::path& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
 }
 
 bool Delete(const std::filesystem::path& path) {
+    if (FaultFor(Change::Delete, path))
+        return false;
     std::error_code ec;
     // Files only: an empty folder of the same name is left alone.
     if (std::filesystem::is_directory(std::filesystem::symlink_status(path, ec)))
@@ -207,9 +254,13 @@ bool Delete(const std::filesystem::path& path) {
 }
 
 void Replace(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (::rename(from.c_str(), to.c_str()) != 0)
-        throw FileError("cannot rename " + from.string() + " to " + to.string() + ": " +
-                        std::strerror(errno));
+    int error = FaultFor(Change::Rename, from);
+    if (error == 0)
+        error = FaultFor(Change::Rename, to);
+    if (error == 0 && ::rename(from.c_str(), to.c_str()) != 0)
+        error = errno;
+    if (error != 0)
+        ThrowSystemError("cannot rename " + from.string() + " to " + to.string(), error);
     SyncFolder(to);
     if (from.parent_path() != to.parent_path())
         SyncFolder(from);
@@ -228,10 +279,19 @@ std::filesystem::path MoveAside(const std::filesystem::path& path) {
     return aside;
 }
 
-void SetWriteFaultForTesting(std::function<bool(const std::filesystem::path&)> fault, int error) {
+void SetFaultForTesting(std::function<bool(Change, const std::filesystem::path&)> hook, int error) {
     std::lock_guard lock(faultMutex);
-    writeFault = std::move(fault);
-    writeFaultError = error;
+    fault = std::move(hook);
+    faultError = error;
+}
+
+void SetWriteFaultForTesting(std::function<bool(const std::filesystem::path&)> hook, int error) {
+    if (!hook) {
+        SetFaultForTesting(nullptr, error);
+        return;
+    }
+    SetFaultForTesting(
+        [hook = std::move(hook)](Change, const std::filesystem::path& path) { return hook(path); }, error);
 }
 
 bool IsPlainFileName(std::string_view name) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -120,6 +122,73 @@ TEST_F(FilesTest, DeleteExistsAndReplace) {
     EXPECT_FALSE(Delete(dir / "never" / "there"));
 }
 
+// The fault hook stands for a disk that refuses one kind of change of one file: each change it
+// refuses fails as the system would fail it, and leaves every file as it was.
+TEST_F(FilesTest, TheFaultHookRefusesEachKindOfChangeAndLeavesTheFilesAsTheyWere) {
+    struct Row {
+        const char* name;
+        Change refused;
+        std::function<void(const fs::path& target, const fs::path& other)> change;
+        bool throws;
+    };
+    const Row rows[] = {
+        {"WholeFileWrite", Change::Write, [](const fs::path& t, const fs::path&) { WriteAllText(t, "new"); },
+         true},
+        {"Append", Change::Write, [](const fs::path& t, const fs::path&) { AppendText(t, "more"); }, true},
+        {"RenameIntoPlaceOfAWrite", Change::Rename,
+         [](const fs::path& t, const fs::path&) { WriteAllText(t, "new"); }, true},
+        {"ReplaceOverIt", Change::Rename, [](const fs::path& t, const fs::path& o) { Replace(o, t); }, true},
+        {"ReplaceFromIt", Change::Rename, [](const fs::path& t, const fs::path& o) { Replace(t, o); }, true},
+        {"MoveAside", Change::Rename, [](const fs::path& t, const fs::path&) { MoveAside(t); }, true},
+        {"Delete", Change::Delete, [](const fs::path& t, const fs::path&) { EXPECT_FALSE(Delete(t)); },
+         false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const auto target = dir / "save.dat";
+        const auto other = dir / "other.dat";
+        WriteAllText(target, "old");
+        WriteAllText(other, "other");
+        SetFaultForTesting(
+            [&](Change change, const fs::path& p) { return change == row.refused && p == target; }, ENOSPC);
+        if (row.throws) {
+            try {
+                row.change(target, other);
+                ADD_FAILURE() << "the change went through";
+            } catch (const FileError& e) {
+                EXPECT_EQ(e.Cause(), std::strerror(ENOSPC));
+            }
+        } else {
+            row.change(target, other);
+        }
+        SetFaultForTesting(nullptr);
+        EXPECT_EQ(ReadAllText(target), "old");
+        EXPECT_EQ(ReadAllText(other), "other");
+        EXPECT_EQ(Entries(dir), (std::vector<std::string>{"other.dat", "save.dat"})) << "nothing left beside";
+    }
+    // Changes the hook does not refuse go through.
+    SetFaultForTesting([](Change change, const fs::path&) { return change == Change::Delete; });
+    WriteAllText(dir / "save.dat", "new");
+    EXPECT_EQ(ReadAllText(dir / "save.dat"), "new");
+}
+
+TEST_F(FilesTest, AppendTextAddsAtTheEndAndLeavesWhatIsNotAPlainFileAlone) {
+    const auto log = dir / "log.jsonl";
+    AppendText(log, "one\n");
+    AppendText(log, "two\n");
+    EXPECT_EQ(ReadAllText(log), "one\ntwo\n");
+    fs::create_directories(dir / "folder");
+    EXPECT_THROW(AppendText(dir / "folder", "x"), FileError);
+    EXPECT_TRUE(fs::is_empty(dir / "folder"));
+    WriteAllText(dir.parent_path() / (dir.filename().string() + "-outside"), "kept");
+    fs::create_symlink(dir.parent_path() / (dir.filename().string() + "-outside"), dir / "out.jsonl");
+    EXPECT_THROW(AppendText(dir / "out.jsonl", "x"), FileError);
+    EXPECT_EQ(ReadAllText(dir.parent_path() / (dir.filename().string() + "-outside")), "kept");
+    fs::remove(dir.parent_path() / (dir.filename().string() + "-outside"));
+}
+
 TEST_F(FilesTest, MoveAsideKeepsEveryEarlierSetAsideFile) {
     const auto file = dir / "Config.json";
     WriteAllText(file, "first");
@@ -224,6 +293,12 @@ const UnreadableCase unreadableCases[] = {
      [](const fs::path& dir) {
          WriteAllText(dir / "plain", "x");
          return dir / "plain" / "child";
+     }},
+    // Never waits for a writer.
+    {"Fifo",
+     [](const fs::path& dir) {
+         EXPECT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+         return dir / "fifo";
      }},
 };
 

@@ -44,7 +44,13 @@ std::shared_ptr<SpriteCatalogue> SpriteCatalogue::FromJson(std::filesystem::path
     if (!json.is_object() || !json.contains("Assets") || !json["Assets"].is_array())
         throw SpriteCatalogueError("The asset catalogue has no \"Assets\" list");
     for (const auto& item : json["Assets"]) {
-        if (!item.is_object() || item.value("Kind", "") != "Sprite")
+        if (!item.is_object())
+            continue;
+        // A kind that is not text is refused, as the asset catalogue itself refuses it.
+        auto kindIt = item.find("Kind");
+        if (kindIt != item.end() && !kindIt->is_string())
+            throw SpriteCatalogueError("An entry of the asset catalogue has a \"Kind\" that is not text");
+        if (kindIt == item.end() || *kindIt != "Sprite")
             continue;
         auto keyIt = item.find("Key");
         if (keyIt == item.end() || !keyIt->is_string() || keyIt->get<std::string>().empty())

@@ -107,6 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"AbsoluteFile", R"({"Key": "A", "File": "/etc/passwd", "Kind": "Sprite"})"},
         RefusedCase{"DotInThePath", R"({"Key": "A", "File": "sprites/./a.png", "Kind": "Sprite"})"},
         RefusedCase{"NoKey", R"({"File": "a.png", "Kind": "Sprite"})"},
+        RefusedCase{"KindNotText", R"({"Key": "A", "Kind": 2, "Width": 1, "Height": 1})"},
         RefusedCase{"NeitherSizeNorFile", R"({"Key": "A", "Kind": "Sprite"})"},
         RefusedCase{"OnlyAWidth", R"({"Key": "A", "Kind": "Sprite", "Width": 10})"},
         RefusedCase{"ZeroWidth", R"({"Key": "A", "Kind": "Sprite", "Width": 0, "Height": 10})"},

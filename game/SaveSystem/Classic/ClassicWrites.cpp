@@ -11,6 +11,7 @@ struct State {
     std::weak_ptr<void> freeze;
     std::set<std::string, std::less<>> refusedLogged;
     std::string firstFailure;
+    std::string firstFailureCause;
     bool failed = false;
     Platform::Event<> failureReported;
 };
@@ -45,13 +46,15 @@ bool ClassicWrites::Refuses(std::string_view fileName) {
     return true;
 }
 
-void ClassicWrites::ReportFailure(std::string_view fileName, std::string_view reason) {
+void ClassicWrites::ReportFailure(std::string_view fileName, std::string_view reason,
+                                  std::string_view cause) {
     auto& s = Shared();
     Log::Error("The classic file " + std::string(fileName) + " cannot be saved: " + std::string(reason));
     if (s.failed)
         return;
     s.failed = true;
     s.firstFailure = fileName;
+    s.firstFailureCause = cause;
     s.failureReported.Invoke();
 }
 
@@ -61,6 +64,10 @@ bool ClassicWrites::Failed() {
 
 std::string ClassicWrites::FirstFailedFile() {
     return Shared().firstFailure;
+}
+
+std::string ClassicWrites::FirstFailureCause() {
+    return Shared().firstFailureCause;
 }
 
 Platform::Event<>& ClassicWrites::FailureReported() {
@@ -73,6 +80,7 @@ void ClassicWrites::StartContext() {
     s.refusedLogged.clear();
     s.failed = false;
     s.firstFailure.clear();
+    s.firstFailureCause.clear();
 }
 
 } // namespace Orvane::Tessary::SaveSystem::Classic

@@ -27,10 +27,12 @@ public:
     // True (and logged the first time for the file) when a write of `fileName` must be skipped.
     static bool Refuses(std::string_view fileName);
 
-    static void ReportFailure(std::string_view fileName, std::string_view reason);
+    // `cause` is what went wrong in the system's words ("No space left on device").
+    static void ReportFailure(std::string_view fileName, std::string_view reason, std::string_view cause);
     static bool Failed();
-    // The name of the first file whose write failed in this context; empty when none.
+    // The name of the first file whose write failed in this context, and why; empty when none.
     static std::string FirstFailedFile();
+    static std::string FirstFailureCause();
     static Platform::Event<>& FailureReported();
 
     static void StartContext();

@@ -85,7 +85,7 @@ void SaveAndLoadData::SaveAndEncryptFileString(const std::filesystem::path& path
         Orvane::Tessary::SaveSystem::Classic::ClassicCipher::EncryptTextToFile(path, text);
     } catch (const Platform::Files::FileError& e) {
         // The disk refused it: the player must hear that progress is not kept.
-        ClassicWrites::ReportFailure(name, e.what());
+        ClassicWrites::ReportFailure(name, e.what(), e.Cause());
         throw;
     }
 }

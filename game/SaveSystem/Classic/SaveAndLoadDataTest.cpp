@@ -1,6 +1,7 @@
 #include "game/SaveSystem/Classic/SaveAndLoadData.h"
 
 #include "game/SaveSystem/Classic/ClassicTestSupport.h"
+#include "game/SaveSystem/Classic/ClassicWrites.h"
 #include "game/SaveSystem/Classic/EventSaveData.h"
 #include "game/SaveSystem/Classic/ExperimentSaveData.h"
 #include "game/SaveSystem/Classic/GameAccount.h"
@@ -11,10 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <regex>
 
 namespace {
 
+using Orvane::Tessary::SaveSystem::Classic::ClassicWrites;
 using Orvane::Tessary::SaveSystem::Classic::DamagedClassicFiles;
 using Orvane::Tessary::SaveSystem::Classic::Loader;
 using Orvane::Tessary::SaveSystem::Classic::Testing::ScopedDataFolder;
@@ -302,15 +307,40 @@ TEST(SaveAndLoadData, RawReadersReturnNoneForMissingFilesAndRaiseFailures) {
     EXPECT_EQ(SaveAndLoadData::GetPathForFile("NPC.dat"), folder.File("NPC.dat"));
 }
 
-TEST(SaveAndLoadData, FailedWriteLeavesTheOldFileWhole) {
-    ScopedDataFolder folder;
-    GameStateNew state = SaveAndLoadData::SetGameStateInitialValues();
-    state.Save();
-    const auto before = folder.ReadRaw("GameStateNew.dat");
-    Platform::Files::SetWriteFaultForTesting([](const std::filesystem::path&) { return true; });
-    EXPECT_THROW(state.SetGameStateValue("TotalNumberOfSessions", 8), Platform::Files::FileError);
-    Platform::Files::SetWriteFaultForTesting(nullptr);
-    EXPECT_EQ(folder.ReadRaw("GameStateNew.dat"), before);
+// A write the disk refuses, wherever it stops (before the file is written, or at the rename into
+// place): the old file stays whole, nothing is left beside it, and the failure is reported with the
+// file and its cause.
+TEST(SaveAndLoadData, FailedWriteLeavesTheOldFileWholeAndIsReported) {
+    using Platform::Files::Change;
+    struct Row {
+        const char* name;
+        std::function<bool(Change)> refuses;
+    };
+    const Row rows[] = {
+        {"EveryChange", [](Change) { return true; }},
+        {"TheRenameIntoPlace", [](Change c) { return c == Change::Rename; }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScopedDataFolder folder;
+        ClassicWrites::StartContext();
+        GameStateNew state = SaveAndLoadData::SetGameStateInitialValues();
+        state.Save();
+        const auto before = folder.ReadRaw("GameStateNew.dat");
+        Platform::Files::SetFaultForTesting(
+            [refuses = row.refuses](Change c, const std::filesystem::path&) { return refuses(c); }, ENOSPC);
+        EXPECT_THROW(state.SetGameStateValue("TotalNumberOfSessions", 8), Platform::Files::FileError);
+        Platform::Files::SetFaultForTesting(nullptr);
+        EXPECT_EQ(folder.ReadRaw("GameStateNew.dat"), before);
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"GameStateNew.dat"}) << "no temporary left behind";
+        EXPECT_TRUE(ClassicWrites::Failed());
+        EXPECT_EQ(ClassicWrites::FirstFailedFile(), "GameStateNew.dat");
+        EXPECT_EQ(ClassicWrites::FirstFailureCause(), std::strerror(ENOSPC));
+        ClassicWrites::StartContext();
+    }
 }
 
 TEST(SaveAndLoadData, EventAndExperimentRecordsLogDamageWithoutMarkingTheAccount) {

@@ -140,7 +140,8 @@ bool Interface::StartFreshIfLocalOnly(ISaveSystemData& object, const std::except
         return false;
     const auto folder = Constants::PersistentDataPath();
     for (const auto& name : {store->FileName(), store->GetMetadataFileName()}) {
-        if (!Platform::Files::Exists(folder / name))
+        // Whatever stands there (a folder, a fifo, a link) is moved aside as it is.
+        if (Platform::Files::Inspect(folder / name) == Platform::Files::Entry::Missing)
             continue;
         try {
             Platform::Files::MoveAside(folder / name);

@@ -61,6 +61,7 @@ public:
     Platform::Async::Task<Result<>> DownSyncAndOverwriteLocalData() override;
     Platform::Async::Task<Result<RemoteComparisonDetails>> GetSyncRemoteComparisonDetails() override;
     std::string LocalLoadFailure() const override { return loadFailure_; }
+    std::string LocalSaveFailureCause() const override { return saver_->LastSaveFailureCause(); }
 
     // The version chain of an object's class, oldest first (the object's own class last).
     static VersionChain BuildVersionChain(const ISaveSystemData& object);

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 using namespace Orvane::Tessary;
 using namespace Orvane::Tessary::SaveSystem;
 using namespace Orvane::Tessary::SaveSystem::Testing;
@@ -349,3 +351,130 @@ INSTANTIATE_TEST_SUITE_P(Loader, UnreadableMetadataTest,
                          [](const ::testing::TestParamInfo<UnreadableMetadataCase>& info) {
                              return std::string(info.param.name);
                          });
+
+namespace {
+
+// A save object that is backed up, so a backup can bring it back: damage fails the load.
+class SyncedNotes final : public LocalFileJsonData<SyncedNotes>, public Storage::ISyncedData {
+public:
+    std::string FileKey() const override { return "SyncedNotes"; }
+    int Version() const override { return 1; }
+    using LocalFileJsonData<SyncedNotes>::CloneTo;
+    void CloneTo(SyncedNotes& destination) const override { destination.count = count; }
+    nlohmann::ordered_json ToJson() const override { return {{"count", count}}; }
+    void FillFromJson(const nlohmann::json& json) override { count = json.value("count", 0); }
+    int count = 0;
+};
+
+// Something at one file name of a save object's pair that is not a plain file; the other file of the
+// pair is a good one.
+struct NotAPlainFileRow {
+    const char* name;
+    bool atMetadata; // else at the data file
+    // Makes the thing at `at`; `good` is what a plain file there would hold.
+    void (*make)(const std::filesystem::path& at, const std::string& good);
+};
+
+std::filesystem::path OutsideOf(const std::filesystem::path& at) {
+    const auto folder = at.parent_path();
+    return folder.parent_path() / (folder.filename().string() + "-outside-" + at.filename().string());
+}
+
+const NotAPlainFileRow notAPlainFileRows[] = {
+    {"FolderAtTheData", false,
+     [](const auto& at, const std::string&) { std::filesystem::create_directories(at / "in"); }},
+    {"FolderAtTheMetadata", true,
+     [](const auto& at, const std::string&) { std::filesystem::create_directories(at / "in"); }},
+    {"FifoAtTheData", false,
+     [](const auto& at, const std::string&) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+    {"FifoAtTheMetadata", true,
+     [](const auto& at, const std::string&) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+    {"DanglingLinkAtTheData", false,
+     [](const auto& at, const std::string&) {
+         std::filesystem::create_symlink(at.parent_path() / "gone", at);
+     }},
+    {"LinkOutOfTheFolderAtTheData", false,
+     [](const auto& at, const std::string& good) {
+         Platform::Files::WriteAllText(OutsideOf(at), good);
+         std::filesystem::create_symlink(OutsideOf(at), at);
+     }},
+    {"LinkOutOfTheFolderAtTheMetadata", true,
+     [](const auto& at, const std::string& good) {
+         Platform::Files::WriteAllText(OutsideOf(at), good);
+         std::filesystem::create_symlink(OutsideOf(at), at);
+     }},
+};
+
+void PrintTo(const NotAPlainFileRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class NotAPlainFileAtASaveObjectName : public ::testing::TestWithParam<NotAPlainFileRow> {
+protected:
+    // The pair of `key` with the row's thing at one of its names; returns that name's path.
+    std::filesystem::path MakePair(const std::string& key) {
+        const std::string data = R"({"count":9})";
+        const std::string metadata = R"({"DataVersion":1})";
+        const auto dataPath = h.Path(key + ".json");
+        const auto metadataPath = h.Path(key + ".json.meta");
+        const auto at = GetParam().atMetadata ? metadataPath : dataPath;
+        Platform::Files::WriteAllText(GetParam().atMetadata ? dataPath : metadataPath,
+                                      GetParam().atMetadata ? data : metadata);
+        GetParam().make(at, GetParam().atMetadata ? metadata : data);
+        return at;
+    }
+    // Loads `object` whose pair is `key`'s (MakePair), remembering what stood at the row's name.
+    LoadState LoadWithThePair(const std::shared_ptr<ISaveSystemData>& object, const std::string& key) {
+        at = MakePair(key);
+        type = std::filesystem::symlink_status(at).type();
+        outside = Platform::Files::ReadAllBytes(OutsideOf(at));
+        h.Build({object});
+        auto load = h.system->Bootstrap();
+        EXPECT_TRUE(h.FramesUntil([&] { return load.IsCompleted(); }));
+        return load.IsCompleted() ? load.GetResult() : h.system->LocalLoadState();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        for (const char* key :
+             {"SyncedNotes.json", "SyncedNotes.json.meta", "TestNotes.json", "TestNotes.json.meta"})
+            std::filesystem::remove(OutsideOf(h.Path(key)), ec);
+    }
+    SaveSystemHarness h{TestFolder()};
+    std::filesystem::path at;
+    std::filesystem::file_type type = std::filesystem::file_type::none;
+    std::optional<Platform::Files::Bytes> outside;
+};
+
+} // namespace
+
+// A backed-up object: the load fails naming the file (a backup can bring it back), never reads through
+// the thing at the name nor takes it for "no data", and nothing is written there or through it.
+TEST_P(NotAPlainFileAtASaveObjectName, IsDamageThatFailsTheLoadOfABackedUpObject) {
+    auto synced = std::make_shared<SyncedNotes>();
+    EXPECT_EQ(LoadWithThePair(synced, "SyncedNotes"), LoadState::Failed);
+    EXPECT_NE(h.system->LocalLoadFailure().find(at.filename().string() + " is not a plain file"),
+              std::string::npos)
+        << h.system->LocalLoadFailure();
+    EXPECT_EQ(synced->count, 0) << "nothing read through it";
+    for (int i = 0; i < 60; ++i)
+        h.Frame(0.1);
+    EXPECT_EQ(std::filesystem::symlink_status(at).type(), type) << "left as it is";
+    EXPECT_EQ(Platform::Files::ReadAllBytes(OutsideOf(at)), outside) << "nothing written through a link";
+}
+
+// An object kept only on this device: the thing is set aside as it is and the object starts fresh in
+// a plain file of its own.
+TEST_P(NotAPlainFileAtASaveObjectName, IsSetAsideForALocalObjectThatStartsFresh) {
+    auto notes = std::make_shared<Notes>();
+    EXPECT_EQ(LoadWithThePair(notes, "TestNotes"), LoadState::Ready) << h.system->LocalLoadFailure();
+    EXPECT_EQ(notes->Count(), 0) << "fresh, nothing read through it";
+    ASSERT_TRUE(h.SettleSaves());
+    auto aside = at;
+    aside += ".unreadable";
+    EXPECT_EQ(std::filesystem::symlink_status(aside).type(), type) << "set aside as it was";
+    EXPECT_EQ(std::filesystem::symlink_status(at).type(), std::filesystem::file_type::regular);
+    EXPECT_EQ(Platform::Files::ReadAllBytes(OutsideOf(at)), outside) << "nothing written through a link";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, NotAPlainFileAtASaveObjectName, ::testing::ValuesIn(notAPlainFileRows),
+                         [](const auto& info) { return std::string(info.param.name); });

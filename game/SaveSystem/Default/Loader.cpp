@@ -18,6 +18,13 @@ Storage::IStoreInLocalFile& FilePairOf(IVersioned& object) {
         throw std::invalid_argument("Unknown load type!");
     return *store;
 }
+
+// Anything at a save object's file name that is not a plain file (a folder, a fifo, a dangling link, a
+// link out of the data folder) is damage: never read through, never taken for "no data".
+void RefuseWhatIsNotAPlainFile(const std::filesystem::path& path) {
+    if (Platform::Files::Inspect(path) == Platform::Files::Entry::NotAPlainFile)
+        throw Platform::Files::FileError(path.filename().string() + " is not a plain file");
+}
 } // namespace
 
 Loader::Loader(std::shared_ptr<Encryption::ICipherFactory> cipherFactory)
@@ -34,6 +41,8 @@ Storage::Metadata Loader::GetMetadata(IVersioned& object) {
     auto& store = FilePairOf(object);
     auto [dataPath, metadataPath] = store.GetFilePaths();
     Storage::FilePair::Recover(dataPath, metadataPath);
+    RefuseWhatIsNotAPlainFile(metadataPath);
+    RefuseWhatIsNotAPlainFile(dataPath);
     if (auto text = Platform::Files::ReadAllText(metadataPath))
         return Storage::Metadata::FromJsonText(*text);
     // Metadata that is there but cannot be read, or data without its metadata, is damage: taking it
@@ -53,6 +62,7 @@ Storage::Metadata Loader::GetMetadata(IVersioned& object) {
 void Loader::Load(IVersioned& object, const std::optional<Encryption::EncryptionContext>& context) {
     auto& store = FilePairOf(object);
     auto dataPath = store.GetDataFilePath();
+    RefuseWhatIsNotAPlainFile(dataPath);
     std::string text;
     if (!context || !context->Version) {
         auto plain = Platform::Files::ReadAllText(dataPath);

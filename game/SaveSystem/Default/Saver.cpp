@@ -5,6 +5,7 @@
 #include "game/SaveSystem/Storage/IStoreInLocalFile.h"
 #include "game/SaveSystem/Storage/Serialization.h"
 #include "platform/Async/Scheduler.h"
+#include "platform/Files/Files.h"
 
 #include <algorithm>
 #include <chrono>
@@ -239,6 +240,13 @@ void Saver::ConcludeSave() {
         DeleteFilePairs();
     if (auto error = job->TakeError()) {
         lastSaveError_ = Platform::Async::DescribeException(error);
+        lastSaveFailureCause_.clear();
+        try {
+            std::rethrow_exception(error);
+        } catch (const Platform::Files::FileError& e) {
+            lastSaveFailureCause_ = e.Cause();
+        } catch (...) {
+        }
         SetState(SaveState::Failed, false);
         telemetry_->AddBreadCrumb("Last save operation failed on background threads!",
                                   std::string(TelemetryCategory), LogLevel::Info);

@@ -85,6 +85,9 @@ public:
     bool IsDirty(const ISaveSystemData& object) const;
     // What made the last save fail (empty before any failed save).
     const std::string& LastSaveError() const { return lastSaveError_; }
+    // The disk's cause of that failure in the system's words ("No space left on device"); empty when
+    // the last save did not fail on the disk.
+    const std::string& LastSaveFailureCause() const { return lastSaveFailureCause_; }
 
 private:
     // The pool writes of one save: how many are still running and the error of a failed one.
@@ -143,6 +146,7 @@ private:
     bool deleteAfterSave_ = false;
     double quitWaitSeconds_ = QuitWaitSeconds;
     std::string lastSaveError_;
+    std::string lastSaveFailureCause_;
     Platform::SubscriptionBag subscriptions_;
 };
 

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace Orvane::Tessary;
 using namespace Orvane::Tessary::SaveSystem;
 using namespace Orvane::Tessary::SaveSystem::Testing;
@@ -178,6 +181,36 @@ TEST_F(SaverFixture, AKillBetweenTheDataAndMetadataWritesStillLoads) {
     // The next start loads the last complete pair.
     auto read = ReadBack();
     EXPECT_EQ(read.Text(), "first");
+}
+
+// The disk refuses to rename the new data file into place: the save is reported as failed with the
+// system's cause, the old pair is still on disk as it was, and the next start reads a complete pair.
+TEST_F(SaverFixture, ARefusedRenameDuringASaveLeavesTheOldFilesAndIsReported) {
+    notes->SetText("first");
+    h.saver->ForceBeginSave();
+    ASSERT_TRUE(h.SettleSaves());
+    const auto data = Platform::Files::ReadAllBytes(h.Path("TestNotes.json"));
+    const auto metadata = h.Text("TestNotes.json.meta");
+
+    Platform::Files::SetFaultForTesting(
+        [](Platform::Files::Change change, const std::filesystem::path& p) {
+            return change == Platform::Files::Change::Rename && p.filename() == "TestNotes.json";
+        },
+        EROFS);
+    notes->SetText("second");
+    h.saver->ForceBeginSave();
+    ASSERT_TRUE(h.SettleSaves());
+    Platform::Files::SetFaultForTesting(nullptr);
+    EXPECT_EQ(h.saver->LocalSaveState(), SaveState::Failed);
+    ASSERT_EQ(h.telemetry->exceptions.size(), 1u);
+    EXPECT_NE(h.telemetry->ExceptionTexts()[0].find(std::strerror(EROFS)), std::string::npos)
+        << h.telemetry->ExceptionTexts()[0];
+    EXPECT_EQ(h.system->LocalSaveFailureCause(), std::strerror(EROFS));
+    EXPECT_EQ(Platform::Files::ReadAllBytes(h.Path("TestNotes.json")), data);
+    EXPECT_EQ(h.Text("TestNotes.json.meta"), metadata);
+
+    // Both new halves were complete beside the old pair, so the next start finishes the pair.
+    EXPECT_EQ(ReadBack().Text(), "second");
 }
 
 TEST_F(SaverFixture, ForceBeginSaveRefusesWithoutDirtyDataAndWhileSaving) {

@@ -86,8 +86,10 @@ TEST_F(FilePairFixture, AWriteAfterAHalfFinishedOneDoesNotMixThePairs) {
     Files::WriteAllText(data, "mid-data");
     Files::WriteAllText(meta, "old-meta");
     Files::WriteAllText(FilePair::PendingPathFor(meta), "mid-meta");
-    Files::SetWriteFaultForTesting(
-        [&](const std::filesystem::path& p) { return p == FilePair::PendingPathFor(meta); });
+    // The new metadata cannot be written (its earlier half still renames into place).
+    Files::SetFaultForTesting([&](Files::Change change, const std::filesystem::path& p) {
+        return change == Files::Change::Write && p == FilePair::PendingPathFor(meta);
+    });
     EXPECT_THROW(FilePair::Write(data, B("new-data"), meta, "new-meta"), Files::FileError);
     EXPECT_EQ(Read(data), "mid-data");
     EXPECT_EQ(Read(meta), "mid-meta");
