@@ -375,8 +375,13 @@ TESSARY_WIDE inline __m256i SampleOpaqueWide(const __m256i (&t)[4], const __m256
 // Eight tinted samples onto eight pixels: on opaque pixels PutOnOpaqueV's mix in 16-bit lanes, else
 // one at a time.
 TESSARY_WIDE inline void PutWide(Rgba8* d, __m256i sample, const TextureSpan& s, bool plainTint) {
-    const __m256i below = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
     const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    // Opaque samples without a tint replace what is below, whatever it is.
+    if (plainTint && _mm256_testc_si256(sample, alphaBits)) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), sample);
+        return;
+    }
+    const __m256i below = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(below, alphaBits), alphaBits)) != -1) {
         alignas(32) Rgba8 samples[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(samples), sample);
