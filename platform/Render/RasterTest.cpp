@@ -209,6 +209,30 @@ TEST(RasterTest, ThickLineFillsItsQuadWithColourAlongTheSegment) {
     EXPECT_EQ(CountSet(none), 0);
 }
 
+// A translucent colour fills opaque pixels several at a time: every covered pixel must get exactly the
+// one-pixel blend, over opaque and translucent pixels mixed, whatever the span's start and length.
+TEST(RasterTest, TranslucentFillGivesEachPixelTheOnePixelBlend) {
+    std::mt19937 rng(77);
+    for (int trial = 0; trial < 300; ++trial) {
+        Image image(40, 2);
+        for (Rgba8& p : image.Pixels())
+            p = {static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()),
+                 static_cast<uint8_t>(rng() % 4 ? 255 : rng() % 256)};
+        const Color colour{static_cast<float>(rng() % 1000) / 999, static_cast<float>(rng() % 1000) / 999,
+                           static_cast<float>(rng() % 1000) / 999, static_cast<float>(rng() % 1000) / 999};
+        const Quad q =
+            Quad::Rect(static_cast<float>(rng() % 400) / 10 - 2, 0, static_cast<float>(rng() % 400) / 10, 2);
+        Image expected = image, covered(40, 2);
+        FillQuad(covered, q, Paint{Color::White()}, PixelRect::Of(covered));
+        const Rgba8 c = ToRgba8(colour);
+        for (size_t i = 0; i < expected.Pixels().size(); ++i)
+            if (covered.Pixels()[i].a != 0)
+                BlendPixel(expected.Pixels()[i], c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
+        FillQuad(image, q, Paint{colour}, PixelRect::Of(image));
+        ASSERT_TRUE(image == expected) << "trial " << trial;
+    }
+}
+
 TEST(RasterTest, PlaceholderColourIsStableOpaqueAndTellsKeysApart) {
     EXPECT_EQ(PlaceholderColour("Sprites/pot_happy"), PlaceholderColour("Sprites/pot_happy"));
     EXPECT_NE(PlaceholderColour("Sprites/pot_happy"), PlaceholderColour("Sprites/Pot_Thirsty"));
