@@ -444,9 +444,12 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
     const __m256i stepX8 = _mm256_set1_epi64x(8 * s.dsx), stepY8 = _mm256_set1_epi64x(8 * s.dsy);
     // An upright span keeps its rows and vertical weight.
     const int y0 = Whole(s.sy);
-    const __m256i uprightTop = _mm256_set1_epi32(Clamp(y0, image.Height() - 1) * width);
-    const __m256i uprightBottom = _mm256_set1_epi32(Clamp(y0 + 1, image.Height() - 1) * width);
+    const int topAt = Clamp(y0, image.Height() - 1) * width,
+              bottomAt = Clamp(y0 + 1, image.Height() - 1) * width;
+    const __m256i uprightTop = _mm256_set1_epi32(topAt), uprightBottom = _mm256_set1_epi32(bottomAt);
     const __m256i uprightFy = _mm256_set1_epi32(static_cast<int>(Weight(s.sy)));
+    // At most one texel a pixel, left to right: eight pixels span at most eight texels.
+    const bool magnified = s.dsx >= 0 && s.dsx <= (int64_t{1} << 32);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         const Positions x = PositionsOf(sxLow, _mm256_add_epi64(sxLow, stepX4));
@@ -467,7 +470,21 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
             // (quicker than the processor's gathers); at its edges, where a column is clamped, gathered.
             const __m256i inside = _mm256_and_si256(_mm256_cmpgt_epi32(lastX, x.whole),
                                                     _mm256_cmpgt_epi32(x.whole, _mm256_set1_epi32(-1)));
-            if (_mm256_movemask_epi8(inside) == -1) {
+            const int firstColumn = Whole(s.sx + static_cast<int64_t>(i) * s.dsx);
+            if (Upright && magnified && firstColumn >= 0 && firstColumn + 8 <= width - 1) {
+                // Enlarged: the eight pixels' columns lie among the eight texels from the first pixel's
+                // (and their right neighbours among the eight after it), picked out of two loads a row.
+                const __m256i pick = _mm256_sub_epi32(x.whole, _mm256_set1_epi32(firstColumn));
+                auto row8 = [&](int rowAt, int shift) TESSARY_WIDE {
+                    return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(
+                                                           base + rowAt + firstColumn + shift)),
+                                                       pick);
+                };
+                t[0] = row8(topAt, 0);
+                t[1] = row8(topAt, 1);
+                t[2] = row8(bottomAt, 0);
+                t[3] = row8(bottomAt, 1);
+            } else if (_mm256_movemask_epi8(inside) == -1) {
                 LoadPairs(base, _mm256_add_epi32(top, left), t[0], t[1]);
                 LoadPairs(base, _mm256_add_epi32(bottom, left), t[2], t[3]);
             } else {
@@ -486,11 +503,18 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
             WeightsWide(x.weight, fy, w);
             sample = _mm256_testc_si256(all, alphaBits) ? SampleOpaqueWide(t, w) : SampleWide(t, w);
         } else {
-            alignas(32) int at[8];
-            _mm256_store_si256(reinterpret_cast<__m256i*>(at),
-                               _mm256_add_epi32(top, ClampLanes(x.whole, lastX)));
-            sample = _mm256_setr_epi32(base[at[0]], base[at[1]], base[at[2]], base[at[3]], base[at[4]],
-                                       base[at[5]], base[at[6]], base[at[7]]);
+            const int firstColumn = Whole(s.sx + static_cast<int64_t>(i) * s.dsx);
+            if (Upright && magnified && firstColumn >= 0 && firstColumn + 7 <= width - 1) {
+                sample = _mm256_permutevar8x32_epi32(
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + topAt + firstColumn)),
+                    _mm256_sub_epi32(x.whole, _mm256_set1_epi32(firstColumn)));
+            } else {
+                alignas(32) int at[8];
+                _mm256_store_si256(reinterpret_cast<__m256i*>(at),
+                                   _mm256_add_epi32(top, ClampLanes(x.whole, lastX)));
+                sample = _mm256_setr_epi32(base[at[0]], base[at[1]], base[at[2]], base[at[3]], base[at[4]],
+                                           base[at[5]], base[at[6]], base[at[7]]);
+            }
             if (_mm256_testz_si256(sample, alphaBits))
                 continue;
         }
