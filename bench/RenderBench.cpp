@@ -14,9 +14,14 @@
 // Whole screens: RenderScreen at 1080 x 2340 of the development scene "WidgetGallery" (in builds with
 // the development tools) and of a scene of 500 world sprites under 2,000 glyphs of interface text;
 // RenderScreen of an empty scene (the clear and the walk) is their same-run baseline beside the clear.
+// The close-up (the plant on its pot, its panels and texts, as the game starts it) is drawn three ways
+// in the same run: with the eight-pixel spans, with the one-pixel vector spans this renderer had
+// before them (its baseline), and with no vector instructions at all.
 // The decorated room (150 textured sprites of 160 to 320 pixels, half turned and half translucent,
 // under 40 interface panels and 1,500 glyphs) is drawn on all cores and on one thread.
 
+#include "game/Bootstrap/StartUp.h"
+#include "game/Plants/PlantCloseUpUIManager.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/Camera.h"
 #include "platform/Engine/Contexts.h"
@@ -42,6 +47,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -400,5 +406,48 @@ void BM_RenderScreenDecoratedRoom(benchmark::State& state) {
     SetDrawThreads(0);
 }
 BENCHMARK(BM_RenderScreenDecoratedRoom)->Arg(0)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond);
+
+// The game started as the program starts it, then the close-up loaded and left to settle.
+std::unique_ptr<Engine::Application> StartCloseUp() {
+    namespace Bootstrap = Orvane::Tessary::Bootstrap;
+    const auto folder = std::filesystem::temp_directory_path() / "tessary-render-bench-closeup";
+    std::filesystem::remove_all(folder);
+    auto app = std::make_unique<Engine::Application>(Engine::ApplicationOptions{folder, 0});
+    auto startUp = Bootstrap::StartUp::Run(*app);
+    const char* closeUp = ::PlantCloseUpUIManager::SceneName;
+    bool requested = false;
+    for (int frame = 0; frame < 2000; ++frame) {
+        app->Tick(1.0 / 60);
+        if (!requested &&
+            Bootstrap::StartUp::Observe(*app, startUp).kind != Bootstrap::StartUpState::Kind::Running) {
+            app->Scenes().LoadScene(closeUp);
+            requested = true;
+        }
+        if (requested && app->Scenes().ActiveSceneName() == closeUp && frame > 240)
+            return app;
+        if (!requested)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return nullptr;
+}
+
+// 0: the eight-pixel spans; 1: the one-pixel vector spans (the baseline); 2: no vectors.
+void BM_RenderScreenCloseUp(benchmark::State& state) {
+    auto app = StartCloseUp();
+    if (!app) {
+        state.SkipWithError("the close-up did not load");
+        return;
+    }
+    const bool vectors = Spans::Vectors(), wide = Spans::WideVectors();
+    Spans::SetVectors(state.range(0) != 2);
+    Spans::SetWideVectors(state.range(0) == 0);
+    for (auto _ : state) {
+        Image image = RenderScreen(*app, Width, Height);
+        benchmark::DoNotOptimize(image.Pixels().data());
+    }
+    Spans::SetVectors(vectors);
+    Spans::SetWideVectors(wide);
+}
+BENCHMARK(BM_RenderScreenCloseUp)->Arg(0)->Arg(1)->Arg(2)->ArgName("path")->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -22,7 +22,6 @@
 #include "platform/Engine/UI/Canvas.h"
 #include "platform/Engine/UI/Graphic.h"
 #include "platform/Engine/UI/RectTransform.h"
-#include "platform/Engine/UI/RoundedCorners.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
 
@@ -89,7 +88,7 @@ void BuildRoomScene(Scene& scene) {
         .OnClick.Add([] { Application::Current().Scenes().LoadScene(Settings::SettingsSceneName); })
         .Detach();
     GameObject& shop = CornerSquare(root, "ShopButton", {0, 1}, {110, -110}, 140, {0.9f, 0.7f, 0.4f, 1});
-    shop.AddComponent<RoundedCorners>(RoundedCorners::Pill);
+    shop.GetComponent<Image>()->cornerRadius = Image::Pill;
     Icon(shop, "ShopButtonIcon", "Sprites/UI/ShopIcon");
     GameObject& gift = CornerSquare(shop, "ShopGiftIcon", {1, 1}, {0, 0}, 56, Color::White());
     gift.GetComponent<Image>()->SetSprite("Sprites/UI/GiftBadge", {56, 56});

@@ -6,7 +6,6 @@
 #include "platform/Engine/UI/Graphic.h"
 #include "platform/Engine/UI/LocalizedText.h"
 #include "platform/Engine/UI/RectTransform.h"
-#include "platform/Engine/UI/RoundedCorners.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
 
@@ -65,8 +64,9 @@ Template DogTutorialDialogue::PanelTemplate() {
         rt.SetPivot({0.5f, 0});
         rt.SetSizeDelta({-80, 520});
         rt.SetAnchoredPosition({0, 60});
-        root.AddComponent<Image>().SetColor({0.99f, 0.97f, 0.92f, 1});
-        root.AddComponent<RoundedCorners>(::Orvane::Tessary::UI::CornerLook::Shipped().dialogue);
+        auto& panel = root.AddComponent<Image>();
+        panel.SetColor({0.99f, 0.97f, 0.92f, 1});
+        panel.cornerRadius = ::Orvane::Tessary::UI::CornerLook::Shipped().dialogue;
         auto& dialogue = root.AddComponent<DogTutorialDialogue>();
 
         GameObject& line = root.CreateChild("LineText");

@@ -33,7 +33,6 @@
 #include "platform/Engine/UI/Graphic.h"
 #include "platform/Engine/UI/LocalizedText.h"
 #include "platform/Engine/UI/RectTransform.h"
-#include "platform/Engine/UI/RoundedCorners.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
 #include "platform/Media/Skeleton.h"
@@ -294,7 +293,7 @@ Image& TextPill(GameObject& parent, const std::string& name, Vector2 position, V
     auto& image = o.AddComponent<Image>();
     image.SetColor({1, 1, 1, 0.75f});
     image.raycastTarget = false;
-    o.AddComponent<RoundedCorners>(RoundedCorners::Pill);
+    image.cornerRadius = Image::Pill;
     Label(o, name + "Label", fontSize, Ink, nullptr);
     return image;
 }

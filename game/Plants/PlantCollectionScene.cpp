@@ -32,7 +32,6 @@
 #include "platform/Engine/UI/Layout.h"
 #include "platform/Engine/UI/LocalizedText.h"
 #include "platform/Engine/UI/RectTransform.h"
-#include "platform/Engine/UI/RoundedCorners.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
 
@@ -119,9 +118,10 @@ GameObject& TextButton(GameObject& parent, const std::string& name, const std::s
 // as child 1.
 void BuildCardPicture(GameObject& root, Color art) {
     root.AddComponent<RectTransform>().Stretch();
-    root.AddComponent<Image>().SetColor(art);
-    root.AddComponent<RoundedCorners>(::Orvane::Tessary::UI::CornerLook::Shipped().card,
-                                      ::Orvane::Tessary::UI::CornerLook::Shipped().cardShadow);
+    auto& picture = root.AddComponent<Image>();
+    picture.SetColor(art);
+    picture.cornerRadius = ::Orvane::Tessary::UI::CornerLook::Shipped().card;
+    picture.shadowSize = ::Orvane::Tessary::UI::CornerLook::Shipped().cardShadow;
     GameObject& covers = Stretched(root, "Covers");
     for (int i = 0; i < 5; ++i) {
         GameObject& cover = covers.CreateChild("Cover" + std::to_string(i));
@@ -209,7 +209,7 @@ void BuildNPCDialogue(GameObject& root) {
     root.AddComponent<RectTransform>().Stretch();
     root.AddComponent<Image>().SetColor({0, 0, 0, 0.25f}); // takes the taps meant for the screen below
     GameObject& panel = Box(root, "DialoguePanel", {0, -830}, {1000, 440}, Color::White());
-    panel.AddComponent<RoundedCorners>(::Orvane::Tessary::UI::CornerLook::Shipped().dialogue);
+    panel.GetComponent<Image>()->cornerRadius = ::Orvane::Tessary::UI::CornerLook::Shipped().dialogue;
     panel.AddComponent<Button>();
     GameObject& character = Box(panel, "Character", {-360, 150}, {200, 200}, {0.82f, 0.66f, 0.45f, 1});
     character.GetComponent<Image>()->spriteKey = "Sprites/Characters/Vuzu";

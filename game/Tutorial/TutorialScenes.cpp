@@ -10,7 +10,6 @@
 #include "game/Telemetry/IBackend.h"
 #include "platform/DI/Container.h"
 #include "platform/Engine/UI/Canvas.h"
-#include "platform/Engine/UI/RoundedCorners.h"
 #include "platform/Yarn/DialogueRunner.h"
 
 #include "game/Bootstrap/PlaceholderScenes.h"
@@ -210,8 +209,9 @@ Template TutorialBottomPanelTemplate() {
         GameObject& box = root.CreateChild("DialoguePanel");
         auto& boxRect = box.AddComponent<RectTransform>();
         boxRect.Stretch();
-        box.AddComponent<Image>().SetColor(PanelColour);
-        box.AddComponent<RoundedCorners>(::Orvane::Tessary::UI::CornerLook::Shipped().dialogue);
+        auto& boxImage = box.AddComponent<Image>();
+        boxImage.SetColor(PanelColour);
+        boxImage.cornerRadius = ::Orvane::Tessary::UI::CornerLook::Shipped().dialogue;
         GameObject& speaker = box.CreateChild("SpeakerName");
         Rect(speaker, {0, 1}, {200, -60}, {320, 80});
         Label(speaker, "Vuzu", 48, ButtonColour);

@@ -20,7 +20,6 @@
 #include "platform/Engine/UI/InputField.h"
 #include "platform/Engine/UI/LocalizedText.h"
 #include "platform/Engine/UI/RectTransform.h"
-#include "platform/Engine/UI/RoundedCorners.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
 
@@ -45,8 +44,9 @@ constexpr Color Dim{0, 0, 0, 0.6f};
 GameObject& Panel(GameObject& parent, const std::string& name, Vector2 position, Vector2 size, Color colour) {
     GameObject& o = parent.CreateChild(name);
     PlaceChild(o, Centre, position, size);
-    o.AddComponent<Image>().SetColor(colour);
-    o.AddComponent<RoundedCorners>(::Orvane::Tessary::UI::CornerLook::Shipped().panel);
+    auto& image = o.AddComponent<Image>();
+    image.SetColor(colour);
+    image.cornerRadius = ::Orvane::Tessary::UI::CornerLook::Shipped().panel;
     return o;
 }
 

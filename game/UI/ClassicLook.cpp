@@ -6,7 +6,6 @@
 #include "platform/Engine/UI/Layout.h"
 #include "platform/Engine/UI/LocalizedText.h"
 #include "platform/Engine/UI/RectTransform.h"
-#include "platform/Engine/UI/RoundedCorners.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
 
@@ -52,8 +51,10 @@ GameObject& Panel(GameObject& parent, const ClassicLook& look) {
     auto& rt = panel.AddComponent<RectTransform>();
     rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rt.SetSizeDelta(look.panelSize);
-    panel.AddComponent<Image>().SetColor(look.panel);
-    panel.AddComponent<RoundedCorners>(look.cornerRadius, look.shadowSize);
+    auto& panelImage = panel.AddComponent<Image>();
+    panelImage.SetColor(look.panel);
+    panelImage.cornerRadius = look.cornerRadius;
+    panelImage.shadowSize = look.shadowSize;
     auto& column = panel.AddComponent<VerticalLayoutGroup>();
     column.padding = {56, 56, 64, 64};
     column.spacing = 28;

@@ -165,7 +165,10 @@ private:
 } // namespace
 
 size_t Cores() {
-    return std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), MostThreads);
+    // Asked once: the answer is read from the system's files, and a frame asks every time it draws.
+    static const size_t cores =
+        std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), MostThreads);
+    return cores;
 }
 
 void Run(uint32_t count, size_t helpers, Task task, void* context) {

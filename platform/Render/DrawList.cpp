@@ -9,7 +9,6 @@
 #include "platform/Engine/UI/EventSystem.h"
 #include "platform/Engine/UI/Graphic.h"
 #include "platform/Engine/UI/RectTransform.h"
-#include "platform/Engine/UI/RoundedCorners.h"
 #include "platform/Engine/UI/Screen.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
@@ -315,16 +314,15 @@ private:
     }
 
     static void RoundCorners(DrawItem& item, const UI::Image& image) {
-        float radius = 0, shadow = 0;
-        if (const auto* corners = image.GetGameObject().GetComponent<UI::RoundedCorners>();
-            corners && corners->IsEnabled()) {
-            radius = corners->radius;
-            shadow = corners->shadowSize;
+        float radius = 0;
+        const float shadow = image.shadowSize;
+        if (image.cornerRadius) {
+            radius = *image.cornerRadius;
         } else if (IsPressable(UI::Selectable::OwnerOf(image)) && !item.texture && item.key.empty() &&
                    image.type == UI::Image::Type::Simple &&
                    std::min(std::abs(item.localRect.width), std::abs(item.localRect.height)) <=
-                       UI::RoundedCorners::AutomaticPillMaxSide) {
-            radius = UI::RoundedCorners::Pill;
+                       UI::Image::AutomaticPillMaxSide) {
+            radius = UI::Image::Pill;
         }
         const float scale = item.map.Scale();
         item.cornerRadius = std::isfinite(radius) && radius > 0 ? std::min(radius * scale, 1e6f) : 0;

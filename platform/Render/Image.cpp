@@ -22,25 +22,31 @@ Image::Image(int width, int height, Rgba8 fill) {
     CheckSize(width, height);
     width_ = width;
     height_ = height;
-    // Zeroed memory comes cleared; any other colour is copied over it in doubling blocks.
     pixels_.resize(static_cast<size_t>(width) * height);
-    if (!(fill == Rgba8{}))
-        Fill(fill);
+    Fill(fill);
 }
 
 void Image::Fill(Rgba8 colour) {
-    // One pixel, then blocks copied from the start, each twice the last up to a few kilobytes (which
-    // stay in the cache as the source): a copy of memory at its speed rather than a store per pixel.
-    constexpr size_t MostBlock = 4096;
     const size_t n = pixels_.size();
     if (n == 0)
         return;
-    pixels_[0] = colour;
-    for (size_t done = 1; done < n;) {
-        const size_t block = std::min({done, n - done, MostBlock});
-        std::memcpy(static_cast<void*>(pixels_.data() + done), pixels_.data(), block * sizeof(Rgba8));
-        done += block;
+    if (colour.r == colour.g && colour.g == colour.b && colour.b == colour.a) {
+        std::memset(static_cast<void*>(pixels_.data()), colour.r, n * sizeof(Rgba8));
+        return;
     }
+    uint32_t bits;
+    std::memcpy(&bits, &colour, 4);
+    auto* out = reinterpret_cast<unsigned char*>(pixels_.data());
+#if defined(__x86_64__)
+    // The processor's string store: as fast as memset on a large picture (a plain store loop is half
+    // as fast once the picture is larger than the caches).
+    void* at = out;
+    size_t count = n;
+    asm volatile("rep stosl" : "+D"(at), "+c"(count) : "a"(bits) : "memory");
+#else
+    for (size_t done = 0; done < n * sizeof(Rgba8); done += 4)
+        std::memcpy(out + done, &bits, 4);
+#endif
 }
 
 Files::Bytes EncodePng(const Image& image) {

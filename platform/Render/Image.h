@@ -11,8 +11,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <stdexcept>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Platform::Render {
@@ -56,9 +59,28 @@ public:
     static void CheckSize(int width, int height);
 
 private:
+    // Leaves new pixels as they come (an image's constructor fills them once, so a whole screen is not
+    // zeroed only to be painted over); for pixels, which are plain bytes.
+    template <typename T>
+    struct UnsetAllocator : std::allocator<T> {
+        static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+        template <typename U>
+        struct rebind {
+            using other = UnsetAllocator<U>;
+        };
+        UnsetAllocator() = default;
+        template <typename U>
+        UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+        void construct(T*) noexcept {}
+        template <typename... Args>
+        void construct(T* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) T(std::forward<Args>(args)...);
+        }
+    };
+
     int width_ = 0;
     int height_ = 0;
-    std::vector<Rgba8> pixels_;
+    std::vector<Rgba8, UnsetAllocator<Rgba8>> pixels_;
 };
 
 // Throws ImageError for an empty image.

@@ -120,15 +120,19 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ImageSizeTest,
                                            SizeCase{"TallerThanLimit", 10, 8193, "height 8193"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Filling copies blocks of pixels: every pixel of every size gets the colour, made or filled later.
+// New pixels are not zeroed first, so a fill must reach every one, whatever the size and whether the
+// colour's bytes are all alike (a byte fill) or not; a clear image made where a filled one was is clear.
 TEST(ImageTest, AFillReachesEveryPixelWhateverTheSize) {
-    const Platform::Render::Rgba8 colour{10, 20, 30, 40}, other{1, 2, 3, 4};
+    const Platform::Render::Rgba8 colour{10, 20, 30, 40}, other{1, 2, 3, 4}, grey{7, 7, 7, 7};
     for (auto [w, h] :
          {std::pair{1, 1}, std::pair{3, 1}, std::pair{1, 4097}, std::pair{97, 113}, std::pair{1080, 7}}) {
         Platform::Render::Image made(w, h, colour);
         EXPECT_EQ(std::count(made.Pixels().begin(), made.Pixels().end(), colour), w * h) << w << " x " << h;
+        Platform::Render::Image alike(w, h, grey);
+        EXPECT_EQ(std::count(alike.Pixels().begin(), alike.Pixels().end(), grey), w * h) << w << " x " << h;
         made.Fill(other);
         EXPECT_EQ(std::count(made.Pixels().begin(), made.Pixels().end(), other), w * h) << w << " x " << h;
+        made = Platform::Render::Image();
         Platform::Render::Image clear(w, h);
         EXPECT_EQ(std::count(clear.Pixels().begin(), clear.Pixels().end(), Platform::Render::Rgba8{}), w * h);
     }

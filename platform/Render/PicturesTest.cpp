@@ -2,7 +2,6 @@
 // rounded button corners that still take taps.
 #include "platform/Engine/UI/Gestures.h"
 #include "platform/Engine/UI/Graphic.h"
-#include "platform/Engine/UI/RoundedCorners.h"
 #include "platform/Engine/UI/Screen.h"
 #include "platform/Engine/UI/ScreenDump.h"
 #include "platform/Engine/UI/Selectable.h"
@@ -108,9 +107,9 @@ TEST_F(Pictures, ARoundedButtonShowsTheBackgroundInItsCornerAndStillTakesATapThe
     Frame();
     EXPECT_EQ(presses, 1) << "hit-testing keeps the whole rectangle";
 
-    auto& corners = image.GetGameObject().AddComponent<UI::RoundedCorners>(0.0f);
+    image.cornerRadius = 0.0f;
     EXPECT_EQ(Render().At(100, 170), Red) << "a radius of 0 keeps the square corner";
-    corners.radius = 20;
+    image.cornerRadius = 20.0f;
     out = Render();
     EXPECT_EQ(out.At(100, 170), Blue);
     EXPECT_EQ(out.At(101, 195), Red) << "past the 20-pixel corner the edge is straight";
@@ -119,7 +118,8 @@ TEST_F(Pictures, ARoundedButtonShowsTheBackgroundInItsCornerAndStillTakesATapThe
 TEST_F(Pictures, AShadowFallsOutsideAnImageAndFadesAway) {
     auto& panel = *ImageElement("Panel", {100, 100, 200, 200}).GetComponent<UI::Image>();
     panel.SetColor(ToColour(Red));
-    panel.GetGameObject().AddComponent<UI::RoundedCorners>(24.0f, 30.0f);
+    panel.cornerRadius = 24.0f;
+    panel.shadowSize = 30.0f;
     Image out = Render();
     EXPECT_EQ(out.At(200, 200), Red);
     Rgba8 near = out.At(200, 305), far = out.At(200, 340);

@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Platform::Render {
 namespace {
 
@@ -137,7 +141,36 @@ void FillSolid(Rgba8* row, int first, int last, Rgba8 solid, uint32_t a8) {
         std::fill(row + first, row + last, solid);
         return;
     }
-    for (int x = first; x < last; ++x)
+    int x = first;
+#if defined(__SSE2__)
+    // Four opaque pixels at a time: BlendBytes' mix onto an opaque pixel, Div255(c * a + below *
+    // (255 - a)), in 16-bit lanes; the pixels stay opaque.
+    if (a8 > 0) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        const auto c = [&](int i) { return static_cast<short>(i * a8); };
+        const __m128i colour =
+            _mm_setr_epi16(c(solid.r), c(solid.g), c(solid.b), 0, c(solid.r), c(solid.g), c(solid.b), 0);
+        const __m128i keep = _mm_set1_epi16(static_cast<short>(255 - a8));
+        const auto mix = [&](__m128i below) {
+            __m128i v =
+                _mm_add_epi16(_mm_add_epi16(colour, _mm_mullo_epi16(below, keep)), _mm_set1_epi16(128));
+            return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+        };
+        for (; x + 4 <= last; x += 4) {
+            const __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(below, alphaBits), alphaBits)) != 0xFFFF) {
+                for (int i = 0; i < 4; ++i)
+                    BlendBytes(row[x + i], solid.r, solid.g, solid.b, a8);
+                continue;
+            }
+            const __m128i out =
+                _mm_packus_epi16(mix(_mm_unpacklo_epi8(below, zero)), mix(_mm_unpackhi_epi8(below, zero)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_or_si128(out, alphaBits));
+        }
+    }
+#endif
+    for (; x < last; ++x)
         BlendBytes(row[x], solid.r, solid.g, solid.b, a8);
 }
 

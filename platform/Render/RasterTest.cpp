@@ -209,6 +209,30 @@ TEST(RasterTest, ThickLineFillsItsQuadWithColourAlongTheSegment) {
     EXPECT_EQ(CountSet(none), 0);
 }
 
+// A translucent colour fills opaque pixels several at a time: every covered pixel must get exactly the
+// one-pixel blend, over opaque and translucent pixels mixed, whatever the span's start and length.
+TEST(RasterTest, TranslucentFillGivesEachPixelTheOnePixelBlend) {
+    std::mt19937 rng(77);
+    for (int trial = 0; trial < 300; ++trial) {
+        Image image(40, 2);
+        for (Rgba8& p : image.Pixels())
+            p = {static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()),
+                 static_cast<uint8_t>(rng() % 4 ? 255 : rng() % 256)};
+        const Color colour{static_cast<float>(rng() % 1000) / 999, static_cast<float>(rng() % 1000) / 999,
+                           static_cast<float>(rng() % 1000) / 999, static_cast<float>(rng() % 1000) / 999};
+        const Quad q =
+            Quad::Rect(static_cast<float>(rng() % 400) / 10 - 2, 0, static_cast<float>(rng() % 400) / 10, 2);
+        Image expected = image, covered(40, 2);
+        FillQuad(covered, q, Paint{Color::White()}, PixelRect::Of(covered));
+        const Rgba8 c = ToRgba8(colour);
+        for (size_t i = 0; i < expected.Pixels().size(); ++i)
+            if (covered.Pixels()[i].a != 0)
+                BlendPixel(expected.Pixels()[i], c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
+        FillQuad(image, q, Paint{colour}, PixelRect::Of(image));
+        ASSERT_TRUE(image == expected) << "trial " << trial;
+    }
+}
+
 TEST(RasterTest, PlaceholderColourIsStableOpaqueAndTellsKeysApart) {
     EXPECT_EQ(PlaceholderColour("Sprites/pot_happy"), PlaceholderColour("Sprites/pot_happy"));
     EXPECT_NE(PlaceholderColour("Sprites/pot_happy"), PlaceholderColour("Sprites/Pot_Thirsty"));
@@ -249,8 +273,8 @@ Image SmoothTexture(int w, int h, Texels texels, std::mt19937& rng) {
 
 // The fast spans against the plain fill, pixel for pixel: every row draws random quads (turned by its
 // angle give or take a little, any size, anywhere) one at a time onto a fresh background, with and
-// without the vector instructions (which must agree to the byte), and holds both within one unit a
-// channel of the plain fill.
+// without the vector instructions, eight pixels at a time or one (which must all agree to the byte), and
+// holds them within one unit a channel of the plain fill.
 TEST(RasterTest, FastQuadsMatchThePlainFillWithinOneUnit) {
     struct Case {
         const char* name;
@@ -261,6 +285,8 @@ TEST(RasterTest, FastQuadsMatchThePlainFillWithinOneUnit) {
         bool tinted;  // a random translucent tint and group alpha
         bool opaque;  // the background: opaque, or translucent (an off-screen capture)
         bool clipped; // a random clip inside the image
+        // Some pixels of the background translucent, among opaque ones.
+        bool mixedBackdrop = false;
     };
     const Case cases[] = {
         {"opaque bilinear upright", 64, 64, Texels::Opaque, Sampling::Bilinear, 0, false, true, false},
@@ -282,6 +308,12 @@ TEST(RasterTest, FastQuadsMatchThePlainFillWithinOneUnit) {
         {"translucent onto a capture", 32, 32, Texels::Translucent, Sampling::Bilinear, 0.3f, true, false,
          true},
         {"opaque onto a capture upright", 64, 64, Texels::Opaque, Sampling::Bilinear, 0, false, false, false},
+        {"translucent onto a partly clear screen", 32, 32, Texels::Translucent, Sampling::Bilinear, 0, true,
+         true, false, true},
+        {"clear edges nearest onto a partly clear screen", 24, 24, Texels::EdgesClear, Sampling::Nearest,
+         0.2f, false, true, true, true},
+        {"clear edges bilinear upright", 24, 24, Texels::EdgesClear, Sampling::Bilinear, 0, true, true,
+         false},
     };
     const bool vectors = Spans::Vectors();
     std::mt19937 rng(2024);
@@ -306,15 +338,24 @@ TEST(RasterTest, FastQuadsMatchThePlainFillWithinOneUnit) {
             if (c.clipped)
                 clip = {static_cast<int>(rng() % 40), static_cast<int>(rng() % 40),
                         20 + static_cast<int>(rng() % 56), 20 + static_cast<int>(rng() % 56)};
-            Image plain(96, 96, background), fast(96, 96, background), scalar(96, 96, background);
+            Image plain(96, 96, background);
+            if (c.mixedBackdrop)
+                for (size_t i = 0; i < plain.Pixels().size(); i += 3 + rng() % 9)
+                    plain.Pixels()[i].a = static_cast<uint8_t>(rng() % 255);
+            Image fast = plain, single = plain, scalar = plain;
             FillQuadPlain(plain, q, p, clip);
             Spans::SetVectors(true);
             FillQuad(fast, q, p, clip);
+            Spans::SetWideVectors(false);
+            FillQuad(single, q, p, clip);
+            Spans::SetWideVectors(true);
             Spans::SetVectors(false);
             FillQuad(scalar, q, p, clip);
             Spans::SetVectors(vectors);
             ASSERT_TRUE(fast == scalar)
                 << c.name << ", quad " << trial << ": the vector and plain spans differ";
+            ASSERT_TRUE(single == scalar)
+                << c.name << ", quad " << trial << ": the one-pixel vector and plain spans differ";
             int worst = 0, worstAt = 0;
             for (size_t i = 0; i < plain.Pixels().size(); ++i) {
                 const Rgba8 a = fast.Pixels()[i], b = plain.Pixels()[i];

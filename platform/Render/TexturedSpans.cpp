@@ -10,6 +10,13 @@
 #else
 #define TESSARY_SPAN_VECTORS 0
 #endif
+#if TESSARY_SPAN_VECTORS && defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define TESSARY_SPAN_WIDE 1
+#define TESSARY_WIDE __attribute__((target("avx2")))
+#else
+#define TESSARY_SPAN_WIDE 0
+#endif
 
 namespace Platform::Render::Spans {
 namespace {
@@ -18,6 +25,17 @@ using Pixels::BlendBytes;
 using Pixels::Div255;
 
 bool useVectors = TESSARY_SPAN_VECTORS != 0;
+
+bool WideAvailable() {
+#if TESSARY_SPAN_WIDE
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+#else
+    return false;
+#endif
+}
+
+bool useWide = WideAvailable();
 
 inline int Whole(int64_t fixed) {
     return static_cast<int>(fixed >> 32);
@@ -177,6 +195,42 @@ inline Pixels::Texel TexelOf(__m128i t) {
     return {lanes[0], lanes[1], lanes[2], lanes[3]};
 }
 
+// The translucent sample (as Translucent) in float lanes, to the same bytes: every product and sum
+// is an integer below 2^24, so exact in float; the rounding division takes the reciprocal's estimate
+// of the quotient (within one of it) and corrects it by the remainder, so it is exact too. Returns
+// 16-bit lanes 0..3 (r, g, b, a).
+inline __m128i TranslucentV(__m128i texels, const Weights& k) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128 weights = _mm_cvtepi32_ps(_mm_set_epi32(static_cast<int>(k.w[3]), static_cast<int>(k.w[2]),
+                                                         static_cast<int>(k.w[1]), static_cast<int>(k.w[0])));
+    const __m128 wa = _mm_mul_ps(_mm_cvtepi32_ps(_mm_srli_epi32(texels, 24)), weights);
+    // Each texel's colour with 1 in place of its alpha, so that the alpha lane sums w * a.
+    const __m128i ones =
+        _mm_or_si128(_mm_and_si128(texels, _mm_set1_epi32(0x00FFFFFF)), _mm_set1_epi32(0x01000000));
+    const __m128i top = _mm_unpacklo_epi8(ones, zero), bottom = _mm_unpackhi_epi8(ones, zero);
+    __m128 sum = _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(top, zero)),
+                            _mm_shuffle_ps(wa, wa, _MM_SHUFFLE(0, 0, 0, 0)));
+    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(top, zero)),
+                                     _mm_shuffle_ps(wa, wa, _MM_SHUFFLE(1, 1, 1, 1))));
+    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(bottom, zero)),
+                                     _mm_shuffle_ps(wa, wa, _MM_SHUFFLE(2, 2, 2, 2))));
+    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(bottom, zero)),
+                                     _mm_shuffle_ps(wa, wa, _MM_SHUFFLE(3, 3, 3, 3))));
+    const __m128 a = _mm_shuffle_ps(sum, sum, _MM_SHUFFLE(3, 3, 3, 3));
+    const uint32_t alphaSum = static_cast<uint32_t>(_mm_cvtss_f32(a));
+    if (alphaSum == 0)
+        return zero;
+    // (sum + floor(a / 2)) / a, floored.
+    const __m128 x = _mm_add_ps(sum, _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(a, _mm_set1_ps(0.5f)))));
+    __m128 q = _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(x, _mm_rcp_ps(a))));
+    const __m128 rest = _mm_sub_ps(x, _mm_mul_ps(q, a));
+    const __m128 one = _mm_set1_ps(1);
+    q = _mm_add_ps(q, _mm_and_ps(_mm_cmpge_ps(rest, a), one));
+    q = _mm_sub_ps(q, _mm_and_ps(_mm_cmplt_ps(rest, _mm_setzero_ps()), one));
+    const __m128i colour = _mm_packs_epi32(_mm_cvttps_epi32(q), zero);
+    return _mm_insert_epi16(colour, static_cast<int>(std::min<uint32_t>(255, (alphaSum + 128) >> 8)), 3);
+}
+
 // The bilinear sample of the four texels (top-left, top-right, bottom-left, bottom-right in 8-bit
 // lanes) in 16-bit lanes 0..3. Opaque: the weighted sum in 16-bit lanes (at most 255 * 256, and so the
 // sum); the same bytes as the plain sum.
@@ -192,12 +246,7 @@ inline __m128i SampleV(__m128i texels, const Weights& k) {
         return _mm_or_si128(_mm_and_si128(sum, _mm_set_epi16(0, 0, 0, 0, 0, -1, -1, -1)),
                             _mm_set_epi16(0, 0, 0, 0, 255, 0, 0, 0));
     }
-    // Translucent: the plain sum, whose divisions are quicker than the vector ones.
-    Four f;
-    std::memcpy(static_cast<void*>(f.t), &texels, 16);
-    const Pixels::Texel t = Translucent(f, k);
-    return _mm_set_epi16(0, 0, 0, 0, static_cast<short>(t.a), static_cast<short>(t.b),
-                         static_cast<short>(t.g), static_cast<short>(t.r));
+    return TranslucentV(texels, k);
 }
 
 template <bool Upright>
@@ -228,6 +277,258 @@ void NearestVector(Rgba8* row, int count, const TextureSpan& s) {
         else
             Put(d, {t.r, t.g, t.b, t.a}, s, plainTint);
     });
+}
+#endif
+
+#if TESSARY_SPAN_WIDE
+// ---------------------------------------------------------------- eight pixels at a time (AVX2)
+//
+// The same arithmetic as one pixel at a time, in 32-bit lanes, one pixel a lane: the texels gathered,
+// the weights and the weighted sums as integers, the rounding division by the alpha sum from a float
+// reciprocal's estimate corrected by its remainder, so every byte is the one-pixel path's.
+
+// The texel positions of eight pixels: `low` and `high` the fixed-point positions of pixels 0..3 and
+// 4..7 (64-bit lanes). Gives the whole parts and the weights (the top 8 fraction bits).
+struct Positions {
+    __m256i whole, weight;
+};
+
+TESSARY_WIDE inline Positions PositionsOf(__m256i low, __m256i high) {
+    // Each 64-bit lane's upper half (the whole part) to the low 128 bits, its lower half to the high.
+    const __m256i order = _mm256_setr_epi32(1, 3, 5, 7, 0, 2, 4, 6);
+    const __m256i a = _mm256_permutevar8x32_epi32(low, order), b = _mm256_permutevar8x32_epi32(high, order);
+    return {_mm256_permute2x128_si256(a, b, 0x20),
+            _mm256_srli_epi32(_mm256_permute2x128_si256(a, b, 0x31), 24)};
+}
+
+TESSARY_WIDE inline __m256i ClampLanes(__m256i v, __m256i last) {
+    return _mm256_min_epi32(_mm256_max_epi32(v, _mm256_setzero_si256()), last);
+}
+
+TESSARY_WIDE inline __m256i Div255Wide(__m256i x) {
+    x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+// floor((sum + floor(alphaSum / 2)) / alphaSum) for alphaSum > 0 (lanes where it is 0 are ignored).
+TESSARY_WIDE inline __m256i RoundedQuotient(__m256i sum, __m256i alphaSum, __m256i half, __m256 reciprocal) {
+    const __m256i x = _mm256_add_epi32(sum, half);
+    __m256i q = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(x), reciprocal));
+    const __m256i rest = _mm256_sub_epi32(x, _mm256_mullo_epi32(q, alphaSum));
+    q = _mm256_sub_epi32(q, _mm256_cmpgt_epi32(rest, _mm256_sub_epi32(alphaSum, _mm256_set1_epi32(1))));
+    return _mm256_add_epi32(q, _mm256_cmpgt_epi32(_mm256_setzero_si256(), rest));
+}
+
+// The four bilinear weights of eight pixels (as WeightsOf), summing to 256.
+TESSARY_WIDE inline void WeightsWide(__m256i fx, __m256i fy, __m256i (&w)[4]) {
+    const __m256i full = _mm256_set1_epi32(256);
+    const __m256i gx = _mm256_sub_epi32(full, fx), gy = _mm256_sub_epi32(full, fy);
+    w[0] = _mm256_srli_epi32(_mm256_mullo_epi32(gx, gy), 8);
+    w[1] = _mm256_srli_epi32(_mm256_mullo_epi32(fx, gy), 8);
+    w[2] = _mm256_srli_epi32(_mm256_mullo_epi32(gx, fy), 8);
+    w[3] = _mm256_sub_epi32(_mm256_sub_epi32(_mm256_sub_epi32(full, w[0]), w[1]), w[2]);
+}
+
+// The bilinear samples of eight pixels (straight r, g, b, a bytes a lane) from their four texels
+// (top-left, top-right, bottom-left, bottom-right) and weights: Translucent's arithmetic, which is also
+// the opaque sum's where all four texels are opaque.
+TESSARY_WIDE inline __m256i SampleWide(const __m256i (&t)[4], const __m256i (&w)[4]) {
+    const __m256i bytes = _mm256_set1_epi32(255);
+    __m256i r = _mm256_setzero_si256(), g = r, b = r, a = r;
+    for (int i = 0; i < 4; ++i) {
+        const __m256i wa = _mm256_mullo_epi32(w[i], _mm256_srli_epi32(t[i], 24));
+        r = _mm256_add_epi32(r, _mm256_mullo_epi32(_mm256_and_si256(t[i], bytes), wa));
+        g = _mm256_add_epi32(g, _mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(t[i], 8), bytes), wa));
+        b = _mm256_add_epi32(b, _mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(t[i], 16), bytes), wa));
+        a = _mm256_add_epi32(a, wa);
+    }
+    const __m256i half = _mm256_srli_epi32(a, 1);
+    const __m256 reciprocal = _mm256_rcp_ps(_mm256_cvtepi32_ps(a));
+    r = RoundedQuotient(r, a, half, reciprocal);
+    g = RoundedQuotient(g, a, half, reciprocal);
+    b = RoundedQuotient(b, a, half, reciprocal);
+    const __m256i alpha =
+        _mm256_min_epi32(_mm256_srli_epi32(_mm256_add_epi32(a, _mm256_set1_epi32(128)), 8), bytes);
+    __m256i sample = _mm256_or_si256(_mm256_or_si256(r, _mm256_slli_epi32(g, 8)),
+                                     _mm256_or_si256(_mm256_slli_epi32(b, 16), _mm256_slli_epi32(alpha, 24)));
+    // No alpha at all: nothing (the quotients there are not numbers).
+    return _mm256_andnot_si256(_mm256_cmpeq_epi32(a, _mm256_setzero_si256()), sample);
+}
+
+// The same where all 32 texels are opaque: the weighted sums rounded by 256 (OpaquePlain), red with
+// blue and green with alpha in the two 16-bit halves of each lane (each sum is at most 255 * 256).
+TESSARY_WIDE inline __m256i SampleOpaqueWide(const __m256i (&t)[4], const __m256i (&w)[4]) {
+    const __m256i pairs = _mm256_set1_epi32(0x00FF00FF);
+    __m256i redBlue = _mm256_set1_epi16(128), greenAlpha = redBlue;
+    for (int i = 0; i < 4; ++i) {
+        const __m256i both = _mm256_or_si256(w[i], _mm256_slli_epi32(w[i], 16));
+        redBlue = _mm256_add_epi16(redBlue, _mm256_mullo_epi16(_mm256_and_si256(t[i], pairs), both));
+        greenAlpha = _mm256_add_epi16(
+            greenAlpha, _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(t[i], 8), pairs), both));
+    }
+    redBlue = _mm256_srli_epi16(redBlue, 8);
+    greenAlpha = _mm256_slli_epi16(_mm256_srli_epi16(greenAlpha, 8), 8);
+    return _mm256_or_si256(_mm256_or_si256(redBlue, greenAlpha),
+                           _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
+}
+
+// Eight tinted samples onto eight pixels: on opaque pixels PutOnOpaqueV's mix in 16-bit lanes, else
+// one at a time.
+TESSARY_WIDE inline void PutWide(Rgba8* d, __m256i sample, const TextureSpan& s, bool plainTint) {
+    const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    // Opaque samples without a tint replace what is below, whatever it is.
+    if (plainTint && _mm256_testc_si256(sample, alphaBits)) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), sample);
+        return;
+    }
+    const __m256i below = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(below, alphaBits), alphaBits)) != -1) {
+        alignas(32) Rgba8 samples[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(samples), sample);
+        for (int i = 0; i < 8; ++i)
+            Put(d[i], {samples[i].r, samples[i].g, samples[i].b, samples[i].a}, s, plainTint);
+        return;
+    }
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i lo = _mm256_unpacklo_epi8(sample, zero), hi = _mm256_unpackhi_epi8(sample, zero);
+    if (!plainTint) {
+        const __m256i tint = _mm256_setr_epi16(
+            s.colour.r, s.colour.g, s.colour.b, static_cast<short>(s.alpha), s.colour.r, s.colour.g,
+            s.colour.b, static_cast<short>(s.alpha), s.colour.r, s.colour.g, s.colour.b,
+            static_cast<short>(s.alpha), s.colour.r, s.colour.g, s.colour.b, static_cast<short>(s.alpha));
+        lo = Div255Wide(_mm256_mullo_epi16(lo, tint));
+        hi = Div255Wide(_mm256_mullo_epi16(hi, tint));
+    }
+    const __m256i most = _mm256_set1_epi16(255);
+    auto mix = [&](__m256i t, __m256i under) TESSARY_WIDE {
+        const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(t, 0xFF), 0xFF);
+        return Div255Wide(_mm256_add_epi16(_mm256_mullo_epi16(t, alpha),
+                                           _mm256_mullo_epi16(under, _mm256_sub_epi16(most, alpha))));
+    };
+    const __m256i out = _mm256_packus_epi16(mix(lo, _mm256_unpacklo_epi8(below, zero)),
+                                            mix(hi, _mm256_unpackhi_epi8(below, zero)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_or_si256(out, alphaBits));
+}
+
+// The texels at base[at] and base[at + 1] for the eight offsets `at`: the first of each pair into
+// `first`, the second into `second`.
+TESSARY_WIDE inline void LoadPairs(const int* base, __m256i offsets, __m256i& first, __m256i& second) {
+    alignas(32) int at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), offsets);
+    auto pair = [&](int i) {
+        long long bits;
+        std::memcpy(&bits, base + at[i], 8);
+        return bits;
+    };
+    const __m256i order = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    const __m256i a =
+        _mm256_permutevar8x32_epi32(_mm256_setr_epi64x(pair(0), pair(1), pair(2), pair(3)), order);
+    const __m256i b =
+        _mm256_permutevar8x32_epi32(_mm256_setr_epi64x(pair(4), pair(5), pair(6), pair(7)), order);
+    first = _mm256_permute2x128_si256(a, b, 0x20);
+    second = _mm256_permute2x128_si256(a, b, 0x31);
+}
+
+template <bool Upright, bool Linear>
+TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
+    const Image& image = *s.texture;
+    const int width = image.Width();
+    const __m256i lastX = _mm256_set1_epi32(width - 1), lastY = _mm256_set1_epi32(image.Height() - 1);
+    const __m256i stride = _mm256_set1_epi32(width);
+    const int* base = reinterpret_cast<const int*>(image.Row(0));
+    const bool plainTint = PlainTint(s);
+    const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u)), one = _mm256_set1_epi32(1);
+    __m256i sxLow = _mm256_setr_epi64x(s.sx, s.sx + s.dsx, s.sx + 2 * s.dsx, s.sx + 3 * s.dsx);
+    __m256i syLow = _mm256_setr_epi64x(s.sy, s.sy + s.dsy, s.sy + 2 * s.dsy, s.sy + 3 * s.dsy);
+    const __m256i stepX4 = _mm256_set1_epi64x(4 * s.dsx), stepY4 = _mm256_set1_epi64x(4 * s.dsy);
+    const __m256i stepX8 = _mm256_set1_epi64x(8 * s.dsx), stepY8 = _mm256_set1_epi64x(8 * s.dsy);
+    // An upright span keeps its rows and vertical weight.
+    const int y0 = Whole(s.sy);
+    const int topAt = Clamp(y0, image.Height() - 1) * width,
+              bottomAt = Clamp(y0 + 1, image.Height() - 1) * width;
+    const __m256i uprightTop = _mm256_set1_epi32(topAt), uprightBottom = _mm256_set1_epi32(bottomAt);
+    const __m256i uprightFy = _mm256_set1_epi32(static_cast<int>(Weight(s.sy)));
+    // At most one texel a pixel, left to right: eight pixels span at most eight texels.
+    const bool magnified = s.dsx >= 0 && s.dsx <= (int64_t{1} << 32);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const Positions x = PositionsOf(sxLow, _mm256_add_epi64(sxLow, stepX4));
+        __m256i top = uprightTop, bottom = uprightBottom, fy = uprightFy;
+        if constexpr (!Upright) {
+            const Positions y = PositionsOf(syLow, _mm256_add_epi64(syLow, stepY4));
+            top = _mm256_mullo_epi32(ClampLanes(y.whole, lastY), stride);
+            bottom = _mm256_mullo_epi32(ClampLanes(_mm256_add_epi32(y.whole, one), lastY), stride);
+            fy = y.weight;
+            syLow = _mm256_add_epi64(syLow, stepY8);
+        }
+        sxLow = _mm256_add_epi64(sxLow, stepX8);
+        __m256i sample;
+        if constexpr (Linear) {
+            __m256i t[4];
+            const __m256i left = ClampLanes(x.whole, lastX);
+            // Inside the texture the two columns are neighbours: one 8-byte load a row for both
+            // (quicker than the processor's gathers); at its edges, where a column is clamped, gathered.
+            const __m256i inside = _mm256_and_si256(_mm256_cmpgt_epi32(lastX, x.whole),
+                                                    _mm256_cmpgt_epi32(x.whole, _mm256_set1_epi32(-1)));
+            const int firstColumn = Whole(s.sx + static_cast<int64_t>(i) * s.dsx);
+            if (Upright && magnified && firstColumn >= 0 && firstColumn + 8 <= width - 1) {
+                // Enlarged: the eight pixels' columns lie among the eight texels from the first pixel's
+                // (and their right neighbours among the eight after it), picked out of two loads a row.
+                const __m256i pick = _mm256_sub_epi32(x.whole, _mm256_set1_epi32(firstColumn));
+                auto row8 = [&](int rowAt, int shift) TESSARY_WIDE {
+                    return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(
+                                                           base + rowAt + firstColumn + shift)),
+                                                       pick);
+                };
+                t[0] = row8(topAt, 0);
+                t[1] = row8(topAt, 1);
+                t[2] = row8(bottomAt, 0);
+                t[3] = row8(bottomAt, 1);
+            } else if (_mm256_movemask_epi8(inside) == -1) {
+                LoadPairs(base, _mm256_add_epi32(top, left), t[0], t[1]);
+                LoadPairs(base, _mm256_add_epi32(bottom, left), t[2], t[3]);
+            } else {
+                const __m256i right = ClampLanes(_mm256_add_epi32(x.whole, one), lastX);
+                t[0] = _mm256_i32gather_epi32(base, _mm256_add_epi32(top, left), 4);
+                t[1] = _mm256_i32gather_epi32(base, _mm256_add_epi32(top, right), 4);
+                t[2] = _mm256_i32gather_epi32(base, _mm256_add_epi32(bottom, left), 4);
+                t[3] = _mm256_i32gather_epi32(base, _mm256_add_epi32(bottom, right), 4);
+            }
+            // Four clear texels under every pixel: nothing to draw.
+            if (_mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(t[0], t[1]), _mm256_or_si256(t[2], t[3])),
+                                   alphaBits))
+                continue;
+            const __m256i all = _mm256_and_si256(_mm256_and_si256(t[0], t[1]), _mm256_and_si256(t[2], t[3]));
+            __m256i w[4];
+            WeightsWide(x.weight, fy, w);
+            sample = _mm256_testc_si256(all, alphaBits) ? SampleOpaqueWide(t, w) : SampleWide(t, w);
+        } else {
+            const int firstColumn = Whole(s.sx + static_cast<int64_t>(i) * s.dsx);
+            if (Upright && magnified && firstColumn >= 0 && firstColumn + 7 <= width - 1) {
+                sample = _mm256_permutevar8x32_epi32(
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + topAt + firstColumn)),
+                    _mm256_sub_epi32(x.whole, _mm256_set1_epi32(firstColumn)));
+            } else {
+                alignas(32) int at[8];
+                _mm256_store_si256(reinterpret_cast<__m256i*>(at),
+                                   _mm256_add_epi32(top, ClampLanes(x.whole, lastX)));
+                sample = _mm256_setr_epi32(base[at[0]], base[at[1]], base[at[2]], base[at[3]], base[at[4]],
+                                           base[at[5]], base[at[6]], base[at[7]]);
+            }
+            if (_mm256_testz_si256(sample, alphaBits))
+                continue;
+        }
+        PutWide(row + i, sample, s, plainTint);
+    }
+    if (i == count)
+        return;
+    TextureSpan rest = s;
+    rest.sx += static_cast<int64_t>(i) * s.dsx;
+    rest.sy += static_cast<int64_t>(i) * s.dsy;
+    if constexpr (Linear)
+        BilinearVector<Upright>(row + i, count - i, rest);
+    else
+        NearestVector<Upright>(row + i, count - i, rest);
 }
 #endif
 
@@ -269,6 +570,15 @@ void Draw(Rgba8* row, int count, const TextureSpan& s) {
     if (count <= 0 || !s.texture || s.texture->IsEmpty())
         return;
     const bool upright = s.dsy == 0;
+#if TESSARY_SPAN_WIDE
+    if (useVectors && useWide) {
+        if (s.bilinear)
+            upright ? SpanWide<true, true>(row, count, s) : SpanWide<false, true>(row, count, s);
+        else
+            upright ? SpanWide<true, false>(row, count, s) : SpanWide<false, false>(row, count, s);
+        return;
+    }
+#endif
 #if TESSARY_SPAN_VECTORS
     if (useVectors) {
         if (s.bilinear)
@@ -290,6 +600,14 @@ void SetVectors(bool on) {
 
 bool Vectors() {
     return useVectors;
+}
+
+void SetWideVectors(bool on) {
+    useWide = on && WideAvailable();
+}
+
+bool WideVectors() {
+    return useVectors && useWide;
 }
 
 } // namespace Platform::Render::Spans

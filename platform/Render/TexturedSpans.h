@@ -30,5 +30,9 @@ void Draw(Rgba8* row, int count, const TextureSpan& span);
 // Whether spans use the vector instructions (on where there are any); for tests and benchmarks.
 void SetVectors(bool on);
 bool Vectors();
+// Whether spans with vectors draw eight pixels at a time with the wider ones (AVX2, on where the
+// processor has them) or one at a time (SSE2); the same pixels either way.
+void SetWideVectors(bool on);
+bool WideVectors();
 
 } // namespace Platform::Render::Spans

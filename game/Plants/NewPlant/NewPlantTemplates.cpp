@@ -17,7 +17,6 @@
 #include "platform/Engine/UI/Graphic.h"
 #include "platform/Engine/UI/LocalizedText.h"
 #include "platform/Engine/UI/RectTransform.h"
-#include "platform/Engine/UI/RoundedCorners.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
 
@@ -49,8 +48,9 @@ Template VuzuDialogue() {
         panelRect.SetPivot({0.5f, 0});
         panelRect.SetAnchoredPosition({0, 40});
         panelRect.SetSizeDelta({-60, 520});
-        panel.AddComponent<Image>().SetColor(Cream);
-        panel.AddComponent<RoundedCorners>(::Orvane::Tessary::UI::CornerLook::Shipped().dialogue);
+        auto& panelImage = panel.AddComponent<Image>();
+        panelImage.SetColor(Cream);
+        panelImage.cornerRadius = ::Orvane::Tessary::UI::CornerLook::Shipped().dialogue;
 
         GameObject& dog = panel.CreateChild(DogHeadName);
         Place(dog, {0, 1}, {170, 10}, {240, 240});

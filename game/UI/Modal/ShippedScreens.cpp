@@ -13,7 +13,6 @@
 #include "platform/Engine/UI/Graphic.h"
 #include "platform/Engine/UI/Layout.h"
 #include "platform/Engine/UI/LocalizedText.h"
-#include "platform/Engine/UI/RoundedCorners.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
 
@@ -167,8 +166,10 @@ GameObject& Dialog(GameObject& root, const DialogLook& look) {
     auto& rt = panel.AddComponent<RectTransform>();
     rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rt.SetSizeDelta(look.panelSize);
-    panel.AddComponent<Image>().SetColor(look.panel);
-    panel.AddComponent<RoundedCorners>(look.cornerRadius, look.shadowSize);
+    auto& panelImage = panel.AddComponent<Image>();
+    panelImage.SetColor(look.panel);
+    panelImage.cornerRadius = look.cornerRadius;
+    panelImage.shadowSize = look.shadowSize;
     auto& column = panel.AddComponent<VerticalLayoutGroup>();
     column.padding = {60, 60, 70, 70};
     column.spacing = 30;

@@ -5,7 +5,8 @@
 //            that is not interactable (that tint is applied only when drawing: Color() is unchanged).
 //   Image    a sprite by key (or a sprite made from pixels at run time), drawn simple or filled (horizontal,
 //   vertical or radial 360 from an
-//            origin, by an amount 0..1), optionally keeping the sprite's aspect inside the rectangle.
+//            origin, by an amount 0..1), optionally keeping the sprite's aspect inside the rectangle,
+//            with rounded corners and a soft drop shadow when it asks for them.
 
 #include "platform/Core/Color.h"
 #include "platform/Core/Rect.h"
@@ -14,6 +15,7 @@
 #include "platform/Engine/UI/Layout.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Platform::Render {
@@ -60,6 +62,15 @@ public:
     int fillOrigin = 0;
     bool fillClockwise = true;
     bool preserveAspect = false;
+    // Rounded corners, in reference pixels: 0 keeps them square, Pill (or anything above half the
+    // shorter side) gives round ends. Unset, a button's or a toggle's plain background (no sprite,
+    // its shorter side at most AutomaticPillMaxSide) is a pill and every other image square.
+    // Hit-testing keeps the whole rectangle.
+    static constexpr float Pill = 100000;
+    static constexpr float AutomaticPillMaxSide = 240;
+    std::optional<float> cornerRadius;
+    // A soft drop shadow's spread under the image, in reference pixels (0: none).
+    float shadowSize = 0;
 
     float FillAmount() const { return fillAmount_; }
     void SetFillAmount(float amount); // clamped to 0..1
