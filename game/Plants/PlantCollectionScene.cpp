@@ -135,13 +135,15 @@ void BuildCardPicture(GameObject& root, Color art) {
     constexpr float FrameWidth = 12;
     GameObject& frame = Stretched(root, "Frame");
     GameObject& band = Stretched(frame, "FrameBand");
-    band.AddComponent<Image>().SetColor(Gold);
-    band.AddComponent<RoundedCorners>(radius);
+    auto& bandImage = band.AddComponent<Image>();
+    bandImage.SetColor(Gold);
+    bandImage.cornerRadius = radius;
     GameObject& inside = Stretched(frame, "FrameInside");
     inside.GetComponent<RectTransform>()->SetOffsetMin({FrameWidth, FrameWidth});
     inside.GetComponent<RectTransform>()->SetOffsetMax({-FrameWidth, -FrameWidth});
-    inside.AddComponent<Image>().SetColor(art);
-    inside.AddComponent<RoundedCorners>(std::max(radius - FrameWidth, 1.0f));
+    auto& insideImage = inside.AddComponent<Image>();
+    insideImage.SetColor(art);
+    insideImage.cornerRadius = std::max(radius - FrameWidth, 1.0f);
     frame.SetActive(false);
 }
 
