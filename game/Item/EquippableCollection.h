@@ -68,11 +68,11 @@ protected:
     std::vector<std::shared_ptr<EquippableItemSave>> playerUnlockedItems;
 };
 
-class PotCollection final : public EquippableCollection, public ISavable {
+class PotCollection : public EquippableCollection, public ISavable {
 public:
     static constexpr const char* FileName = "PotCollection.dat";
 
-    explicit PotCollection(std::shared_ptr<const PotCollectionSO> collectionData);
+    explicit PotCollection(std::shared_ptr<const PotCollectionSO> collectionData = nullptr);
 
     // The owned records themselves, in a new list.
     std::vector<std::shared_ptr<PotSaveData>> GetPlayerPots() const;
@@ -98,11 +98,11 @@ private:
     std::vector<std::shared_ptr<::Item>> shopPots;
 };
 
-class PetCollection final : public EquippableCollection, public ISavable {
+class PetCollection : public EquippableCollection, public ISavable {
 public:
     static constexpr const char* FileName = "PetCollection.dat";
 
-    explicit PetCollection(std::shared_ptr<const PetCollectionSO> collectionData);
+    explicit PetCollection(std::shared_ptr<const PetCollectionSO> collectionData = nullptr);
 
     std::vector<std::shared_ptr<PetSaveData>> GetPlayerPets() const;
     bool HasPet(int32_t id) const;

@@ -55,7 +55,7 @@ public:
     // Start-up: reads the file and starts one definition load per record.
     void Load() override;
     void Save() override;
-    bool InventoryLoaded() const { return inventoryLoaded_; }
+    virtual bool InventoryLoaded() const { return inventoryLoaded_; }
 
     // Adds the object: one more copy when it is held already (stackable only), the object's Amount onto
     // an entry of its id (stackable only; a unique one is dropped unsaved), else a new entry. Saves
