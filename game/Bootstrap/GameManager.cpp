@@ -2,6 +2,8 @@
 
 #include "game/Analytics/Events/ApplicationLifecycle.h"
 #include "game/Analytics/IService.h"
+#include "game/Item/EquippableCollection.h"
+#include "game/Item/Inventory.h"
 #include "game/LSystem/LSystemPlantDisplayModel.h"
 #include "game/Plants/ISandJarModel.h"
 #include "game/Plants/LSystemPlantCollection.h"
@@ -66,6 +68,58 @@ std::optional<int32_t> GameManager::LiveSessionCount() {
     return manager->GameStateData->TotalNumberOfSessions;
 }
 
+namespace {
+
+// A grown plant's pot record moves through the model the game manager holds by then.
+class ModelPotTransfer final : public IPlantPotTransfer {
+public:
+    explicit ModelPotTransfer(GameManager& manager) : manager_(manager) {}
+    void ChangePotFromCurrentPlantToGreenhouse(int potID, const std::string& plantId) override {
+        if (manager_.UIModel)
+            manager_.UIModel->ChangePotFromCurrentPlantToGreenhouse(potID, plantId);
+    }
+
+private:
+    GameManager& manager_;
+};
+
+// A shipped catalogue of the loader, or none (logged) when it cannot be read.
+template <class Catalogue>
+std::shared_ptr<const Catalogue> ShippedCatalogue(DI::Container& c, const char* key) {
+    auto loader = c.TryResolve<Assets::Loader>();
+    if (!loader)
+        return nullptr;
+    try {
+        return loader->ReadDataNow<Catalogue>(key);
+    } catch (const std::exception& e) {
+        Log::Error(e.what());
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void GameManager::BindItemCollections(DI::Container& container) {
+    using InventoryFactory = DI::Factory<::Inventory>;
+    using PotsFactory = DI::Factory<PotCollection>;
+    using PetsFactory = DI::Factory<PetCollection, std::shared_ptr<const PetCollectionSO>>;
+    std::weak_ptr<DI::Container> weak = container.shared_from_this();
+    container.Bind<IPlantPotTransfer>().FromInstance(std::make_shared<ModelPotTransfer>(*this));
+    container.Bind<InventoryFactory>().FromInstance(
+        std::make_shared<InventoryFactory>(weak, [](DI::Container& c) -> std::shared_ptr<::Inventory> {
+            auto loader = c.TryResolve<Assets::Loader>();
+            return loader ? std::make_shared<::Inventory>(*loader) : nullptr;
+        }));
+    container.Bind<PotsFactory>().FromInstance(std::make_shared<PotsFactory>(weak, [](DI::Container& c) {
+        return std::make_shared<PotCollection>(ShippedCatalogue<PotCollectionSO>(c, "Data/Items/Pots"));
+    }));
+    container.Bind<PetsFactory>().FromInstance(std::make_shared<PetsFactory>(
+        weak, [](DI::Container& c, std::shared_ptr<const PetCollectionSO> pets) {
+            return std::make_shared<PetCollection>(
+                pets ? pets : ShippedCatalogue<PetCollectionSO>(c, "Data/Items/Pets"));
+        }));
+}
+
 void GameManager::InstallBindings(DI::Container& container) {
     container
         .Bind<GameManager, PlayerState::IProvider, IPlantGameManager, AccountManager::IGameAccountSource,
@@ -98,6 +152,7 @@ void GameManager::InstallBindings(DI::Container& container) {
         weak, [](DI::Container& c) -> std::shared_ptr<ILSystemPlantCollection> {
             return std::make_shared<LSystemPlantCollection>(c.TryResolve<IPlantPotTransfer>());
         }));
+    BindItemCollections(container);
     // Seams, as their classes land: DogTreatRewardController.Factory and BuildingCollection.Factory are
     // bound here too.
 }

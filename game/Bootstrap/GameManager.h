@@ -167,6 +167,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The inventory and the pot and pet collections of the classic load order, over the shipped items.
+    void BindItemCollections(Platform::DI::Container& container);
     void LoadEmotionalNotingFiles();
     void MakeJarModel(const std::string& categories, const std::string& details);
     void LoadPackagedEmotionalText(size_t index);

@@ -13,6 +13,7 @@
 #include "game/Dialogue/DialogueScripts.h"
 #include "game/Dialogue/VariableStore.h"
 #include "game/ExternalShare/ShareSheetExternalShareService.h"
+#include "game/Item/ItemReaders.h"
 #include "game/Kindness/BreathingScene.h"
 #include "game/Kindness/EmotionalNamingScenes.h"
 #include "game/Kindness/KindnessInstaller.h"
@@ -69,9 +70,11 @@ public:
     explicit AppBindings(Engine::Application& app) : app_(app) {}
 
     void InstallBindings(DI::Container& container) override {
-        container.Bind<Platform::Assets::Loader>().FromInstance(std::make_shared<Platform::Assets::Loader>(
+        auto loader = std::make_shared<Platform::Assets::Loader>(
             Platform::Assets::Catalogue::Load(Platform::Assets::Catalogue::DefaultFolder()), nullptr,
-            &app_.Scheduler()));
+            &app_.Scheduler());
+        Item::RegisterReaders(*loader);
+        container.Bind<Platform::Assets::Loader>().FromInstance(std::move(loader));
         container.Bind<Platform::Assets::AssetSystem>().FromInstance(
             std::make_shared<Platform::Assets::AssetSystem>());
         Platform::Backend::LocalTitle::Options title;

@@ -23,7 +23,7 @@ using Platform::Engine::GameObject;
 void LSystemPlantDisplayManager::InjectDependencies(
     Platform::DI::Optional<SceneObjectFactory> factory,
     Platform::DI::Optional<Platform::Assets::Loader> loader, Platform::DI::Optional<IPlantPotItems> pots,
-    Platform::DI::Optional<IInventory> inventory,
+    Platform::DI::Optional<::Inventory> inventory,
     Platform::DI::Optional<LSystemPlantDisplayModel> gameModel) {
     factory_ = factory;
     loader_ = loader;

@@ -7,6 +7,7 @@
 //   ActivePlantLoader           beside a display manager: always shows the content pot once made
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Item/Inventory.h"
 #include "game/LSystem/LSystemPlantDisplayController.h"
 #include "game/LSystem/LSystemPlantDisplayModel.h"
 #include "game/Rooms/IClassicCollections.h"
@@ -36,7 +37,7 @@ public:
     void InjectDependencies(Platform::DI::Optional<SceneObjectFactory> factory,
                             Platform::DI::Optional<Platform::Assets::Loader> loader,
                             Platform::DI::Optional<IPlantPotItems> pots,
-                            Platform::DI::Optional<IInventory> inventory,
+                            Platform::DI::Optional<::Inventory> inventory,
                             Platform::DI::Optional<LSystemPlantDisplayModel> gameModel);
 
     // The pot's sprite; its object's first child holds every plant part.
@@ -88,7 +89,7 @@ private:
     std::shared_ptr<SceneObjectFactory> factory_;
     std::shared_ptr<Platform::Assets::Loader> loader_;
     std::shared_ptr<IPlantPotItems> pots_;
-    std::shared_ptr<IInventory> inventory_;
+    std::shared_ptr<::Inventory> inventory_;
     std::shared_ptr<LSystemPlantDisplayModel> gameModel_;
     ILSystemPlantDisplayModel* model_ = nullptr;
     std::unique_ptr<LSystemPlantDisplayController> controller_;

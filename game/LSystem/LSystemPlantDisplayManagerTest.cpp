@@ -194,15 +194,15 @@ TEST_F(PlantDisplayScene, AChangedBranchGrowsOnFromItsOldEnd) {
 }
 
 TEST_F(PlantDisplayScene, TheRedrawWaitsForTheInventoryAndEndsWithTheCallbackThenDisplayed) {
-    struct SlowInventory final : IInventory {
+    // An inventory whose definitions are still loading, until the test says they are done.
+    struct SlowInventory final : Inventory {
+        using Inventory::Inventory;
         bool loaded = false;
         bool InventoryLoaded() const override { return loaded; }
-        void RemoveItemByID(int) override {}
-        void Save() override {}
-        void Load() override {}
     };
-    auto inventory = std::make_shared<SlowInventory>();
-    manager->InjectDependencies({}, {}, {}, Platform::DI::Optional<IInventory>(inventory), {});
+    Platform::Assets::Loader definitions{Platform::Assets::Catalogue{}, nullptr, &app_->Scheduler()};
+    auto inventory = std::make_shared<SlowInventory>(definitions);
+    manager->InjectDependencies({}, {}, {}, Platform::DI::Optional<Inventory>(inventory), {});
     std::vector<std::string> order;
     manager->PostPlantDisplayCallback = [&] { order.push_back("callback"); };
     auto displayed = manager->Displayed.Add([&] { order.push_back("displayed"); });

@@ -10,4 +10,6 @@ class ILSystemPlantCollection : public ISavable {
 public:
     // Records the pot on the stored plant with that `Id` and saves the collection.
     virtual void EquipPotOnStoredPlant(const std::string& plantId, int potID) = 0;
+    // The pot the stored plant with that `Id` wears; -1 (the default pot) when there is no such plant.
+    virtual int StoredPlantPotID(const std::string& plantId) const = 0;
 };

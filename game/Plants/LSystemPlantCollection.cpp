@@ -248,3 +248,8 @@ void LSystemPlantCollection::RebuildSlots() {
                    (slot >= 0 ? "moves to slot " + std::to_string(slot) : std::string("stands in no slot")));
     }
 }
+
+int LSystemPlantCollection::StoredPlantPotID(const std::string& plantId) const {
+    auto plant = GetGreenhousePlantById(plantId);
+    return plant ? plant->EquippedPotID : -1;
+}

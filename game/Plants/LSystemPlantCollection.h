@@ -62,6 +62,7 @@ public:
     void EquipPotOnStoredPlant(const std::string& plantId, int potID) override {
         SetEquippedPotToId(potID, plantId);
     }
+    int StoredPlantPotID(const std::string& plantId) const override;
 
     const std::vector<Plant>& Plants() const { return plants_; }
     const std::map<int, Plant>& Slots() const { return slots_; }

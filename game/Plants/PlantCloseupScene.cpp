@@ -2,6 +2,7 @@
 
 #include "game/Bootstrap/GameManager.h"
 #include "game/Bootstrap/StartUpScreens.h"
+#include "game/Item/EquippableCollection.h"
 #include "game/LSystem/LSystemPlantDisplayManager.h"
 #include "game/LSystem/PlantStatusDisplayManager.h"
 #include "game/Plants/CloseUpFollowUps.h"
@@ -455,4 +456,19 @@ void RegisterPlantCloseupScene(Platform::Engine::Application& app) {
         if (!app.Templates().Has(name))
             app.Templates().Register(name, &BuildLeaf);
     app.Scenes().Register(PlantCloseUpUIManager::SceneName, &BuildPlantCloseupScene);
+}
+
+// --------------------------------------------------------------- the pots
+
+const PlantPotItem* PlayerPotItems::GetItemFromCollectionByID(int potID) const {
+    auto* manager = GameManager::instance.Get();
+    if (potID < 0 || !manager || !manager->UIModel || !manager->UIModel->Pots())
+        return nullptr;
+    auto pot = manager->UIModel->Pots()->GetItemFromCollectionByID(potID);
+    if (!pot)
+        return nullptr;
+    PlantPotItem& item = items_[potID];
+    item = {potID, pot->GetPlantStartPos(), pot->GetItemSpriteReference(),
+            pot->GetPotWateringSpriteReference(), pot->GetPotThirstySpriteReference()};
+    return &item;
 }

@@ -9,12 +9,13 @@
 //                                 water and glow particles, the drag hand); without its tap component
 //   SetCloseUpWateringTemplates   the close-up's resting and lifted can heights and the templates of its
 //                                 pouring (bottom panel, pouring panel, enriched effects, black panel)
-//   PlayerPotItems                the player's pots as the plant display reads them (until the rooms'
-//                                 pot collection lands every plant stands in the default pot)
+//   PlayerPotItems                the pots as the plant display reads them: the pot collection's
+//                                 catalogue pot of an id (none for the default pot or an unknown id)
 
 #include "game/LSystem/PlantPotDisplay.h"
 
 #include <filesystem>
+#include <map>
 
 class MoveWatercan;
 class PlantCloseUpUIManager;
@@ -29,7 +30,10 @@ class ScreenValues;
 
 class PlayerPotItems final : public IPlantPotItems {
 public:
-    const PlantPotItem* GetItemFromCollectionByID(int) const override { return nullptr; }
+    const PlantPotItem* GetItemFromCollectionByID(int potID) const override;
+
+private:
+    mutable std::map<int, PlantPotItem> items_;
 };
 
 struct PlantCloseupValues {

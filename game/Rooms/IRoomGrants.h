@@ -5,14 +5,17 @@
 //   AddItemByID                   one more copy of the inventory item (loading its definition first)
 //   AddPetItemToCollectionByID    the pet joins the pet collection (saved in every case)
 //   RewardPotItemToPlayerByID     the pot goes to the inventory and the pot collection
-// Unknown ids are logged and ignored by each grant.
+// Unknown ids are logged and ignored by each grant, which then answers false (once its definition
+// load has ended, for the grants that load one).
+
+#include "platform/Async/Task.h"
 
 class IRoomGrants {
 public:
     virtual ~IRoomGrants() = default;
     virtual void UnlockRoomInDefaultBuilding(int roomId) = 0;
     virtual bool IsRoomUnlockedOrOpened(int roomId) const = 0;
-    virtual void AddItemByID(int itemId) = 0;
-    virtual void AddPetItemToCollectionByID(int petId) = 0;
-    virtual void RewardPotItemToPlayerByID(int potId) = 0;
+    virtual Platform::Async::Task<bool> AddItemByID(int itemId) = 0;
+    virtual bool AddPetItemToCollectionByID(int petId) = 0;
+    virtual Platform::Async::Task<bool> RewardPotItemToPlayerByID(int potId) = 0;
 };

@@ -214,28 +214,64 @@ void RoomSyncServerFiles::GrantMissingItems(const std::string& value) {
         Console::Warning("MissingItems kept: nothing can grant items yet");
         return;
     }
-    for (const int32_t id : MissingItemIds(value)) {
+    // The key is rewritten once every grant has ended: with the ids whose grant failed, so nothing owed
+    // is dropped and nothing granted is granted again.
+    struct Outcome {
+        std::vector<int32_t> ids;
+        std::vector<bool> failed;
+        size_t waiting = 1; // the loop below, until it has started every grant
+    };
+    auto outcome = std::make_shared<Outcome>();
+    outcome->ids = MissingItemIds(value);
+    outcome->failed.assign(outcome->ids.size(), false);
+    Platform::Engine::Ref<RoomSyncServerFiles> self(this);
+    auto ended = [self, outcome] {
+        if (--outcome->waiting > 0 || !self)
+            return;
+        std::string owed;
+        for (size_t i = 0; i < outcome->ids.size(); ++i)
+            if (outcome->failed[i])
+                owed += (owed.empty() ? "" : ",") + std::to_string(outcome->ids[i]);
+        self->WriteMissingItems(owed);
+    };
+    const auto await = [&](size_t index, Platform::Async::Task<bool> task) {
+        ++outcome->waiting;
+        task.OnCompleted([outcome, index, task, ended] {
+            if (!task.IsCompletedSuccessfully() || !task.GetResult())
+                outcome->failed[index] = true;
+            ended();
+        });
+    };
+    for (size_t i = 0; i < outcome->ids.size(); ++i) {
+        const int32_t id = outcome->ids[i];
         switch (GrantFor(id)) {
         case Grant::Room:
             if (!grants_->IsRoomUnlockedOrOpened(id))
                 grants_->UnlockRoomInDefaultBuilding(id);
             break;
         case Grant::InventoryItem:
-            grants_->AddItemByID(id);
+            await(i, grants_->AddItemByID(id));
             break;
         case Grant::Pet:
-            grants_->AddPetItemToCollectionByID(id);
+            outcome->failed[i] = !grants_->AddPetItemToCollectionByID(id);
             break;
         case Grant::Pot:
-            grants_->RewardPotItemToPlayerByID(id);
+            await(i, grants_->RewardPotItemToPlayerByID(id));
             break;
         }
     }
+    ended();
+}
+
+void RoomSyncServerFiles::WriteMissingItems(const std::string& owed) {
     Backend::UpdateUserDataRequest request;
-    request.Data[MissingItemsKey] = "";
+    request.Data[MissingItemsKey] = owed;
     Platform::Engine::Ref<RoomSyncServerFiles> self(this);
     client_->UpdateUserData(
-        request, [](const Backend::UpdateUserDataResult&) { Console::Log("Delete items successfully"); },
+        request,
+        [owed](const Backend::UpdateUserDataResult&) {
+            Console::Log(owed.empty() ? "Delete items successfully" : "MissingItems kept: " + owed);
+        },
         [self](const Backend::Error& error) {
             if (self)
                 self->RecordSyncError(error);

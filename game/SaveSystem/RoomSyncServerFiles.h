@@ -118,6 +118,8 @@ private:
     void ContinueAfterLogin();
     void ApplySupportKeys(const Platform::Backend::GetUserDataResult& reply);
     void GrantMissingItems(const std::string& value);
+    // "MissingItems" becomes the ids still owed (empty when every grant succeeded).
+    void WriteMissingItems(const std::string& owed);
     void CheckShopIcons(const Platform::Backend::GetUserInventoryResult& reply);
     void RecordSyncError(std::shared_ptr<UpSyncError> error);
 

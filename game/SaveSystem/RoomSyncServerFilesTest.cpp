@@ -23,18 +23,30 @@ using SaveSystem::RoomSyncServerFiles;
 
 namespace {
 
-// Records every grant; rooms in `unlocked` count as unlocked already.
+// Records every grant; rooms in `unlocked` count as unlocked already, ids in `unknown` fail to grant.
 class RecordingGrants final : public IRoomGrants {
 public:
     std::set<int> unlocked;
+    std::set<int> unknown;
     std::vector<std::string> grants;
     void UnlockRoomInDefaultBuilding(int roomId) override {
         grants.push_back("room " + std::to_string(roomId));
     }
     bool IsRoomUnlockedOrOpened(int roomId) const override { return unlocked.count(roomId) > 0; }
-    void AddItemByID(int itemId) override { grants.push_back("item " + std::to_string(itemId)); }
-    void AddPetItemToCollectionByID(int petId) override { grants.push_back("pet " + std::to_string(petId)); }
-    void RewardPotItemToPlayerByID(int potId) override { grants.push_back("pot " + std::to_string(potId)); }
+    Platform::Async::Task<bool> AddItemByID(int itemId) override { return Granted("item ", itemId); }
+    bool AddPetItemToCollectionByID(int petId) override {
+        grants.push_back("pet " + std::to_string(petId));
+        return !unknown.count(petId);
+    }
+    Platform::Async::Task<bool> RewardPotItemToPlayerByID(int potId) override {
+        return Granted("pot ", potId);
+    }
+
+private:
+    Platform::Async::Task<bool> Granted(const char* kind, int id) {
+        grants.push_back(kind + std::to_string(id));
+        return Platform::Async::Task<bool>::FromResult(!unknown.count(id));
+    }
 };
 
 class RoomSceneStart : public Bootstrap::Testing::StartUpFolder {
@@ -192,6 +204,24 @@ INSTANTIATE_TEST_SUITE_P(
                                   true,
                                   true}),
     [](const ::testing::TestParamInfo<SupportCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RoomSceneStart, AGrantThatFailsStaysOwedAndTheOthersAreNotGrantedAgain) {
+    WriteGameState({true, true, false});
+    WriteTitleAccount({{"MissingItems", "5,19998,20005"}});
+    auto grants = std::make_shared<RecordingGrants>();
+    grants->unknown = {19998};
+    StartInTheRoom(grants);
+    Settle();
+    EXPECT_EQ(grants->grants, (std::vector<std::string>{"item 5", "item 19998", "pot 20005"}));
+    EXPECT_EQ(MissingItems(), "19998");
+
+    grants->grants.clear();
+    grants->unknown.clear();
+    StartInTheRoom(grants);
+    Settle();
+    EXPECT_EQ(grants->grants, (std::vector<std::string>{"item 19998"}));
+    EXPECT_EQ(MissingItems(), "");
+}
 
 TEST_F(RoomSceneStart, EachStartBacksUpBothLayersAndAnEmptiedKeyGrantsNothingNextTime) {
     WriteGameState({true, true, false});

@@ -39,7 +39,7 @@ std::shared_ptr<const ItemSO> VuzuPlushieItem() {
         auto plushie = std::make_shared<ItemSO>();
         plushie->Title = "Vuzu plushie";
         plushie->Description = "A soft little Vuzu to keep you company.";
-        plushie->spriteReference = {"Sprites/Items/VuzuPlushie", Platform::Assets::AssetKind::Sprite};
+        plushie->itemSpriteReferenceOld = {"Sprites/Items/VuzuPlushie", Platform::Assets::AssetKind::Sprite};
         return plushie;
     }();
     return item;

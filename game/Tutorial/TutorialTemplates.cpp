@@ -5,7 +5,7 @@
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Kindness/ActivityWidgets.h"
 #include "game/Rooms/IRewardInventory.h"
-#include "game/Rooms/ItemSO.h"
+#include "game/Item/ItemSO.h"
 #include "game/Tutorial/AccountTutorialBottomUIManager.h"
 #include "game/Tutorial/TutorialMessgeBottomUIManager.h"
 #include "game/Tutorial/TutorialNamingUIManager.h"

@@ -11,11 +11,12 @@ namespace Platform::Assets {
 
 namespace {
 
-constexpr std::array<std::pair<AssetKind, std::string_view>, 5> KindNames = {{
+constexpr std::array<std::pair<AssetKind, std::string_view>, 6> KindNames = {{
     {AssetKind::Text, "Text"},
     {AssetKind::Sprite, "Sprite"},
     {AssetKind::AudioClip, "AudioClip"},
     {AssetKind::Skeleton, "Skeleton"},
+    {AssetKind::Data, "Data"},
     {AssetKind::Any, "Any"},
 }};
 
@@ -66,6 +67,8 @@ Catalogue::Catalogue(std::filesystem::path folder, std::vector<CatalogueEntry> e
         // A sprite may have no picture of its own (it draws as its placeholder, at its listed size).
         if (!(entry.Kind == AssetKind::Sprite && entry.File.empty()))
             CheckInsideFolder(entry);
+        if (entry.Kind == AssetKind::Data && entry.Type.empty())
+            throw CatalogueError("The data asset '" + entry.Key + "' names no reader \"Type\"");
         std::string key = entry.Key;
         if (!entries_.emplace(key, std::move(entry)).second)
             throw CatalogueError("The catalogue holds the key '" + key + "' twice");
@@ -103,6 +106,8 @@ Catalogue Catalogue::FromJson(std::filesystem::path folder, const nlohmann::json
         entry.Kind = *parsed;
         if (entry.Kind != AssetKind::Sprite || item.contains("File"))
             entry.File = std::filesystem::path(TextMember(item, "File", index));
+        if (entry.Kind == AssetKind::Data)
+            entry.Type = TextMember(item, "Type", index);
         entries.push_back(std::move(entry));
         ++index;
     }

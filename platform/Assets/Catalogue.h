@@ -1,6 +1,6 @@
 #pragma once
 // Catalogue: the packaged assets the game may load, read from one file in assets/.
-//   AssetKind        what an asset holds: text, sprite, audio clip, skeleton, or any
+//   AssetKind        what an asset holds: text, sprite, audio clip, skeleton, a data object, or any
 //   CatalogueEntry   one key, the file under the assets folder that holds it, and its kind
 //   Catalogue        the entries by key; Find looks a key up exactly as written (spaces, extensions)
 //   CatalogueError   the catalogue file cannot be used
@@ -11,7 +11,9 @@
 //
 // The file is JSON: {"Assets": [{"Key": "Data/Example", "File": "data/example.txt", "Kind": "Text"}]}.
 // A sprite may leave "File" (its PNG) out and carry its size, pivot and pixels per unit instead; the
-// renderer's SpriteCatalogue reads those.
+// renderer's SpriteCatalogue reads those. A data entry names the reader that turns its file into a
+// typed object: {"Key": "Data/Inventory/Item1", "File": "items/Item1.json", "Kind": "Data",
+// "Type": "DecorationItemSO"}.
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -25,7 +27,7 @@
 
 namespace Platform::Assets {
 
-enum class AssetKind { Text, Sprite, AudioClip, Skeleton, Any };
+enum class AssetKind { Text, Sprite, AudioClip, Skeleton, Data, Any };
 
 std::string_view NameOf(AssetKind kind);
 // A file a catalogue may name: relative, without a root, without "." or ".." parts.
@@ -36,6 +38,7 @@ struct CatalogueEntry {
     std::string Key;
     std::filesystem::path File; // relative to the assets folder
     AssetKind Kind = AssetKind::Any;
+    std::string Type{}; // a data entry's reader; empty for every other kind
     bool operator==(const CatalogueEntry&) const = default;
 };
 
@@ -64,6 +67,8 @@ public:
     // The entry's file in the assets folder.
     std::filesystem::path PathOf(const CatalogueEntry& entry) const { return folder_ / entry.File; }
     size_t Size() const { return entries_.size(); }
+    // Every entry, by key.
+    const std::map<std::string, CatalogueEntry, std::less<>>& Entries() const { return entries_; }
 
 private:
     std::filesystem::path folder_;

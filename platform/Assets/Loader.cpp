@@ -28,7 +28,66 @@ struct LoadState {
     std::weak_ptr<Counters> counters;
 };
 
+struct DataStore {
+    const Catalogue* catalogue = nullptr;
+    std::map<std::string, DataReader, std::less<>> readers;
+    std::map<std::string, std::shared_ptr<const DataObject>, std::less<>> objects;
+
+    std::shared_ptr<const DataObject> Cached(std::string_view key) const {
+        auto it = objects.find(key);
+        return it == objects.end() ? nullptr : it->second;
+    }
+
+    // The entry's object from its bytes, kept for every later load (a read that finished first wins).
+    std::shared_ptr<const DataObject> Read(const CatalogueEntry& entry, const std::string& bytes, int depth) {
+        if (auto cached = Cached(entry.Key))
+            return cached;
+        auto reader = readers.find(entry.Type);
+        if (reader == readers.end())
+            throw AssetLoadError("The data asset '" + entry.Key + "' names the type '" + entry.Type +
+                                 "', which has no reader");
+        std::shared_ptr<const DataObject> object;
+        try {
+            DataReadContext context(*this, entry.Key, depth);
+            object = reader->second(bytes, context);
+        } catch (const std::exception& e) {
+            throw AssetLoadError("The data asset '" + entry.Key + "' of type '" + entry.Type +
+                                 "' cannot be read: " + e.what());
+        }
+        if (!object)
+            throw AssetLoadError("The data asset '" + entry.Key + "' of type '" + entry.Type +
+                                 "' cannot be read: its reader gave nothing");
+        if (auto cached = Cached(entry.Key)) // read meanwhile by a nested read of its own
+            return cached;
+        objects.emplace(entry.Key, object);
+        return object;
+    }
+
+    std::shared_ptr<const DataObject> ReadNow(std::string_view key, int depth) {
+        if (auto cached = Cached(key))
+            return cached;
+        if (depth > DataReadContext::MaxDepth)
+            throw AssetLoadError("The data asset '" + std::string(key) + "' is referred to " +
+                                 std::to_string(DataReadContext::MaxDepth) + " levels deep, or by itself");
+        const CatalogueEntry* entry = catalogue->Find(key);
+        if (!entry)
+            throw AssetLoadError("No asset with the key '" + std::string(key) + "' in the catalogue");
+        if (entry->Kind != AssetKind::Data)
+            throw AssetLoadError("The asset '" + entry->Key + "' is a " + std::string(NameOf(entry->Kind)) +
+                                 " asset, not Data");
+        const auto path = catalogue->PathOf(*entry);
+        auto text = Files::ReadAllText(path);
+        if (!text)
+            throw AssetLoadError("The asset '" + entry->Key + "' could not be read from " + path.string());
+        return Read(*entry, *text, depth);
+    }
+};
+
 } // namespace Detail
+
+std::shared_ptr<const DataObject> DataReadContext::Read(std::string_view key) {
+    return store_.ReadNow(key, depth_ + 1);
+}
 
 namespace {
 const std::string& EmptyKey() {
@@ -145,7 +204,8 @@ bool HeldProvider::Fail(std::string_view key, const std::string& message) {
 Loader::Loader(Catalogue catalogue, std::shared_ptr<IProvider> provider, Async::Scheduler* scheduler)
     : catalogue_(std::move(catalogue)), provider_(std::move(provider)),
       scheduler_(scheduler ? scheduler : &Async::Scheduler::Current()),
-      counters_(std::make_shared<Detail::Counters>()) {
+      counters_(std::make_shared<Detail::Counters>()), data_(std::make_shared<Detail::DataStore>()) {
+    data_->catalogue = &catalogue_;
     if (!provider_)
         provider_ = std::make_shared<FileProvider>();
 }
@@ -199,19 +259,54 @@ Handle Loader::LoadAssetAsync(std::string_view key, AssetKind expected) {
         return Handle(state);
     }
     CatalogueEntry copy = *entry;
-    provider_->Provide(catalogue_, *entry, [complete, copy](IProvider::Outcome outcome) {
-        if (outcome.error) {
-            complete(nullptr, outcome.error);
-            return;
-        }
+    auto makeAsset = [copy](std::string bytes) {
         auto asset = std::make_shared<Asset>();
         asset->Key = copy.Key;
         asset->Kind = copy.Kind;
         asset->File = copy.File;
-        asset->Bytes = std::move(outcome.bytes);
+        asset->Bytes = std::move(bytes);
+        return asset;
+    };
+    if (copy.Kind == AssetKind::Data) {
+        if (auto cached = data_->Cached(copy.Key)) {
+            auto asset = makeAsset({});
+            asset->Object = std::move(cached);
+            complete(std::move(asset), nullptr);
+            return Handle(state);
+        }
+    }
+    std::weak_ptr<Detail::DataStore> data = data_;
+    provider_->Provide(catalogue_, *entry, [complete, copy, makeAsset, data](IProvider::Outcome outcome) {
+        if (outcome.error) {
+            complete(nullptr, outcome.error);
+            return;
+        }
+        auto asset = makeAsset(std::move(outcome.bytes));
+        if (copy.Kind == AssetKind::Data) {
+            auto store = data.lock();
+            if (!store) {
+                complete(nullptr, std::make_exception_ptr(AssetLoadError(
+                                      "The asset '" + copy.Key + "' finished after its loader was gone")));
+                return;
+            }
+            try {
+                asset->Object = store->Read(copy, asset->Bytes, 0);
+            } catch (...) {
+                complete(nullptr, std::current_exception());
+                return;
+            }
+        }
         complete(std::move(asset), nullptr);
     });
     return Handle(state);
+}
+
+void Loader::RegisterDataReader(std::string type, DataReader reader) {
+    data_->readers[std::move(type)] = std::move(reader);
+}
+
+std::shared_ptr<const DataObject> Loader::ReadDataNow(std::string_view key) {
+    return data_->ReadNow(key, 0);
 }
 
 uint64_t Loader::LoadCount() const {

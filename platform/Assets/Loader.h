@@ -8,6 +8,12 @@
 //   FileProvider    reads the entry's file under the catalogue's folder
 //   HeldProvider    for tests: each load waits until the test finishes or fails it
 //   Loader          looks keys up in the catalogue, starts loads and counts loads and releases
+//   DataObject      the base of the typed objects that data assets are read into
+//   DataReadContext what a data reader may ask while it reads: other data assets, by key
+//
+// A data asset ("Kind": "Data") is read by the reader its entry names ("Type"), registered by the game.
+// Each key is read once per Loader: every load of the key, every object that refers to it and
+// ReadDataNow share one object. A reader's error fails the load with a message naming key and type.
 //
 // A handle completes through the frame driver's scheduler, never inside the call that started it,
 // even when the provider answers at once.
@@ -27,13 +33,26 @@
 
 namespace Platform::Assets {
 
+// A typed object read from a data asset; readers return their own subclasses.
+class DataObject {
+public:
+    virtual ~DataObject() = default;
+};
+
 struct Asset {
     std::string Key;
     AssetKind Kind = AssetKind::Any;
     std::filesystem::path File;
     std::string Bytes;
+    // The object of a data asset, shared with every other load of the key; null for other kinds.
+    std::shared_ptr<const DataObject> Object;
     // The bytes of a text asset, as written.
     const std::string& Text() const { return Bytes; }
+    // The data object as T, or null when it is none or another type.
+    template <class T>
+    std::shared_ptr<const T> As() const {
+        return std::dynamic_pointer_cast<const T>(Object);
+    }
 };
 
 struct AssetReference {
@@ -50,7 +69,39 @@ public:
 namespace Detail {
 struct Counters;
 struct LoadState;
+struct DataStore;
 } // namespace Detail
+
+class DataReadContext {
+public:
+    // Nested reads deeper than this fail: a data asset that refers to itself, however indirectly.
+    static constexpr int MaxDepth = 8;
+
+    DataReadContext(Detail::DataStore& store, std::string key, int depth)
+        : store_(store), key_(std::move(key)), depth_(depth) {}
+    // The key being read.
+    const std::string& Key() const { return key_; }
+    // Another data asset, read now (or the object already read); throws AssetLoadError.
+    std::shared_ptr<const DataObject> Read(std::string_view key);
+    // As Read, and of type T; throws AssetLoadError for another type.
+    template <class T>
+    std::shared_ptr<const T> Read(std::string_view key) {
+        auto object = std::dynamic_pointer_cast<const T>(Read(key));
+        if (!object)
+            throw AssetLoadError("The data asset '" + std::string(key) + "' is not of the type that '" +
+                                 key_ + "' expects");
+        return object;
+    }
+
+private:
+    Detail::DataStore& store_;
+    std::string key_;
+    int depth_;
+};
+
+// Reads a data asset's bytes into its object; throws on damaged content.
+using DataReader =
+    std::function<std::shared_ptr<const DataObject>(const std::string& bytes, DataReadContext&)>;
 
 class Handle {
 public:
@@ -133,6 +184,20 @@ public:
     Handle LoadAssetAsync(std::string_view key, AssetKind expected = AssetKind::Any);
     Handle LoadAssetAsync(const AssetReference& reference);
 
+    // The reader for data entries whose "Type" is `type`; a later registration replaces an earlier one.
+    void RegisterDataReader(std::string type, DataReader reader);
+    // The data asset's object now, read from its file when no load has read it yet. Throws
+    // AssetLoadError for an unknown key, a key that is not data, a type without a reader, an unreadable
+    // file or a reader's error.
+    std::shared_ptr<const DataObject> ReadDataNow(std::string_view key);
+    template <class T>
+    std::shared_ptr<const T> ReadDataNow(std::string_view key) {
+        auto object = std::dynamic_pointer_cast<const T>(ReadDataNow(key));
+        if (!object)
+            throw AssetLoadError("The data asset '" + std::string(key) + "' is not of the type asked for");
+        return object;
+    }
+
     const Catalogue& GetCatalogue() const { return catalogue_; }
     // Loads started, and handles released, since the loader was made.
     uint64_t LoadCount() const;
@@ -145,6 +210,7 @@ private:
     std::shared_ptr<IProvider> provider_;
     Async::Scheduler* scheduler_;
     std::shared_ptr<Detail::Counters> counters_;
+    std::shared_ptr<Detail::DataStore> data_;
     uint64_t nextId_ = 0;
 };
 

@@ -19,7 +19,7 @@ void ReturnPot(IPlantPotReturn* pots, GameManager* gameManager, int potID, const
     if (potID < 0)
         return;
     if (gameManager && gameManager->UIModel && gameManager->UIModel->Pots())
-        gameManager->UIModel->Pots()->UnequipPot(potID, plantId, currentPlant);
+        gameManager->UIModel->UnequipPot(potID, plantId, currentPlant);
     else
         Log::Error("Pot cannot be found in the player pot collection with ID: " + std::to_string(potID));
 }

@@ -135,7 +135,7 @@ TEST_F(NewPlantPlay, AGrownMonsteraMakesWayForANamedCalatheaAndIsLetGoFromTheGre
 
     // Nothing on the way went wrong, beside what waits for later parts of the game.
     const std::vector<std::string> awaited = {
-        "No pot records to move pot",                        // the rooms' pot records
+        "Pot cannot be found in the player pot collection",  // the fixture's pot 7 is in no pot collection
         "no handler is registered for the dialogue command", // the character dialogue's staging
         "is not in the skeleton catalogue",                  // the leaves' skeletons
         "Leaf not animated",

@@ -1,5 +1,7 @@
 #include "game/SaveSystem/Classic/UIManagementModel.h"
 
+#include "game/Item/EquippableCollection.h"
+#include "game/Item/Inventory.h"
 #include "game/LSystem/LSystemPlant.h"
 #include "game/SaveSystem/Classic/EventSaveData.h"
 #include "game/SaveSystem/Classic/ExperimentSaveData.h"
@@ -38,12 +40,12 @@ std::shared_ptr<Product> MakeAndLoad(const UIManagementModel::Make<Product, Args
 
 UIManagementModel::Slots UIManagementModel::Slots::FromContainer(DI::Container& container) {
     Slots slots;
-    slots.Inventory = FactoryOf<IInventory>(container);
+    slots.Inventory = FactoryOf<::Inventory>(container);
     slots.NPCCollection = FactoryOf<INPCCollection, std::shared_ptr<const NPCCollectionSO>>(container);
     slots.PlantCollection = FactoryOf<ILSystemPlantCollection>(container);
     slots.DogTreat = FactoryOf<IDogTreat>(container);
-    slots.Pots = FactoryOf<IPotCollection>(container);
-    slots.Pets = FactoryOf<IPetCollection, std::shared_ptr<const PetCollectionSO>>(container);
+    slots.Pots = FactoryOf<PotCollection>(container);
+    slots.Pets = FactoryOf<PetCollection, std::shared_ptr<const PetCollectionSO>>(container);
     slots.Rooms = FactoryOf<IBuildingCollection>(container);
     return slots;
 }
@@ -96,27 +98,61 @@ void UIManagementModel::Step(const char* fileKind, const std::function<void()>& 
     }
 }
 
+void UIManagementModel::AddRewardToInventory(std::shared_ptr<const ItemSO> rewardItem) {
+    if (playerInventory_ && rewardItem)
+        playerInventory_->AddItem(std::make_shared<::Item>(std::move(rewardItem)));
+}
+
+TutorialState UIManagementModel::GetCurrentTutorialState() const {
+    return savedGameState_->CurrentTutorialState;
+}
+
+void UIManagementModel::RewardPotItemToPlayerByID(int itemID) {
+    if (playerInventory_)
+        static_cast<void>(playerInventory_->AddItemByID(itemID)); // a missing definition is logged there
+    if (pots_)
+        pots_->AddItemToCollectionByID(itemID);
+}
+
 void UIManagementModel::EquipPot(int potID, const std::string& plantID, bool currentPlant) {
     if (!plantID.empty()) {
-        if (plantCollection_)
-            plantCollection_->EquipPotOnStoredPlant(plantID, potID);
-        else
+        if (!plantCollection_) {
             Log::Error("No plant collection to equip pot " + std::to_string(potID) + " on plant " + plantID);
+            return;
+        }
+        UnequipPot(plantCollection_->StoredPlantPotID(plantID), plantID, false);
+        plantCollection_->EquipPotOnStoredPlant(plantID, potID);
     } else if (currentPlant) {
         LSystemPlant* plant = host_.CurrentPlantForPots();
         if (!plant) {
             Log::Error("No current plant to equip pot " + std::to_string(potID));
             return;
         }
-        if (pots_ && plant->EquippedPotID >= 0)
-            pots_->UnequipPot(plant->EquippedPotID, "", true);
+        UnequipPot(plant->EquippedPotID, "", true);
         plant->EquippedPotID = potID;
         host_.SaveCurrentPlant();
     }
     if (potID >= 0) {
         if (pots_)
-            pots_->EquipPot(potID, plantID, currentPlant);
+            pots_->SaveEquipPotToPlant(potID, plantID, currentPlant);
         if (playerInventory_)
-            playerInventory_->RemoveItemByID(potID);
+            playerInventory_->RemoveItemByID(potID, ItemType::Pot);
     }
+}
+
+void UIManagementModel::UnequipPot(int potID, const std::string& plantID, bool currentPlant) {
+    if (potID < 0)
+        return;
+    if (pots_)
+        pots_->SaveUnequipPotToPlant(potID, plantID, currentPlant);
+    if (playerInventory_)
+        static_cast<void>(playerInventory_->AddItemByID(potID));
+}
+
+void UIManagementModel::ChangePotFromCurrentPlantToGreenhouse(int potID,
+                                                              const std::string& greenHousePlantID) {
+    if (potID < 0 || !pots_)
+        return;
+    pots_->SaveUnequipPotToPlant(potID, "", true);
+    pots_->SaveEquipPotToPlant(potID, greenHousePlantID, false);
 }

@@ -13,17 +13,27 @@
 //
 //   IHost      what the load order hands its records to (the game manager)
 //   Slots      the factories of steps 6 to 12
-//   EquipPot   records a pot on the current plant or on a stored plant
+//   pots       a granted pot is a free copy in the inventory and a copy in the pot collection;
+//              equipping takes the free copy and gives the old pot's copy back, so the inventory,
+//              the pot collection and the plants stay in step. Pot ids below 0 (the default pot)
+//              touch neither.
 
 #include "game/Plants/ILSystemPlantCollection.h"
 #include "game/Rooms/IClassicCollections.h"
+#include "game/Rooms/IPlantPotTransfer.h"
 #include "game/Shop/IDogTreat.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 class EventSaveData;
+class Inventory;
+class ItemSO;
+class PetCollection;
+class PotCollection;
+enum class TutorialState : int32_t;
 class ExperimentSaveData;
 class GameAccount;
 class GameStateNew;
@@ -36,7 +46,7 @@ namespace Orvane::Tessary::Telemetry {
 class IBackend;
 }
 
-class UIManagementModel {
+class UIManagementModel final : public IPlantPotTransfer {
 public:
     class IHost {
     public:
@@ -54,12 +64,12 @@ public:
     template <class Product, class... Args>
     using Make = std::function<std::shared_ptr<Product>(Args...)>;
     struct Slots {
-        Make<IInventory> Inventory;
+        Make<::Inventory> Inventory;
         Make<INPCCollection, std::shared_ptr<const NPCCollectionSO>> NPCCollection;
         Make<ILSystemPlantCollection> PlantCollection;
         Make<IDogTreat> DogTreat;
-        Make<IPotCollection> Pots;
-        Make<IPetCollection, std::shared_ptr<const PetCollectionSO>> Pets;
+        Make<PotCollection> Pots;
+        Make<PetCollection, std::shared_ptr<const PetCollectionSO>> Pets;
         Make<IBuildingCollection> Rooms;
         // The factories the container holds; none for each one not bound.
         static Slots FromContainer(Platform::DI::Container& container);
@@ -70,18 +80,28 @@ public:
                       std::shared_ptr<Orvane::Tessary::Telemetry::IBackend> telemetry = nullptr);
 
     const std::shared_ptr<GameStateNew>& SavedGameState() const { return savedGameState_; }
-    const std::shared_ptr<IInventory>& PlayerInventory() const { return playerInventory_; }
+    const std::shared_ptr<::Inventory>& PlayerInventory() const { return playerInventory_; }
     const std::shared_ptr<INPCCollection>& NPCCollectionAndStories() const { return npcCollection_; }
     const std::shared_ptr<ILSystemPlantCollection>& PlantCollection() const { return plantCollection_; }
     const std::shared_ptr<IDogTreat>& DogTreatCurrency() const { return dogTreat_; }
-    const std::shared_ptr<IPotCollection>& Pots() const { return pots_; }
-    const std::shared_ptr<IPetCollection>& Pets() const { return pets_; }
+    const std::shared_ptr<PotCollection>& Pots() const { return pots_; }
+    const std::shared_ptr<PetCollection>& Pets() const { return pets_; }
     const std::shared_ptr<IBuildingCollection>& Rooms() const { return rooms_; }
 
-    // With a non-empty plantID the stored plant takes the pot; otherwise, when currentPlant is set, the
-    // current plant's present pot is unequipped and potID is recorded on it and saved. Then a pot of 0
-    // or more is recorded as equipped in the pot collection and one leaves the inventory.
+    // One copy of the definition into the inventory.
+    void AddRewardToInventory(std::shared_ptr<const ItemSO> rewardItem);
+    TutorialState GetCurrentTutorialState() const;
+    // A free copy in the inventory and one more in the pot collection.
+    void RewardPotItemToPlayerByID(int itemID);
+    // With a non-empty plantID the stored plant's present pot comes off and potID is recorded on it;
+    // otherwise, when currentPlant is set, the same for the current plant (saved). Then a pot of 0 or
+    // more is recorded as worn in the pot collection and its free copy leaves the inventory.
     void EquipPot(int potID, const std::string& plantID, bool currentPlant);
+    // A pot of 0 or more stops being worn and its copy is free again in the inventory.
+    void UnequipPot(int potID, const std::string& plantID, bool currentPlant);
+    // The current plant's pot record moves to the plant that has just entered the greenhouse; the
+    // copy stays worn.
+    void ChangePotFromCurrentPlantToGreenhouse(int potID, const std::string& greenHousePlantID) override;
 
 private:
     // Runs one step; a raised failure is logged with the file it was reading.
@@ -90,11 +110,11 @@ private:
     IHost& host_;
     std::shared_ptr<Orvane::Tessary::Telemetry::IBackend> telemetry_;
     std::shared_ptr<GameStateNew> savedGameState_;
-    std::shared_ptr<IInventory> playerInventory_;
+    std::shared_ptr<::Inventory> playerInventory_;
     std::shared_ptr<INPCCollection> npcCollection_;
     std::shared_ptr<ILSystemPlantCollection> plantCollection_;
     std::shared_ptr<IDogTreat> dogTreat_;
-    std::shared_ptr<IPotCollection> pots_;
-    std::shared_ptr<IPetCollection> pets_;
+    std::shared_ptr<PotCollection> pots_;
+    std::shared_ptr<PetCollection> pets_;
     std::shared_ptr<IBuildingCollection> rooms_;
 };

@@ -1,5 +1,8 @@
 #include "game/SaveSystem/Classic/UIManagementModel.h"
 
+#include "game/Item/EquippableCollection.h"
+#include "game/Item/Inventory.h"
+#include "game/Item/ItemReaders.h"
 #include "game/LSystem/ClassicPlantSaveFile.h"
 #include "game/LSystem/LSystemPlant.h"
 #include "game/SaveSystem/Classic/ClassicTestSupport.h"
@@ -8,11 +11,13 @@
 #include "game/SaveSystem/Classic/GameAccount.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/Telemetry/RecordingBackend.h"
+#include "platform/Async/Scheduler.h"
 #include "platform/Core/Clock.h"
 #include "platform/Core/Console.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
 
 using Orvane::Tessary::SaveSystem::Classic::DamagedClassicFiles;
@@ -76,33 +81,53 @@ protected:
     bool throws_;
 };
 
-class RecordingInventory final : public RecordingCollection<IInventory> {
+// The definitions the inventories load: the shipped items, completing when the scheduler ticks.
+Platform::Async::Scheduler& DefinitionFrames() {
+    static Platform::Async::Scheduler scheduler{1};
+    return scheduler;
+}
+Platform::Assets::Loader& Definitions() {
+    static Platform::Assets::Loader loader(
+        Platform::Assets::Catalogue::Load(Platform::Assets::Catalogue::DefaultFolder()), nullptr,
+        &DefinitionFrames());
+    static const bool registered = (Orvane::Tessary::Item::RegisterReaders(loader), true);
+    (void)registered;
+    return loader;
+}
+
+class RecordingInventory final : public Inventory {
 public:
-    using RecordingCollection::RecordingCollection;
-    bool InventoryLoaded() const override { return true; }
-    void RemoveItemByID(int id) override { log_.push_back("Inventory.Remove " + std::to_string(id)); }
-};
-class RecordingPots final : public RecordingCollection<IPotCollection> {
-public:
-    using RecordingCollection::RecordingCollection;
-    void EquipPot(int id, const std::string& plant, bool current) override {
-        log_.push_back("Pots.Equip " + std::to_string(id) + " '" + plant + "' " +
-                       (current ? "current" : "stored"));
+    RecordingInventory(Log& log, std::string name, bool throws)
+        : Inventory(Definitions()), log_(log), name_(std::move(name)), throws_(throws) {}
+    void Save() override { log_.push_back(name_ + ".Save"); }
+    void Load() override {
+        log_.push_back(name_);
+        if (throws_)
+            throw std::runtime_error(name_ + " is broken");
     }
-    void UnequipPot(int id, const std::string&, bool) override {
-        log_.push_back("Pots.Unequip " + std::to_string(id));
-    }
+
+private:
+    Log& log_;
+    std::string name_;
+    bool throws_;
 };
+using RecordingPots = RecordingCollection<PotCollection>;
 class RecordingPlantCollection final : public RecordingCollection<ILSystemPlantCollection> {
 public:
     using RecordingCollection::RecordingCollection;
     void EquipPotOnStoredPlant(const std::string& plant, int id) override {
         log_.push_back("PlantCollection.Equip " + plant + " " + std::to_string(id));
+        pots[plant] = id;
     }
+    int StoredPlantPotID(const std::string& plant) const override {
+        auto it = pots.find(plant);
+        return it == pots.end() ? -1 : it->second;
+    }
+    std::map<std::string, int> pots;
 };
 using RecordingNPCs = RecordingCollection<INPCCollection>;
 using RecordingDogTreat = RecordingCollection<IDogTreat>;
-using RecordingPets = RecordingCollection<IPetCollection>;
+using RecordingPets = RecordingCollection<PetCollection>;
 using RecordingRooms = RecordingCollection<IBuildingCollection>;
 
 // Every slot filled with a recording fake; `throwing` names the one whose Load raises.
@@ -232,21 +257,127 @@ TEST_F(LoadOrder, CrashTelemetryIsNeverToldTheCustomId) {
     EXPECT_TRUE(telemetry_->playerId.empty());
 }
 
-TEST_F(LoadOrder, EquippingAPotOnTheCurrentPlantMovesItFromThePresentPotAndTheInventory) {
-    UIManagementModel model(nullptr, nullptr, host_, RecordingSlots(log_), telemetry_);
-    LSystemPlant plant(
-        PlantType::Monstera, nullptr, nullptr, std::nullopt, nullptr,
-        {std::make_shared<Platform::Core::ManualClock>(), std::make_shared<ClassicPlantSaveFile>()});
-    plant.EquippedPotID = 4;
-    host_.plant = &plant;
-    log_.clear();
-    model.EquipPot(7, "", true);
-    EXPECT_EQ(plant.EquippedPotID, 7);
-    EXPECT_EQ(log_, (Log{"Pots.Unequip 4", "SavePlant", "Pots.Equip 7 '' current", "Inventory.Remove 7"}));
+namespace {
+
+// The pot operations over a real inventory and pot collection (the shipped pots), the recording
+// plant collection, and the host's current plant in the default pot.
+class PotOperations : public LoadOrder {
+protected:
+    PotOperations() {
+        slots_.Inventory = [] { return std::make_shared<Inventory>(Definitions()); };
+        slots_.Pots = [] {
+            return std::make_shared<PotCollection>(
+                Definitions().ReadDataNow<PotCollectionSO>("Data/Items/Pots"));
+        };
+        host_.plant = &plant_;
+        model_ = std::make_unique<UIManagementModel>(nullptr, nullptr, host_, slots_, telemetry_);
+    }
+    static void Frame() { DefinitionFrames().Tick(1.0 / 60, 1.0 / 60); }
+    // Free copies in the inventory.
+    int Free(int id) const {
+        auto held = model_->PlayerInventory()->GetItemByID(id, ItemType::Pot);
+        return held ? held->Amount : 0;
+    }
+    std::shared_ptr<PotSaveData> Record(int id) const { return model_->Pots()->FindPot(id); }
+    void Grant(int id) {
+        model_->RewardPotItemToPlayerByID(id);
+        Frame();
+    }
+    RecordingPlantCollection& Stored() const {
+        return static_cast<RecordingPlantCollection&>(*model_->PlantCollection());
+    }
+
+    UIManagementModel::Slots slots_ = RecordingSlots(log_);
+    LSystemPlant plant_{
+        PlantType::Monstera,
+        nullptr,
+        nullptr,
+        std::nullopt,
+        nullptr,
+        {std::make_shared<Platform::Core::ManualClock>(), std::make_shared<ClassicPlantSaveFile>()}};
+    std::unique_ptr<UIManagementModel> model_;
+};
+
+} // namespace
+
+TEST_F(PotOperations, TheCurrentPlantTakesAFreeCopyAndItsOldPotsCopyComesBack) {
+    plant_.EquippedPotID = -1;
+    Grant(20005);
+    Grant(20005);
+    EXPECT_EQ(Free(20005), 2);
+    EXPECT_EQ(Record(20005)->Amount, 2);
+    EXPECT_EQ(Record(20005)->FreeCopies(), 2);
 
     log_.clear();
-    model.EquipPot(-1, "stored-plant", false);
-    EXPECT_EQ(log_, (Log{"PlantCollection.Equip stored-plant -1"}))
-        << "the default pot leaves nothing to move";
-    EXPECT_EQ(plant.EquippedPotID, 7);
+    model_->EquipPot(20005, "", true);
+    Frame();
+    EXPECT_EQ(plant_.EquippedPotID, 20005);
+    EXPECT_EQ(log_, Log{"SavePlant"});
+    EXPECT_TRUE(Record(20005)->CurrentPlantEquipped);
+    EXPECT_EQ(Free(20005), 1);
+    EXPECT_EQ(Record(20005)->FreeCopies(), 1);
+    EXPECT_EQ(model_->PlayerInventory()->GetAllItems().size(), 1u) << "the default pot gives no copy back";
+
+    Grant(20001);
+    model_->EquipPot(20001, "", true);
+    Frame();
+    EXPECT_EQ(plant_.EquippedPotID, 20001);
+    EXPECT_EQ(Free(20005), 2) << "the old pot's copy is free again";
+    EXPECT_FALSE(Record(20005)->CurrentPlantEquipped);
+    EXPECT_EQ(Free(20001), 0);
+    EXPECT_TRUE(Record(20001)->CurrentPlantEquipped);
+}
+
+TEST_F(PotOperations, AStoredPlantChangingPotsTakesTheOldOneOff) {
+    Grant(20005);
+    Grant(20001);
+    model_->EquipPot(20005, "stored", false);
+    Frame();
+    EXPECT_EQ(Stored().pots["stored"], 20005);
+    EXPECT_EQ(Record(20005)->EquippedItemIDs, std::vector<std::string>{"stored"});
+    EXPECT_EQ(Free(20005), 0);
+
+    model_->EquipPot(20001, "stored", false);
+    Frame();
+    EXPECT_EQ(Stored().pots["stored"], 20001);
+    EXPECT_TRUE(Record(20005)->EquippedItemIDs.empty());
+    EXPECT_EQ(Free(20005), 1);
+    EXPECT_EQ(Record(20001)->EquippedItemIDs, std::vector<std::string>{"stored"});
+    EXPECT_EQ(Free(20001), 0);
+
+    // The default pot is recorded and only takes the old pot off.
+    model_->EquipPot(-1, "stored", false);
+    Frame();
+    EXPECT_EQ(Stored().pots["stored"], -1);
+    EXPECT_EQ(Free(20001), 1);
+    EXPECT_EQ(plant_.EquippedPotID, -1) << "the current plant is untouched";
+}
+
+TEST_F(PotOperations, AGrownPlantKeepsTheCurrentPlantsCopyWorn) {
+    plant_.EquippedPotID = -1;
+    Grant(20005);
+    model_->EquipPot(20005, "", true);
+    model_->ChangePotFromCurrentPlantToGreenhouse(20005, "grown");
+    EXPECT_FALSE(Record(20005)->CurrentPlantEquipped);
+    EXPECT_EQ(Record(20005)->EquippedItemIDs, std::vector<std::string>{"grown"});
+    EXPECT_EQ(Free(20005), 0);
+    model_->ChangePotFromCurrentPlantToGreenhouse(-1, "other"); // the default pot: nothing
+    EXPECT_EQ(Record(20005)->EquippedItemIDs, std::vector<std::string>{"grown"});
+}
+
+TEST_F(PotOperations, TakingAPotOffAndOnInOneFrameLeavesNoPhantomCopy) {
+    plant_.EquippedPotID = -1;
+    Grant(20005);
+    model_->EquipPot(20005, "", true);
+    Frame();
+    ASSERT_EQ(Free(20005), 0);
+    model_->UnequipPot(20005, "", true); // its copy's definition loads again
+    model_->EquipPot(20005, "stored", false);
+    Frame();
+    EXPECT_EQ(Free(20005), 0);
+    EXPECT_EQ(Record(20005)->FreeCopies(), 0);
+    Inventory reread(Definitions());
+    reread.Load();
+    Frame();
+    EXPECT_TRUE(reread.GetAllItems().empty()) << "nothing owed in the file either";
 }

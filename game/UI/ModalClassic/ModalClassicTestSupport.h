@@ -3,8 +3,8 @@
 // "fr" of a table "T") and a fake inventory in the project context, two scenes with canvases, and the
 // project's classic manager.
 
+#include "game/Item/ItemSO.h"
 #include "game/PlayerState/IInventory.h"
-#include "game/Rooms/ItemSO.h"
 #include "game/UI/ClassicTestSupport.h"
 #include "game/UI/ModalClassic/DefaultManager.h"
 #include "game/UI/ModalClassic/Settings.h"
@@ -24,7 +24,16 @@ using UI::Testing::FindNamed;
 class FakeInventory final : public PlayerState::IInventory {
 public:
     RecentItems items;
+    Platform::Event<> ready;
+    Platform::Event<>& OnReady() override { return ready; }
     const RecentItems& RecentlyAddedItems() const override { return items; }
+    bool Ready() const override { return true; }
+    void EnableRecentlyAdded() override {}
+    void DisableRecentlyAdded() override {}
+    using IInventory::AddItem;
+    void AddItem(int32_t, uint32_t) override {}
+    void AddItem(std::shared_ptr<::Item>) override {}
+    void AddItem(std::shared_ptr<const ItemSO>, uint32_t) override {}
 };
 
 class ClassicDialogTest : public UI::Testing::UiSceneTest {

@@ -2,7 +2,7 @@
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/PlayerState/IInventory.h"
-#include "game/Rooms/ItemSO.h"
+#include "game/Item/ItemSO.h"
 #include "game/Util/Log.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/UI/Graphic.h"

@@ -26,7 +26,7 @@ std::shared_ptr<ItemSO> Item(const std::string& title, const std::string& sprite
     auto item = std::make_shared<ItemSO>();
     item->Title = title;
     item->Description = title + " description";
-    item->spriteReference.RuntimeKey = sprite;
+    item->itemSpriteReferenceOld.RuntimeKey = sprite;
     return item;
 }
 
