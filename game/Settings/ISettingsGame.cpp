@@ -1,4 +1,4 @@
-#include "game/UI/Settings/ISettingsGame.h"
+#include "game/Settings/ISettingsGame.h"
 
 #include "game/Bootstrap/GameManager.h"
 

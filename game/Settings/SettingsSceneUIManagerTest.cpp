@@ -1,4 +1,4 @@
-#include "game/UI/Settings/SettingsSceneUIManager.h"
+#include "game/Settings/SettingsSceneUIManager.h"
 
 #include "game/Analytics/RecordingService.h"
 #include "game/Bootstrap/GameManager.h"
@@ -7,9 +7,9 @@
 #include "game/Notification/ReminderPopup.h"
 #include "game/SaveSystem/Classic/GameAccount.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
-#include "game/UI/Settings/ISettingsGame.h"
-#include "game/UI/Settings/SettingsScene.h"
-#include "game/UI/Settings/SettingsTestSupport.h"
+#include "game/Settings/ISettingsGame.h"
+#include "game/Settings/SettingsScene.h"
+#include "game/Settings/SettingsTestSupport.h"
 #include "game/UI/UiSceneTestSupport.h"
 #include "platform/Backend/Types.h"
 #include "platform/Core/Clock.h"

@@ -1,6 +1,6 @@
 #include "game/Bootstrap/StartUpTestSupport.h"
 #include "game/Notification/AndroidNotifications.h"
-#include "game/UI/Settings/SettingsScene.h"
+#include "game/Settings/SettingsScene.h"
 #include "platform/Device/LocalNotifications.h"
 #include "platform/Files/Files.h"
 #include "platform/Play/PlayScript.h"

@@ -4,7 +4,7 @@
 
 #include "game/SaveSystem/Classic/GameAccount.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
-#include "game/UI/Settings/ISettingsGame.h"
+#include "game/Settings/ISettingsGame.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "game/UI/Settings/SettingsSceneUIManager.h"
+#include "game/Settings/SettingsSceneUIManager.h"
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Network/PlayFabWrappers/ErrorDetails.h"
@@ -8,9 +8,9 @@
 #include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/SaveSystem/Default/LoadCorruptFileDialogue.h"
 #include "game/SaveSystem/ISaveSystem.h"
+#include "game/Settings/ISettingsGame.h"
 #include "game/UI/Animation/AnimationHelper.h"
 #include "game/UI/Audio/AudioHelper.h"
-#include "game/UI/Settings/ISettingsGame.h"
 #include "game/Util/Log.h"
 #include "platform/Backend/Types.h"
 #include "platform/Device/UrlOpener.h"
