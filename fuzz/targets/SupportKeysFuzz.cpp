@@ -3,7 +3,7 @@
 // written in its piece; every piece yields at most one id, in order; and every id falls in one grant.
 #include "fuzz/FuzzTarget.h"
 
-#include "game/SaveSystem/RoomSyncServerFiles.h"
+#include "game/Rooms/RoomSyncServerFiles.h"
 
 #include <algorithm>
 #include <string>

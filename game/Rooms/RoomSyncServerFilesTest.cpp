@@ -1,4 +1,4 @@
-#include "game/SaveSystem/RoomSyncServerFiles.h"
+#include "game/Rooms/RoomSyncServerFiles.h"
 
 #include "game/Bootstrap/GameManager.h"
 #include "game/Bootstrap/StartUpTestSupport.h"
