@@ -1,8 +1,8 @@
 #include "dev/SnapshotGallery.h"
 
-#include "game/Bootstrap/GameManager.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/ExternalShare/IExternalShareService.h"
+#include "game/Hub/GameManager.h"
 #include "game/LSystem/LSystemPlantDisplayManager.h"
 #include "game/LSystem/LSystemPlantDisplayModel.h"
 #include "game/PlayerState/IProvider.h"

@@ -1,7 +1,6 @@
 #include "game/Bootstrap/ProjectContextComposition.h"
 
 #include "game/Analytics/AnalyticsInstaller.h"
-#include "game/Bootstrap/GameManager.h"
 #include "game/Bootstrap/HeadlessDialogueDisplay.h"
 #include "game/Bootstrap/PlaceholderScenes.h"
 #include "game/Bootstrap/StartUpScreens.h"
@@ -13,6 +12,7 @@
 #include "game/Dialogue/DialogueScripts.h"
 #include "game/Dialogue/VariableStore.h"
 #include "game/ExternalShare/ShareSheetExternalShareService.h"
+#include "game/Hub/GameManager.h"
 #include "game/Kindness/BreathingScene.h"
 #include "game/Kindness/EmotionalNamingScenes.h"
 #include "game/Kindness/KindnessInstaller.h"

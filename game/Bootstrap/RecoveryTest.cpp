@@ -2,8 +2,8 @@
 // backup stays restored whatever the player does before the restart, a damaged save without a usable
 // backup can be left behind, and a start-up step that fails does not stop the rest.
 
-#include "game/Bootstrap/GameManager.h"
 #include "game/Bootstrap/StartUpTestSupport.h"
+#include "game/Hub/GameManager.h"
 #include "game/Reset/RestartAfterRestore.h"
 #include "game/SaveSystem/Classic/ClassicWrites.h"
 #include "game/SaveSystem/Classic/Loader.h"

@@ -4,10 +4,10 @@
 
 // What the runner and the screens are injected with.
 #include "game/Analytics/IService.h"
-#include "game/Bootstrap/GameManager.h"
 #include "game/Bootstrap/LetterFromDevsController.h"
 #include "game/Bootstrap/PrivacyPolicyController.h"
 #include "game/Bootstrap/Runner.h"
+#include "game/Hub/GameManager.h"
 #include "game/Navigation/ISceneTransition.h"
 #include "game/SaveSystem/ISaveSystem.h"
 #include "game/Telemetry/IBackend.h"

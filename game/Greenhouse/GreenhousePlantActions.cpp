@@ -1,9 +1,9 @@
 #include "game/Greenhouse/GreenhousePlantActions.h"
 
-#include "game/Bootstrap/GameManager.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Dialogue/IDialogueManager.h"
 #include "game/Greenhouse/IPotSelectionScreen.h"
+#include "game/Hub/GameManager.h"
 #include "game/LSystem/IPlantSaveFile.h"
 #include "game/LSystem/LSystemFullyGrownPlantModel.h"
 #include "game/LSystem/LSystemPlantDisplayManager.h"

@@ -1,9 +1,9 @@
 #include "game/Greenhouse/GreenhouseUIManager.h"
 
-#include "game/Bootstrap/GameManager.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Greenhouse/GreenhousePlantActions.h"
 #include "game/Greenhouse/PlantDragAndDrop.h"
+#include "game/Hub/GameManager.h"
 #include "game/LSystem/LSystemFullyGrownPlantModel.h"
 #include "game/LSystem/LSystemPlantDisplayManager.h"
 #include "game/Plants/LSystemPlantCollection.h"

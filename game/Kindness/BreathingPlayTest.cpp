@@ -1,5 +1,5 @@
-#include "game/Bootstrap/GameManager.h"
 #include "game/Bootstrap/StartUp.h"
+#include "game/Hub/GameManager.h"
 #include "game/Plants/PlantCloseUpUIManager.h"
 #include "game/UI/PreviousScreenTracker.h"
 #include "game/UI/SceneCanvases.h"

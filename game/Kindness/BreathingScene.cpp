@@ -1,7 +1,7 @@
 #include "game/Kindness/BreathingScene.h"
 
-#include "game/Bootstrap/GameManager.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Hub/GameManager.h"
 #include "game/Kindness/ActivityWidgets.h"
 #include "game/Kindness/BreathingContainer.h"
 #include "game/Kindness/BreathingControls.h"

@@ -1,6 +1,6 @@
 #include "game/Plants/LoadNewPlantSelectionDialogue.h"
 
-#include "game/Bootstrap/GameManager.h"
+#include "game/Hub/GameManager.h"
 #include "game/Plants/LoadedSprite.h"
 #include "game/Plants/PlantCard.h"
 #include "game/Plants/PlantCardRepository.h"

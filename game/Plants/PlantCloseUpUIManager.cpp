@@ -1,7 +1,7 @@
 #include "game/Plants/PlantCloseUpUIManager.h"
 
-#include "game/Bootstrap/GameManager.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Hub/GameManager.h"
 #include "game/LSystem/LSystemPlant.h"
 #include "game/LSystem/LSystemPlantDisplayManager.h"
 #include "game/Plants/GratitudeCloseUp.h"

@@ -1,7 +1,7 @@
 #include "game/Plants/PlantCloseupScene.h"
 
-#include "game/Bootstrap/GameManager.h"
 #include "game/Bootstrap/StartUpScreens.h"
+#include "game/Hub/GameManager.h"
 #include "game/LSystem/LSystemPlantDisplayManager.h"
 #include "game/LSystem/PlantStatusDisplayManager.h"
 #include "game/Plants/CloseUpFollowUps.h"

@@ -1,7 +1,7 @@
 #include "game/Plants/PlantSelectionManager.h"
 
-#include "game/Bootstrap/GameManager.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Hub/GameManager.h"
 #include "game/LSystem/LSystemPlantDisplayManager.h"
 #include "game/Plants/LSystemPlantCollection.h"
 #include "game/Plants/NewPlant/IPlantPotReturn.h"

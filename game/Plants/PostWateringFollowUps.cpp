@@ -1,7 +1,7 @@
 #include "game/Plants/PostWateringFollowUps.h"
 
-#include "game/Bootstrap/GameManager.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Hub/GameManager.h"
 #include "game/LSystem/LSystemPlantDisplayManager.h"
 #include "game/Plants/FollowUpPopups.h"
 #include "game/Plants/IDogDialoguePanel.h"

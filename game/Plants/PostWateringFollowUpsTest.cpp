@@ -1,4 +1,4 @@
-#include "game/Bootstrap/GameManager.h"
+#include "game/Hub/GameManager.h"
 #include "game/LSystem/LSystemPlantDisplayManager.h"
 #include "game/LSystem/PlantDisplayTestSupport.h"
 #include "game/Plants/FollowUpTestSupport.h"

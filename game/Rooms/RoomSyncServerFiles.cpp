@@ -1,7 +1,7 @@
 #include "game/Rooms/RoomSyncServerFiles.h"
 
-#include "game/Bootstrap/GameManager.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Hub/GameManager.h"
 #include "game/Network/AccountManager/IManager.h"
 #include "game/Rooms/IRoomGrants.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"

@@ -1,7 +1,7 @@
 #include "game/Rooms/RoomSyncServerFiles.h"
 
-#include "game/Bootstrap/GameManager.h"
 #include "game/Bootstrap/StartUpTestSupport.h"
+#include "game/Hub/GameManager.h"
 #include "game/Rooms/IRoomGrants.h"
 #include "game/SaveSystem/ISaveSystem.h"
 #include "game/UI/IClassicDialogues.h"

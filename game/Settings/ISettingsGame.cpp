@@ -1,6 +1,6 @@
 #include "game/Settings/ISettingsGame.h"
 
-#include "game/Bootstrap/GameManager.h"
+#include "game/Hub/GameManager.h"
 
 namespace Orvane::Tessary::Settings {
 

@@ -1,8 +1,8 @@
 #include "game/Settings/SettingsSceneUIManager.h"
 
 #include "game/Analytics/RecordingService.h"
-#include "game/Bootstrap/GameManager.h"
 #include "game/Dialogue/DialogueTestSupport.h"
+#include "game/Hub/GameManager.h"
 #include "game/Network/PlayFabWrappers/PlayFabErrors.h"
 #include "game/Notification/ReminderPopup.h"
 #include "game/SaveSystem/Classic/GameAccount.h"

@@ -1,6 +1,6 @@
 #include "game/Support/SupportManager.h"
 
-#include "game/Bootstrap/GameManager.h"
+#include "game/Hub/GameManager.h"
 #include "game/Settings/SettingsTestSupport.h"
 #include "game/Support/SupportComponents.h"
 #include "game/UI/BackButton/BackButtonManager.h"

@@ -2,9 +2,9 @@
 #include "game/UI/CornerLook.h"
 
 // What the scenes' components are injected with.
-#include "game/Bootstrap/GameManager.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Dialogue/IDialogueManager.h"
+#include "game/Hub/GameManager.h"
 #include "game/Navigation/ISceneTransition.h"
 #include "game/PlayerState/IExperiments.h"
 #include "game/Telemetry/IBackend.h"

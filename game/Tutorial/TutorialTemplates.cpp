@@ -1,8 +1,8 @@
 // The builders of the tutorial pieces' templates: a 1080 x 1920 layout from the centre of the canvas.
 
 // Adding the components needs the complete types of what they are injected with.
-#include "game/Bootstrap/GameManager.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Hub/GameManager.h"
 #include "game/Kindness/ActivityWidgets.h"
 #include "game/Rooms/IRewardInventory.h"
 #include "game/Rooms/ItemSO.h"

@@ -2,8 +2,8 @@
 
 #include "game/Analytics/Events/FTUE.h"
 #include "game/Analytics/IService.h"
-#include "game/Bootstrap/GameManager.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Hub/GameManager.h"
 #include "game/Kindness/StartingWateringButton.h"
 #include "game/Navigation/ISceneTransition.h"
 #include "game/Plants/IPlantCardRepository.h"

@@ -1,6 +1,6 @@
 #include "game/UI/ClassicTemplates.h"
-#include "game/Bootstrap/GameManager.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Hub/GameManager.h"
 #include "game/Rooms/IRoomSceneUIManager.h"
 #include "game/SaveSystem/ISaveSystem.h"
 #include "platform/Device/UrlOpener.h"

@@ -1,6 +1,6 @@
 #include "game/UI/Interactions.h"
-#include "game/Bootstrap/GameManager.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Hub/GameManager.h"
 #include "game/Navigation/ISceneTransition.h"
 #include "game/UI/Animation/AnimationHelper.h"
 #include "game/UI/OnButtonBase.h"

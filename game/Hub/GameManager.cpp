@@ -1,4 +1,4 @@
-#include "game/Bootstrap/GameManager.h"
+#include "game/Hub/GameManager.h"
 
 #include "game/Analytics/Events/ApplicationLifecycle.h"
 #include "game/Analytics/IService.h"

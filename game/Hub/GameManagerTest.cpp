@@ -1,4 +1,4 @@
-#include "game/Bootstrap/GameManager.h"
+#include "game/Hub/GameManager.h"
 
 #include "game/Analytics/AnalyticsInstaller.h"
 #include "game/Bootstrap/StartUp.h"
