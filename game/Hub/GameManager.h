@@ -19,12 +19,12 @@
 //
 // `instance` is the live game manager; it reads empty once that one is destroyed.
 
+#include "game/Hub/UIManagementModel.h"
 #include "game/LSystem/IPlantGameManager.h"
 #include "game/LSystem/LSystemPlant.h"
 #include "game/Network/AccountManager/IManager.h"
 #include "game/Plants/IPlantCardRepository.h"
 #include "game/PlayerState/IProvider.h"
-#include "game/SaveSystem/Classic/UIManagementModel.h"
 #include "game/UI/GameEventType.h"
 #include "game/UI/PreviousScreenTracker.h"
 #include "platform/Assets/Loader.h"

@@ -1,6 +1,6 @@
 #include "game/LSystem/LSystemFullyGrownPlantModel.h"
 
-#include "game/SaveSystem/Classic/UIManagementModel.h"
+#include "game/Hub/UIManagementModel.h"
 #include "game/Util/Log.h"
 
 LSystemFullyGrownPlantModel::LSystemFullyGrownPlantModel(

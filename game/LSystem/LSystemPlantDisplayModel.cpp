@@ -1,10 +1,10 @@
 #include "game/LSystem/LSystemPlantDisplayModel.h"
 
+#include "game/Hub/UIManagementModel.h"
 #include "game/LSystem/ClassicPlantSaveFile.h"
 #include "game/LSystem/IPlantSaveFile.h"
 #include "game/Plants/IPlantCardRepository.h"
 #include "game/SaveSystem/Classic/SaveAndLoadData.h"
-#include "game/SaveSystem/Classic/UIManagementModel.h"
 #include "game/Util/Log.h"
 #include "platform/Files/Files.h"
 

@@ -2,7 +2,7 @@
 // ShowPlantThirstyIndicator: beside a skeleton fader, fades the thirsty indicator in when it starts if
 // the player's real plant (the game manager's current plant) is thirsty. It never hides it again.
 
-#include "game/SaveSystem/Classic/UIManagementModel.h"
+#include "game/Hub/UIManagementModel.h"
 #include "platform/DI/Interfaces.h"
 #include "platform/Engine/Component.h"
 

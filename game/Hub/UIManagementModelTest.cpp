@@ -1,4 +1,4 @@
-#include "game/SaveSystem/Classic/UIManagementModel.h"
+#include "game/Hub/UIManagementModel.h"
 
 #include "game/LSystem/ClassicPlantSaveFile.h"
 #include "game/LSystem/LSystemPlant.h"
