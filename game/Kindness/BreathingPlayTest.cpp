@@ -1,7 +1,7 @@
 #include "game/Bootstrap/StartUp.h"
 #include "game/Hub/GameManager.h"
+#include "game/Hub/PreviousScreenTracker.h"
 #include "game/Plants/PlantCloseUpUIManager.h"
-#include "game/UI/PreviousScreenTracker.h"
 #include "game/UI/SceneCanvases.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/Contexts.h"

@@ -1,6 +1,7 @@
 #include "game/Kindness/EmotionalNamingButtons.h"
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Hub/PreviousScreenTracker.h"
 #include "game/Kindness/EmotionText.h"
 #include "game/Kindness/EmotionalNamingUIManager.h"
 #include "game/Kindness/KindnessHost.h"
@@ -15,7 +16,6 @@
 #include "game/UI/DisplayableScreen/IDisplayableScreen.h"
 #include "game/UI/Modal/IManager.h"
 #include "game/UI/Modal/ShippedScreens.h"
-#include "game/UI/PreviousScreenTracker.h"
 #include "game/Util/Log.h"
 #include "game/ValueObjects/GameEvent.h"
 #include "platform/Async/Task.h"

@@ -1,6 +1,7 @@
 #include "game/Kindness/EmotionalNamingUIManager.h"
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Hub/PreviousScreenTracker.h"
 #include "game/Kindness/EmotionText.h"
 #include "game/Kindness/EmotionalNamingButtons.h"
 #include "game/Kindness/KindnessHost.h"
@@ -10,7 +11,6 @@
 #include "game/Plants/PlantCloseUpUIManager.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/Telemetry/IBackend.h"
-#include "game/UI/PreviousScreenTracker.h"
 #include "game/Util/Log.h"
 #include "game/Util/MetricsLog.h"
 #include "platform/DI/Container.h"

@@ -1,11 +1,11 @@
 #include "game/Kindness/StartWateringPopup.h"
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Hub/PreviousScreenTracker.h"
 #include "game/Kindness/KindnessHost.h"
 #include "game/Kindness/KindnessPanels.h"
 #include "game/Plants/PlantCloseUpUIManager.h"
 #include "game/UI/Animation/AnimationHelper.h"
-#include "game/UI/PreviousScreenTracker.h"
 #include "game/Util/Log.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/GameObject.h"

@@ -1,4 +1,5 @@
 #include "game/Hub/GameManager.h"
+#include "game/Hub/PreviousScreenTracker.h"
 #include "game/LSystem/LSystemPlantDisplayManager.h"
 #include "game/LSystem/PlantDisplayTestSupport.h"
 #include "game/Plants/MoveWatercan.h"
@@ -7,7 +8,6 @@
 #include "game/Rooms/LoadSelectPotScreen.h"
 #include "game/Telemetry/IBackend.h"
 #include "game/UI/Animation/AnimationHelper.h"
-#include "game/UI/PreviousScreenTracker.h"
 #include "game/Util/MetricsLog.h"
 #include "game/Util/RecordingMetricsSink.h"
 #include "platform/Engine/Contexts.h"

@@ -2,6 +2,7 @@
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Hub/GameManager.h"
+#include "game/Hub/PreviousScreenTracker.h"
 #include "game/LSystem/LSystemPlant.h"
 #include "game/LSystem/LSystemPlantDisplayManager.h"
 #include "game/Plants/GratitudeCloseUp.h"
@@ -15,7 +16,6 @@
 #include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/Shop/IDogTreat.h"
 #include "game/UI/Animation/AnimationHelper.h"
-#include "game/UI/PreviousScreenTracker.h"
 #include "game/Util/Log.h"
 #include "game/Util/MetricsLog.h"
 #include "platform/DI/Container.h"

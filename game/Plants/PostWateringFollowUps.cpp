@@ -2,6 +2,7 @@
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Hub/GameManager.h"
+#include "game/Hub/PreviousScreenTracker.h"
 #include "game/LSystem/LSystemPlantDisplayManager.h"
 #include "game/Plants/FollowUpPopups.h"
 #include "game/Plants/IDogDialoguePanel.h"
@@ -10,7 +11,6 @@
 #include "game/Plants/VorAdiviFlight.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/UI/Animation/AnimationHelper.h"
-#include "game/UI/PreviousScreenTracker.h"
 #include "game/Util/Log.h"
 #include "game/Util/MetricsLog.h"
 #include "platform/Async/Scheduler.h"

@@ -7,8 +7,8 @@
 //   GameManagerSettingsGame    the game manager behind it
 //   IAccountLinkingController  the account-linking window: Open, and Closed once the player closes it
 
+#include "game/Hub/GameEventType.h"
 #include "game/Plants/IPlantCardRepository.h"
-#include "game/UI/GameEventType.h"
 #include "platform/Core/Event.h"
 
 #include <memory>

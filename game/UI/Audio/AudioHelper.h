@@ -10,7 +10,7 @@
 //   AudioHelper        the service
 //   AddAudioHelper     the service with its sources, clips and mixer on a context's object
 
-#include "game/UI/GameEventType.h"
+#include "game/Hub/GameEventType.h"
 #include "platform/Audio/AudioClip.h"
 #include "platform/Engine/Contexts.h"
 #include "platform/Engine/Ref.h"

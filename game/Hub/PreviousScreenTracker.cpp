@@ -1,4 +1,4 @@
-#include "game/UI/PreviousScreenTracker.h"
+#include "game/Hub/PreviousScreenTracker.h"
 
 void PreviousScreenTracker::AddToPreviousScreens(std::string screenName) {
     screens_.push_back(std::move(screenName));

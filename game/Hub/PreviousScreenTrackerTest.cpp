@@ -1,4 +1,4 @@
-#include "game/UI/PreviousScreenTracker.h"
+#include "game/Hub/PreviousScreenTracker.h"
 
 #include <gtest/gtest.h>
 
