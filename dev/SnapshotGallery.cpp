@@ -2,6 +2,7 @@
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/ExternalShare/IExternalShareService.h"
+#include "game/Hub/Audio/AudioHelper.h"
 #include "game/Hub/GameManager.h"
 #include "game/LSystem/LSystemPlantDisplayManager.h"
 #include "game/LSystem/LSystemPlantDisplayModel.h"
@@ -11,7 +12,6 @@
 #include "game/Screenshot/ScreenshotService.h"
 #include "game/Snapshot/OpenPolaroid.h"
 #include "game/Snapshot/PolaroidTemplates.h"
-#include "game/UI/Audio/AudioHelper.h"
 #include "game/UI/SceneCanvases.h"
 #include "platform/DI/Container.h"
 #include "platform/Engine/Application.h"

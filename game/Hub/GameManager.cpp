@@ -2,6 +2,7 @@
 
 #include "game/Analytics/Events/ApplicationLifecycle.h"
 #include "game/Analytics/IService.h"
+#include "game/Hub/Audio/AudioHelper.h"
 #include "game/LSystem/LSystemPlantDisplayModel.h"
 #include "game/Plants/ISandJarModel.h"
 #include "game/Plants/LSystemPlantCollection.h"
@@ -17,7 +18,6 @@
 #include "game/SaveSystem/Classic/SaveAndLoadData.h"
 #include "game/Shop/IDogTreat.h"
 #include "game/Telemetry/IBackend.h"
-#include "game/UI/Audio/AudioHelper.h"
 #include "game/Util/Log.h"
 #include "platform/Analytics/AnalyticsTools.h"
 #include "platform/Analytics/VendorClients.h"

@@ -2,6 +2,7 @@
 
 #include "game/Analytics/AnalyticsInstaller.h"
 #include "game/Bootstrap/StartUp.h"
+#include "game/Hub/Audio/AudioHelper.h"
 #include "game/Kindness/SandJarModel.h"
 #include "game/LSystem/LSystemPlantDisplayModel.h"
 #include "game/Plants/ISandJarModel.h"
@@ -16,7 +17,6 @@
 #include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/SaveSystem/Classic/SaveAndLoadData.h"
 #include "game/Telemetry/Installer.h"
-#include "game/UI/Audio/AudioHelper.h"
 #include "game/UI/ButtonEffects.h"
 #include "game/Util/MetricsLog.h"
 #include "platform/Analytics/AnalyticsTools.h"

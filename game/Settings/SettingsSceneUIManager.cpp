@@ -1,6 +1,7 @@
 #include "game/Settings/SettingsSceneUIManager.h"
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Hub/Audio/AudioHelper.h"
 #include "game/Network/PlayFabWrappers/ErrorDetails.h"
 #include "game/Reset/Reset.h"
 #include "game/Reset/RestartAfterRestore.h"
@@ -10,7 +11,6 @@
 #include "game/SaveSystem/ISaveSystem.h"
 #include "game/Settings/ISettingsGame.h"
 #include "game/UI/Animation/AnimationHelper.h"
-#include "game/UI/Audio/AudioHelper.h"
 #include "game/Util/Log.h"
 #include "platform/Backend/Types.h"
 #include "platform/Device/UrlOpener.h"

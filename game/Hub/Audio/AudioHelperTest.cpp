@@ -1,9 +1,9 @@
-#include "game/UI/Audio/AudioHelper.h"
+#include "game/Hub/Audio/AudioHelper.h"
 
+#include "game/Hub/Audio/AudioMixerInstaller.h"
+#include "game/Hub/Audio/MainAudioMixer.h"
 #include "game/PlayerState/IProvider.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
-#include "game/UI/Audio/AudioMixerInstaller.h"
-#include "game/UI/Audio/MainAudioMixer.h"
 #include "platform/Audio/AudioMixer.h"
 #include "platform/Audio/AudioSource.h"
 #include "platform/Engine/Application.h"

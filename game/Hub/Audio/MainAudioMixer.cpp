@@ -1,4 +1,4 @@
-#include "game/UI/Audio/MainAudioMixer.h"
+#include "game/Hub/Audio/MainAudioMixer.h"
 
 #include "platform/Audio/AudioMixer.h"
 

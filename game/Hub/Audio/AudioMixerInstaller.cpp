@@ -1,6 +1,6 @@
-#include "game/UI/Audio/AudioMixerInstaller.h"
+#include "game/Hub/Audio/AudioMixerInstaller.h"
 
-#include "game/UI/Audio/AudioHelper.h"
+#include "game/Hub/Audio/AudioHelper.h"
 #include "platform/Audio/AudioMixer.h"
 #include "platform/Audio/AudioSource.h"
 #include "platform/Engine/GameObject.h"
