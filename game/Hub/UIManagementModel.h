@@ -15,7 +15,7 @@
 //   Slots      the factories of steps 6 to 12
 //   EquipPot   records a pot on the current plant or on a stored plant
 
-#include "game/Plants/ILSystemPlantCollection.h"
+#include "game/Hub/ILSystemPlantCollection.h"
 #include "game/Rooms/IClassicCollections.h"
 #include "game/Shop/IDogTreat.h"
 

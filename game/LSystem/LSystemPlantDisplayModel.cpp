@@ -1,9 +1,9 @@
 #include "game/LSystem/LSystemPlantDisplayModel.h"
 
+#include "game/Hub/IPlantCardRepository.h"
 #include "game/Hub/UIManagementModel.h"
 #include "game/LSystem/ClassicPlantSaveFile.h"
 #include "game/LSystem/IPlantSaveFile.h"
-#include "game/Plants/IPlantCardRepository.h"
 #include "game/SaveSystem/Classic/SaveAndLoadData.h"
 #include "game/Util/Log.h"
 #include "platform/Files/Files.h"

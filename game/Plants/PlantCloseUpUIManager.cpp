@@ -2,12 +2,12 @@
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Hub/GameManager.h"
+#include "game/Hub/IPlantCardRepository.h"
 #include "game/Hub/PreviousScreenTracker.h"
 #include "game/LSystem/LSystemPlant.h"
 #include "game/LSystem/LSystemPlantDisplayManager.h"
 #include "game/Plants/GratitudeCloseUp.h"
 #include "game/Plants/GratitudeDisplayManager.h"
-#include "game/Plants/IPlantCardRepository.h"
 #include "game/Plants/MoveWatercan.h"
 #include "game/Plants/PlantSelectionManager.h"
 #include "game/Plants/WateringPanel.h"

@@ -8,7 +8,7 @@
 //   IAccountLinkingController  the account-linking window: Open, and Closed once the player closes it
 
 #include "game/Hub/GameEventType.h"
-#include "game/Plants/IPlantCardRepository.h"
+#include "game/Hub/IPlantCardRepository.h"
 #include "platform/Core/Event.h"
 
 #include <memory>
