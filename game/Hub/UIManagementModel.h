@@ -15,8 +15,8 @@
 //   Slots      the factories of steps 6 to 12
 //   EquipPot   records a pot on the current plant or on a stored plant
 
+#include "game/Hub/IClassicCollections.h"
 #include "game/Hub/ILSystemPlantCollection.h"
-#include "game/Rooms/IClassicCollections.h"
 #include "game/Shop/IDogTreat.h"
 
 #include <functional>

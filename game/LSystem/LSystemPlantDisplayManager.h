@@ -7,9 +7,9 @@
 //   ActivePlantLoader           beside a display manager: always shows the content pot once made
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Hub/IClassicCollections.h"
 #include "game/LSystem/LSystemPlantDisplayController.h"
 #include "game/LSystem/LSystemPlantDisplayModel.h"
-#include "game/Rooms/IClassicCollections.h"
 #include "platform/Assets/Loader.h"
 #include "platform/Core/Event.h"
 #include "platform/DI/Container.h"

@@ -2,6 +2,7 @@
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Hub/GameManager.h"
+#include "game/Hub/IClassicCollections.h"
 #include "game/Hub/IPlantCardRepository.h"
 #include "game/Hub/PreviousScreenTracker.h"
 #include "game/LSystem/LSystemPlant.h"
@@ -11,7 +12,6 @@
 #include "game/Plants/MoveWatercan.h"
 #include "game/Plants/PlantSelectionManager.h"
 #include "game/Plants/WateringPanel.h"
-#include "game/Rooms/IClassicCollections.h"
 #include "game/Rooms/LoadSelectPotScreen.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/Shop/IDogTreat.h"

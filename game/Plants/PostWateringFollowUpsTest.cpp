@@ -1,4 +1,5 @@
 #include "game/Hub/GameManager.h"
+#include "game/Hub/IClassicCollections.h"
 #include "game/Hub/IPlantCardRepository.h"
 #include "game/Hub/PreviousScreenTracker.h"
 #include "game/LSystem/LSystemPlantDisplayManager.h"
@@ -6,7 +7,6 @@
 #include "game/Plants/FollowUpTestSupport.h"
 #include "game/Plants/PlantCloseUpUIManager.h"
 #include "game/Plants/WateringPanel.h"
-#include "game/Rooms/IClassicCollections.h"
 #include "game/Shop/IDogTreat.h"
 #include "game/Util/MetricsLog.h"
 #include "game/Util/RecordingMetricsSink.h"
