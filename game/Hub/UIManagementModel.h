@@ -16,8 +16,8 @@
 //   EquipPot   records a pot on the current plant or on a stored plant
 
 #include "game/Hub/IClassicCollections.h"
+#include "game/Hub/IDogTreat.h"
 #include "game/Hub/ILSystemPlantCollection.h"
-#include "game/Shop/IDogTreat.h"
 
 #include <functional>
 #include <memory>

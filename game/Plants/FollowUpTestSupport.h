@@ -8,8 +8,8 @@
 //   ChainRow      one row of a table over what a watering unlocked, with the steps expected
 
 #include "game/Hub/IClassicCollections.h"
+#include "game/Hub/IDogTreat.h"
 #include "game/Hub/IPlantCardRepository.h"
-#include "game/Shop/IDogTreat.h"
 
 #include <ostream>
 #include <string>
