@@ -6,7 +6,7 @@
 #include "game/Hub/IDogTreat.h"
 #include "game/Hub/IPlantPotTransfer.h"
 #include "game/Hub/ISandJarModel.h"
-#include "game/LSystem/LSystemPlantDisplayModel.h"
+#include "game/Hub/LSystemPlantDisplayModel.h"
 #include "game/Plants/LSystemPlantCollection.h"
 #include "game/Plants/PlantCardConditionTracker.h"
 #include "game/Plants/PlantCardRepository.h"

@@ -2,7 +2,7 @@
 // LSystemFullyGrownPlantModel: a stored greenhouse plant shown through the plant display. It wraps the
 // stored components in a plant of that species; equipping a pot records it on the stored plant.
 
-#include "game/LSystem/LSystemPlantDisplayModel.h"
+#include "game/Hub/LSystemPlantDisplayModel.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 #include "game/LSystem/LSystemPlantDisplayController.h"
 
+#include "game/Hub/LSystemPlantDisplayModel.h"
 #include "game/LSystem/HangingLeaf.h"
 #include "game/LSystem/LSystemPlant.h"
-#include "game/LSystem/LSystemPlantDisplayModel.h"
 #include "game/LSystem/StraightBranch.h"
 
 LSystemPlantDisplayController::LSystemPlantDisplayController(ILSystemPlantDisplayModel* model,

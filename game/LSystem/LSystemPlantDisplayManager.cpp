@@ -2,9 +2,9 @@
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Hub/IClassicCollections.h"
+#include "game/Hub/LSystemPlantDisplayModel.h"
 #include "game/LSystem/HangingLeaf.h"
 #include "game/LSystem/LSystemPlant.h"
-#include "game/LSystem/LSystemPlantDisplayModel.h"
 #include "game/LSystem/PlantPartDrawing.h"
 #include "game/LSystem/PlantStatusDisplayManager.h"
 #include "game/LSystem/StraightBranch.h"

@@ -8,8 +8,8 @@
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Hub/IClassicCollections.h"
+#include "game/Hub/LSystemPlantDisplayModel.h"
 #include "game/LSystem/LSystemPlantDisplayController.h"
-#include "game/LSystem/LSystemPlantDisplayModel.h"
 #include "platform/Assets/Loader.h"
 #include "platform/Core/Event.h"
 #include "platform/DI/Container.h"

@@ -1,7 +1,7 @@
 #include "game/Rooms/LoadSelectPotScreen.h"
 
 #include "game/Bootstrap/StartUpScreens.h"
-#include "game/LSystem/LSystemPlantDisplayModel.h"
+#include "game/Hub/LSystemPlantDisplayModel.h"
 #include "game/UI/Animation/AnimationHelper.h"
 #include "game/UI/ClickListener.h"
 #include "platform/Engine/Application.h"

@@ -4,8 +4,8 @@
 // current plant "Fernanda" (a Monstera in pot 7, written to "PlantSave.dat"), recorded classic analytics and
 // a recording pot return.
 
+#include "game/Hub/LSystemPlantDisplayModel.h"
 #include "game/Hub/UIManagementModel.h"
-#include "game/LSystem/LSystemPlantDisplayModel.h"
 #include "game/Plants/LSystemPlantCollection.h"
 #include "game/Plants/NewPlant/IPlantPotReturn.h"
 #include "game/Plants/UnlockPopupTestSupport.h"

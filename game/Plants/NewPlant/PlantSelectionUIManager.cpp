@@ -2,7 +2,7 @@
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Hub/GameManager.h"
-#include "game/LSystem/LSystemPlantDisplayModel.h"
+#include "game/Hub/LSystemPlantDisplayModel.h"
 #include "game/Plants/LSystemPlantCollection.h"
 #include "game/Plants/NewPlant/IPlantPotReturn.h"
 #include "game/Plants/NewPlant/PlantNamingDialogues.h"

@@ -1,4 +1,4 @@
-#include "game/LSystem/LSystemPlantDisplayModel.h"
+#include "game/Hub/LSystemPlantDisplayModel.h"
 
 #include "game/Hub/IPlantCardRepository.h"
 #include "game/Hub/UIManagementModel.h"

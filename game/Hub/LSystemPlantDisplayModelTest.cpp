@@ -1,4 +1,4 @@
-#include "game/LSystem/LSystemPlantDisplayModel.h"
+#include "game/Hub/LSystemPlantDisplayModel.h"
 
 #include "game/LSystem/ClassicPlantSaveFile.h"
 #include "game/LSystem/IPlantGameManager.h"
