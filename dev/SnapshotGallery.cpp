@@ -5,7 +5,7 @@
 #include "game/Hub/Audio/AudioHelper.h"
 #include "game/Hub/GameManager.h"
 #include "game/Hub/LSystemPlantDisplayModel.h"
-#include "game/LSystem/LSystemPlantDisplayManager.h"
+#include "game/Plants/LSystemPlantDisplayManager.h"
 #include "game/PlayerState/IProvider.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/Screenshot/IScreenshotService.h"

@@ -1,7 +1,7 @@
 #include "game/Hub/GameManager.h"
 #include "game/Hub/PreviousScreenTracker.h"
-#include "game/LSystem/LSystemPlantDisplayManager.h"
 #include "game/LSystem/PlantDisplayTestSupport.h"
+#include "game/Plants/LSystemPlantDisplayManager.h"
 #include "game/Plants/MoveWatercan.h"
 #include "game/Plants/PlantCloseUpUIManager.h"
 #include "game/Plants/WateringPanel.h"

@@ -2,8 +2,8 @@
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Hub/GameManager.h"
-#include "game/LSystem/LSystemPlantDisplayManager.h"
 #include "game/Plants/LSystemPlantCollection.h"
+#include "game/Plants/LSystemPlantDisplayManager.h"
 #include "game/Plants/NewPlant/IPlantPotReturn.h"
 #include "game/Plants/NewPlant/PlantSelectionUIManager.h"
 #include "game/Plants/NewPlant/VuzuBottomDialogueManager.h"

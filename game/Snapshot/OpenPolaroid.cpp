@@ -2,7 +2,7 @@
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Hub/Audio/AudioHelper.h"
-#include "game/LSystem/LSystemPlantDisplayManager.h"
+#include "game/Plants/LSystemPlantDisplayManager.h"
 #include "game/PlayerState/IProvider.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/Snapshot/PolaroidUIManager.h"

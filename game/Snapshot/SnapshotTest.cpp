@@ -2,8 +2,8 @@
 // with a capture service that answers with a picture of the requested size.
 
 #include "game/Hub/Audio/AudioHelper.h"
-#include "game/LSystem/LSystemPlantDisplayManager.h"
 #include "game/LSystem/PlantDisplayTestSupport.h"
+#include "game/Plants/LSystemPlantDisplayManager.h"
 #include "game/PlayerState/IProvider.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/SaveSystem/Classic/SaveAndLoadData.h"

@@ -1,4 +1,4 @@
-#include "game/LSystem/Runtime/ShowPlantThirstyIndicator.h"
+#include "game/Plants/ShowPlantThirstyIndicator.h"
 
 #include "game/Animation/SkeletonAnimationFader.h"
 #include "game/LSystem/LSystemPlant.h"

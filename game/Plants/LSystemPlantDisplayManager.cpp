@@ -1,4 +1,4 @@
-#include "game/LSystem/LSystemPlantDisplayManager.h"
+#include "game/Plants/LSystemPlantDisplayManager.h"
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Hub/IClassicCollections.h"
@@ -6,8 +6,8 @@
 #include "game/LSystem/HangingLeaf.h"
 #include "game/LSystem/LSystemPlant.h"
 #include "game/LSystem/PlantPartDrawing.h"
-#include "game/LSystem/PlantStatusDisplayManager.h"
 #include "game/LSystem/StraightBranch.h"
+#include "game/Plants/PlantStatusDisplayManager.h"
 #include "game/Util/Log.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/GameObject.h"

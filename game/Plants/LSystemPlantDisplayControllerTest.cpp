@@ -1,4 +1,4 @@
-#include "game/LSystem/LSystemPlantDisplayController.h"
+#include "game/Plants/LSystemPlantDisplayController.h"
 
 #include "game/LSystem/HangingLeaf.h"
 #include "game/LSystem/LSystemPlant.h"

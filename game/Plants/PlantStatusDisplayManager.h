@@ -2,7 +2,7 @@
 // PlantStatusDisplayManager: the plant's name and status beside it, and the status icon. Each of the
 // three may be absent.
 
-#include "game/LSystem/LSystemPlantDisplayController.h"
+#include "game/Plants/LSystemPlantDisplayController.h"
 #include "platform/Assets/Loader.h"
 #include "platform/DI/Container.h"
 #include "platform/Engine/Component.h"

@@ -1,4 +1,4 @@
-#include "game/LSystem/LSystemPlantDisplayManager.h"
+#include "game/Plants/LSystemPlantDisplayManager.h"
 
 #include "game/LSystem/HangingLeaf.h"
 #include "game/LSystem/LeafAnimator.h"

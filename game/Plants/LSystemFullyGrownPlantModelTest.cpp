@@ -1,4 +1,4 @@
-#include "game/LSystem/LSystemFullyGrownPlantModel.h"
+#include "game/Plants/LSystemFullyGrownPlantModel.h"
 
 #include "game/LSystem/PlantDisplayTestSupport.h"
 #include "game/LSystem/StraightBranch.h"

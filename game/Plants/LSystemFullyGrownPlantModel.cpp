@@ -1,4 +1,4 @@
-#include "game/LSystem/LSystemFullyGrownPlantModel.h"
+#include "game/Plants/LSystemFullyGrownPlantModel.h"
 
 #include "game/Hub/UIManagementModel.h"
 #include "game/Util/Log.h"

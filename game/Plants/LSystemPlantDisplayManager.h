@@ -9,7 +9,7 @@
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Hub/IClassicCollections.h"
 #include "game/Hub/LSystemPlantDisplayModel.h"
-#include "game/LSystem/LSystemPlantDisplayController.h"
+#include "game/Plants/LSystemPlantDisplayController.h"
 #include "platform/Assets/Loader.h"
 #include "platform/Core/Event.h"
 #include "platform/DI/Container.h"

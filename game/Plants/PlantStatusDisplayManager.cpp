@@ -1,4 +1,4 @@
-#include "game/LSystem/PlantStatusDisplayManager.h"
+#include "game/Plants/PlantStatusDisplayManager.h"
 
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/Transform.h"

@@ -1,4 +1,4 @@
-#include "game/LSystem/LSystemPlantDisplayController.h"
+#include "game/Plants/LSystemPlantDisplayController.h"
 
 #include "game/Hub/LSystemPlantDisplayModel.h"
 #include "game/LSystem/HangingLeaf.h"
