@@ -19,6 +19,7 @@
 #include "game/Kindness/KindnessInstaller.h"
 #include "game/Navigation/SceneTransitionService.h"
 #include "game/Network/PlayFabNetworkInstaller.h"
+#include "game/Plants/ClassicPlantFactories.h"
 #include "game/Plants/NewPlant/PlantSelectionScene.h"
 #include "game/Plants/PlantCardRepository.h"
 #include "game/Plants/PlantCloseupScene.h"
@@ -188,6 +189,7 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
     context.PlainInstallers.push_back(std::make_shared<DialogueInstaller>());
     context.PlainInstallers.push_back(std::make_shared<KindnessInstaller>());
     context.PlainInstallers.push_back(std::make_shared<PlantCloseupEntryInstaller>());
+    context.PlainInstallers.push_back(std::make_shared<ClassicPlantFactoriesInstaller>());
     context.PlainInstallers.push_back(std::make_shared<Tutorial::RewardInventoryInstaller>());
     context.PlainInstallers.push_back(UI::Modal::ErrorDisplay::ErrorMappings::Shipped());
     context.AddInstaller<DependencyInjection::SceneObjectFactory>();

@@ -4,13 +4,8 @@
 #include "game/Analytics/IService.h"
 #include "game/Hub/Audio/AudioHelper.h"
 #include "game/Hub/IDogTreat.h"
-#include "game/Hub/IPlantPotTransfer.h"
 #include "game/Hub/ISandJarModel.h"
 #include "game/Hub/LSystemPlantDisplayModel.h"
-#include "game/Plants/LSystemPlantCollection.h"
-#include "game/Plants/PlantCardConditionTracker.h"
-#include "game/Plants/PlantCardRepository.h"
-#include "game/Plants/PlantCardUnlockController.h"
 #include "game/SaveSystem/Classic/DamagedClassicFiles.h"
 #include "game/SaveSystem/Classic/EventSaveData.h"
 #include "game/SaveSystem/Classic/ExperimentSaveData.h"
@@ -78,25 +73,6 @@ void GameManager::InstallBindings(DI::Container& container) {
             return std::make_shared<UIManagementModel>(
                 std::move(npc), std::move(pet), *c.Resolve<UIManagementModel::IHost>(),
                 UIManagementModel::Slots::FromContainer(c), c.TryResolve<Telemetry::IBackend>());
-        }));
-    // The card unlocks: a condition tracker loaded from its file, then the controller over the
-    // repository (the species stand-in repository has no stages, so it gets none).
-    container.Bind<PlantUnlockControllerFactory>().FromInstance(
-        std::make_shared<PlantUnlockControllerFactory>(
-            weak,
-            [](DI::Container& c, std::shared_ptr<IPlantCardRepository> repository)
-                -> std::shared_ptr<IPlantCardUnlockController> {
-                auto cards = std::dynamic_pointer_cast<PlantCardRepository>(repository);
-                if (!cards)
-                    return nullptr;
-                auto tracker = std::make_shared<PlantCardConditionTracker>();
-                tracker->Load();
-                return std::make_shared<PlantCardUnlockController>(
-                    cards, tracker, *c.Resolve<IPlantCardHost>(), c.TryResolve<Analytics::IService>());
-            }));
-    container.Bind<PlantCollectionFactory>().FromInstance(std::make_shared<PlantCollectionFactory>(
-        weak, [](DI::Container& c) -> std::shared_ptr<ILSystemPlantCollection> {
-            return std::make_shared<LSystemPlantCollection>(c.TryResolve<IPlantPotTransfer>());
         }));
     // Seams, as their classes land: DogTreatRewardController.Factory and BuildingCollection.Factory are
     // bound here too.
