@@ -40,7 +40,7 @@ GameObject& SceneCanvas(Scene& scene, const std::string& name, const std::string
     scene.CreateGameObject("SceneContext").AddComponent<SceneContext>();
     UI::AddSceneCanvases(scene);
     GameObject& root = scene.CreateGameObject(name);
-    ScreenCanvas(root, 0);
+    Orvane::Tessary::UI::ScreenCanvas(root, 0);
     GameObject& back = root.CreateChild("Background");
     back.AddComponent<RectTransform>().Stretch();
     back.AddComponent<Image>().SetColor(background);

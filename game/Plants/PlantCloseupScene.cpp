@@ -1,6 +1,5 @@
 #include "game/Plants/PlantCloseupScene.h"
 
-#include "game/Bootstrap/StartUpScreens.h"
 #include "game/Hub/GameManager.h"
 #include "game/Plants/CloseUpFollowUps.h"
 #include "game/Plants/GratitudeDisplayManager.h"
