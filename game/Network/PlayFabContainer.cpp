@@ -1,4 +1,4 @@
-#include "game/Config/PlayFabContainer.h"
+#include "game/Network/PlayFabContainer.h"
 
 #include "game/Analytics/IService.h"
 #include "game/Analytics/UserProperties.h"

@@ -1,4 +1,4 @@
-#include "game/Config/PlayFabContainer.h"
+#include "game/Network/PlayFabContainer.h"
 
 #include "game/Analytics/RecordingService.h"
 #include "game/Config/ConfigJson.h"
