@@ -1,4 +1,4 @@
-#include "game/UI/DisplayableScreen/Actions/ShowAction.h"
+#include "game/Actions/ShowAction.h"
 
 #include "game/Telemetry/IBackend.h"
 
