@@ -1,4 +1,4 @@
-#include "game/UI/Interactions.h"
+#include "game/Navigation/Interactions.h"
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Navigation/ISceneTransition.h"
