@@ -4,7 +4,7 @@
 //   AddRewardToInventory  one more copy of the item
 //   RecordingRewardInventory  keeps the added items in memory, in order (the program's stand-in)
 
-#include "game/Rooms/ItemSO.h"
+#include "game/Hub/ItemSO.h"
 
 #include <algorithm>
 #include <string>

@@ -3,9 +3,9 @@
 // Adding the components needs the complete types of what they are injected with.
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Hub/GameManager.h"
+#include "game/Hub/ItemSO.h"
 #include "game/Kindness/ActivityWidgets.h"
 #include "game/Rooms/IRewardInventory.h"
-#include "game/Rooms/ItemSO.h"
 #include "game/Tutorial/AccountTutorialBottomUIManager.h"
 #include "game/Tutorial/TutorialMessgeBottomUIManager.h"
 #include "game/Tutorial/TutorialNamingUIManager.h"

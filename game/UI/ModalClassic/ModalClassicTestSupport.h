@@ -3,8 +3,8 @@
 // "fr" of a table "T") and a fake inventory in the project context, two scenes with canvases, and the
 // project's classic manager.
 
+#include "game/Hub/ItemSO.h"
 #include "game/PlayerState/IInventory.h"
-#include "game/Rooms/ItemSO.h"
 #include "game/UI/ClassicTestSupport.h"
 #include "game/UI/ModalClassic/DefaultManager.h"
 #include "game/UI/ModalClassic/Settings.h"
