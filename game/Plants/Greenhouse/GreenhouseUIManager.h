@@ -7,7 +7,7 @@
 // Every spotlight is a drop target: the empty slots' spotlights get a box collider at opening, and
 // rearranging gives one to any spotlight still without. A drop on the plant's own slot is no move.
 
-#include "game/Greenhouse/GreenhouseSlot.h"
+#include "game/Plants/Greenhouse/GreenhouseSlot.h"
 #include "platform/DI/Interfaces.h"
 #include "platform/Engine/Component.h"
 #include "platform/Engine/Ref.h"

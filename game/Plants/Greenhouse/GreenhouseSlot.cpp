@@ -1,4 +1,4 @@
-#include "game/Greenhouse/GreenhouseSlot.h"
+#include "game/Plants/Greenhouse/GreenhouseSlot.h"
 
 #include "platform/Engine/Application.h"
 #include "platform/Engine/GameObject.h"

@@ -1,4 +1,4 @@
-#include "game/Greenhouse/PlantDragAndDrop.h"
+#include "game/Plants/Greenhouse/PlantDragAndDrop.h"
 
 #include "platform/Engine/Application.h"
 #include "platform/Engine/Camera.h"

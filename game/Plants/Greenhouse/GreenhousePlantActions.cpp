@@ -1,10 +1,10 @@
-#include "game/Greenhouse/GreenhousePlantActions.h"
+#include "game/Plants/Greenhouse/GreenhousePlantActions.h"
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Dialogue/IDialogueManager.h"
-#include "game/Greenhouse/IPotSelectionScreen.h"
 #include "game/Hub/GameManager.h"
 #include "game/LSystem/IPlantSaveFile.h"
+#include "game/Plants/Greenhouse/IPotSelectionScreen.h"
 #include "game/Plants/LSystemFullyGrownPlantModel.h"
 #include "game/Plants/LSystemPlantDisplayManager.h"
 #include "game/Plants/NewPlant/VuzuBottomDialogueManager.h"

@@ -1,9 +1,9 @@
-#include "game/Greenhouse/GreenhouseUIManager.h"
+#include "game/Plants/Greenhouse/GreenhouseUIManager.h"
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
-#include "game/Greenhouse/GreenhousePlantActions.h"
-#include "game/Greenhouse/PlantDragAndDrop.h"
 #include "game/Hub/GameManager.h"
+#include "game/Plants/Greenhouse/GreenhousePlantActions.h"
+#include "game/Plants/Greenhouse/PlantDragAndDrop.h"
 #include "game/Plants/LSystemFullyGrownPlantModel.h"
 #include "game/Plants/LSystemPlantCollection.h"
 #include "game/Plants/LSystemPlantDisplayManager.h"
