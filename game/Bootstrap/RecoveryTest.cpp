@@ -4,7 +4,6 @@
 
 #include "game/Bootstrap/StartUpTestSupport.h"
 #include "game/Hub/GameManager.h"
-#include "game/Reset/RestartAfterRestore.h"
 #include "game/SaveSystem/Classic/ClassicWrites.h"
 #include "game/SaveSystem/Classic/Loader.h"
 #include "game/SaveSystem/Default/ErrorModalController.h"
@@ -12,6 +11,7 @@
 #include "game/Settings/SettingsScene.h"
 #include "game/Settings/SettingsSceneUIManager.h"
 #include "game/UI/MessageDialogues.h"
+#include "game/UI/RestartAfterRestore.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/Scene.h"
 #include "platform/Engine/SceneManager.h"

@@ -1,8 +1,8 @@
 #include "game/SaveSystem/Default/ErrorModalController.h"
-#include "game/Reset/RestartAfterRestore.h"
 #include "game/SaveSystem/Classic/ClassicWrites.h"
 #include "game/SaveSystem/Classic/DamagedClassicFiles.h"
 #include "game/SaveSystem/Default/PlayFabSyncer.h"
+#include "game/UI/RestartAfterRestore.h"
 #include "platform/Engine/UI/Input.h"
 
 #include "game/Network/PlayFabWrappers/PlayFabErrors.h"

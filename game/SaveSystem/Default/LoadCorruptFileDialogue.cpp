@@ -2,8 +2,8 @@
 
 #include "game/Network/PlayFabWrappers/ErrorDetails.h"
 #include "game/Reset/Reset.h"
-#include "game/Reset/RestartAfterRestore.h"
 #include "game/UI/Animation/AnimationHelper.h"
+#include "game/UI/RestartAfterRestore.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/UI/Selectable.h"

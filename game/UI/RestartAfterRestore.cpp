@@ -1,4 +1,4 @@
-#include "game/Reset/RestartAfterRestore.h"
+#include "game/UI/RestartAfterRestore.h"
 
 #include "game/Reset/Reset.h"
 #include "game/UI/BackButton/BackButtonManager.h"
