@@ -1,4 +1,4 @@
-#include "game/SaveSystem/Default/ErrorModalController.h"
+#include "game/UI/SaveErrors/ErrorModalController.h"
 #include "game/SaveSystem/Classic/ClassicWrites.h"
 #include "game/SaveSystem/Classic/DamagedClassicFiles.h"
 #include "game/SaveSystem/Default/PlayFabSyncer.h"

@@ -1,4 +1,4 @@
-#include "game/SaveSystem/Default/ErrorModalController.h"
+#include "game/UI/SaveErrors/ErrorModalController.h"
 
 #include "game/Reset/Reset.h"
 #include "game/SaveSystem/Classic/ClassicWrites.h"

@@ -6,10 +6,10 @@
 // context starts, initialised once after it is built, so it listens before the start-up load runs. Main
 // thread only. Make it with std::make_shared.
 
-#include "game/SaveSystem/Default/LoadCorruptFileDialogue.h"
 #include "game/SaveSystem/ISaveSystem.h"
 #include "game/UI/IClassicDialogues.h"
 #include "game/UI/Modal/IManager.h"
+#include "game/UI/SaveErrors/LoadCorruptFileDialogue.h"
 #include "platform/DI/Container.h"
 
 #include <cstdint>

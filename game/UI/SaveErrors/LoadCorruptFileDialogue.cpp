@@ -1,4 +1,4 @@
-#include "game/SaveSystem/Default/LoadCorruptFileDialogue.h"
+#include "game/UI/SaveErrors/LoadCorruptFileDialogue.h"
 
 #include "game/Network/PlayFabWrappers/ErrorDetails.h"
 #include "game/Reset/Reset.h"
