@@ -41,6 +41,7 @@
 #include "game/UI/Modal/ErrorDisplay/ErrorMappings.h"
 #include "game/UI/Modal/ShippedScreens.h"
 #include "game/UI/RestartAfterRestore.h"
+#include "game/UI/SaveErrors/Installer.h"
 #include "game/UI/SceneCanvases.h"
 #include "game/Util/DefaultUtilityInstaller.h"
 #include "game/Util/Log.h"
@@ -186,6 +187,7 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
     context.PlainInstallers.push_back(std::make_shared<Network::PlayFabNetworkInstaller>());
     context.PlainInstallers.push_back(std::make_shared<Analytics::AnalyticsInstaller>(sessionCount));
     context.PlainInstallers.push_back(std::make_shared<SaveSystem::Default::Installer>());
+    context.PlainInstallers.push_back(std::make_shared<UI::SaveErrors::Installer>());
     context.PlainInstallers.push_back(std::make_shared<DialogueInstaller>());
     context.PlainInstallers.push_back(std::make_shared<KindnessInstaller>());
     context.PlainInstallers.push_back(std::make_shared<PlantCloseupEntryInstaller>());
