@@ -1,4 +1,4 @@
-#include "game/Actions/TriggerActionsOnWatering.h"
+#include "game/Plants/TriggerActionsOnWatering.h"
 
 #include "game/Actions/ActionDispatch.h"
 #include "game/Plants/IWateringCanController.h"
