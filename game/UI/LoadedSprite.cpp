@@ -1,4 +1,4 @@
-#include "game/Plants/LoadedSprite.h"
+#include "game/UI/LoadedSprite.h"
 
 #include "platform/Assets/Loader.h"
 #include "platform/Engine/UI/Graphic.h"
