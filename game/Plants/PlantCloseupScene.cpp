@@ -1,8 +1,8 @@
 #include "game/Plants/PlantCloseupScene.h"
 
 #include "game/Hub/GameManager.h"
+#include "game/Kindness/GratitudeDisplayManager.h"
 #include "game/Plants/CloseUpFollowUps.h"
-#include "game/Plants/GratitudeDisplayManager.h"
 #include "game/Plants/LSystemPlantDisplayManager.h"
 #include "game/Plants/LoadKindnessSelectionScreen.h"
 #include "game/Plants/MoveWatercan.h"

@@ -1,4 +1,4 @@
-#include "game/Plants/GratitudeDisplayManager.h"
+#include "game/Kindness/GratitudeDisplayManager.h"
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Kindness/GratitudeComponents.h"

@@ -1,4 +1,4 @@
-#include "game/Plants/GratitudeDisplayManager.h"
+#include "game/Kindness/GratitudeDisplayManager.h"
 #include "game/Kindness/ActivityTestSupport.h"
 #include "game/Kindness/GratitudeComponents.h"
 #include "game/Kindness/IGratitudeCloseUp.h"
