@@ -2,13 +2,13 @@
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Hub/PreviousScreenTracker.h"
+#include "game/Kindness/CloseUpScene.h"
 #include "game/Kindness/EmotionText.h"
 #include "game/Kindness/EmotionalNamingButtons.h"
 #include "game/Kindness/KindnessHost.h"
 #include "game/Kindness/KindnessPanels.h"
 #include "game/Kindness/SandJarDisplayManager.h"
 #include "game/Kindness/SandJarModel.h"
-#include "game/Plants/PlantCloseUpUIManager.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/Telemetry/IBackend.h"
 #include "game/Util/Log.h"
@@ -247,7 +247,7 @@ void EmotionalNamingUIManager::ReturnToKindnessActivities() {
         host_->PreviousScreens().AddToPreviousScreens(ClosedScreen);
     Kindness::FadeToBlackThenLoad(factory_.get(), {},
                                   Kindness::InterfaceCanvasOf(InterfaceCanvas.Get(), GetGameObject()),
-                                  PlantCloseUpUIManager::SceneName);
+                                  Orvane::Tessary::Kindness::CloseUpSceneName);
 }
 
 void EmotionalNamingUIManager::SwitchToPlantCloseUp() {
@@ -255,7 +255,7 @@ void EmotionalNamingUIManager::SwitchToPlantCloseUp() {
         host_->PreviousScreens().AddToPreviousScreens(PouredScreen);
     Kindness::FadeOutToScene(factory_.get(),
                              Kindness::InterfaceCanvasOf(InterfaceCanvas.Get(), GetGameObject()),
-                             PlantCloseUpUIManager::SceneName);
+                             Orvane::Tessary::Kindness::CloseUpSceneName);
 }
 
 void EmotionalNamingUIManager::DisplayStartWateringPanel() {
