@@ -2,7 +2,7 @@
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Kindness/ActivityWidgets.h"
-#include "game/Plants/GratitudeDisplayManager.h"
+#include "game/Kindness/GratitudeDisplayManager.h"
 #include "game/PlayerState/IProvider.h"
 #include "game/UI/SceneCanvases.h"
 #include "platform/Assets/Loader.h"

@@ -1,7 +1,7 @@
 #include "dev/TutorialPiecesGallery.h"
 
-#include "game/Bootstrap/GameManager.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Hub/GameManager.h"
 #include "game/Kindness/ActivityWidgets.h"
 #include "game/Plants/PlantCard.h"
 #include "game/Plants/PlantCardRepository.h"

@@ -5,7 +5,7 @@
 // else; a key that is not there asks for nothing.
 #include "fuzz/FuzzTarget.h"
 
-#include "game/SaveSystem/RoomSyncServerFiles.h"
+#include "game/Rooms/RoomSyncServerFiles.h"
 #include "platform/Backend/Types.h"
 
 #include <algorithm>

@@ -3,16 +3,16 @@
 #include "game/Bootstrap/StartUpScreens.h"
 
 // What the room's backup trigger is injected with.
-#include "game/Bootstrap/GameManager.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Hub/GameManager.h"
 #include "game/Network/AccountManager/IManager.h"
 #include "game/Rooms/IRoomGrants.h"
+#include "game/Rooms/RoomSyncServerFiles.h"
 #include "game/SaveSystem/ISaveSystem.h"
-#include "game/SaveSystem/RoomSyncServerFiles.h"
+#include "game/Settings/SettingsScene.h"
 #include "game/UI/ICanvasManager.h"
 #include "game/UI/IClassicDialogues.h"
 #include "game/UI/SceneCanvases.h"
-#include "game/UI/Settings/SettingsScene.h"
 #include "platform/Backend/IClient.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/Contexts.h"
@@ -39,7 +39,7 @@ GameObject& SceneCanvas(Scene& scene, const std::string& name, const std::string
     scene.CreateGameObject("SceneContext").AddComponent<SceneContext>();
     UI::AddSceneCanvases(scene);
     GameObject& root = scene.CreateGameObject(name);
-    ScreenCanvas(root, 0);
+    Orvane::Tessary::UI::ScreenCanvas(root, 0);
     GameObject& back = root.CreateChild("Background");
     back.AddComponent<RectTransform>().Stretch();
     back.AddComponent<Image>().SetColor(background);

@@ -6,6 +6,7 @@
 // RoomSceneStart is the room scene's start: it tells the game manager's observers that a scene was
 // entered, then runs the backup trigger once.
 
+#include "game/Tutorial/TutorialScenes.h"
 #include "platform/Engine/Component.h"
 #include "platform/Engine/Ref.h"
 
@@ -23,7 +24,7 @@ class RoomSyncServerFiles;
 namespace Orvane::Tessary::Bootstrap {
 
 inline constexpr const char* RoomSceneName = "RoomScene";
-inline constexpr const char* IntroVideoSceneName = "IntroVideo";
+inline constexpr const char* IntroVideoSceneName = Tutorial::IntroVideoSceneName;
 
 class RoomSceneStart final : public Platform::Engine::Component {
 public:

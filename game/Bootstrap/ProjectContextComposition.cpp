@@ -1,7 +1,6 @@
 #include "game/Bootstrap/ProjectContextComposition.h"
 
 #include "game/Analytics/AnalyticsInstaller.h"
-#include "game/Bootstrap/GameManager.h"
 #include "game/Bootstrap/HeadlessDialogueDisplay.h"
 #include "game/Bootstrap/PlaceholderScenes.h"
 #include "game/Bootstrap/StartUpScreens.h"
@@ -13,12 +12,15 @@
 #include "game/Dialogue/DialogueScripts.h"
 #include "game/Dialogue/VariableStore.h"
 #include "game/ExternalShare/ShareSheetExternalShareService.h"
+#include "game/Hub/Audio/AudioHelper.h"
+#include "game/Hub/GameManager.h"
 #include "game/Item/ItemReaders.h"
 #include "game/Kindness/BreathingScene.h"
 #include "game/Kindness/EmotionalNamingScenes.h"
 #include "game/Kindness/KindnessInstaller.h"
 #include "game/Navigation/SceneTransitionService.h"
 #include "game/Network/PlayFabNetworkInstaller.h"
+#include "game/Plants/ClassicPlantFactories.h"
 #include "game/Plants/NewPlant/PlantSelectionScene.h"
 #include "game/Plants/PlantCardRepository.h"
 #include "game/Plants/PlantCloseupScene.h"
@@ -27,21 +29,21 @@
 #include "game/Plants/SpeciesCardRepository.h"
 #include "game/PlayerState/Installer.h"
 #include "game/Reset/Reset.h"
-#include "game/Reset/RestartAfterRestore.h"
 #include "game/SaveSystem/Classic/ClassicWrites.h"
 #include "game/SaveSystem/Default/Dependencies.h"
 #include "game/SaveSystem/Default/Installer.h"
+#include "game/Settings/SettingsScene.h"
 #include "game/Telemetry/Installer.h"
 #include "game/Tutorial/RewardInventoryInstaller.h"
 #include "game/Tutorial/TutorialScenes.h"
 #include "game/UI/Animation/AnimationHelper.h"
-#include "game/UI/Audio/AudioHelper.h"
 #include "game/UI/Installer.h"
 #include "game/UI/Modal/DefaultInstaller.h"
 #include "game/UI/Modal/ErrorDisplay/ErrorMappings.h"
 #include "game/UI/Modal/ShippedScreens.h"
+#include "game/UI/RestartAfterRestore.h"
+#include "game/UI/SaveErrors/Installer.h"
 #include "game/UI/SceneCanvases.h"
-#include "game/UI/Settings/SettingsScene.h"
 #include "game/Util/DefaultUtilityInstaller.h"
 #include "game/Util/Log.h"
 #include "game/Util/MetricsLog.h"
@@ -188,9 +190,11 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
     context.PlainInstallers.push_back(std::make_shared<Network::PlayFabNetworkInstaller>());
     context.PlainInstallers.push_back(std::make_shared<Analytics::AnalyticsInstaller>(sessionCount));
     context.PlainInstallers.push_back(std::make_shared<SaveSystem::Default::Installer>());
+    context.PlainInstallers.push_back(std::make_shared<UI::SaveErrors::Installer>());
     context.PlainInstallers.push_back(std::make_shared<DialogueInstaller>());
     context.PlainInstallers.push_back(std::make_shared<KindnessInstaller>());
     context.PlainInstallers.push_back(std::make_shared<PlantCloseupEntryInstaller>());
+    context.PlainInstallers.push_back(std::make_shared<ClassicPlantFactoriesInstaller>());
     context.PlainInstallers.push_back(std::make_shared<Tutorial::RewardInventoryInstaller>());
     context.PlainInstallers.push_back(UI::Modal::ErrorDisplay::ErrorMappings::Shipped());
     context.AddInstaller<DependencyInjection::SceneObjectFactory>();

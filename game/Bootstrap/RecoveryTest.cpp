@@ -2,18 +2,18 @@
 // backup stays restored whatever the player does before the restart, a damaged save without a usable
 // backup can be left behind, and a start-up step that fails does not stop the rest.
 
-#include "game/Bootstrap/GameManager.h"
 #include "game/Bootstrap/StartUpTestSupport.h"
-#include "game/Reset/RestartAfterRestore.h"
+#include "game/Hub/GameManager.h"
 #include "game/SaveSystem/Classic/ClassicCipher.h"
 #include "game/SaveSystem/Classic/ClassicRecordReaders.h"
 #include "game/SaveSystem/Classic/ClassicWrites.h"
 #include "game/SaveSystem/Classic/Loader.h"
-#include "game/SaveSystem/Default/ErrorModalController.h"
 #include "game/SaveSystem/ISaveSystem.h"
+#include "game/Settings/SettingsScene.h"
+#include "game/Settings/SettingsSceneUIManager.h"
 #include "game/UI/MessageDialogues.h"
-#include "game/UI/Settings/SettingsScene.h"
-#include "game/UI/Settings/SettingsSceneUIManager.h"
+#include "game/UI/RestartAfterRestore.h"
+#include "game/UI/SaveErrors/ErrorModalController.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/Scene.h"
 #include "platform/Engine/SceneManager.h"

@@ -2,12 +2,12 @@
 
 #include "game/Analytics/Events/FTUE.h"
 #include "game/Analytics/IService.h"
-#include "game/Bootstrap/GameManager.h"
 #include "game/Bootstrap/LetterFromDevsController.h"
 #include "game/Bootstrap/PrivacyPolicyController.h"
 #include "game/Bootstrap/Tasks.h"
 #include "game/Config/IContainer.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Hub/GameManager.h"
 #include "game/Navigation/ISceneTransition.h"
 #include "game/PlayerState/IExperiments.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"

@@ -1,11 +1,11 @@
 #include "game/Bootstrap/StartUp.h"
 
-#include "game/Bootstrap/GameManager.h"
 #include "game/Bootstrap/LetterFromDevsController.h"
 #include "game/Bootstrap/PlaceholderScenes.h"
 #include "game/Bootstrap/PrivacyPolicyController.h"
 #include "game/Bootstrap/ProjectContextComposition.h"
 #include "game/Bootstrap/Runner.h"
+#include "game/Hub/GameManager.h"
 #include "game/Navigation/SceneTransitionService.h"
 #include "game/Reset/Reset.h"
 #include "game/SaveSystem/Classic/ClassicWrites.h"

@@ -4,10 +4,10 @@
 
 // What the runner and the screens are injected with.
 #include "game/Analytics/IService.h"
-#include "game/Bootstrap/GameManager.h"
 #include "game/Bootstrap/LetterFromDevsController.h"
 #include "game/Bootstrap/PrivacyPolicyController.h"
 #include "game/Bootstrap/Runner.h"
+#include "game/Hub/GameManager.h"
 #include "game/Navigation/ISceneTransition.h"
 #include "game/SaveSystem/ISaveSystem.h"
 #include "game/Telemetry/IBackend.h"
@@ -86,7 +86,7 @@ Button& MakeButton(GameObject& parent, const std::string& name, const std::strin
 }
 
 void BuildLetter(GameObject& root) {
-    ScreenCanvas(root, 20);
+    Orvane::Tessary::UI::ScreenCanvas(root, 20);
     auto& controller = root.AddComponent<LetterFromDevsController>();
     Ref<LetterFromDevsController> self(&controller);
     Backdrop(root, "Background", Cream);
@@ -158,7 +158,7 @@ void BuildLetter(GameObject& root) {
 }
 
 void BuildPrivacy(GameObject& root) {
-    ScreenCanvas(root, 20);
+    Orvane::Tessary::UI::ScreenCanvas(root, 20);
     auto& controller = root.AddComponent<PrivacyPolicyController>();
     Ref<PrivacyPolicyController> self(&controller);
     controller.canvasGroup = &root.AddComponent<CanvasGroup>();
@@ -190,16 +190,6 @@ void BuildPrivacy(GameObject& root) {
 
 } // namespace
 
-void ScreenCanvas(GameObject& root, int sortingOrder) {
-    root.AddComponent<RectTransform>();
-    auto& canvas = root.AddComponent<Canvas>();
-    canvas.SetSortingOrder(sortingOrder);
-    auto& scaler = root.AddComponent<CanvasScaler>();
-    scaler.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler.referenceResolution = {1080, 2340};
-    scaler.matchWidthOrHeight = 0.5f;
-}
-
 Template LetterFromDevsTemplate() {
     return Template("LetterFromDevs", &BuildLetter);
 }
@@ -214,7 +204,7 @@ void BuildBootstrapScene(Scene& scene) {
     UI::AddSceneCanvases(scene);
 
     GameObject& root = scene.CreateGameObject("BootstrapCanvas");
-    ScreenCanvas(root, 0);
+    Orvane::Tessary::UI::ScreenCanvas(root, 0);
     Backdrop(root, "Background", Cream);
     Label(root, "Title", "Tessary", {0, 300}, {900, 200}, 110, Leaf);
 

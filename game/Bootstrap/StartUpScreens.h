@@ -5,7 +5,6 @@
 //   PrivacyPolicyTemplate    "PrivacyPolicy": the policy with its accept and decline buttons and
 //                            the consent pop-up, wired to PrivacyPolicyController's handlers
 //   BuildBootstrapScene      "Bootstrap": its context, the loading bar and the Runner
-//   ScreenCanvas             a screen's root canvas, scaled from the phone's reference size
 
 #include "platform/Engine/Template.h"
 
@@ -19,7 +18,5 @@ namespace Orvane::Tessary::Bootstrap {
 Platform::Engine::Template LetterFromDevsTemplate();
 Platform::Engine::Template PrivacyPolicyTemplate();
 void BuildBootstrapScene(Platform::Engine::Scene& scene);
-// Makes `root` a canvas above those of lower sorting orders.
-void ScreenCanvas(Platform::Engine::GameObject& root, int sortingOrder);
 
 } // namespace Orvane::Tessary::Bootstrap

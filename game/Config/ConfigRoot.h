@@ -11,7 +11,7 @@
 // Each record lists its stored members once, in declaration order, in `ConfigMembers` (ConfigJson.h
 // writes and reads them, in snake case for the backend and as written for the disk cache).
 
-#include "game/PlayerState/IProgressionConfig.h"
+#include "game/Config/IProgressionConfig.h"
 #include "platform/Core/DateTime.h"
 #include "platform/Core/TimeSpan.h"
 

@@ -4,13 +4,13 @@
 // the shipped string tables, an asset loader whose loads the test finishes), analytics recorded, objects
 // found by name, and the breathing guide's channels counted in the order they are raised.
 
+#include "game/Hub/Audio/AudioHelper.h"
 #include "game/Kindness/BreathingGuide.h"
 #include "game/Kindness/BreathingScene.h"
 #include "game/Kindness/KindnessTestSupport.h"
 #include "game/PlayerState/IProvider.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/SaveSystem/Classic/SaveAndLoadData.h"
-#include "game/UI/Audio/AudioHelper.h"
 #include "game/UI/UiSceneTestSupport.h"
 #include "game/Util/MetricsLog.h"
 #include "game/Util/RecordingMetricsSink.h"

@@ -1,7 +1,7 @@
 #include "game/Kindness/BreathingControls.h"
 
+#include "game/Hub/Audio/AudioHelper.h"
 #include "game/Kindness/BreathingSettings.h"
-#include "game/UI/Audio/AudioHelper.h"
 #include "game/Util/MetricsLog.h"
 #include "game/ValueObjects/GameEvent.h"
 

@@ -1,7 +1,8 @@
 #include "game/Kindness/BreathingScene.h"
 
-#include "game/Bootstrap/GameManager.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Hub/Audio/AudioHelper.h"
+#include "game/Hub/GameManager.h"
 #include "game/Kindness/ActivityWidgets.h"
 #include "game/Kindness/BreathingContainer.h"
 #include "game/Kindness/BreathingControls.h"
@@ -14,7 +15,6 @@
 #include "game/Kindness/StartWateringPopup.h"
 #include "game/PlayerState/IProvider.h"
 #include "game/UI/Animation/CanvasGroupFader.h"
-#include "game/UI/Audio/AudioHelper.h"
 #include "game/UI/SceneCanvases.h"
 #include "game/Util/Log.h"
 #include "game/ValueObjects/GameEvent.h"

@@ -1,6 +1,6 @@
 #include "game/Kindness/BreathingTopPanel.h"
 
-#include "game/Bootstrap/GameManager.h"
+#include "game/Hub/GameManager.h"
 #include "game/Kindness/BreathingSettings.h"
 #include "game/Kindness/BreathingTimeCard.h"
 #include "game/LSystem/LSystemPlant.h"

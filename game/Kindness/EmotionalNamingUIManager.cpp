@@ -1,16 +1,16 @@
 #include "game/Kindness/EmotionalNamingUIManager.h"
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Hub/PreviousScreenTracker.h"
+#include "game/Kindness/CloseUpScene.h"
 #include "game/Kindness/EmotionText.h"
 #include "game/Kindness/EmotionalNamingButtons.h"
 #include "game/Kindness/KindnessHost.h"
 #include "game/Kindness/KindnessPanels.h"
 #include "game/Kindness/SandJarDisplayManager.h"
 #include "game/Kindness/SandJarModel.h"
-#include "game/Plants/PlantCloseUpUIManager.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/Telemetry/IBackend.h"
-#include "game/UI/PreviousScreenTracker.h"
 #include "game/Util/Log.h"
 #include "game/Util/MetricsLog.h"
 #include "platform/DI/Container.h"
@@ -254,7 +254,7 @@ void EmotionalNamingUIManager::ReturnToKindnessActivities() {
         host_->PreviousScreens().AddToPreviousScreens(ClosedScreen);
     Kindness::FadeToBlackThenLoad(factory_.get(), {},
                                   Kindness::InterfaceCanvasOf(InterfaceCanvas.Get(), GetGameObject()),
-                                  PlantCloseUpUIManager::SceneName);
+                                  Orvane::Tessary::Kindness::CloseUpSceneName);
 }
 
 void EmotionalNamingUIManager::SwitchToPlantCloseUp() {
@@ -262,7 +262,7 @@ void EmotionalNamingUIManager::SwitchToPlantCloseUp() {
         host_->PreviousScreens().AddToPreviousScreens(PouredScreen);
     Kindness::FadeOutToScene(factory_.get(),
                              Kindness::InterfaceCanvasOf(InterfaceCanvas.Get(), GetGameObject()),
-                             PlantCloseUpUIManager::SceneName);
+                             Orvane::Tessary::Kindness::CloseUpSceneName);
 }
 
 void EmotionalNamingUIManager::DisplayStartWateringPanel() {

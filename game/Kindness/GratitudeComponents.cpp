@@ -1,10 +1,10 @@
 #include "game/Kindness/GratitudeComponents.h"
 
+#include "game/Hub/Audio/AudioHelper.h"
+#include "game/Kindness/GratitudeDisplayManager.h"
 #include "game/Kindness/IGratitudeCloseUp.h"
 #include "game/Kindness/KindnessHost.h"
-#include "game/Plants/GratitudeDisplayManager.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
-#include "game/UI/Audio/AudioHelper.h"
 #include "game/Util/MetricsLog.h"
 #include "platform/DI/Container.h"
 #include "platform/Engine/GameObject.h"

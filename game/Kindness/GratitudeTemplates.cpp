@@ -1,9 +1,9 @@
 #include "game/Kindness/GratitudeTemplates.h"
 
+#include "game/Hub/Audio/AudioHelper.h"
 #include "game/Kindness/ActivityWidgets.h"
 #include "game/Kindness/GratitudeComponents.h"
 #include "game/Kindness/IGratitudeCloseUp.h"
-#include "game/UI/Audio/AudioHelper.h"
 #include "platform/DI/Container.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/UI/Canvas.h"

@@ -1,8 +1,8 @@
 #include "game/Kindness/KindnessHost.h"
 
-#include "game/Bootstrap/GameManager.h"
+#include "game/Hub/Audio/AudioHelper.h"
+#include "game/Hub/GameManager.h"
 #include "game/Kindness/SandJarModel.h"
-#include "game/UI/Audio/AudioHelper.h"
 #include "platform/DI/Container.h"
 
 GameManagerKindnessHost::GameManagerKindnessHost(std::shared_ptr<GameManager> gameManager)

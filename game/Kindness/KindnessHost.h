@@ -4,7 +4,7 @@
 //   GameManagerKindnessHost  the live game manager as that host
 //   ResolveKindnessHost      the host a context binds, else the game manager it binds, else none
 
-#include "game/UI/GameEventType.h"
+#include "game/Hub/GameEventType.h"
 
 #include <memory>
 

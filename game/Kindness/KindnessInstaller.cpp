@@ -1,6 +1,6 @@
 #include "game/Kindness/KindnessInstaller.h"
 
-#include "game/Bootstrap/GameManager.h"
+#include "game/Hub/GameManager.h"
 #include "game/Kindness/SandJarModel.h"
 #include "platform/DI/Container.h"
 

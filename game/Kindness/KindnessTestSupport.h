@@ -3,12 +3,12 @@
 // the game events, and a fixture whose project-wide context binds that host and holds an animation
 // helper with a black panel.
 
+#include "game/Hub/PreviousScreenTracker.h"
 #include "game/Kindness/KindnessHost.h"
 #include "game/Kindness/SandJarModel.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/UI/Animation/AnimationHelper.h"
 #include "game/UI/ClassicTestSupport.h"
-#include "game/UI/PreviousScreenTracker.h"
 #include "game/UI/UiSceneTestSupport.h"
 #include "platform/Audio/AudioSource.h"
 #include "platform/Engine/GameObject.h"

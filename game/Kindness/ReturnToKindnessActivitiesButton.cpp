@@ -1,10 +1,10 @@
 #include "game/Kindness/ReturnToKindnessActivitiesButton.h"
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Hub/PreviousScreenTracker.h"
+#include "game/Kindness/CloseUpScene.h"
 #include "game/Kindness/KindnessHost.h"
 #include "game/Kindness/KindnessPanels.h"
-#include "game/Plants/PlantCloseUpUIManager.h"
-#include "game/UI/PreviousScreenTracker.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/SceneManager.h"
 
@@ -20,5 +20,5 @@ void ReturnToKindnessActivitiesButton::ReturnToKindnessActivities() {
         host_->PreviousScreens().AddToPreviousScreens(App().Scenes().ActiveSceneName());
     Kindness::FadeToBlackThenLoad(factory_.get(), BlackPanel,
                                   Kindness::InterfaceCanvasOf(InterfaceCanvas.Get(), GetGameObject()),
-                                  PlantCloseUpUIManager::SceneName);
+                                  Orvane::Tessary::Kindness::CloseUpSceneName);
 }

@@ -1,9 +1,9 @@
 #include "game/Kindness/SandJarDisplayManager.h"
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Hub/GameEventType.h"
 #include "game/Kindness/KindnessHost.h"
 #include "game/Kindness/SandJarModel.h"
-#include "game/UI/GameEventType.h"
 #include "game/Util/Log.h"
 #include "platform/Audio/AudioClip.h"
 #include "platform/Audio/AudioSource.h"

@@ -6,9 +6,9 @@
 // different ones are drawn for a visit (every jar there is when there are fewer). The current
 // position starts at 0 and moves within the drawn ones.
 
+#include "game/Hub/ISandJarModel.h"
 #include "game/Kindness/EmotionWordFactory.h"
 #include "game/Kindness/SandJar.h"
-#include "game/Plants/ISandJarModel.h"
 
 #include <memory>
 #include <string>

@@ -1,11 +1,11 @@
 #include "game/Kindness/StartWateringPopup.h"
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Hub/PreviousScreenTracker.h"
+#include "game/Kindness/CloseUpScene.h"
 #include "game/Kindness/KindnessHost.h"
 #include "game/Kindness/KindnessPanels.h"
-#include "game/Plants/PlantCloseUpUIManager.h"
 #include "game/UI/Animation/AnimationHelper.h"
-#include "game/UI/PreviousScreenTracker.h"
 #include "game/Util/Log.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/GameObject.h"
@@ -46,5 +46,5 @@ void StartWateringPopup::WateringButtonPressed() {
         Log::Error("The watering popup cannot fade out to the close-up");
         return;
     }
-    helper->SceneFadeout(*panel, PlantCloseUpUIManager::SceneName);
+    helper->SceneFadeout(*panel, Orvane::Tessary::Kindness::CloseUpSceneName);
 }

@@ -2,9 +2,9 @@
 // Helpers shared by the plant display tests: a display model holding one plant made from Monstera's
 // card, with a save counter.
 
+#include "game/Hub/LSystemPlantDisplayModel.h"
 #include "game/LSystem/IPlantSaveFile.h"
 #include "game/LSystem/LSystemPlant.h"
-#include "game/LSystem/LSystemPlantDisplayModel.h"
 #include "game/Plants/SpeciesCardRepository.h"
 #include "platform/Core/Clock.h"
 

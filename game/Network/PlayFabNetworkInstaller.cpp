@@ -2,9 +2,9 @@
 
 #include "game/Analytics/IService.h"
 #include "game/Config/DefaultDiskStore.h"
-#include "game/Config/PlayFabContainer.h"
 #include "game/Network/AccountManager/PlayFabManager.h"
 #include "game/Network/CachedRequestService/CachedRequestService.h"
+#include "game/Network/PlayFabContainer.h"
 #include "game/Network/PlayFabServices/KeyFetchers.h"
 #include "game/Network/PlayFabWrappers/DataWrappers.h"
 #include "game/SaveSystem/Encryption/ICipher.h"

@@ -1,7 +1,7 @@
 #include "game/Notification/AndroidNotifications.h"
 
+#include "game/Hub/IPlantCardRepository.h"
 #include "game/Notification/ReminderData.h"
-#include "game/Plants/IPlantCardRepository.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
 #include "platform/Core/Console.h"
 #include "platform/Device/LocalNotifications.h"

@@ -2,8 +2,8 @@
 
 #include "game/Analytics/IService.h"
 #include "game/Analytics/UserProperties.h"
+#include "game/Hub/IPlantCardRepository.h"
 #include "game/Notification/AndroidNotifications.h"
-#include "game/Plants/IPlantCardRepository.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/Util/MetricsLog.h"
 #include "platform/Engine/GameObject.h"

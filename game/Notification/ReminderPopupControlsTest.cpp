@@ -1,7 +1,7 @@
 #include "game/Notification/ReminderPopupControls.h"
 
 #include "game/Analytics/RecordingService.h"
-#include "game/Bootstrap/GameManager.h"
+#include "game/Hub/GameManager.h"
 #include "game/Notification/AndroidNotifications.h"
 #include "game/Notification/NotificationManager.h"
 #include "game/Notification/ReminderPopup.h"

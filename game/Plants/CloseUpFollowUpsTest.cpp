@@ -1,11 +1,11 @@
 #include "game/Plants/CloseUpFollowUps.h"
 #include "game/Plants/DogTutorialDialogue.h"
 
-#include "game/LSystem/LSystemPlantDisplayManager.h"
 #include "game/LSystem/PlantDisplayTestSupport.h"
 #include "game/Plants/FollowUpPopups.h"
 #include "game/Plants/FollowUpTestSupport.h"
 #include "game/Plants/IDogDialoguePanel.h"
+#include "game/Plants/LSystemPlantDisplayManager.h"
 #include "game/Plants/PlantCloseUpUIManager.h"
 #include "game/Plants/PostWateringFollowUps.h"
 #include "game/Plants/UnlockPopupTestSupport.h"

@@ -7,9 +7,9 @@
 //   TreatRewards  Vor Adivis added, `amount` of them (IDogTreatRewardController)
 //   ChainRow      one row of a table over what a watering unlocked, with the steps expected
 
-#include "game/Plants/IPlantCardRepository.h"
-#include "game/Rooms/IClassicCollections.h"
-#include "game/Shop/IDogTreat.h"
+#include "game/Hub/IClassicCollections.h"
+#include "game/Hub/IDogTreat.h"
+#include "game/Hub/IPlantCardRepository.h"
 
 #include <ostream>
 #include <string>

@@ -1,8 +1,8 @@
 #include "game/Plants/LSystemPlantCollection.h"
 
+#include "game/Hub/IPlantPotTransfer.h"
 #include "game/LSystem/LSystemPlant.h"
 #include "game/LSystem/LSystemPlantJson.h"
-#include "game/Rooms/IPlantPotTransfer.h"
 #include "game/SaveSystem/Classic/SaveAndLoadData.h"
 #include "game/Util/Log.h"
 #include "platform/Core/JsonInput.h"

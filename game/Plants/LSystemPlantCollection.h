@@ -6,8 +6,8 @@
 // A plant stands in slot k of the slot map exactly when its `GreenhouseDisplayIndex` is k; a plant lent
 // to a room has -1 and is in the list only. A free slot is the lowest empty one of 0 to 8.
 
+#include "game/Hub/ILSystemPlantCollection.h"
 #include "game/LSystem/LSystemFullyGrownPlant.h"
-#include "game/Plants/ILSystemPlantCollection.h"
 
 #include <nlohmann/json_fwd.hpp>
 

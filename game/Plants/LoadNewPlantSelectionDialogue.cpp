@@ -1,9 +1,9 @@
 #include "game/Plants/LoadNewPlantSelectionDialogue.h"
 
-#include "game/Bootstrap/GameManager.h"
-#include "game/Plants/LoadedSprite.h"
+#include "game/Hub/GameManager.h"
 #include "game/Plants/PlantCard.h"
 #include "game/Plants/PlantCardRepository.h"
+#include "game/UI/LoadedSprite.h"
 #include "game/Util/Log.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/UI/Graphic.h"

@@ -1,10 +1,10 @@
 #include "game/Plants/LoadUnlockConfirmationPopUp.h"
 
-#include "game/Bootstrap/GameManager.h"
-#include "game/Plants/LoadedSprite.h"
+#include "game/Hub/GameManager.h"
 #include "game/Plants/PlantCard.h"
 #include "game/Plants/PlantCardUnlockController.h"
 #include "game/UI/Animation/AnimationHelper.h"
+#include "game/UI/LoadedSprite.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/UI/Graphic.h"

@@ -1,7 +1,7 @@
 #include "game/Plants/LoadUnlockPlantCardFullImage.h"
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
-#include "game/Plants/LoadedSprite.h"
+#include "game/UI/LoadedSprite.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/UI/Graphic.h"

@@ -4,7 +4,7 @@
 //   PlantCard        one card: its content, its stages in order, and the just-unlocked mark
 //   RecordsOfCard    the game state's stored records of one card
 
-#include "game/Plants/IPlantCardRepository.h"
+#include "game/Hub/IPlantCardRepository.h"
 #include "game/Plants/PlantCardCollectionSO.h"
 
 #include <memory>

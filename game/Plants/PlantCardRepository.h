@@ -3,7 +3,7 @@
 // order (stored-record order, then each new unlock appended). The unlocked list is absent until
 // SetUnlockedCards has run.
 
-#include "game/Plants/IPlantCardRepository.h"
+#include "game/Hub/IPlantCardRepository.h"
 #include "game/Plants/PlantCard.h"
 
 #include <memory>

@@ -4,7 +4,7 @@
 // cards by ID and clears a card's just-unlocked mark once the player has looked at it. Every change of
 // the stored records ends with a save of the game state.
 
-#include "game/Plants/IPlantCardRepository.h"
+#include "game/Hub/IPlantCardRepository.h"
 
 #include <memory>
 #include <optional>

@@ -2,8 +2,8 @@
 
 #if TESSARY_DEV_TOOLS
 
-#include "game/Bootstrap/GameManager.h"
-#include "game/LSystem/LSystemPlantDisplayManager.h"
+#include "game/Hub/GameManager.h"
+#include "game/Plants/LSystemPlantDisplayManager.h"
 #include "game/Plants/PlantCardCollectionSO.h"
 #include "game/Plants/PlantCardUnlockController.h"
 #include "game/Plants/PlantCloseUpUIManager.h"

@@ -1,4 +1,4 @@
-#include "game/Bootstrap/GameManager.h"
+#include "game/Hub/GameManager.h"
 #include "game/Plants/MoveWatercan.h"
 #include "game/Plants/PlantCloseUpUIManager.h"
 #include "game/Plants/WateringPanel.h"

@@ -8,6 +8,7 @@
 //   PlantCloseUpUIManager  the scene controller; other components reach the open close-up through
 //                          `instance`
 
+#include "game/Kindness/CloseUpScene.h"
 #include "platform/Core/Color.h"
 #include "platform/Engine/Component.h"
 #include "platform/Engine/Ref.h"
@@ -82,7 +83,7 @@ class PlantCloseUpUIManager final : public Platform::Engine::Component {
 public:
     using SceneObjectFactory = Orvane::Tessary::DependencyInjection::SceneObjectFactory;
 
-    static constexpr const char* SceneName = "PlantCloseup";
+    static constexpr const char* SceneName = Orvane::Tessary::Kindness::CloseUpSceneName;
     static constexpr const char* RoomSceneName = "RoomScene";
     static constexpr const char* StringTable = "PlantCloseup";
     static constexpr const char* WateringTextKey = "PlantCloseupWatering";

@@ -1,8 +1,8 @@
 #include "game/Plants/PlantCloseupButtons.h"
 
-#include "game/Bootstrap/GameManager.h"
+#include "game/Hub/Audio/AudioHelper.h"
+#include "game/Hub/GameManager.h"
 #include "game/Plants/PlantCloseUpUIManager.h"
-#include "game/UI/Audio/AudioHelper.h"
 
 namespace {
 

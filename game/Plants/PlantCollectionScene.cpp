@@ -2,8 +2,8 @@
 #include "game/UI/CornerLook.h"
 
 // What the screens' components are injected with.
-#include "game/Bootstrap/GameManager.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Hub/GameManager.h"
 #include "game/Plants/IGiveRewardHelper.h"
 #include "game/PlayerState/IExperiments.h"
 #include "game/UI/ModalClassic/IManager.h"

@@ -1,7 +1,7 @@
 #include "game/Plants/PlantCollectionUIManager.h"
 
-#include "game/Bootstrap/GameManager.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Hub/GameManager.h"
 #include "game/Plants/PlantCard.h"
 #include "game/Plants/PlantCardDetailedPanelDisplayView.h"
 #include "game/Plants/PlantCardDisplayView.h"

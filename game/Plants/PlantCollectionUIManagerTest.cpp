@@ -1,6 +1,6 @@
 #include "game/Plants/PlantCollectionUIManager.h"
 
-#include "game/Bootstrap/GameManager.h"
+#include "game/Hub/GameManager.h"
 #include "game/Plants/PlantCardDetailedPanelDisplayView.h"
 #include "game/Plants/UnlockPopupTestSupport.h"
 #include "game/PlayerState/IExperiments.h"

@@ -1,9 +1,9 @@
 #include "game/Plants/PlantSelectionManager.h"
 
-#include "game/Bootstrap/GameManager.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
-#include "game/LSystem/LSystemPlantDisplayManager.h"
+#include "game/Hub/GameManager.h"
 #include "game/Plants/LSystemPlantCollection.h"
+#include "game/Plants/LSystemPlantDisplayManager.h"
 #include "game/Plants/NewPlant/IPlantPotReturn.h"
 #include "game/Plants/NewPlant/PlantSelectionUIManager.h"
 #include "game/Plants/NewPlant/VuzuBottomDialogueManager.h"

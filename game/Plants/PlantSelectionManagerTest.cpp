@@ -1,7 +1,7 @@
 #include "game/Plants/PlantSelectionManager.h"
 
-#include "game/Greenhouse/GreenhousePlantActions.h"
-#include "game/Greenhouse/GreenhouseScene.h"
+#include "game/Plants/Greenhouse/GreenhousePlantActions.h"
+#include "game/Plants/Greenhouse/GreenhouseScene.h"
 #include "platform/Files/Files.h"
 
 #include "game/Plants/NewPlant/NewPlantDialogueButtons.h"

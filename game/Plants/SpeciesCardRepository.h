@@ -3,7 +3,7 @@
 // one card whose configuration and rules are its data in assets/plants/; cards have no stages yet, so
 // an unlocked stage is only remembered.
 
-#include "game/Plants/IPlantCardRepository.h"
+#include "game/Hub/IPlantCardRepository.h"
 
 #include <filesystem>
 #include <map>

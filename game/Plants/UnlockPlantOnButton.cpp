@@ -1,7 +1,7 @@
 #include "game/Plants/UnlockPlantOnButton.h"
 
-#include "game/Bootstrap/GameManager.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Hub/GameManager.h"
 #include "game/Plants/PlantCard.h"
 #include "game/Plants/PlantCardRepository.h"
 #include "game/Plants/PlantCardUnlockController.h"

@@ -4,7 +4,7 @@
 // picture loads finish only when the test says. Card 1 (Calathea) has the seed pack "Seeds/Calathea" and the
 // unlock picture "Unlock/Calathea".
 
-#include "game/Bootstrap/GameManager.h"
+#include "game/Hub/GameManager.h"
 #include "game/Plants/PlantCardScreenTestSupport.h"
 #include "game/Plants/PlantCardUnlockController.h"
 #include "game/SaveSystem/Classic/SaveAndLoadData.h"

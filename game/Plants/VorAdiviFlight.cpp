@@ -1,6 +1,6 @@
 #include "game/Plants/VorAdiviFlight.h"
 
-#include "game/Bootstrap/GameManager.h"
+#include "game/Hub/GameManager.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
 #include "platform/Core/Random.h"
 #include "platform/DI/Container.h"

@@ -1,9 +1,9 @@
 #include "game/Rooms/LoadSelectPotScreen.h"
 
-#include "game/Bootstrap/StartUpScreens.h"
-#include "game/LSystem/LSystemPlantDisplayModel.h"
+#include "game/Hub/LSystemPlantDisplayModel.h"
 #include "game/UI/Animation/AnimationHelper.h"
 #include "game/UI/ClickListener.h"
+#include "game/UI/SceneCanvases.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/UI/Graphic.h"
@@ -59,7 +59,7 @@ void LoadSelectPotScreen::Leave(GameObject& blackPanel) {
 
 Platform::Engine::Template SelectPotScreenTemplate(Platform::Engine::Template blackPanel) {
     return Platform::Engine::Template("SelectPotScreen", [blackPanel](GameObject& root) {
-        Orvane::Tessary::Bootstrap::ScreenCanvas(root, 5);
+        Orvane::Tessary::UI::ScreenCanvas(root, 5);
         root.AddComponent<LoadSelectPotScreen>().BlackPanelTemplate = blackPanel;
         GameObject& background = root.CreateChild("Background");
         background.AddComponent<UI::RectTransform>().Stretch();

@@ -1,7 +1,7 @@
 #pragma once
 // RecordingPlantPotTransfer: an IPlantPotTransfer that keeps every call, for tests.
 
-#include "game/Rooms/IPlantPotTransfer.h"
+#include "game/Hub/IPlantPotTransfer.h"
 
 #include <string>
 #include <utility>

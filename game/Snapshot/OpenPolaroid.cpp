@@ -1,11 +1,11 @@
 #include "game/Snapshot/OpenPolaroid.h"
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
-#include "game/LSystem/LSystemPlantDisplayManager.h"
+#include "game/Hub/Audio/AudioHelper.h"
+#include "game/Plants/LSystemPlantDisplayManager.h"
 #include "game/PlayerState/IProvider.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/Snapshot/PolaroidUIManager.h"
-#include "game/UI/Audio/AudioHelper.h"
 #include "game/Util/MetricsLog.h"
 #include "platform/Async/Scheduler.h"
 #include "platform/Engine/GameObject.h"

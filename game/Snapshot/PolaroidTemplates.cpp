@@ -2,12 +2,12 @@
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/ExternalShare/IExternalShareService.h"
+#include "game/Hub/Audio/AudioHelper.h"
 #include "game/PlayerState/IProvider.h"
 #include "game/Screenshot/IScreenshotService.h"
 #include "game/Screenshot/ScreenshotShareHelper.h"
 #include "game/Snapshot/DisplayVisitors.h"
 #include "game/Snapshot/PolaroidUIManager.h"
-#include "game/UI/Audio/AudioHelper.h"
 #include "platform/Core/Console.h"
 #include "platform/Core/JsonInput.h"
 #include "platform/Engine/GameObject.h"

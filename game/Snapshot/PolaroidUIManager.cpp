@@ -2,12 +2,12 @@
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/ExternalShare/IExternalShareService.h"
+#include "game/Hub/Audio/AudioHelper.h"
 #include "game/PlayerState/IProvider.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/Snapshot/CommunityMessages.h"
 #include "game/Snapshot/ISnapshotRoom.h"
 #include "game/UI/Animation/AnimationHelper.h"
-#include "game/UI/Audio/AudioHelper.h"
 #include "game/Util/MetricsLog.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/Camera.h"

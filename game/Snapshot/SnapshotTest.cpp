@@ -1,8 +1,9 @@
 // The polaroid in a small room: a thirsty plant on its pot, the filled peg and the polaroid screen,
 // with a capture service that answers with a picture of the requested size.
 
-#include "game/LSystem/LSystemPlantDisplayManager.h"
+#include "game/Hub/Audio/AudioHelper.h"
 #include "game/LSystem/PlantDisplayTestSupport.h"
+#include "game/Plants/LSystemPlantDisplayManager.h"
 #include "game/PlayerState/IProvider.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/SaveSystem/Classic/SaveAndLoadData.h"
@@ -13,7 +14,6 @@
 #include "game/Snapshot/PolaroidTemplates.h"
 #include "game/Snapshot/PolaroidUIManager.h"
 #include "game/UI/Animation/AnimationHelper.h"
-#include "game/UI/Audio/AudioHelper.h"
 #include "game/UI/ClassicTestSupport.h"
 #include "game/UI/UiSceneTestSupport.h"
 #include "game/Util/MetricsLog.h"

@@ -1,6 +1,6 @@
 #include "game/Support/SupportManager.h"
 
-#include "game/UI/Settings/ISettingsGame.h"
+#include "game/Settings/ISettingsGame.h"
 #include "game/Util/Log.h"
 #include "platform/Core/Console.h"
 #include "platform/Core/JsonInput.h"

@@ -1,9 +1,9 @@
 #include "game/Support/SupportManager.h"
 
-#include "game/Bootstrap/GameManager.h"
+#include "game/Hub/GameManager.h"
+#include "game/Settings/SettingsTestSupport.h"
 #include "game/Support/SupportComponents.h"
 #include "game/UI/BackButton/BackButtonManager.h"
-#include "game/UI/Settings/SettingsTestSupport.h"
 #include "game/UI/UiSceneTestSupport.h"
 #include "platform/Core/Console.h"
 #include "platform/Device/RecordingHelpDesk.h"

@@ -1,6 +1,6 @@
 #include "game/Tutorial/LoadIntroVideo.h"
 
-#include "game/Bootstrap/GameManager.h"
+#include "game/Hub/GameManager.h"
 #include "game/Navigation/ISceneTransition.h"
 #include "game/PlayerState/FixedExperimentGroups.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"

@@ -1,6 +1,6 @@
 #include "game/Tutorial/TutorialMessgeBottomUIManager.h"
 
-#include "game/Plants/LoadedSprite.h"
+#include "game/UI/LoadedSprite.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/UI/Graphic.h"

@@ -1,6 +1,6 @@
 #include "game/Tutorial/TutorialNamingUIManager.h"
 
-#include "game/Bootstrap/GameManager.h"
+#include "game/Hub/GameManager.h"
 #include "game/Tutorial/TutorialProgress.h"
 #include "game/Util/Log.h"
 #include "platform/Engine/GameObject.h"

@@ -1,7 +1,7 @@
 #include "game/Tutorial/TutorialPieces.h"
 
-#include "game/Bootstrap/GameManager.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Hub/GameManager.h"
 #include "game/Plants/LoadUnlockConfirmationPopUp.h"
 #include "game/Plants/LoadUnlockPlantCardFullImage.h"
 #include "game/Plants/PlantCard.h"

@@ -1,9 +1,9 @@
 // The tutorial's pieces from their shipped templates in the started game: the composed project's
 // inventory, game manager, cards and current plant.
 
-#include "game/Bootstrap/GameManager.h"
 #include "game/Bootstrap/StartUpTestSupport.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Hub/GameManager.h"
 #include "game/LSystem/LSystemPlant.h"
 #include "game/Plants/LoadUnlockConfirmationPopUp.h"
 #include "game/Plants/LoadUnlockPlantCardFullImage.h"

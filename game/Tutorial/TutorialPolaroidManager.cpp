@@ -1,8 +1,8 @@
 #include "game/Tutorial/TutorialPolaroidManager.h"
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
-#include "game/Plants/LoadedSprite.h"
 #include "game/UI/Animation/AnimationHelper.h"
+#include "game/UI/LoadedSprite.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/UI/Graphic.h"
 #include "platform/Engine/UI/Selectable.h"

@@ -2,9 +2,9 @@
 #include "game/UI/CornerLook.h"
 
 // What the scenes' components are injected with.
-#include "game/Bootstrap/GameManager.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Dialogue/IDialogueManager.h"
+#include "game/Hub/GameManager.h"
 #include "game/Navigation/ISceneTransition.h"
 #include "game/PlayerState/IExperiments.h"
 #include "game/Telemetry/IBackend.h"
@@ -12,8 +12,6 @@
 #include "platform/Engine/UI/Canvas.h"
 #include "platform/Yarn/DialogueRunner.h"
 
-#include "game/Bootstrap/PlaceholderScenes.h"
-#include "game/Bootstrap/StartUpScreens.h"
 #include "game/Kindness/EmotionalNamingScenes.h"
 #include "game/LSystem/Runtime/LSystemGrower.h"
 #include "game/Plants/MoveWatercan.h"
@@ -131,7 +129,7 @@ void Backdrop(GameObject& o, Color colour) {
 
 GameObject& ObjectCanvas(GameObject& parent, const std::string& name) {
     GameObject& canvas = parent.CreateChild(name);
-    Orvane::Tessary::Bootstrap::ScreenCanvas(canvas, ObjectCanvasOrder);
+    Orvane::Tessary::UI::ScreenCanvas(canvas, ObjectCanvasOrder);
     return canvas;
 }
 
@@ -382,7 +380,7 @@ void BuildTutorialScene(Platform::Engine::Scene& scene) {
     SceneCamera(scene, RoomBackground);
 
     GameObject& uiCanvas = scene.CreateGameObject("TutorialUICanvas");
-    Orvane::Tessary::Bootstrap::ScreenCanvas(uiCanvas, FadeCanvasOrder);
+    Orvane::Tessary::UI::ScreenCanvas(uiCanvas, FadeCanvasOrder);
     GameObject& background = scene.CreateGameObject("BackgroundPanel");
     Backdrop(background, WateringBackground);
     background.SetActive(false);
@@ -404,6 +402,6 @@ void BuildTutorialScene(Platform::Engine::Scene& scene) {
 } // namespace Tutorial
 
 void RegisterTutorialScenes(Platform::Engine::Application& app) {
-    app.Scenes().Register(Orvane::Tessary::Bootstrap::IntroVideoSceneName, &Tutorial::BuildIntroVideoScene);
+    app.Scenes().Register(Tutorial::IntroVideoSceneName, &Tutorial::BuildIntroVideoScene);
     app.Scenes().Register(TutorialUIManager::SceneName, &Tutorial::BuildTutorialScene);
 }

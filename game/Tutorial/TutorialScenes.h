@@ -8,6 +8,7 @@
 //                    the watering object (the close-up's watering around the tutorial plant)
 //   RegisterTutorialScenes  registers both
 //   TutorialPlantAsset      the catalogue key of the tutorial plant
+//   IntroVideoSceneName     the name the introduction is registered under (the start-up's other way)
 
 namespace Platform::Engine {
 class Application;
@@ -16,6 +17,7 @@ class Scene;
 
 namespace Tutorial {
 
+inline constexpr const char* IntroVideoSceneName = "IntroVideo";
 inline constexpr const char* TutorialPlantAsset = "tutorial_plant";
 inline constexpr double IntroTimelineSeconds = 6;
 inline constexpr const char* IntroSkipHint = "Tap the screen to skip";

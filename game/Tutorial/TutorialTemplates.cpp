@@ -1,11 +1,11 @@
 // The builders of the tutorial pieces' templates: a 1080 x 1920 layout from the centre of the canvas.
 
 // Adding the components needs the complete types of what they are injected with.
-#include "game/Bootstrap/GameManager.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Hub/GameManager.h"
+#include "game/Item/ItemSO.h"
 #include "game/Kindness/ActivityWidgets.h"
 #include "game/Rooms/IRewardInventory.h"
-#include "game/Item/ItemSO.h"
 #include "game/Tutorial/AccountTutorialBottomUIManager.h"
 #include "game/Tutorial/TutorialMessgeBottomUIManager.h"
 #include "game/Tutorial/TutorialNamingUIManager.h"

@@ -1,7 +1,7 @@
 // The small components used on many buttons: click effects, buttons that follow a text field, and
 // the canvas that takes the main camera.
 
-#include "game/Bootstrap/GameManager.h"
+#include "game/Hub/GameManager.h"
 #include "game/UI/AssignMainCameraToUiWorldCamera.h"
 #include "game/UI/ButtonEffects.h"
 #include "game/UI/ButtonStateSetter.h"

@@ -1,6 +1,6 @@
 #include "game/UI/ButtonEffects.h"
 
-#include "game/Bootstrap/GameManager.h"
+#include "game/Hub/GameManager.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/UI/Selectable.h"
 

@@ -1,8 +1,8 @@
 #include "game/UI/ClassicTemplates.h"
-#include "game/Bootstrap/GameManager.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
-#include "game/Rooms/IRoomSceneUIManager.h"
+#include "game/Hub/GameManager.h"
 #include "game/SaveSystem/ISaveSystem.h"
+#include "game/UI/IRoomSceneUIManager.h"
 #include "platform/Device/UrlOpener.h"
 
 #include "game/UI/BackButton/BackButtonBehaviours.h"

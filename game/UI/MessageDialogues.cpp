@@ -1,10 +1,10 @@
 #include "game/UI/MessageDialogues.h"
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
-#include "game/Rooms/IRoomSceneUIManager.h"
 #include "game/SaveSystem/ISaveSystem.h"
 #include "game/SaveSystem/UpSyncError.h"
 #include "game/UI/Animation/AnimationHelper.h"
+#include "game/UI/IRoomSceneUIManager.h"
 #include "game/Util/MetricsLog.h"
 #include "game/ValueObjects/ValueObject.h"
 #include "platform/Device/UrlOpener.h"

@@ -1,7 +1,7 @@
 #include "game/UI/OnButtonBase.h"
 
-#include "game/Bootstrap/GameManager.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Hub/GameManager.h"
 #include "game/UI/Animation/AnimationHelper.h"
 #include "game/UI/Popups.h"
 #include "platform/Engine/GameObject.h"

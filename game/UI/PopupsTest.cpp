@@ -1,6 +1,6 @@
 #include "game/UI/Popups.h"
-#include "game/Bootstrap/GameManager.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Hub/GameManager.h"
 #include "game/UI/BackButton/BackButtonBehaviours.h"
 #include "game/UI/BackButton/BackButtonManager.h"
 #include "game/UI/ClassicTemplates.h"

@@ -4,6 +4,7 @@
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/Scene.h"
 #include "platform/Engine/UI/Canvas.h"
+#include "platform/Engine/UI/RectTransform.h"
 
 namespace Orvane::Tessary::UI {
 
@@ -32,6 +33,16 @@ SceneCanvases AddSceneCanvases(Engine::Scene& scene) {
     canvases.modalStack =
         AddCanvas(scene, ModalStackCanvasName, CanvasType::ModalStack, ModalStackSortingOrder);
     return canvases;
+}
+
+void ScreenCanvas(Engine::GameObject& root, int sortingOrder) {
+    root.AddComponent<Engine::UI::RectTransform>();
+    auto& canvas = root.AddComponent<Engine::UI::Canvas>();
+    canvas.SetSortingOrder(sortingOrder);
+    auto& scaler = root.AddComponent<Engine::UI::CanvasScaler>();
+    scaler.uiScaleMode = Engine::UI::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = {1080, 2340};
+    scaler.matchWidthOrHeight = 0.5f;
 }
 
 } // namespace Orvane::Tessary::UI

@@ -3,10 +3,12 @@
 // the scene's builder: "Canvas" (the scene's root canvas, CanvasType::SceneRoot) and
 // "ModalStackCanvas" (the modal stack's, above it). Both are overlays that scale with the screen from
 // a 1080 x 2340 reference.
+// UI::ScreenCanvas makes a screen's root a canvas, scaled from the phone's reference size.
 
 #include "platform/Engine/Ref.h"
 
 namespace Platform::Engine {
+class GameObject;
 class Scene;
 namespace UI {
 class Canvas;
@@ -26,5 +28,7 @@ struct SceneCanvases {
 };
 
 SceneCanvases AddSceneCanvases(Platform::Engine::Scene& scene);
+// Makes `root` a canvas above those of lower sorting orders.
+void ScreenCanvas(Platform::Engine::GameObject& root, int sortingOrder);
 
 } // namespace Orvane::Tessary::UI

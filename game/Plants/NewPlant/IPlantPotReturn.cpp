@@ -1,6 +1,6 @@
 #include "game/Plants/NewPlant/IPlantPotReturn.h"
 
-#include "game/Bootstrap/GameManager.h"
+#include "game/Hub/GameManager.h"
 #include "game/Plants/LSystemPlantCollection.h"
 #include "game/Util/Log.h"
 

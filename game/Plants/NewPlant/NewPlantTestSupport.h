@@ -4,11 +4,11 @@
 // current plant "Fernanda" (a Monstera in pot 7, written to "PlantSave.dat"), recorded classic analytics and
 // a recording pot return.
 
-#include "game/LSystem/LSystemPlantDisplayModel.h"
+#include "game/Hub/LSystemPlantDisplayModel.h"
+#include "game/Hub/UIManagementModel.h"
 #include "game/Plants/LSystemPlantCollection.h"
 #include "game/Plants/NewPlant/IPlantPotReturn.h"
 #include "game/Plants/UnlockPopupTestSupport.h"
-#include "game/SaveSystem/Classic/UIManagementModel.h"
 #include "game/UI/BackButton/BackButtonManager.h"
 #include "game/Util/MetricsLog.h"
 #include "game/Util/RecordingMetricsSink.h"

@@ -1,6 +1,6 @@
 #include "game/Plants/NewPlant/PlantNamingDialogues.h"
 
-#include "game/Bootstrap/GameManager.h"
+#include "game/Hub/GameManager.h"
 #include "game/Plants/NewPlant/PlantSelectionUIManager.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/UI/Animation/AnimationHelper.h"

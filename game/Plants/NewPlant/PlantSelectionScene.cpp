@@ -6,7 +6,7 @@
 #include "platform/DI/Container.h"
 #include "platform/Yarn/DialogueRunner.h"
 
-#include "game/Greenhouse/GreenhouseScene.h"
+#include "game/Plants/Greenhouse/GreenhouseScene.h"
 #include "game/Plants/NewPlant/NewPlantLook.h"
 #include "game/Plants/NewPlant/NewPlantTemplates.h"
 #include "game/Plants/NewPlant/PlantNamingDialogues.h"

@@ -1,8 +1,8 @@
 #include "game/Plants/NewPlant/PlantSelectionUIManager.h"
 
-#include "game/Bootstrap/GameManager.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
-#include "game/LSystem/LSystemPlantDisplayModel.h"
+#include "game/Hub/GameManager.h"
+#include "game/Hub/LSystemPlantDisplayModel.h"
 #include "game/Plants/LSystemPlantCollection.h"
 #include "game/Plants/NewPlant/IPlantPotReturn.h"
 #include "game/Plants/NewPlant/PlantNamingDialogues.h"

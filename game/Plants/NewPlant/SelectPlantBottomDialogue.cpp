@@ -1,9 +1,9 @@
 #include "game/Plants/NewPlant/SelectPlantBottomDialogue.h"
 
-#include "game/Bootstrap/GameManager.h"
-#include "game/Plants/LoadedSprite.h"
+#include "game/Hub/GameManager.h"
 #include "game/Plants/PlantCard.h"
 #include "game/Plants/PlantCardRepository.h"
+#include "game/UI/LoadedSprite.h"
 #include "platform/DI/Container.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/GameObject.h"

@@ -1,6 +1,6 @@
 #include "game/Plants/NewPlant/VuzuBottomDialogueManager.h"
 
-#include "game/Bootstrap/GameManager.h"
+#include "game/Hub/GameManager.h"
 #include "game/Plants/PlantSelectionManager.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/UI/BackButton/BackButtonManager.h"

@@ -3,7 +3,6 @@
 #include "game/SaveSystem/Classic/GameAccount.h"
 #include "game/SaveSystem/Classic/Loader.h"
 #include "game/SaveSystem/Constants.h"
-#include "game/SaveSystem/Default/ErrorModalController.h"
 #include "game/SaveSystem/Default/Interface.h"
 #include "game/SaveSystem/Default/Loader.h"
 #include "game/SaveSystem/Default/PlayFabSyncer.h"
@@ -99,30 +98,6 @@ void Installer::InstallBindings(Container& container) {
             return std::make_shared<Interface>(c.Resolve<Saver>(), syncer, c.Resolve<ILoader>(),
                                                c.Resolve<Classic::ILoader>(), objects,
                                                c.Resolve<Telemetry::IBackend>());
-        })
-        .NonLazy();
-    container.Bind<ErrorModalController, Platform::DI::IInitializable>()
-        .FromMethod<ErrorModalController>([](Container& c) {
-            std::weak_ptr<Container> weak = c.shared_from_this();
-            auto lookUp = [weak]<typename T>(std::type_identity<T>) {
-                return std::function<std::shared_ptr<T>()>([weak]() -> std::shared_ptr<T> {
-                    auto container = weak.lock();
-                    return container ? container->TryResolve<T>() : nullptr;
-                });
-            };
-            ErrorModalController::Services services{
-                lookUp(std::type_identity<UI::Modal::IManager>{}),
-                lookUp(std::type_identity<UI::Modal::IScreenTemplates>{}),
-                lookUp(std::type_identity<UI::IClassicDialogues>{}),
-                lookUp(std::type_identity<Network::AccountManager::IManager>{}),
-                [weak]() -> std::shared_ptr<GameAccount> {
-                    auto container = weak.lock();
-                    auto source = container
-                                      ? container->TryResolve<Network::AccountManager::IGameAccountSource>()
-                                      : nullptr;
-                    return source ? source->AccountRecord() : nullptr;
-                }};
-            return std::make_shared<ErrorModalController>(c.Resolve<ISaveSystem>(), std::move(services));
         })
         .NonLazy();
     container.Bind<SaverRuntime, Platform::DI::IInitializable, Platform::DI::ITickable>()

@@ -1,5 +1,5 @@
+#include "game/Actions/ShowAction.h"
 #include "game/Telemetry/RecordingBackend.h"
-#include "game/UI/DisplayableScreen/Actions/ShowAction.h"
 #include "game/UI/DisplayableScreen/HideScreen.h"
 #include "game/UI/Modal/ModalTestSupport.h"
 #include "platform/Engine/UI/Selectable.h"

@@ -1,8 +1,8 @@
 #include "game/UI/ModalClassic/ReceivedItems.h"
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
-#include "game/PlayerState/IInventory.h"
 #include "game/Item/ItemSO.h"
+#include "game/PlayerState/IInventory.h"
 #include "game/Util/Log.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/UI/Graphic.h"
