@@ -22,10 +22,15 @@
 #include "platform/Assets/Loader.h"
 #include "platform/Core/Clock.h"
 #include "platform/Core/Console.h"
+#include "platform/Core/JsonInput.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Files/Files.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <limits>
+#include <stdexcept>
 
 namespace DI = Platform::DI;
 namespace Engine = Platform::Engine;
@@ -343,6 +348,60 @@ void GameManager::InitialiseUnlockedPlantCards(GameStateNew& state) {
     auto container = container_.lock();
     if (auto factory = container ? container->TryResolve<PlantUnlockControllerFactory>() : nullptr)
         PlantUnlockController = factory->Create(plantCardRepository);
+}
+
+GameManager::AnalyticsSettings GameManager::AnalyticsSettings::Parse(std::string_view text) {
+    nlohmann::json root;
+    try {
+        root = Platform::JsonInput::Parse(text, 4);
+    } catch (const nlohmann::json::exception& e) {
+        throw std::runtime_error(std::string("Analytics settings cannot be read: ") + e.what());
+    }
+    if (!root.is_object())
+        throw std::runtime_error("Analytics settings: not an object");
+    auto textOf = [&](const char* key) {
+        auto it = root.find(key);
+        if (it == root.end() || !it->is_string())
+            throw std::runtime_error(std::string("Analytics settings: \"") + key +
+                                     "\" is missing or not a text");
+        return it->get<std::string>();
+    };
+    auto apiKey = [&](const char* key) {
+        std::string value = textOf(key);
+        const bool hex = value.size() == 32 && std::all_of(value.begin(), value.end(), [](char c) {
+                             return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+                         });
+        if (!hex)
+            throw std::runtime_error(std::string("Analytics settings: \"") + key +
+                                     "\" is not 32 lowercase hexadecimal characters");
+        return value;
+    };
+    AnalyticsSettings s;
+    s.DebugApiKey = apiKey("debugApiKey");
+    s.ProductionApiKey = apiKey("productionApiKey");
+    s.ServerUrl = textOf("serverUrl");
+    if (!s.ServerUrl.starts_with("https://") || s.ServerUrl.size() == 8)
+        throw std::runtime_error("Analytics settings: \"serverUrl\" is not an https address");
+    return s;
+}
+
+std::filesystem::path GameManager::AnalyticsSettings::DefaultFile() {
+    return std::filesystem::path(TESSARY_ASSETS_DIR) / "config" / "Analytics.json";
+}
+
+const GameManager::AnalyticsSettings& GameManager::AnalyticsSettings::Shipped() {
+    static const AnalyticsSettings shipped = [] {
+        try {
+            auto text = Platform::Files::ReadAllText(DefaultFile());
+            if (!text)
+                throw std::runtime_error("Analytics settings: " + DefaultFile().string() + " cannot be read");
+            return Parse(*text);
+        } catch (const std::exception& e) {
+            Log::Error(e.what());
+            return AnalyticsSettings{};
+        }
+    }();
+    return shipped;
 }
 
 void GameManager::InitialiseAnalyticsTools() {

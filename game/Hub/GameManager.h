@@ -32,9 +32,11 @@
 #include "platform/Engine/Contexts.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class AudioHelper;
@@ -64,11 +66,21 @@ public:
     static constexpr const char* EmotionalCategoriesKey = "Data/EmotionalNoting/EmotionalCategories";
     static constexpr const char* EmotionalWordDetailKey = "Data/EmotionalNoting/EmotionalWordDetail";
 
-    // The product-analytics client's settings; `debugMode` picks the key.
+    // The product-analytics client's settings; `debugMode` picks the key. The keys are the deployment's
+    // secrets, so they live in a settings file beside the build ("config/Analytics.json" in the assets),
+    // never in the source.
     struct AnalyticsSettings {
-        std::string DebugApiKey = "5f2c9a7e1b4d4e8f9a3c6b2d7e1f0a94";
-        std::string ProductionApiKey = "c3e8b1d6a9f24c7e8b5d2a6f9e1c4b73";
-        std::string ServerUrl = "https://api2.amplitude.com/2/httpapi";
+        std::string DebugApiKey;
+        std::string ProductionApiKey;
+        std::string ServerUrl;
+
+        // Throws std::runtime_error naming what is wrong: not an object, a key that is not 32 lowercase
+        // hexadecimal characters, a server that is not an https address.
+        static AnalyticsSettings Parse(std::string_view text);
+        static std::filesystem::path DefaultFile();
+        // The shipped file's settings, read once; empty (logged) when it cannot be read, so the client
+        // starts without a key rather than the game not starting.
+        static const AnalyticsSettings& Shipped();
     };
 
     // The factories its start-up takes from the container; each later class binds its own. One that is
@@ -97,7 +109,7 @@ public:
     std::shared_ptr<const DogTreatConfigSO> DogTreatData;
     std::shared_ptr<IPlantCardRepository> plantCardRepository;
     bool debugMode = false;
-    AnalyticsSettings Analytics;
+    AnalyticsSettings Analytics = AnalyticsSettings::Shipped();
     // The current plant's clock and save file (the context's device clock and "PlantSave.dat" when
     // empty; the plant refuses to start without a clock).
     LSystemPlant::Services PlantServices;

@@ -621,3 +621,56 @@ TEST_F(GameManagerAlone, ResetLSystemPlantReplaysTheGrowthObserversOntoTheNewSav
     ASSERT_TRUE(manager_->CurrentPlant->GrowPlant());
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
+
+// The analytics keys are the deployment's settings, read from the shipped file; a file that would start
+// the client with a wrong key or an address in the clear is refused, naming what is wrong.
+TEST(AnalyticsSettings, TheShippedFileGivesBothKeysAndAnHttpsServer) {
+    const auto& shipped = GameManager::AnalyticsSettings::Shipped();
+    EXPECT_EQ(shipped.DebugApiKey.size(), 32u);
+    EXPECT_EQ(shipped.ProductionApiKey.size(), 32u);
+    EXPECT_NE(shipped.DebugApiKey, shipped.ProductionApiKey);
+    EXPECT_TRUE(shipped.ServerUrl.starts_with("https://"));
+}
+
+TEST(AnalyticsSettings, RefusesWhatWouldStartTheClientWrong) {
+    const std::string debug = "\"debugApiKey\": \"0123456789abcdef0123456789abcdef\"";
+    const std::string production = "\"productionApiKey\": \"fedcba9876543210fedcba9876543210\"";
+    const std::string server = "\"serverUrl\": \"https://analytics.example/2/httpapi\"";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* names; // a part of the error, empty when it reads
+    } cases[] = {
+        {"Reads", "{" + debug + "," + production + "," + server + "}", ""},
+        {"NotJson", "{", "cannot be read"},
+        {"NotAnObject", "[1]", "not an object"},
+        {"KeyMissing", "{" + debug + "," + server + "}", "\"productionApiKey\" is missing"},
+        {"KeyNotText", "{\"debugApiKey\": 5," + production + "," + server + "}",
+         "\"debugApiKey\" is missing"},
+        {"KeyShort", "{\"debugApiKey\": \"0123\"," + production + "," + server + "}",
+         "\"debugApiKey\" is not 32"},
+        {"KeyUpperCase",
+         "{\"debugApiKey\": \"0123456789ABCDEF0123456789ABCDEF\"," + production + "," + server + "}",
+         "\"debugApiKey\" is not 32"},
+        {"ServerInTheClear",
+         "{" + debug + "," + production + ",\"serverUrl\": \"http://analytics.example/\"}",
+         "not an https address"},
+        {"TooDeep", "{\"a\": [[[[[1]]]]]}", "cannot be read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.names).empty()) {
+            const auto s = GameManager::AnalyticsSettings::Parse(c.text);
+            EXPECT_EQ(s.DebugApiKey, "0123456789abcdef0123456789abcdef");
+            EXPECT_EQ(s.ProductionApiKey, "fedcba9876543210fedcba9876543210");
+            EXPECT_EQ(s.ServerUrl, "https://analytics.example/2/httpapi");
+            continue;
+        }
+        try {
+            GameManager::AnalyticsSettings::Parse(c.text);
+            ADD_FAILURE() << "read";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.names), std::string::npos) << e.what();
+        }
+    }
+}

@@ -24,9 +24,8 @@ bool ReadRecord(const json& node, const char* idName, const char* wearersName, E
         damage = "a record is not an object";
         return false;
     }
-    auto id = node.contains(idName) ? Platform::JsonInput::WholeNumber<int32_t>(node[idName]) : std::nullopt;
-    auto amount =
-        node.contains("Amount") ? Platform::JsonInput::WholeNumber<int32_t>(node["Amount"]) : std::nullopt;
+    auto id = Platform::JsonInput::WholeNumberField<int32_t>(node, idName);
+    auto amount = Platform::JsonInput::WholeNumberField<int32_t>(node, "Amount");
     if (!id || *id < 0) {
         damage = std::string("a record has no \"") + idName + "\" of 0 or more";
         return false;

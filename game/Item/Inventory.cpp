@@ -51,11 +51,8 @@ std::vector<InventoryData> Inventory::ReadRecords(const nlohmann::json& stored, 
             damage = where + " is not an object";
             break;
         }
-        auto id = node.contains("InventoryItemID")
-                      ? Platform::JsonInput::WholeNumber<int32_t>(node["InventoryItemID"])
-                      : std::nullopt;
-        auto amount = node.contains("Amount") ? Platform::JsonInput::WholeNumber<int32_t>(node["Amount"])
-                                              : std::nullopt;
+        auto id = Platform::JsonInput::WholeNumberField<int32_t>(node, "InventoryItemID");
+        auto amount = Platform::JsonInput::WholeNumberField<int32_t>(node, "Amount");
         if (!id || *id < 0) {
             damage = where + " has no item id of 0 or more";
             break;

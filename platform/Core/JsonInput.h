@@ -65,6 +65,15 @@ std::optional<T> WholeNumber(const Json& value) {
     return std::nullopt;
 }
 
+// The member `key` of an object, read as WholeNumber reads it: none when the object lacks it.
+template <std::integral T, class Json>
+std::optional<T> WholeNumberField(const Json& object, const char* key) {
+    auto it = object.find(key);
+    if (it == object.end())
+        return std::nullopt;
+    return WholeNumber<T>(*it);
+}
+
 // A JSON number as a finite 32-bit float: none for a non-number or one outside the float range.
 template <class Json>
 std::optional<float> FloatNumber(const Json& value) {
