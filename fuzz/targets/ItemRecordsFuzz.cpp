@@ -10,6 +10,7 @@
 #include "game/Item/Inventory.h"
 #include "game/Item/ItemReaders.h"
 #include "game/SaveSystem/Classic/ClassicCipher.h"
+#include "game/SaveSystem/Classic/ClassicJson.h"
 #include "game/SaveSystem/Classic/DamagedClassicFiles.h"
 #include "game/SaveSystem/Classic/SaveAndLoadData.h"
 #include "platform/Assets/Loader.h"
@@ -105,7 +106,8 @@ TESSARY_FUZZ_TARGET(ItemRecords) {
             accepted = !DamagedClassicFiles::Any();
             if (accepted) {
                 std::string damage;
-                auto read = Inventory::ReadRecords(nlohmann::json::parse(SavedText(path)), damage);
+                // Parsed as the classic reader parses (stored files hold the \a and \0 escapes).
+                auto read = Inventory::ReadRecords(ClassicJson::Parse(SavedText(path)), damage);
                 TessaryFuzz::Check(records == read.size(), Name,
                                    "a record was lost while its definition loaded");
                 SavesAndLoadsAgain(make, path);
