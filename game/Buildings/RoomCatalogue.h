@@ -7,7 +7,7 @@
 // (game/Item/Catalogs.h). Every picture and template is a catalogue key, never a file path.
 
 #include "game/Item/ItemSO.h"
-#include "game/ValueObjects/NPCDialogueSO.h"
+#include "game/Dialogue/NPCDialogueSO.h"
 #include "platform/Assets/Loader.h"
 #include "platform/Core/Vector.h"
 

@@ -1,6 +1,7 @@
 #include "game/Buildings/RoomReaders.h"
 
 #include "game/Buildings/RoomCatalogue.h"
+#include "game/Dialogue/NPCDialogueReader.h"
 #include "game/Item/Catalogs.h"
 #include "game/Item/ItemFieldReaders.h"
 #include "platform/Core/Console.h"
@@ -43,13 +44,11 @@ void ReadDialogue(const Json& json, const char* name, std::optional<NPCDialogueS
         return;
     if (!v->is_object())
         Fail(name, "is not a dialogue");
-    NPCDialogueSO dialogue;
-    for (const auto& line : List(*v, "DialogueTexts")) {
-        if (!line.is_string())
-            Fail(name, "holds a line that is not text");
-        dialogue.DialogueTexts.push_back(line.get<std::string>());
+    try {
+        out = ReadNPCDialogue(*v);
+    } catch (const NPCDialogueReadError& e) {
+        Fail(name, e.what());
     }
-    out = std::move(dialogue);
 }
 
 std::shared_ptr<const ScenePieceSO> ReadPiece(const Json& json) {

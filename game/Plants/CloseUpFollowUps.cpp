@@ -1,6 +1,6 @@
 #include "game/Plants/CloseUpFollowUps.h"
 
-#include "game/Plants/DogTutorialDialogue.h"
+#include "game/Dialogue/NPCDialogueTemplates.h"
 #include "game/Plants/FollowUpPopups.h"
 #include "game/Plants/PlantCloseUpUIManager.h"
 #include "game/Plants/PostWateringFollowUps.h"
@@ -106,7 +106,7 @@ void AddCloseUpFollowUps(PlantCloseUpUIManager& closeUp, GameObject& interfaceCa
     steps.Treats = &flight;
     steps.StarPopup = FollowUpPopupTemplates::Shipped().StarPopup;
     steps.LetterPopup = FollowUpPopupTemplates::Shipped().LetterPopup;
-    steps.DogDialoguePanel = DogTutorialDialogue::PanelTemplate();
+    steps.DogDialoguePanel = DogDialogueTemplate();
     steps.PlantCardCollectionIcon = "Sprites/PlantCardCollectionIcon";
     closeUp.FollowUps = std::make_shared<FollowUpSteps>(steps);
 }

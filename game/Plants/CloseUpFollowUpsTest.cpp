@@ -1,10 +1,11 @@
 #include "game/Plants/CloseUpFollowUps.h"
-#include "game/Plants/DogTutorialDialogue.h"
+#include "game/Dialogue/NPCDialogueManager.h"
+#include "game/Dialogue/NPCDialogueTemplates.h"
 
+#include "game/Dialogue/INPCDialogueManager.h"
 #include "game/LSystem/PlantDisplayTestSupport.h"
 #include "game/Plants/FollowUpPopups.h"
 #include "game/Plants/FollowUpTestSupport.h"
-#include "game/Plants/IDogDialoguePanel.h"
 #include "game/Plants/LSystemPlantDisplayManager.h"
 #include "game/Plants/PlantCloseUpUIManager.h"
 #include "game/Plants/PostWateringFollowUps.h"
@@ -61,7 +62,7 @@ private:
 
 // The dog's dialogue panel, recording what it is asked to show into the test's record (which outlives
 // the panel).
-class FakeDialogue final : public Platform::Engine::Component, public IDogDialoguePanel {
+class FakeDialogue final : public Platform::Engine::Component, public INPCDialogueManager {
 public:
     struct Call {
         int from, to;
@@ -72,7 +73,9 @@ public:
         std::vector<std::string> lines;
         std::vector<Call> calls;
     };
-    void SetDialogueTexts(std::vector<std::string> texts) override { record->lines = std::move(texts); }
+    void SetDialogueData(const NPCDialogueSO& data) override { record->lines = data.DialogueTexts; }
+    void DisplayStartDialogue(const std::string&, std::function<void()>) override {}
+    void ShowNPCAndHeader() override {}
     void DisplayDialogueStep(int stepNo, int endDialogueStepNo, std::function<void()> endDialogueCallback,
                              bool animateText, bool destroyDialogue,
                              std::optional<Platform::Render::Sprite> addedSprite) override {
@@ -419,33 +422,39 @@ TEST_F(FirstCardStar, OnceShownTheStarPopupContinuesTheChain) {
     EXPECT_EQ(TutorialEvents(), 0u);
 }
 
-TEST_F(FollowUpsScene, TheDogPanelPlaysBothPartsOfTheStarTutorialThenGoes) {
-    GameObject& panel = app_->Instantiate(DogTutorialDialogue::PanelTemplate(), &canvas->GetTransform());
-    auto& dialogue = *panel.GetComponent<DogTutorialDialogue>();
-    std::vector<std::string> lines;
-    for (int i = 0; i < 17; ++i)
-        lines.push_back("L" + std::to_string(i));
-    dialogue.SetDialogueTexts(lines);
-    Platform::Engine::Ref<GameObject> alive(&panel);
-    auto shown = [&] { return dialogue.LineText->GetText(); };
-    auto iconShown = [&] { return dialogue.ItemIcon->GetGameObject().ActiveSelf(); };
-    dialogue.DisplayDialogueStep(
-        14, 16, [&] { dialogue.DisplayDialogueStep(15, 17, {}, false, true, std::nullopt); }, false, false,
-        Platform::Render::Sprite::FromKey("Icons/Cards"));
-    EXPECT_EQ(shown(), "L14");
+// The real box through the follow-ups: steps 14 and 15 with the collection icon at the first, then the
+// same box shows 15 and 16 without it and goes; the back button is off meanwhile.
+TEST_F(FirstCardStar, TheDogsBoxPlaysBothPartsOfTheStarTutorialThenGoes) {
+    steps->DogDialoguePanel = DogDialogueTemplate();
+    manager->GameStateData->SaveFileUpgraded = true;
+    PressStar();
+    auto* box = canvas->GetComponentInChildren<NPCDialogueManager>(true);
+    ASSERT_NE(box, nullptr);
+    Platform::Engine::Ref<GameObject> alive(&box->GetGameObject());
+    ASSERT_TRUE(held->Finish("Unlock/Calathea", ""));
+    Frame();
+    auto shown = [&] { return box->DialogueText->GetText(); };
+    auto iconShown = [&] { return box->ItemIcon->GetGameObject().ActiveSelf(); };
+    auto tap = [&] {
+        box->NextButton->Press();
+        Advance(0.3); // the panel's bump
+    };
+    EXPECT_EQ(shown(), "Open your plant cards here to claim it.");
     EXPECT_TRUE(iconShown());
-    dialogue.NextButton->Press();
-    EXPECT_EQ(shown(), "L15");
-    dialogue.NextButton->Press();
-    EXPECT_EQ(shown(), "L15") << "the second part starts at 15";
+    EXPECT_EQ(box->ItemIcon->spriteKey, "Unlock/Calathea");
+    tap();
+    EXPECT_EQ(shown(), "Each star brings your plant closer to being fully grown.");
+    tap();
+    EXPECT_EQ(shown(), "Each star brings your plant closer to being fully grown.")
+        << "the second part starts at 15";
     EXPECT_FALSE(iconShown());
-    dialogue.NextButton->Press();
-    EXPECT_EQ(shown(), "L16");
+    tap();
+    EXPECT_EQ(shown(), "I'll be right here if you need me. Woof!");
     Frame();
     EXPECT_TRUE(alive);
-    dialogue.NextButton->Press();
+    tap();
     Frame();
-    EXPECT_FALSE(alive) << "the panel goes after the last line";
+    EXPECT_FALSE(alive) << "the box goes after the last step";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "game/Plants/PlantCardCollectionSO.h"
 
+#include "game/Dialogue/NPCDialogueReader.h"
 #include "game/LSystem/PlantSpeciesData.h"
 #include "platform/Core/JsonInput.h"
 #include "platform/Files/Files.h"
@@ -133,14 +134,10 @@ PlantCardCollectionSO PlantCardCollectionSO::FromJson(const json& j, const std::
         Read(c, "NPCDialogueTemplate", card->NPCDialogueTemplate, where);
         Read(c, "currentlyObtainable", card->currentlyObtainable, where);
         if (auto d = c.find("NPCDialogueData"); d != c.end() && d->is_object()) {
-            if (auto lines = d->find("DialogueTexts"); lines != d->end()) {
-                if (!lines->is_array())
-                    Fail(where + ": DialogueTexts is not a list");
-                for (const auto& line : *lines) {
-                    if (!line.is_string())
-                        Fail(where + ": a dialogue line is not text");
-                    card->NPCDialogueData.DialogueTexts.push_back(line.get<std::string>());
-                }
+            try {
+                card->NPCDialogueData = ReadNPCDialogue(*d);
+            } catch (const NPCDialogueReadError& e) {
+                Fail(std::string(FileName) + ", " + where + ": NPCDialogueData: " + e.what());
             }
         }
         if (auto stages = c.find("plantCardStageData"); stages != c.end()) {

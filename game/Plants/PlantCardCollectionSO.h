@@ -9,11 +9,11 @@
 // `plantConfig` and `plantGenerationRules` from a species file in the same folder ("Monstera.json").
 // Reward packs and the dialogue template are keys until their features land.
 
+#include "game/Dialogue/NPCDialogueSO.h"
 #include "game/LSystem/PlantConfig.h"
 #include "game/LSystem/PlantRules.h"
 #include "game/LSystem/PlantType.h"
 #include "game/Plants/PlantCardTypes.h"
-#include "game/ValueObjects/NPCDialogueSO.h"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -103,7 +103,15 @@ INSTANTIATE_TEST_SUITE_P(
                    R"(card "Monstera" (ID 0) stage 4 has the kind TotalNumberOfGrownPersonalities)"},
         RefusalRow{"ASpeciesFileOutsideThePlantFolder",
                    [](nlohmann::json& c) { c[1]["plantConfig"] = "../catalogue.json"; },
-                   R"(card "Calathea": the species file "../catalogue.json")"}),
+                   R"(card "Calathea": the species file "../catalogue.json")"},
+        RefusalRow{"AChoicePointPastTheDialoguesTexts",
+                   [](nlohmann::json& c) {
+                       c[0]["NPCDialogueData"]["DialogueTexts"] = {"a", "b", "c"};
+                       c[0]["NPCDialogueData"]["Branch"] = {
+                           {{"DialogueIndex", 9},
+                            {"BranchData", {{{"QuestionText", "Q"}, {"AnswerText", "A"}}}}}};
+                   },
+                   R"(PlantCards.json, card "Monstera": NPCDialogueData: Branch 0: DialogueIndex)"}),
     [](const auto& info) { return info.param.name; });
 
 class CountingSaveFile final : public IPlantSaveFile {

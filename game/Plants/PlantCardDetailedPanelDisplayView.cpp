@@ -1,7 +1,7 @@
 #include "game/Plants/PlantCardDetailedPanelDisplayView.h"
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
-#include "game/Plants/INPCDialogueManager.h"
+#include "game/Dialogue/INPCDialogueManager.h"
 #include "game/Plants/PlantCard.h"
 #include "game/Plants/PlantCardDisplayView.h"
 #include "game/Plants/PlantCardFullImageDisplayView.h"

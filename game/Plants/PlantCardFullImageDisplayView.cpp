@@ -1,8 +1,8 @@
 #include "game/Plants/PlantCardFullImageDisplayView.h"
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Dialogue/INPCDialogueManager.h"
 #include "game/Plants/IGiveRewardHelper.h"
-#include "game/Plants/INPCDialogueManager.h"
 #include "game/Plants/PlantCard.h"
 #include "game/Plants/PlantCardDisplayView.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
@@ -376,7 +376,7 @@ void PlantCardFullImageDisplayView::ShowNPCDialogue(const std::string& dialogueT
                 if (self)
                     self->CloseAfterDialogue();
             },
-            true, true, std::string());
+            true, true, std::nullopt);
     });
 }
 

@@ -3,7 +3,7 @@
 // 260 x 377 (cover i at (10 i, 20 i), 50 x 70; a hidden frame), a scene holding one card view, and
 // helpers that read the pictures back.
 
-#include "game/Plants/INPCDialogueManager.h"
+#include "game/Dialogue/INPCDialogueManager.h"
 #include "game/Plants/PlantCardDisplayView.h"
 #include "game/Plants/PlantCardTestSupport.h"
 #include "game/UI/UiSceneTestSupport.h"
@@ -46,7 +46,7 @@ public:
         startEnd = std::move(end);
     }
     void DisplayDialogueStep(int step, int end, std::function<void()> done, bool animate, bool destroy,
-                             const std::string&) override {
+                             std::optional<Platform::Render::Sprite>) override {
         steps.push_back({step, end, animate, destroy});
         stepsEnd = std::move(done);
     }

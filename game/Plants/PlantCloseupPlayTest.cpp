@@ -167,4 +167,38 @@ dump closeup-pot20005.txt
     EXPECT_EQ(dump->find("key=\"Sprites/Pot_Thirsty\""), std::string::npos) << "not the default pot";
 }
 
+// The dog's first-card-star tutorial through the started game on an upgraded save: a watering reports
+// a card stage (faked), the real follow-ups show the star popup, and its button hands over to the dog's
+// step dialogue box; at its end the box is gone and the star is stored as shown.
+TEST_F(CloseupPlay, OnAnUpgradedSaveTheDogExplainsTheFirstCardStar) {
+    WriteGameState(
+        GameStateValues{.tutorialFinished = true, .privacyAccepted = true, .saveFileUpgraded = true});
+    ASSERT_FALSE(SaveAndLoadData::LoadGameState().OtherTutorialElementState.FirstCardStarDisplayed);
+    WriteThirstyMonstera(2);
+    Begin();
+    ASSERT_TRUE(Drive([&] { return Settled(); }));
+    const auto script = std::filesystem::path(TESSARY_ASSETS_DIR) / "play" / "closeup-star.play";
+    auto text = Platform::Files::ReadAllText(script);
+    ASSERT_TRUE(text) << script;
+    Platform::Files::WriteAllText(folder_ / "closeup-star.play", *text);
+    auto stage = std::make_shared<OneUnlock>();
+    auto noLetter = std::make_shared<OneUnlock>();
+    noLetter->flag = false;
+    Platform::Play::PlayRunner::Hooks hooks;
+    hooks.frame = [&] {
+        Frame();
+        if (auto* closeUp = PlantCloseUpUIManager::instance.Get(); closeUp && closeUp->CardUnlocks != stage) {
+            closeUp->CardUnlocks = stage;
+            closeUp->LetterUnlocks = noLetter;
+        }
+    };
+    Platform::Play::PlayRunner runner(*app_, Platform::Play::PlayScript::Load(folder_ / "closeup-star.play"),
+                                      hooks);
+    std::ostringstream out, err;
+    ASSERT_EQ(runner.Run(out, err), 0) << err.str();
+    EXPECT_TRUE(SaveAndLoadData::LoadGameState().OtherTutorialElementState.FirstCardStarDisplayed);
+    for (const char* picture : {"closeup-star-dog.png", "closeup-star-last.png", "closeup-star-after.png"})
+        EXPECT_TRUE(std::filesystem::exists(folder_ / picture)) << picture;
+}
+
 } // namespace

@@ -9,11 +9,11 @@
 #include "game/UI/ModalClassic/IManager.h"
 #include "platform/Assets/Loader.h"
 
+#include "game/Dialogue/NPCDialogueTemplates.h"
 #include "game/LSystem/PlantType.h"
 #include "game/Plants/LoadNewPlantSelectionDialogue.h"
 #include "game/Plants/LoadUnlockConfirmationPopUp.h"
 #include "game/Plants/LoadUnlockPlantCardFullImage.h"
-#include "game/Plants/PlaceholderNPCDialogue.h"
 #include "game/Plants/PlantCardDetailedPanelDisplayView.h"
 #include "game/Plants/PlantCardDisplayView.h"
 #include "game/Plants/PlantCardFullImageDisplayView.h"
@@ -207,26 +207,6 @@ Template RowTemplate(const std::string& name, Color colour, bool claim) {
     });
 }
 
-void BuildNPCDialogue(GameObject& root) {
-    root.AddComponent<RectTransform>().Stretch();
-    root.AddComponent<Image>().SetColor({0, 0, 0, 0.25f}); // takes the taps meant for the screen below
-    GameObject& panel = Box(root, "DialoguePanel", {0, -830}, {1000, 440}, Color::White());
-    panel.GetComponent<Image>()->cornerRadius = ::Orvane::Tessary::UI::CornerLook::Shipped().dialogue;
-    panel.AddComponent<Button>();
-    GameObject& character = Box(panel, "Character", {-360, 150}, {200, 200}, {0.82f, 0.66f, 0.45f, 1});
-    character.GetComponent<Image>()->spriteKey = "Sprites/Characters/Vuzu";
-    GameObject& header =
-        LocalizedLabel(panel, "DialogueHeader", "characterName", {0, 180}, {400, 70}, 44, Ink, true);
-    GameObject& line = TextObject(panel, "DialogueLine", {0, 0}, {900, 220}, 38, Ink);
-    GameObject& next = TextButton(panel, "NextButton", "next", {360, -160}, {220, 90}, Leaf);
-    auto& dialogue = root.AddComponent<PlaceholderNPCDialogue>();
-    dialogue.Panel = &panel;
-    dialogue.CharacterPicture = &character;
-    dialogue.Header = &header;
-    dialogue.LineText = line.GetComponent<Text>();
-    dialogue.NextButton = next.GetComponent<Button>();
-}
-
 void BuildWhitePanel(GameObject& root) {
     root.AddComponent<RectTransform>().Stretch();
     auto& image = root.AddComponent<Image>();
@@ -303,7 +283,7 @@ void BuildDetailPanel(GameObject& root, const PlantCollectionTemplates& template
     detail.unclaimedStageTemplate = RowTemplate("UnclaimedStage", {1, 0.93f, 0.7f, 1}, true);
     detail.lockedStageTemplate = RowTemplate("LockedStage", {0.88f, 0.88f, 0.86f, 1}, false);
     detail.fullImageTemplate = templates.fullImage;
-    detail.dialogueTemplate = Template(NPCDialogueTemplateName, &BuildNPCDialogue);
+    detail.dialogueTemplate = NPCDialogueTemplate();
     auto& entrance = root.AddComponent<PlantCardDetailAnimationHelpher>();
     entrance.CardImageParentObject = view.CardImageParentObject;
     entrance.PlantInformationObject = &stages;
@@ -449,8 +429,7 @@ void RegisterPlantCollectionScenes(Application& app) {
             app.Templates().Register(
                 name, [colour = CardColours[i]](GameObject& root) { BuildCardPicture(root, colour); });
     }
-    if (!app.Templates().Has(NPCDialogueTemplateName))
-        app.Templates().Register(NPCDialogueTemplateName, &BuildNPCDialogue);
+    RegisterNPCDialogueTemplates(app);
     app.Scenes().Register(PlantCollectionUIManager::SceneName, &BuildCollectionScene);
 }
 

@@ -10,6 +10,7 @@
 // Every card picture is laid out for 260 x 377: five covers (one per stage) under child 0 and the frame
 // as child 1.
 
+#include "game/Dialogue/NPCDialogueTemplates.h"
 #include "game/UI/OnButtonBase.h"
 #include "platform/Engine/Template.h"
 
@@ -21,7 +22,7 @@ class Application;
 
 namespace Orvane::Tessary::Plants {
 
-inline constexpr const char* NPCDialogueTemplateName = "Dialogue/NPCDialogue";
+using ::NPCDialogueTemplateName;
 inline constexpr const char* StringTable = "PlantCollection";
 
 struct PlantCollectionTemplates {

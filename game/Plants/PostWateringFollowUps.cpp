@@ -1,10 +1,10 @@
 #include "game/Plants/PostWateringFollowUps.h"
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Dialogue/INPCDialogueManager.h"
 #include "game/Hub/GameManager.h"
 #include "game/Hub/PreviousScreenTracker.h"
 #include "game/Plants/FollowUpPopups.h"
-#include "game/Plants/IDogDialoguePanel.h"
 #include "game/Plants/LSystemPlantDisplayManager.h"
 #include "game/Plants/PlantCardUnlockController.h"
 #include "game/Plants/PlantSelectionManager.h"
@@ -52,9 +52,11 @@ void OnFirstPress(Engine::UI::Button& button, std::function<void()> pressed) {
 
 void PostWateringFollowUps::InjectDependencies(
     std::shared_ptr<Platform::DI::Container> container,
+    std::shared_ptr<Orvane::Tessary::DependencyInjection::SceneObjectFactory> factory,
     Platform::DI::Optional<Platform::Assets::Loader> loader,
     Platform::DI::Optional<Platform::Localization::StringTables> strings) {
     gameManager_ = container->TryResolve<GameManager>();
+    factory_ = std::move(factory);
     loader_ = loader.Ptr();
     strings_ = strings.Ptr();
 }
@@ -173,14 +175,14 @@ void PostWateringFollowUps::LogFirstCardStarTutorialEvent() {
 
 void PostWateringFollowUps::DisplayCardStarTutorialDialogue() {
     auto* canvas = UICanvas.Get();
-    if (!canvas || !DogDialoguePanel.IsValid()) {
+    if (!canvas || !factory_ || !DogDialoguePanel.IsValid()) {
         Log::Error("The close-up has no dog dialogue panel for the first card star");
         return;
     }
-    Engine::GameObject& panel = App().Instantiate(DogDialoguePanel, &canvas->GetTransform());
+    Engine::GameObject& panel = factory_->Instantiate(DogDialoguePanel, canvas->GetTransform());
     dialoguePanel_ = &panel;
-    if (auto* manager = panel.GetComponentInChildren<IDogDialoguePanel>(true))
-        manager->SetDialogueTexts(DialogueTexts());
+    if (auto* manager = panel.GetComponentInChildren<INPCDialogueManager>(true))
+        manager->SetDialogueData(NPCDialogueSO{DialogueTexts(), {}});
     if (!loader_ || PlantCardCollectionIcon.empty()) {
         Log::Error("The plant card collection icon cannot be loaded");
         panel.Destroy();
@@ -204,7 +206,7 @@ void PostWateringFollowUps::LoadPlantCardSpriteCompleted() {
         panel->Destroy();
         return;
     }
-    auto* manager = panel->GetComponentInChildren<IDogDialoguePanel>(true);
+    auto* manager = panel->GetComponentInChildren<INPCDialogueManager>(true);
     if (!manager)
         return;
     Engine::Ref<Engine::GameObject> panelRef(panel);
@@ -213,7 +215,7 @@ void PostWateringFollowUps::LoadPlantCardSpriteCompleted() {
         TutorialFirstStep, TutorialIconEnd,
         [panelRef] {
             auto* p = panelRef.Get();
-            auto* m = p ? p->GetComponentInChildren<IDogDialoguePanel>(true) : nullptr;
+            auto* m = p ? p->GetComponentInChildren<INPCDialogueManager>(true) : nullptr;
             if (m)
                 m->DisplayDialogueStep(TutorialSecondStep, TutorialEnd, {}, false, true, std::nullopt);
         },

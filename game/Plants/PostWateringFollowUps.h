@@ -10,11 +10,12 @@
 // chain when their button closes them (CloseAndTriggerNextUnlock). The star popup's button, before
 // the player's first card star was shown ("FirstCardStarDisplayed" unset):
 //   upgraded save  the flag is set, "OnDemandTutorialTriggered" is recorded and the dog explains the
-//                  star (lines 14 and 15 with the card collection icon, then 15 and 16 without); the
-//                  chain ends here
+//                  star in its step dialogue box (steps 14 and 15, the first with the card collection
+//                  icon, then 15 and 16 without); the chain ends here
 //   fresh save     "PlantCloseup" goes on the previous-screen stack, the event is recorded and the scene
 //                  fades out to "PlantCollectionScene", where the star is claimed
 
+#include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Plants/PlantCloseUpUIManager.h"
 #include "platform/Assets/Loader.h"
 #include "platform/DI/Interfaces.h"
@@ -48,7 +49,8 @@ public:
     Platform::Engine::Ref<VorAdiviFlight> Treats;
     Platform::Engine::Template StarPopup;
     Platform::Engine::Template LetterPopup;
-    // The dog's dialogue panel (its component implements IDogDialoguePanel) and its lines.
+    // The dog's dialogue panel (its component implements INPCDialogueManager), made through the scene
+    // object factory.
     Platform::Engine::Template DogDialoguePanel;
     // The lines; when left empty, "DogTutorial01", "DogTutorial02", ... of the "PlantCloseup" table.
     std::vector<std::string> TutorialDialogueTexts;
@@ -62,6 +64,7 @@ public:
     std::function<void(const std::string&)> LoadSceneAnimation;
 
     void InjectDependencies(std::shared_ptr<Platform::DI::Container> container,
+                            std::shared_ptr<Orvane::Tessary::DependencyInjection::SceneObjectFactory> factory,
                             Platform::DI::Optional<Platform::Assets::Loader> loader,
                             Platform::DI::Optional<Platform::Localization::StringTables> strings);
 
@@ -82,6 +85,7 @@ private:
     std::vector<std::string> DialogueTexts() const;
 
     std::shared_ptr<GameManager> gameManager_;
+    std::shared_ptr<Orvane::Tessary::DependencyInjection::SceneObjectFactory> factory_;
     std::shared_ptr<Platform::Assets::Loader> loader_;
     std::shared_ptr<Platform::Localization::StringTables> strings_;
     Platform::Assets::Handle icon_;

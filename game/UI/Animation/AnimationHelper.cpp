@@ -202,14 +202,15 @@ void AnimationHelper::FadeInAndScale(Engine::GameObject& object, Engine::GameObj
     Platform::Tween::ScaleTo(App().Tweens(), object.GetTransform(), 1.0f, 0.5).SetEase(Ease::InOutCirc);
 }
 
-void AnimationHelper::PlayTypingTextAnimation(Engine::UI::Text& text, std::function<void()> callback) {
+Platform::Tween::TweenHandle AnimationHelper::PlayTypingTextAnimation(Engine::UI::Text& text,
+                                                                      std::function<void()> callback) {
     // The text stays in the field; the visible count reveals it a whole character at a time.
     const int length = text.CharacterCount();
     text.SetMaxVisibleCharacters(0);
     text.SetAlignment(Engine::UI::Text::HorizontalAlignment::Left, text.Vertical());
     Engine::Ref<AnimationHelper> self(this);
     Engine::Ref<Engine::UI::Text> field(text);
-    App()
+    return App()
         .Tweens()
         .FromTo<float>(0, static_cast<float>(length), TypingSeconds,
                        [field](float value) {

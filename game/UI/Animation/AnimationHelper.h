@@ -22,13 +22,14 @@
 //   PlayTypingTextAnimation   the text typed out: nothing for 0.3 s, then a linear count over 4.5 s
 //                         of the characters as shown (code points, markup not counted), revealed
 //                         through the field's visible-character count, the count rounded to nearest
-//                         with halves to even; then the callback
+//                         with halves to even; then the callback. It returns the typing's tween
 // Animations die with the objects they animate: nothing is written to or called back for once they go.
 
 #include "platform/DI/Interfaces.h"
 #include "platform/Engine/Component.h"
 #include "platform/Engine/Ref.h"
 #include "platform/Engine/Template.h"
+#include "platform/Tween/Runner.h"
 
 #include <functional>
 #include <memory>
@@ -71,7 +72,10 @@ public:
     void ObjectFadeInAndScale(Platform::Engine::GameObject& object, Platform::Engine::GameObject& whitePanel);
     void RectTransformObjectFadeInAndScale(Platform::Engine::GameObject& object,
                                            Platform::Engine::GameObject& whitePanel);
-    void PlayTypingTextAnimation(Platform::Engine::UI::Text& text, std::function<void()> callback);
+    // The typing's tween (its target is the text), so that a caller can tell whether its own typing
+    // still runs and stop it.
+    Platform::Tween::TweenHandle PlayTypingTextAnimation(Platform::Engine::UI::Text& text,
+                                                         std::function<void()> callback);
     const Platform::Engine::Template& GenericBlackPanel() const { return genericBlackPanel; }
 
     // How many characters the typing shows at a count of `value`: the nearest whole number, halves
