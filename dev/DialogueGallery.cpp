@@ -1,7 +1,10 @@
 #include "dev/DialogueGallery.h"
 
 #include "dev/GalleryLayout.h"
+#include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Dialogue/IDialogueManager.h"
+#include "game/Dialogue/NPCDialogueManager.h"
+#include "game/Dialogue/NPCDialogueTemplates.h"
 #include "game/UI/SceneCanvases.h"
 #include "platform/Engine/Camera.h"
 #include "platform/Engine/Contexts.h"
@@ -50,23 +53,28 @@ void BuildGallery(Scene& scene) {
     ::Orvane::Tessary::UI::SceneCanvases canvases = ::Orvane::Tessary::UI::AddSceneCanvases(scene);
     GameObject& root = canvases.sceneRoot->GetGameObject();
     auto& gallery = scene.CreateGameObject(DialogueGallerySceneName).AddComponent<DialogueGallery>();
-    Label(Band(root, "Title", 160, 130), "TitleText", "Dialogue gallery", 68, Ink).SetBold(true);
+    gallery.StepDialogueParent = &root;
+    Label(Band(root, "Title", 50, 120), "TitleText", "Dialogue gallery", 68, Ink).SetBold(true);
     Ref<DialogueGallery> target = &gallery;
-    float top = 300;
-    for (size_t i = 0; i < std::size(Entries); ++i, top += 150) {
-        GameObject& button = Band(root, Entries[i].button, top, 120);
-        button.AddComponent<Image>().SetColor(Leaf);
-        auto& press = button.AddComponent<Button>();
-        Label(button, std::string(Entries[i].button) + "Label", Entries[i].caption, 44, Color::White())
-            .SetBold(true);
-        const std::string node = DialogueGallery::Nodes()[i];
-        press.OnClick
-            .Add([target, node] {
+    auto button = [&root, target](const std::string& name, const char* caption, float top,
+                                  std::function<void(DialogueGallery&)> pressed) {
+        GameObject& band = Band(root, name, top, 110);
+        band.AddComponent<Image>().SetColor(Leaf);
+        Label(band, name + "Label", caption, 44, Color::White()).SetBold(true);
+        band.AddComponent<Button>()
+            .OnClick
+            .Add([target, pressed] {
                 if (auto* g = target.Get())
-                    g->StartNode(node);
+                    pressed(*g);
             })
             .Detach();
-    }
+    };
+    // Five buttons above the line history, which opens under the fifth.
+    float top = 180;
+    for (size_t i = 0; i < std::size(Entries); ++i, top += 135)
+        button(Entries[i].button, Entries[i].caption, top,
+               [node = DialogueGallery::Nodes()[i]](DialogueGallery& g) { g.StartNode(node); });
+    button("StepBoxButton", "Step dialogue: a choice", top, [](DialogueGallery& g) { g.OpenStepDialogue(); });
 }
 
 } // namespace
@@ -77,10 +85,33 @@ const std::vector<std::string>& DialogueGallery::Nodes() {
     return nodes;
 }
 
+NPCDialogueSO DialogueGallery::StepDialogue() {
+    NPCDialogueSO steps;
+    steps.DialogueTexts = {"Oh, hello! Your plant looks happy today.", "Did you water it this morning?",
+                           "Come and see me whenever you like."};
+    steps.Branch = {{1,
+                     {{"Yes, I did!", "Wonderful. It will drink it up slowly."},
+                      {"Not yet.", "There is no rush. It can wait a little."}}}};
+    return steps;
+}
+
 void DialogueGallery::InjectDependencies(std::shared_ptr<Dialogue::IDialogueManager> dialogue,
-                                         std::shared_ptr<Platform::Yarn::DialogueRunner> runner) {
+                                         std::shared_ptr<Platform::Yarn::DialogueRunner> runner,
+                                         std::shared_ptr<DependencyInjection::SceneObjectFactory> factory) {
     dialogue_ = std::move(dialogue);
     runner_ = std::move(runner);
+    factory_ = std::move(factory);
+}
+
+void DialogueGallery::OpenStepDialogue() {
+    auto* parent = StepDialogueParent.Get();
+    if (stepBox_ || !parent)
+        return;
+    GameObject& box = factory_->Instantiate(NPCDialogueTemplate(), parent->GetTransform());
+    stepBox_ = &box;
+    auto* manager = box.GetComponent<NPCDialogueManager>();
+    manager->SetDialogueData(StepDialogue());
+    manager->DisplayDialogueStep(0, 3, {}, true, true, std::nullopt);
 }
 
 void DialogueGallery::Awake() {

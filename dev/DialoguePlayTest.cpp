@@ -18,7 +18,7 @@ using Orvane::Tessary::Bootstrap::HeadlessOptions;
 using Orvane::Tessary::Bootstrap::RunHeadless;
 
 // The shipped script through the program: Fern's portrait, the history of both groups with A's continue
-// button, a choice, and a seen node that does not start again.
+// button, a choice, a seen node that does not start again, and the step dialogue box with its choices.
 TEST(DialoguePlay, TheGalleryShowsPortraitsTheHistoryAndAChoice) {
     const auto dir =
         std::filesystem::temp_directory_path() / ("tessary-play-dialogue-" + std::to_string(::getpid()));
@@ -40,7 +40,8 @@ TEST(DialoguePlay, TheGalleryShowsPortraitsTheHistoryAndAChoice) {
     std::ostringstream out, err;
     ASSERT_EQ(RunHeadless(options, out, err), 0) << err.str() << out.str();
     EXPECT_TRUE(out.str().ends_with("play: " + std::to_string(steps) + " steps passed\n")) << out.str();
-    for (const char* picture : {"dialogue-fern.png", "dialogue-history.png", "dialogue-choice.png"})
+    for (const char* picture :
+         {"dialogue-fern.png", "dialogue-history.png", "dialogue-choice.png", "dialogue-step-choices.png"})
         EXPECT_TRUE(std::filesystem::exists(dir / picture)) << picture;
     std::filesystem::remove_all(dir);
 }
