@@ -1,11 +1,17 @@
 #include "dev/DialogueGallery.h"
 #include "game/Bootstrap/StartUp.h"
+#include "game/Dialogue/SaveDataV1.h"
+#include "game/SaveSystem/Constants.h"
+#include "game/SaveSystem/Default/Loader.h"
+#include "game/SaveSystem/Encryption/DefaultFactory.h"
 #include "platform/Engine/Application.h"
 #include "platform/Files/Files.h"
 #include "platform/Play/PlayScript.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -42,6 +48,16 @@ TEST(DialoguePlay, TheGalleryShowsPortraitsTheHistoryAndAChoice) {
     EXPECT_TRUE(out.str().ends_with("play: " + std::to_string(steps) + " steps passed\n")) << out.str();
     for (const char* picture : {"dialogue-fern.png", "dialogue-history.png", "dialogue-choice.png"})
         EXPECT_TRUE(std::filesystem::exists(dir / picture)) << picture;
+
+    // The woodlands' first visit reached the player's stored "DialogueData" as seen.
+    namespace SaveSystem = Orvane::Tessary::SaveSystem;
+    SaveSystem::Constants::Init(dir / "data");
+    Orvane::Tessary::Dialogue::SaveDataV1 stored;
+    SaveSystem::Default::Loader loader(std::make_shared<SaveSystem::Encryption::DefaultFactory>());
+    loader.Load(stored, loader.GetMetadata(stored).EncryptionContext);
+    const auto& seen = stored.SeenNodes();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "Woodlands_FirstVisit"), seen.end())
+        << testing::PrintToString(seen);
     std::filesystem::remove_all(dir);
 }
 
