@@ -405,6 +405,10 @@ TEST(RasterTest, FastQuadsMatchThePlainFillWithinOneUnit) {
          false, false, true, false, true},
         {"opaque turned onto a clear capture", 64, 64, Texels::Opaque, Sampling::Bilinear, 0.5f, true, false,
          false, false, true},
+        {"translucent bilinear turned a little, enlarged", 20, 16, Texels::Translucent, Sampling::Bilinear,
+         0.2f, true, true, false},
+        {"opaque bilinear turned by an eighth, enlarged", 20, 16, Texels::Opaque, Sampling::Bilinear, 0.785f,
+         false, true, true},
     };
     const bool vectors = Spans::Vectors();
     std::mt19937 rng(2024);

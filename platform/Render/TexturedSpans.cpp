@@ -488,6 +488,56 @@ TESSARY_WIDE inline void LoadPairs(const int* base, __m256i offsets, __m256i& fi
     second = _mm256_permute2x128_si256(a, b, 0x31);
 }
 
+// The four texels of eight pixels of a turned span from the few texture rows they lie on: when the
+// pixels' columns lie within eight texels from `column` and their rows within `rows` (at most
+// MaxWindowRows) from `row`, all inside the texture with their right and lower neighbours (so nothing
+// is clamped), each of those rows is loaded once as the eight texels from `column` and the eight after
+// them by one, each lane picking its own; fewer loads than a pair of texels a pixel and a row.
+constexpr int MaxWindowRows = 4;
+
+TESSARY_WIDE inline void WindowTexels(const int* base, int width, int column, int row, int rows,
+                                      __m256i xWhole, __m256i yWhole, __m256i (&t)[4]) {
+    const __m256i pick = _mm256_sub_epi32(xWhole, _mm256_set1_epi32(column));
+    const __m256i down = _mm256_sub_epi32(yWhole, _mm256_set1_epi32(row));
+    const int* at = base + row * width + column;
+    auto left = [&](int k) TESSARY_WIDE {
+        return _mm256_permutevar8x32_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + k * width)), pick);
+    };
+    auto right = [&](int k) TESSARY_WIDE {
+        return _mm256_permutevar8x32_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + k * width + 1)), pick);
+    };
+    // Lanes on the first row take rows 0 and 1; each further row k replaces both for the lanes on it.
+    __m256i l = left(1), r = right(1);
+    t[0] = left(0);
+    t[1] = right(0);
+    t[2] = l;
+    t[3] = r;
+    for (int k = 1; k < rows; ++k) {
+        const __m256i here = _mm256_cmpeq_epi32(down, _mm256_set1_epi32(k));
+        t[0] = _mm256_blendv_epi8(t[0], l, here);
+        t[1] = _mm256_blendv_epi8(t[1], r, here);
+        l = left(k + 1);
+        r = right(k + 1);
+        t[2] = _mm256_blendv_epi8(t[2], l, here);
+        t[3] = _mm256_blendv_epi8(t[3], r, here);
+    }
+}
+
+// Whether the eight pixels from `i` of a span lie in a window WindowTexels can read: their positions
+// move by a fixed step, so the first and the last pixel bound them.
+inline bool InWindow(const TextureSpan& s, int i, int width, int height, int& column, int& row, int& rows) {
+    const int64_t first = i, last = i + 7;
+    const int x0 = Whole(s.sx + first * s.dsx), x1 = Whole(s.sx + last * s.dsx);
+    const int y0 = Whole(s.sy + first * s.dsy), y1 = Whole(s.sy + last * s.dsy);
+    column = std::min(x0, x1);
+    row = std::min(y0, y1);
+    rows = std::max(y0, y1) - row + 1;
+    return std::max(x0, x1) - column < 8 && column >= 0 && column + 9 <= width && rows <= MaxWindowRows &&
+           row >= 0 && row + rows < height;
+}
+
 template <bool Upright, bool Linear>
 TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
     const Image& image = *s.texture;
@@ -513,8 +563,9 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
     for (; i + 8 <= count; i += 8) {
         const Positions x = PositionsOf(sxLow, _mm256_add_epi64(sxLow, stepX4));
         __m256i top = uprightTop, bottom = uprightBottom, fy = uprightFy;
+        Positions y{};
         if constexpr (!Upright) {
-            const Positions y = PositionsOf(syLow, _mm256_add_epi64(syLow, stepY4));
+            y = PositionsOf(syLow, _mm256_add_epi64(syLow, stepY4));
             top = _mm256_mullo_epi32(ClampLanes(y.whole, lastY), stride);
             bottom = _mm256_mullo_epi32(ClampLanes(_mm256_add_epi32(y.whole, one), lastY), stride);
             fy = y.weight;
@@ -530,6 +581,7 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
             const __m256i inside = _mm256_and_si256(_mm256_cmpgt_epi32(lastX, x.whole),
                                                     _mm256_cmpgt_epi32(x.whole, _mm256_set1_epi32(-1)));
             const int firstColumn = Whole(s.sx + static_cast<int64_t>(i) * s.dsx);
+            int windowColumn = 0, windowRow = 0, windowRows = 0;
             if (Upright && magnified && firstColumn >= 0 && firstColumn + 8 <= width - 1) {
                 // Enlarged: the eight pixels' columns lie among the eight texels from the first pixel's
                 // (and their right neighbours among the eight after it), picked out of two loads a row.
@@ -543,6 +595,9 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
                 t[1] = row8(topAt, 1);
                 t[2] = row8(bottomAt, 0);
                 t[3] = row8(bottomAt, 1);
+            } else if (!Upright &&
+                       InWindow(s, i, width, image.Height(), windowColumn, windowRow, windowRows)) {
+                WindowTexels(base, width, windowColumn, windowRow, windowRows, x.whole, y.whole, t);
             } else if (_mm256_movemask_epi8(inside) == -1) {
                 LoadPairs(base, _mm256_add_epi32(top, left), t[0], t[1]);
                 LoadPairs(base, _mm256_add_epi32(bottom, left), t[2], t[3]);
