@@ -86,6 +86,35 @@ inline bool AllOpaque(const Four& f) {
     return (f.t[0].a & f.t[1].a & f.t[2].a & f.t[3].a) == 255;
 }
 
+// floor(n / (255 * 256)) for n below 2^24: floor(floor(n / 256) / 255), the second exact for
+// quotients up to 65535 as (y + 1 + (y + 1) / 256) / 256.
+inline uint32_t DivMix(uint32_t n) {
+    const uint32_t y = (n >> 8) + 1;
+    return (y + (y >> 8)) >> 8;
+}
+
+// A bilinear sample without a tint onto an opaque pixel, the division by its alpha left out: with
+// x = sum(w * a * c) and s = sum(w * a) over the four texels, A = min(255, s / 256 rounded), each
+// channel is (x / 256 + below * (255 - A)) / 255 rounded, in one integer division. It is the straight
+// colour x / s times A, taken before rounding: within one unit of rounding the colour first (as the
+// plain fill does, which stays within half a unit of the same sum), and where the four texels are
+// opaque (s = 255 * 256) the opaque sum's bytes exactly. Nothing shows where all four are clear.
+inline Rgba8 OverOpaque(const Four& f, const Weights& k, Rgba8 d) {
+    uint32_t r = 0, g = 0, b = 0, a = 0;
+    for (int i = 0; i < 4; ++i) {
+        const uint32_t wa = k.w[i] * f.t[i].a;
+        r += f.t[i].r * wa;
+        g += f.t[i].g * wa;
+        b += f.t[i].b * wa;
+        a += wa;
+    }
+    const uint32_t keep = (255 - std::min<uint32_t>(255, (a + 128) >> 8)) << 8;
+    constexpr uint32_t Half = 255 * 128;
+    return {static_cast<uint8_t>(DivMix(r + d.r * keep + Half)),
+            static_cast<uint8_t>(DivMix(g + d.g * keep + Half)),
+            static_cast<uint8_t>(DivMix(b + d.b * keep + Half)), 255};
+}
+
 // The tinted sample onto the pixel below; `opaque` samples with no tint are stored as they are.
 __attribute__((always_inline)) inline void Put(Rgba8& d, const Pixels::Texel& t, const TextureSpan& s,
                                                bool plainTint) {
@@ -256,6 +285,13 @@ void BilinearVector(Rgba8* row, int count, const TextureSpan& s) {
     WalkBilinear<Upright>(
         row, count, s,
         [&](Rgba8& d, const Rgba8* top, const Rgba8* bottom, int left, int right, const Weights& k) {
+            if (plainTint && d.a == 255) {
+                const Four f{{top[left], top[right], bottom[left], bottom[right]}};
+                if (!AllOpaque(f)) {
+                    d = OverOpaque(f, k, d);
+                    return;
+                }
+            }
             const __m128i texels =
                 _mm_unpacklo_epi64(_mm_unpacklo_epi32(Load(top + left), Load(top + right)),
                                    _mm_unpacklo_epi32(Load(bottom + left), Load(bottom + right)));
@@ -330,12 +366,12 @@ TESSARY_WIDE inline void WeightsWide(__m256i fx, __m256i fy, __m256i (&w)[4]) {
     w[3] = _mm256_sub_epi32(_mm256_sub_epi32(_mm256_sub_epi32(full, w[0]), w[1]), w[2]);
 }
 
-// The bilinear samples of eight pixels (straight r, g, b, a bytes a lane) from their four texels
-// (top-left, top-right, bottom-left, bottom-right) and weights: Translucent's arithmetic, which is also
-// the opaque sum's where all four texels are opaque.
-TESSARY_WIDE inline __m256i SampleWide(const __m256i (&t)[4], const __m256i (&w)[4]) {
+// The sums of eight bilinear samples over their four texels (top-left, top-right, bottom-left,
+// bottom-right): each colour weighted by weight * alpha, and the weights * alpha.
+TESSARY_WIDE inline void SumsWide(const __m256i (&t)[4], const __m256i (&w)[4], __m256i& r, __m256i& g,
+                                  __m256i& b, __m256i& a) {
     const __m256i bytes = _mm256_set1_epi32(255);
-    __m256i r = _mm256_setzero_si256(), g = r, b = r, a = r;
+    r = _mm256_setzero_si256(), g = r, b = r, a = r;
     for (int i = 0; i < 4; ++i) {
         const __m256i wa = _mm256_mullo_epi32(w[i], _mm256_srli_epi32(t[i], 24));
         r = _mm256_add_epi32(r, _mm256_mullo_epi32(_mm256_and_si256(t[i], bytes), wa));
@@ -343,6 +379,15 @@ TESSARY_WIDE inline __m256i SampleWide(const __m256i (&t)[4], const __m256i (&w)
         b = _mm256_add_epi32(b, _mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(t[i], 16), bytes), wa));
         a = _mm256_add_epi32(a, wa);
     }
+}
+
+// The bilinear samples of eight pixels (straight r, g, b, a bytes a lane) from their four texels
+// (top-left, top-right, bottom-left, bottom-right) and weights: Translucent's arithmetic, which is also
+// the opaque sum's where all four texels are opaque.
+TESSARY_WIDE inline __m256i SampleWide(const __m256i (&t)[4], const __m256i (&w)[4]) {
+    const __m256i bytes = _mm256_set1_epi32(255);
+    __m256i r, g, b, a;
+    SumsWide(t, w, r, g, b, a);
     const __m256i half = _mm256_srli_epi32(a, 1);
     const __m256 reciprocal = _mm256_rcp_ps(_mm256_cvtepi32_ps(a));
     r = RoundedQuotient(r, a, half, reciprocal);
@@ -371,6 +416,28 @@ TESSARY_WIDE inline __m256i SampleOpaqueWide(const __m256i (&t)[4], const __m256
     greenAlpha = _mm256_slli_epi16(_mm256_srli_epi16(greenAlpha, 8), 8);
     return _mm256_or_si256(_mm256_or_si256(redBlue, greenAlpha),
                            _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
+}
+
+// OverOpaque for eight pixels onto the eight pixels `d` below (taken as opaque).
+TESSARY_WIDE inline __m256i OverOpaqueWide(const __m256i (&t)[4], const __m256i (&w)[4], __m256i d) {
+    const __m256i bytes = _mm256_set1_epi32(255);
+    __m256i r, g, b, a;
+    SumsWide(t, w, r, g, b, a);
+    const __m256i alpha =
+        _mm256_min_epi32(_mm256_srli_epi32(_mm256_add_epi32(a, _mm256_set1_epi32(128)), 8), bytes);
+    const __m256i keep = _mm256_sub_epi32(bytes, alpha);
+    const __m256i half = _mm256_set1_epi32(255 * 128), one = _mm256_set1_epi32(1);
+    const auto channel = [&](__m256i sum, int shift) TESSARY_WIDE {
+        const __m256i below = _mm256_and_si256(_mm256_srli_epi32(d, shift), bytes);
+        // Two bytes a lane: the product fits the lane's low 16 bits.
+        const __m256i n = _mm256_add_epi32(_mm256_add_epi32(sum, half),
+                                           _mm256_slli_epi32(_mm256_mullo_epi16(below, keep), 8));
+        const __m256i y = _mm256_add_epi32(_mm256_srli_epi32(n, 8), one);
+        return _mm256_srli_epi32(_mm256_add_epi32(y, _mm256_srli_epi32(y, 8)), 8);
+    };
+    return _mm256_or_si256(_mm256_or_si256(channel(r, 0), _mm256_slli_epi32(channel(g, 8), 8)),
+                           _mm256_or_si256(_mm256_slli_epi32(channel(b, 16), 16),
+                                           _mm256_set1_epi32(static_cast<int>(0xFF000000u))));
 }
 
 // Pixels::Reciprocals in 32 bits (each fits), for the processor's table loads.
@@ -615,6 +682,21 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
             const __m256i all = _mm256_and_si256(_mm256_and_si256(t[0], t[1]), _mm256_and_si256(t[2], t[3]));
             __m256i w[4];
             WeightsWide(x.weight, fy, w);
+            if (!_mm256_testc_si256(all, alphaBits) && plainTint) {
+                // Translucent texels without a tint: onto opaque pixels without the division.
+                const __m256i below = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i));
+                const __m256i opaqueBelow = _mm256_cmpeq_epi32(_mm256_and_si256(below, alphaBits), alphaBits);
+                const __m256i over = OverOpaqueWide(t, w, below);
+                if (_mm256_movemask_epi8(opaqueBelow) == -1) {
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), over);
+                    continue;
+                }
+                PutWide(row + i, SampleWide(t, w), s, plainTint);
+                const __m256i put = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i),
+                                    _mm256_blendv_epi8(put, over, opaqueBelow));
+                continue;
+            }
             sample = _mm256_testc_si256(all, alphaBits) ? SampleOpaqueWide(t, w) : SampleWide(t, w);
         } else {
             const int firstColumn = Whole(s.sx + static_cast<int64_t>(i) * s.dsx);
@@ -656,7 +738,10 @@ void Bilinear(Rgba8* row, int count, const TextureSpan& s) {
         [&](Rgba8& d, const Rgba8* top, const Rgba8* bottom, int left, int right, const Weights& k) {
             const Four f{{top[left], top[right], bottom[left], bottom[right]}};
             if (!AllOpaque(f)) {
-                Put(d, Translucent(f, k), s, plainTint);
+                if (plainTint && d.a == 255)
+                    d = OverOpaque(f, k, d);
+                else
+                    Put(d, Translucent(f, k), s, plainTint);
                 return;
             }
             const Pixels::Texel t = OpaquePlain(f, k);
