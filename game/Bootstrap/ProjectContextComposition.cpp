@@ -46,6 +46,7 @@
 #include "game/Settings/SettingsScene.h"
 #include "game/Shop/DogTreatConfigSO.h"
 #include "game/Shop/ShopInstaller.h"
+#include "game/StoryBeats/Installer.h"
 #include "game/Telemetry/Installer.h"
 #include "game/Tutorial/TutorialScenes.h"
 #include "game/UI/Animation/AnimationHelper.h"
@@ -283,6 +284,8 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
     context.PlainInstallers.push_back(std::make_shared<PlantCloseupEntryInstaller>());
     context.PlainInstallers.push_back(std::make_shared<ClassicPlantFactoriesInstaller>());
     context.PlainInstallers.push_back(std::make_shared<ShopInstaller>());
+    context.PlainInstallers.push_back(
+        std::make_shared<StoryBeats::Installer>(StoryBeats::Installer::Shipped()));
     context.PlainInstallers.push_back(UI::Modal::ErrorDisplay::ErrorMappings::Shipped());
     context.AddInstaller<DependencyInjection::SceneObjectFactory>();
     context.AddInstaller<UI::Installer>();
