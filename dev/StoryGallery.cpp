@@ -2,9 +2,12 @@
 
 #include "dev/GalleryLayout.h"
 #include "game/Actions/TriggerActionsOnPressed.h"
+#include "game/PlayerState/IExperiments.h"
+#include "game/QuestLog/QuestLogScreen.h"
 #include "game/StoryBeats/ISaveData.h"
 #include "game/StoryBeats/PlayNextBeatUI.h"
 #include "game/StoryBeats/StoryTemplates.h"
+#include "game/UI/ButtonEffects.h"
 #include "game/UI/SceneCanvases.h"
 #include "platform/Engine/Camera.h"
 #include "platform/Engine/Contexts.h"
@@ -86,14 +89,38 @@ void BuildGallery(Scene& scene) {
                 g->Entitle();
         })
         .Detach();
+
+    // The quest-log button: shown and tappable once the player's quest-log group is known and not 0.
+    GameObject& questHolder = Band(root, "QuestLogButtonHolder", 750, 120);
+    GameObject& questPicture = questHolder.CreateChild("QuestLogButton");
+    questPicture.AddComponent<RectTransform>().Stretch();
+    Button& quests = GalleryButton(questPicture, "QuestLogButton", "Open the quest log", Bark);
+    auto& effects = questPicture.AddComponent<::Orvane::Tessary::UI::ButtonEffects>();
+    quests.OnClick
+        .Add([target] {
+            if (auto* g = target.Get())
+                g->OpenQuestLog();
+        })
+        .Detach();
+    auto& feature = questHolder.AddComponent<QuestLog::QuestLogFeatureButton>();
+    feature.sceneLoadButton = &quests;
+    feature.spriteRenderer = &questPicture;
+    feature.buttonEffects = &effects;
 }
 
 } // namespace
 
 void StoryGallery::InjectDependencies(std::shared_ptr<StoryBeats::ISaveData> save,
-                                      std::shared_ptr<StoryBeats::IManager> manager) {
+                                      std::shared_ptr<StoryBeats::IManager> manager,
+                                      std::shared_ptr<::Orvane::Tessary::UI::Modal::IManager> modals) {
     save_ = std::move(save);
     manager_ = std::move(manager);
+    modals_ = modals;
+}
+
+void StoryGallery::OpenQuestLog() {
+    if (auto modals = modals_.lock())
+        modals->PushModal(QuestLog::QuestLogScreen());
 }
 
 void StoryGallery::Entitle() {

@@ -26,7 +26,8 @@ namespace {
 using Orvane::Tessary::Bootstrap::HeadlessOptions;
 using Orvane::Tessary::Bootstrap::RunHeadless;
 
-// The shipped script through the program, on a folder whose offline title releases two of Fern's beats.
+// The shipped script through the program, on a folder whose offline title releases two of Fern's beats
+// and puts the player in the quest log's group 1.
 TEST(StoryPlay, TwoReleasedBeatsPlayThenTheNoMoreStoryScreenShows) {
     const auto dir =
         std::filesystem::temp_directory_path() / ("tessary-play-story-" + std::to_string(::getpid()));
@@ -48,6 +49,7 @@ TEST(StoryPlay, TwoReleasedBeatsPlayThenTheNoMoreStoryScreenShows) {
         Platform::Backend::LocalTitle title(options);
         title.SetTitleData("gameConfig",
                            R"({"story_beats":{"storylines":{"ferns_expedition":{"current_beat":1}}}})");
+        title.SetTreatment({"quests"}, {{"E23_2_NewQuestLog", "1"}});
         title.Save();
     }
     auto text =
@@ -66,7 +68,7 @@ TEST(StoryPlay, TwoReleasedBeatsPlayThenTheNoMoreStoryScreenShows) {
     std::ostringstream out, err;
     ASSERT_EQ(RunHeadless(options, out, err), 0) << err.str() << out.str();
     EXPECT_TRUE(out.str().ends_with("play: " + std::to_string(steps) + " steps passed\n")) << out.str();
-    for (const char* picture : {"story-gallery.png", "story-no-more.png"})
+    for (const char* picture : {"story-gallery.png", "story-no-more.png", "quest-board.png"})
         EXPECT_TRUE(std::filesystem::exists(dir / picture)) << picture;
 
     // After the second beat the story button stays, not interactable.

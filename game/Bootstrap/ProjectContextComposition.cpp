@@ -38,6 +38,7 @@
 #include "game/Plants/RoomPlantCloseupEntry.h"
 #include "game/Plants/SpeciesCardRepository.h"
 #include "game/PlayerState/Installer.h"
+#include "game/QuestLog/QuestLogManager.h"
 #include "game/Reset/Reset.h"
 #include "game/Rooms/HouseExteriorScene.h"
 #include "game/SaveSystem/Classic/ClassicWrites.h"
@@ -286,6 +287,7 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
     context.PlainInstallers.push_back(std::make_shared<ShopInstaller>());
     context.PlainInstallers.push_back(
         std::make_shared<StoryBeats::Installer>(StoryBeats::Installer::Shipped()));
+    context.PlainInstallers.push_back(std::make_shared<QuestLog::QuestLogInstaller>());
     context.PlainInstallers.push_back(UI::Modal::ErrorDisplay::ErrorMappings::Shipped());
     context.AddInstaller<DependencyInjection::SceneObjectFactory>();
     context.AddInstaller<UI::Installer>();
