@@ -18,7 +18,12 @@
 namespace Orvane::Tessary::StoryBeats {
 
 std::vector<StorylineReference> ReadStorylineReferences(const std::string& text) {
-    const nlohmann::json json = Platform::JsonInput::Parse(text);
+    nlohmann::json json;
+    try {
+        json = Platform::JsonInput::Parse(text);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("the storyline references are not JSON: ") + e.what());
+    }
     auto list = json.is_object() ? json.find("storylines") : json.end();
     if (!json.is_object() || list == json.end() || !list->is_array())
         throw std::runtime_error("the storyline references are not an object with a \"storylines\" list");
