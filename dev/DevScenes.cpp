@@ -8,6 +8,7 @@
 #include "dev/ScreensGallery.h"
 #include "dev/ShareGallery.h"
 #include "dev/SnapshotGallery.h"
+#include "dev/StoryGallery.h"
 #include "dev/TutorialPiecesGallery.h"
 #include "dev/WidgetGallery.h"
 #include "platform/Engine/Application.h"
@@ -24,6 +25,7 @@ void RegisterDevScenes(Platform::Engine::Application& app) {
     RegisterTutorialPiecesGallery(app.Scenes());
     RegisterRuntimePlantGallery(app.Scenes());
     RegisterDialogueGallery(app.Scenes());
+    RegisterStoryGallery(app.Scenes());
     RegisterSnapshotGallery(app);
 }
 

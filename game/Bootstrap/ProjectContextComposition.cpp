@@ -38,6 +38,7 @@
 #include "game/Plants/RoomPlantCloseupEntry.h"
 #include "game/Plants/SpeciesCardRepository.h"
 #include "game/PlayerState/Installer.h"
+#include "game/QuestLog/QuestLogManager.h"
 #include "game/Reset/Reset.h"
 #include "game/Rooms/HouseExteriorScene.h"
 #include "game/SaveSystem/Classic/ClassicWrites.h"
@@ -46,6 +47,7 @@
 #include "game/Settings/SettingsScene.h"
 #include "game/Shop/DogTreatConfigSO.h"
 #include "game/Shop/ShopInstaller.h"
+#include "game/StoryBeats/Installer.h"
 #include "game/Telemetry/Installer.h"
 #include "game/Tutorial/TutorialScenes.h"
 #include "game/UI/Animation/AnimationHelper.h"
@@ -283,6 +285,9 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
     context.PlainInstallers.push_back(std::make_shared<PlantCloseupEntryInstaller>());
     context.PlainInstallers.push_back(std::make_shared<ClassicPlantFactoriesInstaller>());
     context.PlainInstallers.push_back(std::make_shared<ShopInstaller>());
+    context.PlainInstallers.push_back(
+        std::make_shared<StoryBeats::Installer>(StoryBeats::Installer::Shipped()));
+    context.PlainInstallers.push_back(std::make_shared<QuestLog::QuestLogInstaller>());
     context.PlainInstallers.push_back(UI::Modal::ErrorDisplay::ErrorMappings::Shipped());
     context.AddInstaller<DependencyInjection::SceneObjectFactory>();
     context.AddInstaller<UI::Installer>();

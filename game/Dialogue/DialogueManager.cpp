@@ -95,6 +95,17 @@ void DialogueManager::StartDialogue(const std::string& dialogueKey) {
     }
 }
 
+bool DialogueManager::TryStartDialogue(const std::string& dialogueKey) {
+    if (runner_->IsDialogueRunning() || SaveData().WasNodeSeen(dialogueKey))
+        return false;
+    if (!runner_->NodeExists(dialogueKey)) {
+        Platform::Core::Console::Error("Dialogue: there is no node \"" + dialogueKey + "\" to start");
+        return false;
+    }
+    StartDialogue(dialogueKey);
+    return runner_->IsDialogueRunning();
+}
+
 void DialogueManager::EndFailedStart(const std::string& dialogueKey, const std::string& reason,
                                      uint64_t endsBefore) {
     Platform::Core::Console::Error("Dialogue: \"" + dialogueKey + "\" could not run (" + reason +

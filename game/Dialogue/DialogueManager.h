@@ -49,6 +49,7 @@ public:
 
     bool SeenDialogue(const std::string& dialogueKey) override;
     void StartDialogue(const std::string& dialogueKey) override;
+    bool TryStartDialogue(const std::string& dialogueKey) override;
     Platform::Async::Task<void> StartDialogueAsync(const std::string& dialogueKey) override;
     void StopDialogue() override;
     Platform::Subscription OnLineAddedToHistory(std::function<void(const std::string&)> handler) override;
