@@ -38,10 +38,10 @@ float RewardSize(const ScreenValues& v, std::string_view section, std::string_vi
 }
 
 struct LineLook {
-    float height = 220;
+    float height = 250;
     float imageSize = 190;
     float titleSize = 46;
-    float textSize = 34;
+    float textSize = 32;
     float countSize = 44;
     Color background{0.95f, 0.92f, 0.84f, 1};
     Color title{0.16f, 0.3f, 0.22f, 1};
@@ -105,10 +105,11 @@ Text& RewardText(GameObject& o, float size, Color color, Text::HorizontalAlignme
     return t;
 }
 
-Text& ColumnText(GameObject& column, const std::string& name, float size, Color color) {
+// A text of the line's column, `lines` lines high.
+Text& ColumnText(GameObject& column, const std::string& name, float size, Color color, int lines = 1) {
     GameObject& o = column.CreateChild(name);
     o.AddComponent<RectTransform>();
-    o.AddComponent<LayoutElement>().preferredHeight = size * 1.4f;
+    o.AddComponent<LayoutElement>().preferredHeight = size * (0.4f + 1.25f * static_cast<float>(lines));
     return RewardText(o, size, color, Text::HorizontalAlignment::Left);
 }
 
@@ -147,7 +148,7 @@ void BuildLine(GameObject& root, const LineLook& look, bool withCount) {
     Text& title = ColumnText(texts, "Title", look.titleSize, look.title);
     title.SetBold(true);
     render.title = &title;
-    render.description = &ColumnText(texts, "Description", look.textSize, look.text);
+    render.description = &ColumnText(texts, "Description", look.textSize, look.text, 2);
     render.sourceOrArtist = &ColumnText(texts, "SourceOrArtist", look.textSize, look.text);
     render.sourceOrArtist.Get()->SetItalic(true);
 
