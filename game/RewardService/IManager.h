@@ -37,6 +37,10 @@ using AnyScreenTemplate = ::Orvane::Tessary::UI::Modal::ScreenTemplate<
     ::Orvane::Tessary::UI::DisplayableScreen::IDisplayableScreen>;
 
 namespace Detail {
+template <typename T>
+std::string NameOf(const ::Orvane::Tessary::UI::Modal::ScreenTemplate<T>& screen) {
+    return screen.IsValid() ? screen.Name() : std::string("(no template)");
+}
 // A callback on a T as one on any screen: a screen that is not a T is logged and skipped.
 void ReportScreenOfAnotherType(const std::string& templateName, const std::string& wanted);
 template <typename T>
@@ -78,19 +82,20 @@ public:
     Task GrantAndDisplay(const RewardList& rewards, const Template<T>& screen,
                          std::function<void(T&)> callback = {}) {
         return GrantAndDisplayOn(std::nullopt, rewards, AnyScreenTemplate(screen.Template),
-                                 Detail::TypedCallback<T>(screen.Name(), std::move(callback)));
+                                 Detail::TypedCallback<T>(Detail::NameOf(screen), std::move(callback)));
     }
     template <typename T>
     Task GrantAndDisplay(const Nonce& nonce, const RewardList& rewards, const Template<T>& screen,
                          std::function<void(T&)> callback = {}) {
         return GrantAndDisplayOn(nonce, rewards, AnyScreenTemplate(screen.Template),
-                                 Detail::TypedCallback<T>(screen.Name(), std::move(callback)));
+                                 Detail::TypedCallback<T>(Detail::NameOf(screen), std::move(callback)));
     }
     template <typename T>
     Task DisplayWithoutGranting(const RewardList& rewards, const Template<T>& screen,
                                 std::function<void(T&)> callback = {}) {
-        return DisplayWithoutGrantingOn(rewards, AnyScreenTemplate(screen.Template),
-                                        Detail::TypedCallback<T>(screen.Name(), std::move(callback)));
+        return DisplayWithoutGrantingOn(
+            rewards, AnyScreenTemplate(screen.Template),
+            Detail::TypedCallback<T>(Detail::NameOf(screen), std::move(callback)));
     }
 
     // --- one reward: as the list forms on a list of that one reward

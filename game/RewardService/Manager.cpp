@@ -112,6 +112,10 @@ Manager::Task Manager::Display(const RewardList& rewards, const AnyScreenTemplat
                                : kept.size() <= 1
                                    ? AnyScreenTemplate(templates_->RegularRewardScreenSingle())
                                    : AnyScreenTemplate(templates_->RegularRewardScreenMultiple());
+    if (!chosen.IsValid()) {
+        Platform::Core::Console::Error("No reward screen template to show the rewards on");
+        return Task::CompletedTask();
+    }
     auto pushed = modalManager_->PushModal(chosen);
     auto* shown = pushed.Get();
     if (!shown) {

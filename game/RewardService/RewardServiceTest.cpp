@@ -174,5 +174,15 @@ TEST_F(RewardServiceTest, WithoutAModalStackTheTaskCompletesAtOnce) {
     EXPECT_EQ(reward->grants, 1);
 }
 
+TEST_F(RewardServiceTest, AnEmptyTemplateShowsNothingAndCompletesAtOnce) {
+    auto reward = LinesReward::Titled({"Lamp"});
+    auto task = rewards_->GrantAndDisplay<RegularRewardScreenSingle>(
+        reward, ::Orvane::Tessary::UI::Modal::ScreenTemplate<RegularRewardScreenSingle>(),
+        [](RegularRewardScreenSingle&) { FAIL() << "no screen was made"; });
+    EXPECT_TRUE(task.IsCompleted());
+    EXPECT_EQ(reward->grants, 1);
+    EXPECT_EQ(Children(), 0u);
+}
+
 } // namespace
 } // namespace Orvane::Tessary::RewardService::Testing
