@@ -4,6 +4,7 @@
 #include "dev/ErrorsGallery.h"
 #include "dev/GratitudeGallery.h"
 #include "dev/PanZoomGallery.h"
+#include "dev/RewardsGallery.h"
 #include "dev/RuntimePlantGallery.h"
 #include "dev/ScreensGallery.h"
 #include "dev/ShareGallery.h"
@@ -19,6 +20,7 @@ void RegisterDevScenes(Platform::Engine::Application& app) {
     RegisterWidgetGallery(app.Scenes());
     RegisterPanZoomGallery(app.Scenes());
     RegisterScreensGallery(app.Scenes());
+    RegisterRewardsGallery(app.Scenes());
     RegisterErrorsGallery(app.Scenes());
     RegisterGratitudeGallery(app.Scenes());
     RegisterShareGallery(app.Scenes());

@@ -29,6 +29,7 @@
 #include "game/Kindness/KindnessInstaller.h"
 #include "game/Navigation/SceneTransitionService.h"
 #include "game/Network/PlayFabNetworkInstaller.h"
+#include "game/NonceService/Manager.h"
 #include "game/Plants/ClassicPlantFactories.h"
 #include "game/Plants/ClassicPlantRecordReaders.h"
 #include "game/Plants/NewPlant/PlantSelectionScene.h"
@@ -40,6 +41,7 @@
 #include "game/PlayerState/Installer.h"
 #include "game/QuestLog/QuestLogManager.h"
 #include "game/Reset/Reset.h"
+#include "game/RewardService/Manager.h"
 #include "game/Rooms/HouseExteriorScene.h"
 #include "game/SaveSystem/Classic/ClassicWrites.h"
 #include "game/SaveSystem/Default/Dependencies.h"
@@ -281,6 +283,8 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
     context.PlainInstallers.push_back(std::make_shared<SaveSystem::Default::Installer>());
     context.PlainInstallers.push_back(std::make_shared<UI::SaveErrors::Installer>());
     context.PlainInstallers.push_back(std::make_shared<DialogueInstaller>(context.GetGameObject()));
+    context.PlainInstallers.push_back(std::make_shared<NonceService::Installer>());
+    context.PlainInstallers.push_back(std::make_shared<RewardService::Installer>());
     context.PlainInstallers.push_back(std::make_shared<KindnessInstaller>());
     context.PlainInstallers.push_back(std::make_shared<PlantCloseupEntryInstaller>());
     context.PlainInstallers.push_back(std::make_shared<ClassicPlantFactoriesInstaller>());
