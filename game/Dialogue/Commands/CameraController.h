@@ -6,6 +6,7 @@
 // A second camera controller created while one is enabled writes
 // "Duplicate Dialogue Camera Controllers detected! Self-destructing one of them!" and destroys itself.
 
+#include "game/CameraService/ICameraService.h"
 #include "platform/DI/Interfaces.h"
 #include "platform/Engine/Component.h"
 #include "platform/Engine/Ref.h"
@@ -16,9 +17,6 @@
 
 namespace Platform::Yarn {
 class DialogueRunner;
-}
-namespace Orvane::Tessary::CameraService {
-class ICameraService;
 }
 
 namespace Orvane::Tessary::Dialogue::Commands {

@@ -117,7 +117,8 @@ Platform::Async::Task<void> CgController::ShowCg(std::string type, std::string c
     auto* parent = controller->cgSceneParent.Get();
     if (!sprite || !parent)
         co_return;
-    Engine::GameObject& copy = controller->factory_->Instantiate(controller->cgTemplate_, *parent);
+    Engine::GameObject& copy =
+        controller->factory_->Instantiate(controller->cgTemplate_, parent->GetTransform());
     if (auto* picture = copy.GetTransform().Find(ImageName))
         if (auto* image = picture->GetGameObject().GetComponent<Engine::UI::Image>())
             image->spriteKey = sprite->Key;

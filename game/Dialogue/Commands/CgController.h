@@ -61,7 +61,7 @@ public:
     static constexpr const char* TemplateName = "DialogueCg";
     static constexpr const char* ImageName = "DialogueCgImage";
 
-    Platform::Engine::Ref<Platform::Engine::Transform> cgSceneParent;
+    Platform::Engine::Ref<Platform::Engine::GameObject> cgSceneParent;
     Platform::Engine::Ref<Platform::Engine::UI::Button> majorCgClick;
     std::vector<Cg> cgList; // read when the component is created
 

@@ -59,7 +59,7 @@ UserInputModalController* UserInputController::ShowInput() {
     auto factory = factory_ ? factory_() : nullptr;
     if (!parent || !factory || !inputTemplate.IsValid())
         throw std::runtime_error("<<getUserInput>>: the input screen cannot be made here");
-    inputInstance_ = &factory->Instantiate<UserInputModalController>(inputTemplate, *parent);
+    inputInstance_ = &factory->Instantiate<UserInputModalController>(inputTemplate, parent->GetTransform());
     inputInstanceMade_ = true;
     return inputInstance_.Get();
 }

@@ -20,7 +20,7 @@
 #include <string>
 
 namespace Platform::Engine {
-class Transform;
+class GameObject;
 }
 namespace Platform::Yarn {
 class DialogueRunner;
@@ -38,7 +38,7 @@ public:
     using FactorySource = std::function<std::shared_ptr<DependencyInjection::SceneObjectFactory>()>;
 
     Platform::Engine::Template inputTemplate;
-    Platform::Engine::Ref<Platform::Engine::Transform> dialogueCanvas;
+    Platform::Engine::Ref<Platform::Engine::GameObject> dialogueCanvas;
 
     // The runner it registers on and where its factory comes from (asked at the first use); taken up
     // at the next enable.
