@@ -15,18 +15,14 @@
 #include "platform/Engine/Ref.h"
 #include "platform/Yarn/Registration.h"
 
+#include "game/Telemetry/IBackend.h"
+#include "platform/Yarn/DialogueRunner.h"
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace Platform::Audio {
 class AudioSource;
-}
-namespace Platform::Yarn {
-class DialogueRunner;
-}
-namespace Orvane::Tessary::Telemetry {
-class IBackend;
 }
 
 namespace Orvane::Tessary::Dialogue::Commands {

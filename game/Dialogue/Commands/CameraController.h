@@ -12,12 +12,9 @@
 #include "platform/Engine/Ref.h"
 #include "platform/Yarn/Registration.h"
 
+#include "platform/Yarn/DialogueRunner.h"
 #include <memory>
 #include <vector>
-
-namespace Platform::Yarn {
-class DialogueRunner;
-}
 
 namespace Orvane::Tessary::Dialogue::Commands {
 

@@ -35,6 +35,7 @@ Engine::Template DialogueCgTemplate() {
         root.AddComponent<Engine::UI::RectTransform>().Stretch();
         auto& backdrop = root.AddComponent<Engine::UI::Image>();
         backdrop.SetColor(values.ColorOf(CgSection, "backdropColor", {0.05f, 0.08f, 0.06f, 1}));
+        backdrop.raycastTarget = false; // taps go to the scene's click of a major picture
         Engine::GameObject& picture = root.CreateChild(CgController::ImageName);
         picture.AddComponent<Engine::UI::RectTransform>().Stretch();
         auto& image = picture.AddComponent<Engine::UI::Image>();

@@ -18,6 +18,9 @@
 #include "platform/Engine/Template.h"
 #include "platform/Yarn/Registration.h"
 
+#include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Telemetry/IBackend.h"
+#include "platform/Yarn/DialogueRunner.h"
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,15 +32,6 @@ namespace UI {
 class Button;
 }
 } // namespace Platform::Engine
-namespace Platform::Yarn {
-class DialogueRunner;
-}
-namespace Orvane::Tessary::Telemetry {
-class IBackend;
-}
-namespace Orvane::Tessary::DependencyInjection {
-class SceneObjectFactory;
-}
 
 namespace Orvane::Tessary::Dialogue::Commands {
 

@@ -1,6 +1,7 @@
 #include "game/Dialogue/Commands/DialogueScreens.h"
 
 #include "game/Dialogue/DialogueDisplay.h"
+#include "game/UI/BlockInputBeneath.h"
 #include "game/UI/DisplayableScreen/HideScreen.h"
 #include "game/UI/ScreenValues.h"
 #include "platform/DI/Container.h"
@@ -76,7 +77,9 @@ Engine::GameObject& Panel(Engine::GameObject& root, const std::string& prefix, c
     auto& rect = panel.AddComponent<EngineUI::RectTransform>();
     rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rect.SetSizeDelta({look.panelWidth, look.panelHeight});
-    panel.AddComponent<EngineUI::Image>().SetColor(look.panel);
+    auto& image = panel.AddComponent<EngineUI::Image>();
+    image.SetColor(look.panel);
+    image.raycastTarget = false; // a tap on the panel is the backdrop's
     return panel;
 }
 
@@ -158,6 +161,8 @@ Engine::Template ConfirmModalTemplate() {
 Engine::Template UserInputModalTemplate() {
     return Engine::Template(UserInputModalController::TemplateName, [](Engine::GameObject& root) {
         auto& controller = UI::DisplayableScreen::MakeScreenRoot<UserInputModalController>(root);
+        // Over the dialogue, not on the modal stack: what is beneath takes no input while it is up.
+        root.AddComponent<UI::BlockInputBeneath>();
         const ScreenLook look = LookOf(DialogueValues());
         Engine::GameObject& panel = Panel(root, "UserInput", look);
         const float fieldHeight = look.textSize * 2.6f;

@@ -13,20 +13,13 @@
 #include "platform/Engine/Ref.h"
 #include "platform/Yarn/Registration.h"
 
+#include "game/Dialogue/IDialogueManager.h"
+#include "game/Telemetry/IBackend.h"
+#include "platform/Yarn/DialogueRunner.h"
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace Platform::Yarn {
-class DialogueRunner;
-}
-namespace Orvane::Tessary::Telemetry {
-class IBackend;
-}
-namespace Orvane::Tessary::Dialogue {
-class IDialogueManager;
-}
 
 namespace Orvane::Tessary::Dialogue::Commands {
 

@@ -9,14 +9,9 @@
 #include "platform/Engine/Component.h"
 #include "platform/Yarn/Registration.h"
 
+#include "game/Telemetry/IBackend.h"
+#include "platform/Yarn/DialogueRunner.h"
 #include <memory>
-
-namespace Platform::Yarn {
-class DialogueRunner;
-}
-namespace Orvane::Tessary::Telemetry {
-class IBackend;
-}
 
 namespace Orvane::Tessary::Dialogue::Commands {
 

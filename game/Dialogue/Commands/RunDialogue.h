@@ -6,15 +6,10 @@
 #include "game/Actions/IActionHandler.h"
 #include "platform/Engine/Component.h"
 
+#include "game/Dialogue/IDialogueManager.h"
+#include "game/Telemetry/IBackend.h"
 #include <memory>
 #include <string>
-
-namespace Orvane::Tessary::Telemetry {
-class IBackend;
-}
-namespace Orvane::Tessary::Dialogue {
-class IDialogueManager;
-}
 
 namespace Orvane::Tessary::Dialogue::Commands {
 

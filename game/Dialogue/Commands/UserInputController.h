@@ -15,18 +15,14 @@
 #include "platform/Engine/Template.h"
 #include "platform/Yarn/Registration.h"
 
+#include "game/DependencyInjection/SceneObjectFactory.h"
+#include "platform/Yarn/DialogueRunner.h"
 #include <functional>
 #include <memory>
 #include <string>
 
 namespace Platform::Engine {
 class GameObject;
-}
-namespace Platform::Yarn {
-class DialogueRunner;
-}
-namespace Orvane::Tessary::DependencyInjection {
-class SceneObjectFactory;
 }
 
 namespace Orvane::Tessary::Dialogue::Commands {
