@@ -5,7 +5,11 @@
 #include "game/Dialogue/Commands/DialogueScreens.h"
 #include "game/Dialogue/Commands/HighlightController.h"
 #include "game/Dialogue/Commands/ModalController.h"
+#include "game/Dialogue/Commands/RiviviController.h"
+#include "game/Dialogue/Commands/TriggerController.h"
 #include "game/Dialogue/Commands/UserInputController.h"
+#include "game/Dialogue/DialogueScripts.h"
+#include "game/Dialogue/DialogueScriptsTestSupport.h"
 #include "game/Dialogue/IDialogueManager.h"
 #include "game/UI/Modal/DefaultInstaller.h"
 #include "game/UI/UiSceneTestSupport.h"
@@ -20,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -420,6 +425,54 @@ TEST_F(UserInputOwner, ADestroyedControllerHidesItsScreenAndTheNextOneTakesTheCo
     next.SetSources(runner_, nullptr);
     Frame();
     EXPECT_TRUE(runner_->HasCommandHandler("getUserInput"));
+}
+
+// Every owner of these commands on one runner: each shipped use of their commands fits the parameter
+// types the runner reports for them.
+TEST_F(DialogueCommandOwners, TheShippedScriptsFitTheTypesTheOwnersRegister) {
+    LoadOwners([this](Engine::Scene& scene, const UI::SceneCanvases&) {
+        scene.CreateGameObject("DialogueCamera").AddComponent<CameraController>();
+        scene.CreateGameObject("DialogueRivivi").AddComponent<RiviviController>();
+        scene.CreateGameObject("DialogueInput")
+            .AddComponent<UserInputController>()
+            .SetSources(runner_, nullptr);
+    });
+    HighlightController highlights(runner_);
+    TriggerController triggers(runner_);
+    const std::vector<std::string> owned = {"preloadAudio",
+                                            "playAudio",
+                                            "stopAudio",
+                                            "focusOnCamera",
+                                            "resetToPrimaryCamera",
+                                            "preloadCg",
+                                            "showCg",
+                                            "clearCg",
+                                            "showExclusiveHighlight",
+                                            "showExclusiveHighlightForDuration",
+                                            "hideCurrentHighlight",
+                                            "spawnModal",
+                                            "hideModal",
+                                            "markRiviviTutorialComplete",
+                                            "triggerActions",
+                                            "getUserInput"};
+    for (const auto& name : owned)
+        EXPECT_TRUE(runner_->CommandParameterTypes(name).has_value()) << name << " is not registered";
+    size_t checked = 0;
+    for (const auto& [title, node] : DialogueScripts::Shipped()->nodes) {
+        std::vector<const Platform::Yarn::Statement*> commands;
+        std::vector<const Platform::Yarn::Expression*> calls;
+        Testing::Collect(node.body, commands, calls);
+        for (const auto* c : commands) {
+            std::vector<std::string> words = Testing::Words(c->line.text);
+            if (words.empty() || std::ranges::find(owned, words.front()) == owned.end())
+                continue;
+            auto types = runner_->CommandParameterTypes(words.front());
+            ASSERT_TRUE(types) << words.front();
+            EXPECT_EQ(Testing::ArgumentProblem(*c, words, *types), "") << c->position.ToString();
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 9u) << "the shipped scripts' uses of these commands";
 }
 
 } // namespace
