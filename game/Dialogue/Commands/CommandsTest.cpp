@@ -6,6 +6,7 @@
 #include "game/Dialogue/Commands/HighlightController.h"
 #include "game/Dialogue/Commands/ModalController.h"
 #include "game/Dialogue/Commands/RiviviController.h"
+#include "game/Dialogue/Commands/RunDialogue.h"
 #include "game/Dialogue/Commands/TriggerController.h"
 #include "game/Dialogue/Commands/UserInputController.h"
 #include "game/Dialogue/DialogueScripts.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,8 +42,9 @@ class OrderingDialogueManager final : public IDialogueManager {
 public:
     static constexpr int Initial = 5;
     int sortingOrder = Initial;
+    std::vector<std::string> started;
     bool SeenDialogue(const std::string&) override { return false; }
-    void StartDialogue(const std::string&) override {}
+    void StartDialogue(const std::string& node) override { started.push_back(node); }
     Platform::Async::Task<void> StartDialogueAsync(const std::string&) override { co_return; }
     void StopDialogue() override {}
     Platform::Subscription OnLineAddedToHistory(std::function<void(const std::string&)>) override {
@@ -425,6 +428,50 @@ TEST_F(UserInputOwner, ADestroyedControllerHidesItsScreenAndTheNextOneTakesTheCo
     next.SetSources(runner_, nullptr);
     Frame();
     EXPECT_TRUE(runner_->HasCommandHandler("getUserInput"));
+}
+
+TEST_F(DialogueCommandOwners, RunDialogueLeavesItsBreadcrumbThenStartsItsNode) {
+    LoadOwners([](Engine::Scene& scene, const UI::SceneCanvases&) {
+        scene.CreateGameObject("RunBeat").AddComponent<RunDialogue>().nodeName = "FernsTent_StoryBeat_3";
+    });
+    Root("RunBeat").GetComponent<RunDialogue>()->OnAction();
+    EXPECT_EQ(dialogue_->started, std::vector<std::string>{"FernsTent_StoryBeat_3"});
+    ASSERT_FALSE(telemetry_->breadCrumbs.empty());
+    EXPECT_EQ(telemetry_->breadCrumbs.back().message, "Action: Run Dialogue node FernsTent_StoryBeat_3");
+    EXPECT_EQ(telemetry_->breadCrumbs.back().category, std::optional<std::string>("Action Trigger System"));
+}
+
+// The letters introduction of its scene is marked done after the breadcrumb; a scene without one has
+// the command reported and the dialogue goes on.
+TEST_F(DialogueCommandOwners, MarkRiviviTutorialCompleteReachesTheIntroductionOfItsScene) {
+    struct CountingIntroduction final : Rivivi::IIntroduction {
+        int done = 0;
+        void MarkDone() override { ++done; }
+    };
+    auto introduction = std::make_shared<CountingIntroduction>();
+    Engine::SceneContext::ExtraBindingsInstallMethod = [introduction](Platform::DI::Container& c) {
+        c.Bind<Rivivi::IIntroduction>().FromInstance(introduction);
+    };
+    LoadOwners([](Engine::Scene& scene, const UI::SceneCanvases&) {
+        scene.CreateGameObject("DialogueRivivi").AddComponent<RiviviController>();
+    });
+    Engine::SceneContext::ClearStaticHooks();
+    Run("title: Start\n---\n<<markRiviviTutorialComplete>>\nDone.\n===\n");
+    EXPECT_EQ(introduction->done, 1);
+    ASSERT_FALSE(telemetry_->breadCrumbs.empty());
+    EXPECT_EQ(telemetry_->breadCrumbs.back().message, "Marking rivivi tutorial as complete");
+    EXPECT_EQ(telemetry_->breadCrumbs.back().category,
+              std::optional<std::string>("RiviviControllerDialogueCommandInterface"));
+    GoOn();
+
+    // The same scene again, without an introduction.
+    LoadOwners([](Engine::Scene& scene, const UI::SceneCanvases&) {
+        scene.CreateGameObject("DialogueRivivi").AddComponent<RiviviController>();
+    });
+    Run("title: Start\n---\n<<markRiviviTutorialComplete>>\nOn.\n===\n");
+    EXPECT_EQ(lines_.back(), "On.");
+    EXPECT_TRUE(ConsoleHas("Commands.yarn:3"));
+    EXPECT_EQ(introduction->done, 1);
 }
 
 // Every owner of these commands on one runner: each shipped use of their commands fits the parameter
