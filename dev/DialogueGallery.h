@@ -6,6 +6,7 @@
 
 #include "platform/DI/Interfaces.h"
 #include "platform/Engine/Component.h"
+#include "platform/Engine/Ref.h"
 #include "platform/Yarn/Registration.h"
 
 #include <memory>
@@ -14,7 +15,10 @@
 
 namespace Platform::Engine {
 class SceneManager;
+namespace UI {
+class Button;
 }
+} // namespace Platform::Engine
 namespace Platform::Yarn {
 class DialogueRunner;
 }
@@ -35,8 +39,11 @@ public:
                             std::shared_ptr<Platform::Yarn::DialogueRunner> runner);
     void StartNode(const std::string& node);
 
+    Platform::Engine::Ref<Platform::Engine::UI::Button> cgClick;
+
 protected:
     void Awake() override;
+    void Update() override;
 
 private:
     std::shared_ptr<Dialogue::IDialogueManager> dialogue_;

@@ -11,6 +11,8 @@
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Dialogue/Characters/DialogueCharacterController.h"
 #include "game/Dialogue/Characters/PositionController.h"
+#include "game/Dialogue/Commands/DialogueScreens.h"
+#include "game/Dialogue/Commands/UserInputController.h"
 #include "game/Dialogue/DialogueDisplay.h"
 #include "game/Dialogue/DialogueManager.h"
 #include "game/Dialogue/DialogueScripts.h"
@@ -227,6 +229,15 @@ public:
         if (auto* history =
                 historyPanel.GetComponentInChildren<Experiments::DialogueHistory::DialogueHistory>(true))
             history->SetSources(manager, runner);
+        // Text input beside the runner; its screen goes over the display, made when first asked for.
+        auto& input = owner->AddComponent<Dialogue::Commands::UserInputController>();
+        input.inputTemplate = Dialogue::Commands::UserInputModalTemplate();
+        input.dialogueCanvas = display->Root();
+        std::weak_ptr<DI::Container> factories = container.shared_from_this();
+        input.SetSources(runner, [factories]() -> std::shared_ptr<DependencyInjection::SceneObjectFactory> {
+            auto c = factories.lock();
+            return c ? c->TryResolve<DependencyInjection::SceneObjectFactory>() : nullptr;
+        });
         manager->InstallBindings(container);
         std::weak_ptr<DI::Container> weak = container.shared_from_this();
         container.Bind<DI::IInitializable>().FromInstance(

@@ -99,12 +99,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadCatalogue{"NoList", R"({"Entries":[]})"}, BadCatalogue{"NotAnObject", R"([1,2])"}),
     [](const ::testing::TestParamInfo<BadCatalogue>& info) { return std::string(info.param.name); });
 
-TEST(Catalogue, ASpriteMayHaveNoFileButOtherKindsMust) {
+TEST(Catalogue, ASpriteOrAClipMayHaveNoFileButOtherKindsMust) {
     Catalogue c = Catalogue::FromJson(
         "/assets",
-        nlohmann::json::parse(R"({"Assets":[{"Key":"Pots/Clay","Kind":"Sprite","Width":64,"Height":64}]})"));
+        nlohmann::json::parse(R"({"Assets":[{"Key":"Pots/Clay","Kind":"Sprite","Width":64,"Height":64},
+                                                       {"Key":"Audio/Dialogue/Rain","Kind":"AudioClip"}]})"));
     ASSERT_NE(c.Find("Pots/Clay"), nullptr);
     EXPECT_TRUE(c.Find("Pots/Clay")->File.empty());
+    ASSERT_NE(c.Find("Audio/Dialogue/Rain"), nullptr);
+    EXPECT_TRUE(c.Find("Audio/Dialogue/Rain")->File.empty());
+    EXPECT_THROW(Catalogue::FromJson("/assets",
+                                     nlohmann::json::parse(R"({"Assets":[{"Key":"A","Kind":"Skeleton"}]})")),
+                 CatalogueError);
     EXPECT_THROW(
         Catalogue::FromJson("/assets", nlohmann::json::parse(R"({"Assets":[{"Key":"A","Kind":"Text"}]})")),
         CatalogueError);
@@ -118,23 +124,28 @@ TEST(ShippedCatalogue, ReadsAndNamesOnlyFilesThatExist) {
         const auto* entry = shipped.Find(item["Key"].get<std::string>());
         ASSERT_NE(entry, nullptr);
         if (entry->File.empty()) {
-            EXPECT_EQ(entry->Kind, AssetKind::Sprite)
-                << entry->Key << ": only a sprite is drawn without a file";
+            EXPECT_TRUE(MayLeaveFileOut(entry->Kind))
+                << entry->Key << ": only a sprite or a clip goes without a file";
             continue;
         }
         EXPECT_TRUE(Platform::Files::Exists(shipped.PathOf(*entry))) << entry->Key;
     }
 }
 
-// A sprite drawn from its catalogue size has no file to read; its load succeeds all the same.
-TEST_F(AssetsFolder, ASpriteWithoutAFileLoadsWithNoBytes) {
-    Catalogue sized(folder_, {{"Sprites/SeedPacks/Fern", "", AssetKind::Sprite}});
+// A sprite drawn from its catalogue size, or a clip played for its listed length, has no file to
+// read; its load succeeds all the same.
+TEST_F(AssetsFolder, ASpriteOrAClipWithoutAFileLoadsWithNoBytes) {
+    Catalogue sized(folder_, {{"Sprites/SeedPacks/Fern", "", AssetKind::Sprite},
+                              {"Audio/Dialogue/Rain", "", AssetKind::AudioClip}});
     Loader loader(sized, nullptr, &scheduler_);
-    Handle handle = loader.LoadAssetAsync("Sprites/SeedPacks/Fern", AssetKind::Sprite);
-    Frame();
-    ASSERT_EQ(handle.GetStatus(), Handle::Status::Succeeded);
-    EXPECT_TRUE(handle.Result()->Bytes.empty());
-    handle.Release();
+    for (auto [key, kind] : {std::pair{"Sprites/SeedPacks/Fern", AssetKind::Sprite},
+                             std::pair{"Audio/Dialogue/Rain", AssetKind::AudioClip}}) {
+        Handle handle = loader.LoadAssetAsync(key, kind);
+        Frame();
+        ASSERT_EQ(handle.GetStatus(), Handle::Status::Succeeded) << key;
+        EXPECT_TRUE(handle.Result()->Bytes.empty()) << key;
+        handle.Release();
+    }
 }
 
 TEST_F(AssetsFolder, ALoadCompletesOnALaterFrameWithTheFileBytes) {

@@ -64,8 +64,9 @@ Catalogue::Catalogue(std::filesystem::path folder, std::vector<CatalogueEntry> e
     for (auto& entry : entries) {
         if (entry.Key.empty())
             throw CatalogueError("A catalogue entry has an empty key");
-        // A sprite may have no picture of its own (it draws as its placeholder, at its listed size).
-        if (!(entry.Kind == AssetKind::Sprite && entry.File.empty()))
+        // A sprite may have no picture of its own (it draws as its placeholder, at its listed size),
+        // and an audio clip no sound file (its length comes from the media catalogue).
+        if (!(MayLeaveFileOut(entry.Kind) && entry.File.empty()))
             CheckInsideFolder(entry);
         if (entry.Kind == AssetKind::Data && entry.Type.empty())
             throw CatalogueError("The data asset '" + entry.Key + "' names no reader \"Type\"");
@@ -104,7 +105,7 @@ Catalogue Catalogue::FromJson(std::filesystem::path folder, const nlohmann::json
         if (!parsed)
             throw CatalogueError("The asset '" + entry.Key + "' has an unknown kind '" + kind + "'");
         entry.Kind = *parsed;
-        if (entry.Kind != AssetKind::Sprite || item.contains("File"))
+        if (!MayLeaveFileOut(entry.Kind) || item.contains("File"))
             entry.File = std::filesystem::path(TextMember(item, "File", index));
         if (entry.Kind == AssetKind::Data)
             entry.Type = TextMember(item, "Type", index);

@@ -11,8 +11,9 @@
 //
 // The file is JSON: {"Assets": [{"Key": "Data/Example", "File": "data/example.txt", "Kind": "Text"}]}.
 // A sprite may leave "File" (its PNG) out and carry its size, pivot and pixels per unit instead; the
-// renderer's SpriteCatalogue reads those. A data entry names the reader that turns its file into a
-// typed object: {"Key": "Data/Inventory/Item1", "File": "items/Item1.json", "Kind": "Data",
+// renderer's SpriteCatalogue reads those. An audio clip may leave "File" out too: its length comes
+// from the media catalogue, and its load completes with no bytes. A data entry names the reader that turns
+// its file into a typed object: {"Key": "Data/Inventory/Item1", "File": "items/Item1.json", "Kind": "Data",
 // "Type": "DecorationItemSO"}.
 
 #include <nlohmann/json_fwd.hpp>
@@ -33,6 +34,10 @@ std::string_view NameOf(AssetKind kind);
 // A file a catalogue may name: relative, without a root, without "." or ".." parts.
 bool IsInsideAssetsFolder(const std::filesystem::path& file);
 std::optional<AssetKind> AssetKindFromName(std::string_view name);
+// Kinds whose entries may name no file: sprites and audio clips.
+constexpr bool MayLeaveFileOut(AssetKind kind) {
+    return kind == AssetKind::Sprite || kind == AssetKind::AudioClip;
+}
 
 struct CatalogueEntry {
     std::string Key;

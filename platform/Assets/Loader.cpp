@@ -155,8 +155,9 @@ bool Handle::IsReleased() const {
 
 void FileProvider::Provide(const Catalogue& catalogue, const CatalogueEntry& entry, Done done) {
     Outcome outcome;
-    // A sprite without a file is drawn from its catalogue size: it loads with no bytes.
-    if (entry.Kind == AssetKind::Sprite && entry.File.empty()) {
+    // A sprite without a file is drawn from its catalogue size, a clip without one plays for its
+    // listed length: either loads with no bytes.
+    if (MayLeaveFileOut(entry.Kind) && entry.File.empty()) {
         done(std::move(outcome));
         return;
     }
