@@ -85,6 +85,16 @@ void AddCommandOwners(Scene& scene, GameObject& root, SceneContext& context, Cam
     show.targetType = Actions::TargetType::Other;
     show.other = &progress;
     show.newActiveState = true;
+
+    // Where the camera last finished blending to, so a script can follow the bridge beat's moves.
+    GameObject& cameraLabel = Band(root, "CameraLabel", 880, 70);
+    Platform::Engine::Ref<Text> cameraText = &Label(cameraLabel, "CameraLabelText", "", 34, Ink);
+    cameras.FinishedBlend()
+        .Add([cameraText](const std::string& key) {
+            if (auto* text = cameraText.Get())
+                text->SetText("Camera blended to " + key);
+        })
+        .Detach();
 }
 
 // The pictures go over the buttons; the click of a major picture over them, shown only while it waits.

@@ -86,7 +86,11 @@ TEST_P(DialoguePlayScripts, PassEveryStepAndTakeTheirPictures) {
     if (std::string(GetParam().name) == "Commands") {
         bool rain = false;
         for (const auto& record : Platform::Audio::AudioPlayLog::Entries())
-            rain = rain || record.clip == "Audio/Dialogue/Rain";
+            if (record.clip == "Audio/Dialogue/Rain") {
+                rain = true;
+                EXPECT_TRUE(record.loop) << "the rain loops";
+                EXPECT_TRUE(record.stoppedAt) << "and is stopped when the beat is done with it";
+            }
         EXPECT_TRUE(rain) << "the rain beat played its clip";
     }
 }
