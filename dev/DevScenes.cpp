@@ -7,7 +7,6 @@
 #include "dev/RuntimePlantGallery.h"
 #include "dev/ScreensGallery.h"
 #include "dev/ShareGallery.h"
-#include "dev/SnapshotGallery.h"
 #include "dev/TutorialPiecesGallery.h"
 #include "dev/WidgetGallery.h"
 #include "platform/Engine/Application.h"
@@ -24,7 +23,6 @@ void RegisterDevScenes(Platform::Engine::Application& app) {
     RegisterTutorialPiecesGallery(app.Scenes());
     RegisterRuntimePlantGallery(app.Scenes());
     RegisterDialogueGallery(app.Scenes());
-    RegisterSnapshotGallery(app);
 }
 
 } // namespace Orvane::Tessary::Dev

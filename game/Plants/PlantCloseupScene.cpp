@@ -13,7 +13,7 @@
 #include "game/Plants/PlantSelectionManager.h"
 #include "game/Plants/PlantStatusDisplayManager.h"
 #include "game/Plants/WateringPanel.h"
-#include "game/Rooms/LoadSelectPotScreen.h"
+#include "game/Plants/LoadSelectPotScreen.h"
 #include "game/UI/Modal/ShippedScreens.h"
 #include "game/UI/SceneCanvases.h"
 #include "game/UI/ScreenValues.h"
