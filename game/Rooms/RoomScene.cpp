@@ -403,11 +403,6 @@ void BuildRoomScene(Scene& scene) {
     GameObject& empty = WorldThing(world, "EmptyPeg", "Sprites/Snapshot/Peg", {1.4f, 1.2f}, PotOrder);
     empty.GetComponent<SpriteRenderer>()->SetColor({0.6f, 0.6f, 0.6f, 0.5f});
 
-    GameObject& jar = WorldThing(world, "SandJar", "Sprites/Kindness Activities/Emotional Naming/Jar/jar.png",
-                                 {1.45f, -2.6f}, PotOrder, {4.0f, 5.0f});
-    jar.GetTransform().SetLocalScale({0.35f, 0.35f, 1});
-    jar.AddComponent<JarPressed>();
-
     GameObject& glow =
         WorldThing(world, "PostCardGlow", "Sprites/Room/PostcardGlow", {-1.5f, 3.0f}, PotOrder - 1);
     glow.GetTransform().SetLocalScale({0.9f, 0.9f, 1});
@@ -422,6 +417,17 @@ void BuildRoomScene(Scene& scene) {
     // Where later features place their pieces of the room.
     for (const char* name : {"LetterPropParent", "MailboxParent", "ClueReceiverParent"})
         world.CreateChild(name);
+
+    // The room's pieces that open screens of the interface: on a canvas of their own under the one
+    // that takes the popups.
+    GameObject& props = scene.CreateGameObject("RoomProps");
+    Orvane::Tessary::UI::ScreenCanvas(props, -1);
+    GameObject& jar = props.CreateChild("SandJar");
+    Rect(jar, {0, 0}, {879, 562}, {230, 300});
+    auto& jarImage = jar.AddComponent<Image>();
+    jarImage.SetSprite("Sprites/Kindness Activities/Emotional Naming/Jar/jar.png", {230, 300});
+    jarImage.preserveAspect = true;
+    jar.AddComponent<JarPressed>();
 
     // The interface: the menu bar and the counter stay as its first two children.
     auto canvases = Orvane::Tessary::UI::AddSceneCanvases(scene);
