@@ -71,4 +71,26 @@ TEST_F(RoomPlay, TheRoomLeadsToThePostcardTheJarThePlantAndTheHouse) {
     EXPECT_FALSE(Stored().ShowPostCardGlow) << "the support postcard put its glow out";
 }
 
+TEST_F(RoomPlay, TheRoomTourUnlocksTheHouseButtonAndGrantsTheFirstRoom) {
+    WriteState([](GameStateNew& state) {
+        state.OtherTutorialElementState.DisplayDecorationRoomTutorial = true;
+        state.RoomTutorialState = GameStateNew::RoomTutorialStates::Started;
+        state.RoomUnlocked = false;
+    });
+    Play("room-tutorial.play");
+    for (const char* picture : {"room-tutorial-dog.png", "room-tutorial-unlocked.png"})
+        EXPECT_TRUE(std::filesystem::exists(PlayFolder() / picture)) << picture;
+    const GameStateNew state = Stored();
+    EXPECT_TRUE(state.RoomUnlocked);
+    EXPECT_EQ(state.RoomTutorialState, GameStateNew::RoomTutorialStates::Finished);
+    const auto stored = Classic::ClassicJson::Parse(
+        Classic::ClassicCipher::DecryptFileText(folder_ / BuildingCollection::FileName));
+    bool granted = false;
+    for (const auto& building : stored)
+        if (building["BuildingID"] == 0)
+            for (const auto& room : building["Rooms"])
+                granted = granted || room["RoomID"] == 40001;
+    EXPECT_TRUE(granted) << stored.dump();
+}
+
 } // namespace
