@@ -63,6 +63,8 @@ TEST_F(RoomPlay, TheRoomLeadsToThePostcardTheJarThePlantAndTheHouse) {
         state.RoomUnlocked = true;
         state.GreenhouseUnlocked = true;
         state.ShowPostCardGlow = true;
+        state.DogTreatUnlocked = true;
+        state.DogTreatAmount = 42;
     });
     Play("room.play");
     for (const char* picture :
