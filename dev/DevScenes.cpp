@@ -8,7 +8,6 @@
 #include "dev/RuntimePlantGallery.h"
 #include "dev/ScreensGallery.h"
 #include "dev/ShareGallery.h"
-#include "dev/SnapshotGallery.h"
 #include "dev/StoryGallery.h"
 #include "dev/TutorialPiecesGallery.h"
 #include "dev/WidgetGallery.h"
@@ -28,7 +27,6 @@ void RegisterDevScenes(Platform::Engine::Application& app) {
     RegisterRuntimePlantGallery(app.Scenes());
     RegisterDialogueGallery(app.Scenes());
     RegisterStoryGallery(app.Scenes());
-    RegisterSnapshotGallery(app);
 }
 
 } // namespace Orvane::Tessary::Dev

@@ -2,7 +2,6 @@
 
 #include "game/Analytics/AnalyticsInstaller.h"
 #include "game/Analytics/IService.h"
-#include "game/Bootstrap/PlaceholderScenes.h"
 #include "game/Bootstrap/StartUpScreens.h"
 #include "game/Bootstrap/VendorMetricsSink.h"
 #include "game/Buildings/RoomReaders.h"
@@ -45,6 +44,7 @@
 #include "game/Reset/Reset.h"
 #include "game/RewardService/Manager.h"
 #include "game/Rooms/HouseExteriorScene.h"
+#include "game/Rooms/RoomScene.h"
 #include "game/SaveSystem/Classic/ClassicWrites.h"
 #include "game/SaveSystem/Default/Dependencies.h"
 #include "game/SaveSystem/Default/Installer.h"
@@ -326,7 +326,7 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
 
 void RegisterScenes(Engine::Application& app) {
     app.Scenes().Register(Reset::BootstrapSceneName, &BuildBootstrapScene);
-    RegisterPlaceholderScenes(app);
+    RegisterRoomScene(app);
     Settings::RegisterSettingsScenes(app);
     RegisterKindnessScenes(app);
     KindnessActivities::Breathing::RegisterBreathingScenes(app);

@@ -1,4 +1,4 @@
-#include "game/Rooms/LoadSelectPotScreen.h"
+#include "game/Plants/LoadSelectPotScreen.h"
 
 #include "game/Hub/LSystemPlantDisplayModel.h"
 #include "game/UI/Animation/AnimationHelper.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The pot selection screen of the rooms, as the close-up opens it until the rooms' own screen lands: a
+// The pot selection screen, as the close-up opens it until the rooms' own screen lands: a
 // screen with a canvas of its own that shows the plant's pots and a way back.
 //   LoadSelectPotScreen       the screen's controller, on its root; set its two fields before it shows
 //   SelectPotScreenTemplate   the placeholder screen: a title and a back button
