@@ -6,6 +6,7 @@
 #include "game/Util/TransformExtensions.h"
 #include "platform/Async/Scheduler.h"
 #include "platform/Core/Console.h"
+#include "platform/Engine/Camera.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/Layers.h"
 #include "platform/Engine/Physics2D.h"
@@ -48,7 +49,11 @@ Platform::Async::Task<void> DecorationPressAfterDelay(Platform::Engine::Ref<Deco
 
 } // namespace
 
-void DecorationItem::OnEnable() {}
+void DecorationItem::SetTrigger(bool enabled) {
+    isTriggerable_ = enabled;
+    if (auto* body = GetGameObject().GetComponent<Platform::Engine::Rigidbody2D>())
+        body->SetEnabled(enabled);
+}
 
 IDecorationItemType* DecorationItem::CurrentTypeOfItem() const {
     for (Component* c : GetGameObject().GetComponents<Component>())
@@ -104,7 +109,7 @@ void DecorationItem::ApplyLook(Color colour, float thickness, const Color* outli
 
 void DecorationItem::SetNormalState() {
     ApplyLook(Color::White(), 0, nullptr);
-    isTriggerable_ = false;
+    SetTrigger(false);
 }
 
 void DecorationItem::SetIllegalState() {
@@ -140,7 +145,7 @@ void DecorationItem::OnBeginDrag(bool triggerCollision) {
     if (!triggerCollision && IsWallpaperOrFlooring())
         return;
     isBeingDragged_ = true;
-    isTriggerable_ = true;
+    SetTrigger(true);
     collidedObjects_.clear();
     if (IsGreenhousePlant())
         greenhousePlantOriginalPos_ = GetTransform().Position();
@@ -150,6 +155,21 @@ void DecorationItem::OnDrag() {
     if (!isBeingDragged_)
         return;
     DragTo(Orvane::Tessary::TransformExtensions::PlaceAtMouse(GetTransform()).XY());
+}
+
+void DecorationItem::OnDrag(Platform::Core::Vector2 screenPoint) {
+    if (isBeingDragged_)
+        DragTo(PointerOnPlane(GetGameObject(), screenPoint));
+}
+
+Platform::Core::Vector2 DecorationItem::PointerOnPlane(const GameObject& object,
+                                                       Platform::Core::Vector2 screenPoint) {
+    const Platform::Core::Vector3 position = object.GetTransform().Position();
+    const Platform::Engine::Camera* camera = Platform::Engine::Camera::MainOf(object.App());
+    if (!camera)
+        return position.XY();
+    const float distance = Platform::Core::Vector3::Distance(camera->GetTransform().Position(), position);
+    return camera->ScreenPointToRay(screenPoint).GetPoint(distance).XY();
 }
 
 void DecorationItem::DragTo(Platform::Core::Vector2 pointerWorld) {
@@ -172,7 +192,7 @@ void DecorationItem::OnEndDrag() {
     if (!isBeingDragged_)
         return;
     isBeingDragged_ = false;
-    isTriggerable_ = false;
+    SetTrigger(false);
     IDecorationScreen* screen = Screen();
     auto* manager = DecorationDisplayManager::instance.Get();
     if (!legalState_) {

@@ -58,13 +58,20 @@ public:
     void OnBeginDrag(bool triggerCollision);
     // Follows the pointer (the main camera's ray at the item's distance) 0.6 above it.
     void OnDrag();
+    // Follows a pointer at that screen point (as the pointer events give it).
+    void OnDrag(Platform::Core::Vector2 screenPoint);
     // The same to a given world point (the pointer's point on the item's plane).
     void DragTo(Platform::Core::Vector2 pointerWorld);
+    // The point on the main camera's ray through the screen point at the object's distance, z 0 (the
+    // object's own position without a main camera).
+    static Platform::Core::Vector2 PointerOnPlane(const Platform::Engine::GameObject& object,
+                                                  Platform::Core::Vector2 screenPoint);
     void OnEndDrag();
     // After 0.1 s, in decoration mode, when neither dragged nor being removed: the context menu.
     void ObjectPressed();
 
-    void SetTrigger(bool enabled) { isTriggerable_ = enabled; }
+    // Contacts are recorded and tested only while triggerable (the body looks for them only then).
+    void SetTrigger(bool enabled);
     void SetNormalState();
     void SetIllegalState();
     void SetLegalState();
@@ -78,9 +85,6 @@ public:
     void OnTriggerEnter2D(Collider2D& other) override;
     void OnTriggerStay2D(Collider2D& other) override;
     void OnTriggerExit2D(Collider2D& other) override;
-
-protected:
-    void OnEnable() override;
 
 private:
     bool IsWallpaperOrFlooring() const;

@@ -4,10 +4,13 @@
 //   IDecorationModeChangeObserver  hears each change of decoration mode
 //   IDecorationScreen              the screen over the decoration scene
 //   IDecorationMenu                the decoration menu's hooks the placed items call
+//   ICameraZoom                    the room camera: handed the model, started at the reveal, zoomed out
+//   IUnlockDisplay                 the sub-scene unlock display: handed the model, started at the reveal
 
 #include "game/Buildings/DecorationItemInfo.h"
 
 #include <functional>
+#include <memory>
 
 namespace Platform::Engine {
 class GameObject;
@@ -15,6 +18,7 @@ class Transform;
 } // namespace Platform::Engine
 
 class DecorationItem;
+class DecorationDisplayModel;
 
 class IDecorationModeChangeObserver {
 public:
@@ -61,4 +65,19 @@ public:
     virtual void ItemPressed() = 0;
     virtual void MenuItemDraggedOutConfirmed() = 0;
     virtual void ReadyForPostDecorationTutorial() = 0;
+};
+
+class ICameraZoom {
+public:
+    virtual ~ICameraZoom() = default;
+    virtual void SetDecorationModel(std::shared_ptr<DecorationDisplayModel> model) = 0;
+    virtual void StartDisplay() = 0;
+    virtual void ZoomOut() = 0;
+};
+
+class IUnlockDisplay {
+public:
+    virtual ~IUnlockDisplay() = default;
+    virtual void SetDecorationModel(std::shared_ptr<DecorationDisplayModel> model) = 0;
+    virtual void StartDisplay() = 0;
 };
