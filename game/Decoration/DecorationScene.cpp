@@ -33,9 +33,11 @@ using Platform::Core::Vector2;
 constexpr float DecorationCameraSize = 5;
 constexpr Color RoomBackdrop{0.93f, 0.89f, 0.82f, 1};
 constexpr Color LoadingBackdrop{0.97f, 0.94f, 0.88f, 1};
+constexpr Color Ink{0.22f, 0.2f, 0.25f, 1};
+
+#ifdef TESSARY_DEV_TOOLS
 constexpr Color MenuPanel{1, 1, 1, 0.92f};
 constexpr Color ConfirmGreen{0.3f, 0.62f, 0.42f, 1};
-constexpr Color Ink{0.22f, 0.2f, 0.25f, 1};
 
 RectTransform& Placed(GameObject& o, Vector2 anchor, Vector2 position, Vector2 size) {
     auto& rect = o.AddComponent<RectTransform>();
@@ -44,6 +46,7 @@ RectTransform& Placed(GameObject& o, Vector2 anchor, Vector2 position, Vector2 s
     rect.SetSizeDelta(size);
     return rect;
 }
+#endif
 
 Text& Caption(GameObject& parent, const std::string& name, const std::string& text, float size,
               Color colour) {
