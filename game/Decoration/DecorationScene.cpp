@@ -33,8 +33,6 @@ using Platform::Core::Vector2;
 constexpr float DecorationCameraSize = 5;
 constexpr Color RoomBackdrop{0.93f, 0.89f, 0.82f, 1};
 constexpr Color LoadingBackdrop{0.97f, 0.94f, 0.88f, 1};
-constexpr Color Ink{0.22f, 0.2f, 0.25f, 1};
-
 #ifdef TESSARY_DEV_TOOLS
 constexpr Color MenuPanel{1, 1, 1, 0.92f};
 constexpr Color ConfirmGreen{0.3f, 0.62f, 0.42f, 1};
@@ -48,6 +46,7 @@ RectTransform& Placed(GameObject& o, Vector2 anchor, Vector2 position, Vector2 s
 }
 #endif
 
+#ifdef TESSARY_DEV_TOOLS
 Text& Caption(GameObject& parent, const std::string& name, const std::string& text, float size,
               Color colour) {
     GameObject& o = parent.CreateChild(name);
@@ -61,6 +60,7 @@ Text& Caption(GameObject& parent, const std::string& name, const std::string& te
     t.SetText(text);
     return t;
 }
+#endif
 
 #ifdef TESSARY_DEV_TOOLS
 // The gallery's screen: always in decoration mode; its context menu confirms the current item.
@@ -186,15 +186,14 @@ void BuildDecorationScene(Scene& scene, bool developmentScreen) {
     manager.SceneObject = &room;
     GameObject& elements = scene.CreateGameObject("SceneElements");
 
-    // The loading screen covers the room until every record has been shown.
+    // The loading screen the decoration screen puts up when the scene opens (StartLoadingScreenAnimation):
+    // it covers the room until every record has been counted.
     manager.LoadingScreenTemplate = Template("DecorationLoadingScreen", [](GameObject& root) {
         Orvane::Tessary::UI::ScreenCanvas(root, 20);
         GameObject& panel = root.CreateChild("LoadingPanel");
         panel.AddComponent<RectTransform>().Stretch();
         panel.AddComponent<Image>().SetColor(LoadingBackdrop);
-        Caption(panel, "LoadingLabel", "…", 90, Ink);
     });
-    manager.StartLoadingScreenAnimation();
 #ifdef TESSARY_DEV_TOOLS
     if (developmentScreen)
         AddDevelopmentScreen(scene, manager, elements);
