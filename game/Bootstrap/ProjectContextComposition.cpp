@@ -1,4 +1,5 @@
 #include "game/Bootstrap/ProjectContextComposition.h"
+#include "game/Decoration/DecorationScene.h"
 
 #include "game/Analytics/AnalyticsInstaller.h"
 #include "game/Analytics/IService.h"
@@ -110,6 +111,9 @@ public:
         Item::RegisterReaders(*loader);
         InstallShippedPots(container, *loader);
         Buildings::RegisterReaders(*loader);
+        // A template key names a builder of the application's templates.
+        loader->SetTemplateCheck(
+            [&app = app_](const std::string& builder) { return app.Templates().Has(builder); });
         container.Bind<Platform::Assets::Loader>().FromInstance(std::move(loader));
         container.Bind<Platform::Assets::AssetSystem>().FromInstance(
             std::make_shared<Platform::Assets::AssetSystem>());
@@ -335,6 +339,7 @@ void RegisterScenes(Engine::Application& app) {
     Plants::RegisterPlantCollectionScenes(app);
     RegisterTutorialScenes(app);
     RegisterHouseExteriorScene(app);
+    RegisterDecorationScene(app);
 }
 
 void Configure(Engine::Application& app) {

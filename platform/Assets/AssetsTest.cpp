@@ -124,8 +124,8 @@ TEST(ShippedCatalogue, ReadsAndNamesOnlyFilesThatExist) {
         const auto* entry = shipped.Find(item["Key"].get<std::string>());
         ASSERT_NE(entry, nullptr);
         if (entry->File.empty()) {
-            EXPECT_TRUE(MayLeaveFileOut(entry->Kind))
-                << entry->Key << ": only a sprite or a clip goes without a file";
+            EXPECT_TRUE(MayLeaveFileOut(entry->Kind) || entry->Kind == AssetKind::Template)
+                << entry->Key << ": only a sprite or a clip goes without a file, and a template is built";
             continue;
         }
         EXPECT_TRUE(Platform::Files::Exists(shipped.PathOf(*entry))) << entry->Key;
@@ -146,6 +146,34 @@ TEST_F(AssetsFolder, ASpriteOrAClipWithoutAFileLoadsWithNoBytes) {
         EXPECT_TRUE(handle.Result()->Bytes.empty()) << key;
         handle.Release();
     }
+}
+
+// A template entry names a builder of the application's templates; a load gives that name a frame later.
+TEST_F(AssetsFolder, ATemplateLoadsItsBuildersNameAndFailsForAnUnlistedKeyOrBuilder) {
+    Catalogue templates = Catalogue::FromJson(folder_, nlohmann::json::parse(R"({"Assets":[
+            {"Key":"Prefabs/Rooms/Wall","Kind":"Template","Template":"Room.Wall"},
+            {"Key":"Prefabs/Rooms/Gone","Kind":"Template","Template":"Room.Gone"}]})"));
+    EXPECT_EQ(templates.Find("Prefabs/Rooms/Wall")->Type, "Room.Wall");
+    Loader loader(templates, nullptr, &scheduler_);
+    loader.SetTemplateCheck([](const std::string& builder) { return builder == "Room.Wall"; });
+    Handle wall = loader.LoadAssetAsync("Prefabs/Rooms/Wall", AssetKind::Template);
+    Handle gone = loader.LoadAssetAsync("Prefabs/Rooms/Gone", AssetKind::Template);
+    Handle unlisted = loader.LoadAssetAsync("Prefabs/Rooms/Door", AssetKind::Template);
+    EXPECT_EQ(wall.GetStatus(), Handle::Status::Loading) << "never inside the call";
+    Frame();
+    ASSERT_EQ(wall.GetStatus(), Handle::Status::Succeeded);
+    EXPECT_EQ(wall.Result()->Text(), "Room.Wall");
+    EXPECT_EQ(wall.Result()->Kind, AssetKind::Template);
+    ASSERT_EQ(gone.GetStatus(), Handle::Status::Failed);
+    EXPECT_NE(ErrorOf(gone).find("Room.Gone"), std::string::npos) << ErrorOf(gone);
+    ASSERT_EQ(unlisted.GetStatus(), Handle::Status::Failed);
+    EXPECT_NE(ErrorOf(unlisted).find("Prefabs/Rooms/Door"), std::string::npos);
+    for (Handle* h : {&wall, &gone, &unlisted})
+        h->Release();
+    EXPECT_THROW(Catalogue::FromJson("/assets",
+                                     nlohmann::json::parse(R"({"Assets":[{"Key":"T","Kind":"Template"}]})")),
+                 CatalogueError)
+        << "a template must name its builder";
 }
 
 TEST_F(AssetsFolder, ALoadCompletesOnALaterFrameWithTheFileBytes) {

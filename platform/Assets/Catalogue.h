@@ -1,6 +1,7 @@
 #pragma once
 // Catalogue: the packaged assets the game may load, read from one file in assets/.
-//   AssetKind        what an asset holds: text, sprite, audio clip, skeleton, a data object, or any
+//   AssetKind        what an asset holds: text, sprite, audio clip, skeleton, a data object, a template,
+//                    or any
 //   CatalogueEntry   one key, the file under the assets folder that holds it, and its kind
 //   Catalogue        the entries by key; Find looks a key up exactly as written (spaces, extensions)
 //   CatalogueError   the catalogue file cannot be used
@@ -14,7 +15,9 @@
 // renderer's SpriteCatalogue reads those. An audio clip may leave "File" out too: its length comes
 // from the media catalogue, and its load completes with no bytes. A data entry names the reader that turns
 // its file into a typed object: {"Key": "Data/Inventory/Item1", "File": "items/Item1.json", "Kind": "Data",
-// "Type": "DecorationItemSO"}.
+// "Type": "DecorationItemSO"}. A template entry names, instead of a file, the builder of the
+// application's templates that makes it: {"Key": "Prefabs/Rooms/Wall", "Kind": "Template",
+// "Template": "Decoration.Wall"}; the builder's name is kept in "Type".
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -28,7 +31,7 @@
 
 namespace Platform::Assets {
 
-enum class AssetKind { Text, Sprite, AudioClip, Skeleton, Data, Any };
+enum class AssetKind { Text, Sprite, AudioClip, Skeleton, Data, Template, Any };
 
 std::string_view NameOf(AssetKind kind);
 // A file a catalogue may name: relative, without a root, without "." or ".." parts.
@@ -43,7 +46,7 @@ struct CatalogueEntry {
     std::string Key;
     std::filesystem::path File; // relative to the assets folder
     AssetKind Kind = AssetKind::Any;
-    std::string Type{}; // a data entry's reader; empty for every other kind
+    std::string Type{}; // a data entry's reader, a template entry's builder; empty for every other kind
     bool operator==(const CatalogueEntry&) const = default;
 };
 

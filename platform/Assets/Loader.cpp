@@ -268,6 +268,15 @@ Handle Loader::LoadAssetAsync(std::string_view key, AssetKind expected) {
         asset->Bytes = std::move(bytes);
         return asset;
     };
+    if (copy.Kind == AssetKind::Template) {
+        if (templateExists_ && !templateExists_(copy.Type))
+            complete(nullptr, std::make_exception_ptr(AssetLoadError("The template asset '" + copy.Key +
+                                                                     "' names the builder '" + copy.Type +
+                                                                     "', which is not registered")));
+        else
+            complete(makeAsset(copy.Type), nullptr);
+        return Handle(state);
+    }
     if (copy.Kind == AssetKind::Data) {
         if (auto cached = data_->Cached(copy.Key)) {
             auto asset = makeAsset({});
