@@ -20,7 +20,7 @@ using Platform::Core::DateTime;
 using Platform::Core::DateTimeKind;
 using Testing::KindOf;
 
-const std::filesystem::path ShippedSeed =
+const std::filesystem::path LocalFunctionsShippedSeed =
     std::filesystem::path(TESSARY_ASSETS_DIR) / "backend" / "TitleSeed.json";
 
 // One device: its own client of the shared title, login and feature clients.
@@ -50,7 +50,7 @@ struct LocalFunctionsTest : Testing::ClientFixture {
         options.Clock = clock;
         options.FilePath = dir / LocalTitle::DefaultFileName;
         title = std::make_shared<LocalTitle>(options);
-        EXPECT_TRUE(Install(*title, ShippedSeed));
+        EXPECT_TRUE(Install(*title, LocalFunctionsShippedSeed));
         ana = Join(title, "ana-device-secret-1");
         ben = Join(std::shared_ptr<LocalTitle>(title->OpenClient()), "ben-device-secret-2");
     }
@@ -275,6 +275,50 @@ TEST_F(LocalFunctionsTest, HouseLettersDifferEachDayAndADeletedPlayerLeavesEvery
     EXPECT_EQ(Finish(ana.social->LookupFriendCode(ben.code)).GetResult(), std::nullopt);
 }
 
+TEST_F(LocalFunctionsTest, TwoDevicesOnOneTitleFileBefriendWaterAndWriteEachOther) {
+    ASSERT_EQ(Outcome(ana.social->ChangeNickname("Ana")), "");
+    ASSERT_EQ(Outcome(ben.social->ChangeNickname("Ben")), "");
+    BecomeFriends(ana, ben, 2, 6);
+    ASSERT_EQ(Outcome(ben.boosts->ApplyBlossomBoost(ana.code, "rain", 4)), "");
+    auto watered = Finish(ana.boosts->GetAndResetReceivedBlossomBoosts());
+    ASSERT_TRUE(watered.GetResult() && watered.GetResult()->size() == 1u);
+    EXPECT_EQ(watered.GetResult()->front().SenderFriendCode, ben.code);
+
+    auto fromAna = Letter(MessageCategory::Encouragement, "Keep going, you are doing great.");
+    auto fromBen = Letter(MessageCategory::Comfort, "Sending you a warm cup of tea.");
+    ASSERT_EQ(Outcome(ana.letters->SendMessage(fromAna, Local(4, 20, 0))), "");
+    ASSERT_EQ(Outcome(ben.letters->SendMessage(fromBen, Local(4, 20, 0))), "");
+    auto toBen = Finish(ben.letters->GetMessage({MessageCategory::Encouragement}, Local(4, 20, 1)));
+    auto toAna = Finish(ana.letters->GetMessage({MessageCategory::Comfort}, Local(4, 20, 1)));
+    ASSERT_TRUE(toBen.GetResult() && toAna.GetResult());
+    EXPECT_EQ(toBen.GetResult()->Id, fromAna.Id);
+    EXPECT_EQ(toAna.GetResult()->Text, fromBen.Text);
+
+    // The friendship is in the file, and no custom id is anywhere the title or the game wrote.
+    LocalTitle reopened([&] {
+        LocalTitle::Options options;
+        options.FilePath = dir / LocalTitle::DefaultFileName;
+        options.Clock = clock;
+        return options;
+    }());
+    Install(reopened, LocalFunctionsShippedSeed);
+    auto again = Join(std::shared_ptr<LocalTitle>(reopened.OpenClient()), "ana-device-secret-1");
+    auto status = Finish(again.social->GetStatus());
+    ASSERT_TRUE(status.GetResult());
+    ASSERT_EQ(status.GetResult()->Friends.size(), 1u);
+    EXPECT_EQ(status.GetResult()->Friends.front().Nickname, "Ben");
+    EXPECT_EQ(status.GetResult()->Friends.front().GardenSpot, 2);
+    auto file = Platform::Files::ReadAllText(dir / LocalTitle::DefaultFileName).value_or("");
+    for (const char* secret : {"ana-device-secret-1", "ben-device-secret-2"}) {
+        EXPECT_EQ(file.find(secret), std::string::npos) << secret;
+        for (const auto& call : title->Calls())
+            EXPECT_EQ(call.Body.find(secret), std::string::npos)
+                << call.Operation << " " << call.FunctionName;
+        for (const auto& line : Platform::Core::Console::Recorded())
+            EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
+    }
+}
+
 TEST_F(LocalFunctionsTest, TheSeedIsAddedWhereMissingAndADamagedSeedIsReported) {
     auto file = Platform::Files::ReadAllText(dir / LocalTitle::DefaultFileName);
     ASSERT_TRUE(file);
@@ -284,7 +328,7 @@ TEST_F(LocalFunctionsTest, TheSeedIsAddedWhereMissingAndADamagedSeedIsReported) 
 
     title->SetTitleData("SocialConfiguration",
                         R"({"MaxFriends":2,"MaxIncomingRequests":5,"MaxNicknameLength":10})");
-    Install(*title, ShippedSeed);
+    Install(*title, LocalFunctionsShippedSeed);
     EXPECT_EQ(title->TitleDataValue("SocialConfiguration"),
               R"({"MaxFriends":2,"MaxIncomingRequests":5,"MaxNicknameLength":10})")
         << "a changed key stays";
