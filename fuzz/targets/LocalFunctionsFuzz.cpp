@@ -44,12 +44,17 @@ struct FuzzRun {
         for (int i = 0; i < 3; ++i)
             scheduler.Tick(1.0 / 60, 1.0 / 60);
     }
-    std::optional<Platform::Backend::ExecuteFunctionResult> Call(LocalTitle& client, const std::string& name,
-                                                                 Json payload) {
+    // The function's answer; none when the call failed on the way (`refusedOnTheWay` then says so).
+    std::optional<Platform::Backend::ExecuteFunctionResult>
+    Call(LocalTitle& client, const std::string& name, Json payload, bool* refusedOnTheWay = nullptr) {
         std::optional<Platform::Backend::ExecuteFunctionResult> result;
         client.ExecuteFunction(
             {client.CurrentEntity(), name, std::move(payload), true, {}},
-            [&](const Platform::Backend::ExecuteFunctionResult& r) { result = r; }, nullptr);
+            [&](const Platform::Backend::ExecuteFunctionResult& r) { result = r; },
+            [&](const Platform::Backend::Error&) {
+                if (refusedOnTheWay)
+                    *refusedOnTheWay = true;
+            });
         Tick();
         return result;
     }
@@ -69,6 +74,19 @@ Json Snapshot(const LocalTitle& title) {
     return all;
 }
 
+// The game's body serializer while an input runs; the one before it afterwards.
+struct SerializerScope {
+    std::shared_ptr<Platform::Backend::ISerializerPlugin> previous =
+        Platform::Backend::PluginManager::GetSerializerPlugin();
+    SerializerScope() {
+        Platform::Backend::PluginManager::SetSerializerPlugin(
+            std::make_shared<Orvane::Tessary::Network::PlayFabSerializerPlugin>(), "");
+    }
+    ~SerializerScope() { Platform::Backend::PluginManager::SetSerializerPlugin(previous, ""); }
+    SerializerScope(const SerializerScope&) = delete;
+    SerializerScope& operator=(const SerializerScope&) = delete;
+};
+
 const LocalFunctions::Seed& ShippedSeed() {
     static const LocalFunctions::Seed seed = [] {
         auto text = Platform::Files::ReadAllText(std::filesystem::path(TESSARY_ASSETS_DIR) / "backend" /
@@ -84,9 +102,7 @@ TESSARY_FUZZ_TARGET(LocalFunctions) {
     const uint8_t pick = input.Byte();
     const std::string raw = input.RestText();
 
-    auto previousPlugin = Platform::Backend::PluginManager::GetSerializerPlugin();
-    Platform::Backend::PluginManager::SetSerializerPlugin(
-        std::make_shared<Orvane::Tessary::Network::PlayFabSerializerPlugin>(), "");
+    const SerializerScope serializer;
     {
         FuzzRun run;
         LocalTitle::Options options;
@@ -118,7 +134,14 @@ TESSARY_FUZZ_TARGET(LocalFunctions) {
         LocalTitle& caller = (pick & 0x80) ? *second : title;
         const char* function = Functions[(pick & 0x7F) % FunctionCount];
         const Json before = Snapshot(title);
-        auto reply = run.Call(caller, function, payload);
+        bool refusedOnTheWay = false;
+        auto reply = run.Call(caller, function, payload, &refusedOnTheWay);
+        // A payload the body serializer cannot write (text that is not UTF-8) never reaches the function.
+        if (refusedOnTheWay) {
+            TessaryFuzz::Check(Snapshot(title) == before, Name,
+                               std::string(function) + " failed on the way but changed the stored state");
+            return 0;
+        }
         TessaryFuzz::Check(reply.has_value(), Name, std::string(function) + " gave no reply");
         TessaryFuzz::Check(!reply->Error, Name,
                            std::string(function) + " failed: " + (reply->Error ? reply->Error->Message : ""));
@@ -130,6 +153,5 @@ TESSARY_FUZZ_TARGET(LocalFunctions) {
             TessaryFuzz::Check(Snapshot(title) == before, Name,
                                std::string(function) + " was refused but changed the stored state");
     }
-    Platform::Backend::PluginManager::SetSerializerPlugin(previousPlugin, "");
     return 0;
 }
