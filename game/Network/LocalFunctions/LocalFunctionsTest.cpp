@@ -1,5 +1,6 @@
 #include "game/Network/LocalFunctions/LocalFunctions.h"
 
+#include "game/Bootstrap/StartUp.h"
 #include "game/Network/BlossomBoosts/PlayFabAzureManager.h"
 #include "game/Network/Rivivi/PlayFabAzureManager.h"
 #include "game/Network/Social/ClientTestSupport.h"
@@ -8,6 +9,7 @@
 #include "platform/Files/Files.h"
 
 #include <filesystem>
+#include <sstream>
 
 namespace Orvane::Tessary::Network::LocalFunctions {
 namespace {
@@ -360,6 +362,23 @@ TEST_F(LocalFunctionsTest, TheSeedIsAddedWhereMissingAndADamagedSeedIsReported) 
         EXPECT_TRUE(reported) << row.name;
         EXPECT_FALSE(fresh.TitleDataValue("SocialConfiguration")) << row.name;
     }
+}
+
+TEST(LocalFunctionsProgramStart, TheProgramsTitleFileHoldsTheSeedsConfigurations) {
+    auto dir = std::filesystem::temp_directory_path() / "localfunctions-program-start";
+    std::filesystem::remove_all(dir);
+    std::ostringstream out, err;
+    Bootstrap::HeadlessOptions options;
+    options.dataDir = dir;
+    options.frames = 5;
+    ASSERT_EQ(Bootstrap::RunHeadless(options, out, err), 0) << err.str();
+    EXPECT_EQ(err.str().find("seed"), std::string::npos) << err.str();
+    auto file = Platform::Files::ReadAllText(dir / LocalTitle::DefaultFileName);
+    ASSERT_TRUE(file);
+    auto stored = Platform::Backend::Json::parse(*file);
+    EXPECT_TRUE(stored["TitleData"].contains("SocialConfiguration"));
+    EXPECT_TRUE(stored["TitleData"].contains("RiviviConfiguration"));
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
