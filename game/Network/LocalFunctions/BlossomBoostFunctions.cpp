@@ -83,10 +83,11 @@ LocalTitle::FunctionReply Apply(LocalTitle& title, const LocalTitle::FunctionCal
     sentRecently.push_back({{"To", *recipient}, {"At", now.ToIsoString()}});
     mine["Sent"] = std::move(sentRecently);
 
-    // Friends are two different players, so the two states are stored apart.
+    // The effect is noted first: it reads the recipient's friends state, which may refuse to read,
+    // before either boost state is stored.
+    NoteGardenEffect(title, *recipient, *effect);
     title.SetInternalData(call.PlayFabId, StateKey, std::move(mine));
     title.SetInternalData(*recipient, StateKey, std::move(theirs));
-    NoteGardenEffect(title, *recipient, *effect);
     return LocalTitle::FunctionReply::Ok(Reply(Json::object()));
 }
 
