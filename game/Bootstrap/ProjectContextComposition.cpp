@@ -30,6 +30,7 @@
 #include "game/Kindness/EmotionalNamingScenes.h"
 #include "game/Kindness/KindnessInstaller.h"
 #include "game/Navigation/SceneTransitionService.h"
+#include "game/Network/LocalFunctions/LocalFunctions.h"
 #include "game/Network/PlayFabNetworkInstaller.h"
 #include "game/NonceService/Manager.h"
 #include "game/Plants/ClassicPlantFactories.h"
@@ -119,8 +120,11 @@ public:
             std::make_shared<Platform::Assets::AssetSystem>());
         Platform::Backend::LocalTitle::Options title;
         title.FilePath = app_.PersistentDataPath() / Platform::Backend::LocalTitle::DefaultFileName;
-        container.Bind<Platform::Backend::IClient>().FromInstance(
-            std::make_shared<Platform::Backend::LocalTitle>(std::move(title)));
+        auto localTitle = std::make_shared<Platform::Backend::LocalTitle>(std::move(title));
+        // The offline title's server side: its seed data and the friends, watering and letters functions.
+        Network::LocalFunctions::Install(*localTitle, std::filesystem::path(TESSARY_ASSETS_DIR) / "backend" /
+                                                          "TitleSeed.json");
+        container.Bind<Platform::Backend::IClient>().FromInstance(std::move(localTitle));
         // The device clock: the one service that reads the system's wall clock.
         container.Bind<Platform::Core::IClock>().FromInstance(
             std::make_shared<Platform::Core::SystemClock>());
