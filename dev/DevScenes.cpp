@@ -4,10 +4,11 @@
 #include "dev/ErrorsGallery.h"
 #include "dev/GratitudeGallery.h"
 #include "dev/PanZoomGallery.h"
+#include "dev/RewardsGallery.h"
 #include "dev/RuntimePlantGallery.h"
 #include "dev/ScreensGallery.h"
 #include "dev/ShareGallery.h"
-#include "dev/SnapshotGallery.h"
+#include "dev/StoryGallery.h"
 #include "dev/TutorialPiecesGallery.h"
 #include "dev/WidgetGallery.h"
 #include "platform/Engine/Application.h"
@@ -18,13 +19,14 @@ void RegisterDevScenes(Platform::Engine::Application& app) {
     RegisterWidgetGallery(app.Scenes());
     RegisterPanZoomGallery(app.Scenes());
     RegisterScreensGallery(app.Scenes());
+    RegisterRewardsGallery(app.Scenes());
     RegisterErrorsGallery(app.Scenes());
     RegisterGratitudeGallery(app.Scenes());
     RegisterShareGallery(app.Scenes());
     RegisterTutorialPiecesGallery(app.Scenes());
     RegisterRuntimePlantGallery(app.Scenes());
     RegisterDialogueGallery(app.Scenes());
-    RegisterSnapshotGallery(app);
+    RegisterStoryGallery(app.Scenes());
 }
 
 } // namespace Orvane::Tessary::Dev

@@ -1,11 +1,20 @@
 #include "dev/DialogueGallery.h"
 
 #include "dev/GalleryLayout.h"
+#include "game/Actions/ToggleActions.h"
+#include "game/Actions/TriggerActionsOnYarn.h"
+#include "game/Actions/TriggerManager.h"
+#include "game/CameraService/CameraService.h"
+#include "game/CameraService/CameraTarget.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Dialogue/Commands/AudioController.h"
+#include "game/Dialogue/Commands/CameraController.h"
+#include "game/Dialogue/Commands/CgController.h"
 #include "game/Dialogue/IDialogueManager.h"
 #include "game/Dialogue/NPCDialogueManager.h"
 #include "game/Dialogue/NPCDialogueTemplates.h"
 #include "game/UI/SceneCanvases.h"
+#include "platform/Audio/AudioSource.h"
 #include "platform/Engine/Camera.h"
 #include "platform/Engine/Contexts.h"
 #include "platform/Engine/GameObject.h"
@@ -17,6 +26,7 @@
 #include "platform/Engine/UI/RectTransform.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
+#include "platform/Engine/VirtualCamera.h"
 #include "platform/Yarn/DialogueRunner.h"
 
 namespace Orvane::Tessary::Dev {
@@ -36,13 +46,80 @@ struct Entry {
     const char* button;
     const char* caption;
 };
-const Entry Entries[] = {{"WoodlandsButton", "Woodlands: first visit"},
-                         {"HistoryAButton", "Tutorial step 2, history A"},
-                         {"HistoryBButton", "Tutorial step 2, history B"},
-                         {"FernsTentButton", "Fern's tent: a choice"}};
+const Entry Entries[] = {{"WoodlandsButton", "Woodlands"}, {"HistoryAButton", "History A"},
+                         {"HistoryBButton", "History B"},  {"FernsTentButton", "Fern's choice"},
+                         {"RainButton", "Rain"},           {"BridgeButton", "Bridge"},
+                         {"ClearingButton", "Clearing"},   {"ExpeditionButton", "Expedition"},
+                         {"GardenButton", "Garden name"}};
+
+// What the command nodes reach: the dialogue's audio, pictures and camera, a camera target "bridge",
+// and a keyed trigger that shows the community progress.
+void AddCommandOwners(Scene& scene, GameObject& root, SceneContext& context, Camera& camera) {
+    namespace Commands = ::Orvane::Tessary::Dialogue::Commands;
+    camera.GetGameObject().AddComponent<CameraBrain>();
+    GameObject& primaryObject = scene.CreateGameObject("PrimaryCamera");
+    primaryObject.GetTransform().SetPosition({0, 0, -10});
+    auto& primary = primaryObject.AddComponent<VirtualCamera>();
+    primary.SetPriority(CameraService::CameraService::Focused);
+    GameObject& bridge = scene.CreateGameObject("BridgeCamera");
+    bridge.GetTransform().SetPosition({6, 0, -10});
+    bridge.AddComponent<VirtualCamera>().SetPriority(CameraService::CameraService::Unfocused);
+    auto& bridgeTarget = bridge.AddComponent<CameraService::CameraTarget>();
+    bridgeTarget.key = "bridge";
+    auto& cameras = context.AddInstaller<CameraService::CameraService>();
+    cameras.primaryVirtualCamera = &primary;
+    cameras.secondaryVirtualCameras = {&bridgeTarget};
+    context.AddInstaller<Actions::Triggers::Manager>();
+    scene.CreateGameObject("DialogueCamera").AddComponent<Commands::CameraController>();
+
+    GameObject& audio = scene.CreateGameObject("DialogueAudio");
+    auto& source = audio.AddComponent<Platform::Audio::AudioSource>();
+    source.SetPlayOnAwake(false);
+    auto& audioController = audio.AddComponent<Commands::AudioController>();
+    audioController.dialogueAudioSource = &source;
+    audioController.clipList.emplace_back("rain", "Audio/Dialogue/Rain");
+
+    GameObject& progress = Band(root, "ProgressLabel", 900, 100);
+    Label(progress, "ProgressLabelText", "Community progress: 2 of 3 milestones", 44, Ink).SetBold(true);
+    progress.SetActive(false);
+    GameObject& trigger = scene.CreateGameObject("ProgressTrigger");
+    trigger.AddComponent<Actions::Triggers::TriggerActionsOnYarn>().key = "woodlands_show_progress";
+    auto& show = trigger.AddComponent<Actions::ToggleSceneObjectAction>();
+    show.targetType = Actions::TargetType::Other;
+    show.other = &progress;
+    show.newActiveState = true;
+
+    // Where the camera last finished blending to, so a script can follow the bridge beat's moves.
+    GameObject& cameraLabel = Band(root, "CameraLabel", 1000, 70);
+    Platform::Engine::Ref<Text> cameraText = &Label(cameraLabel, "CameraLabelText", "", 34, Ink);
+    cameras.FinishedBlend()
+        .Add([cameraText](const std::string& key) {
+            if (auto* text = cameraText.Get())
+                text->SetText("Camera blended to " + key);
+        })
+        .Detach();
+}
+
+// The pictures go over the buttons; the click of a major picture over them, shown only while it waits.
+void AddPictures(Scene& scene, GameObject& root, DialogueGallery& gallery) {
+    namespace Commands = ::Orvane::Tessary::Dialogue::Commands;
+    GameObject& cgParent = root.CreateChild("CgParent");
+    cgParent.AddComponent<RectTransform>().Stretch();
+    GameObject& click = root.CreateChild("MajorCgClick");
+    click.AddComponent<RectTransform>().Stretch();
+    click.AddComponent<Image>().SetColor({0, 0, 0, 0.01f});
+    auto& clickButton = click.AddComponent<Button>();
+    Label(Band(click, "MajorCgHint", 60, 100), "MajorCgHintText", "Tap the picture to go on", 40,
+          Color::White());
+    auto& cgs = scene.CreateGameObject("DialogueCgs").AddComponent<Commands::CgController>();
+    cgs.cgSceneParent = &cgParent;
+    cgs.majorCgClick = &clickButton;
+    cgs.cgList.emplace_back("clearing", "Sprites/Dialogue/Clearing");
+    gallery.cgClick = &clickButton;
+}
 
 void BuildGallery(Scene& scene) {
-    scene.CreateGameObject("SceneContext").AddComponent<SceneContext>();
+    auto& context = scene.CreateGameObject("SceneContext").AddComponent<SceneContext>();
     GameObject& cameraObject = scene.CreateGameObject("Main Camera");
     cameraObject.SetTag(Camera::MainCameraTag);
     cameraObject.GetTransform().SetPosition({0, 0, -10});
@@ -54,34 +131,62 @@ void BuildGallery(Scene& scene) {
     GameObject& root = canvases.sceneRoot->GetGameObject();
     auto& gallery = scene.CreateGameObject(DialogueGallerySceneName).AddComponent<DialogueGallery>();
     gallery.StepDialogueParent = &root;
-    Label(Band(root, "Title", 50, 120), "TitleText", "Dialogue gallery", 68, Ink).SetBold(true);
+    Label(Band(root, "Title", 160, 130), "TitleText", "Dialogue gallery", 68, Ink).SetBold(true);
+    AddCommandOwners(scene, root, context, camera);
     Ref<DialogueGallery> target = &gallery;
-    auto button = [&root, target](const std::string& name, const char* caption, float top,
-                                  std::function<void(DialogueGallery&)> pressed) {
-        GameObject& band = Band(root, name, top, 110);
-        band.AddComponent<Image>().SetColor(Leaf);
-        Label(band, name + "Label", caption, 44, Color::White()).SetBold(true);
-        band.AddComponent<Button>()
-            .OnClick
-            .Add([target, pressed] {
+    // Three to a row, above where the dialogue box and its history panel go.
+    for (size_t i = 0; i < std::size(Entries); ++i) {
+        constexpr float Width = 290, Height = 120, Gap = 15;
+        GameObject& button =
+            Band(root, Entries[i].button, 300 + static_cast<float>(i / 3) * (Height + 30), Height);
+        auto& rect = *button.GetComponent<RectTransform>();
+        rect.SetAnchors({0.5f, 1}, {0.5f, 1});
+        rect.SetSizeDelta({Width, Height});
+        rect.SetAnchoredPosition(
+            {(static_cast<float>(i % 3) - 1) * (Width + Gap), rect.AnchoredPosition().y});
+        button.AddComponent<Image>().SetColor(Leaf);
+        auto& press = button.AddComponent<Button>();
+        Label(button, std::string(Entries[i].button) + "Label", Entries[i].caption, 36, Color::White())
+            .SetBold(true);
+        const std::string node = DialogueGallery::Nodes()[i];
+        press.OnClick
+            .Add([target, node] {
                 if (auto* g = target.Get())
-                    pressed(*g);
+                    g->StartNode(node);
             })
             .Detach();
-    };
-    // Five buttons above the line history, which opens under the fifth.
-    float top = 180;
-    for (size_t i = 0; i < std::size(Entries); ++i, top += 135)
-        button(Entries[i].button, Entries[i].caption, top,
-               [node = DialogueGallery::Nodes()[i]](DialogueGallery& g) { g.StartNode(node); });
-    button("StepBoxButton", "Step dialogue: a choice", top, [](DialogueGallery& g) { g.OpenStepDialogue(); });
+    }
+    // The step dialogue box, on a row of its own under the nodes' buttons.
+    {
+        GameObject& button = Band(root, "StepBoxButton", 750, 120);
+        auto& rect = *button.GetComponent<RectTransform>();
+        rect.SetAnchors({0.5f, 1}, {0.5f, 1});
+        rect.SetSizeDelta({600, 120});
+        button.AddComponent<Image>().SetColor(Leaf);
+        Label(button, "StepBoxButtonLabel", "Step dialogue: a choice", 36, Color::White()).SetBold(true);
+        button.AddComponent<Button>()
+            .OnClick
+            .Add([target] {
+                if (auto* g = target.Get())
+                    g->OpenStepDialogue();
+            })
+            .Detach();
+    }
+    AddPictures(scene, root, gallery);
 }
 
 } // namespace
 
 const std::vector<std::string>& DialogueGallery::Nodes() {
-    static const std::vector<std::string> nodes = {"Woodlands_FirstVisit", "FTUE_A_Step_2", "FTUE_B_Step_2",
-                                                   "FernsTent_StoryBeat_1"};
+    static const std::vector<std::string> nodes = {"Woodlands_FirstVisit",
+                                                   "FTUE_A_Step_2",
+                                                   "FTUE_B_Step_2",
+                                                   "FernsTent_StoryBeat_1",
+                                                   "FernsTent_StoryBeat_3",
+                                                   "FernsTent_StoryBeat_5",
+                                                   "FernsTent_StoryBeat_9",
+                                                   "Woodlands_ExpeditionIntro",
+                                                   "FriendshipGarden_FirstTime"};
     return nodes;
 }
 
@@ -115,10 +220,27 @@ void DialogueGallery::OpenStepDialogue() {
 }
 
 void DialogueGallery::Awake() {
+    SetFrameCalls(FrameCall::Update);
     // The tutorial's nodes call its two commands; here they do nothing.
     for (const char* command : {"tutorialObjectTapped", "hidePreviewImage"})
         if (!runner_->HasCommandHandler(command))
             standIns_.push_back(runner_->AddCommandHandler(command, [] {}));
+    // The garden's first visit: its setup always succeeds here, and the sign is not drawn.
+    auto* runner = runner_.get();
+    if (!runner_->HasCommandHandler("runSocialFirstTimeSetup"))
+        standIns_.push_back(runner_->AddCommandHandler(
+            "runSocialFirstTimeSetup", [runner](std::string resultVariable, std::string) {
+                runner->VariableStorage().SetValue(resultVariable, true);
+            }));
+    if (!runner_->HasCommandHandler("setSignboard"))
+        standIns_.push_back(runner_->AddCommandHandler("setSignboard", [](std::string) {}));
+}
+
+void DialogueGallery::Update() {
+    // The click of a major picture takes taps only while the picture waits for one.
+    if (auto* click = cgClick.Get())
+        if (click->GetGameObject().ActiveSelf() != click->Interactable())
+            click->GetGameObject().SetActive(click->Interactable());
 }
 
 void DialogueGallery::StartNode(const std::string& node) {

@@ -17,6 +17,9 @@
 namespace Platform::Engine {
 class GameObject;
 class SceneManager;
+namespace UI {
+class Button;
+}
 } // namespace Platform::Engine
 namespace Platform::Yarn {
 class DialogueRunner;
@@ -51,8 +54,11 @@ public:
     // Opens the step dialogue box over the gallery (one at a time).
     void OpenStepDialogue();
 
+    Platform::Engine::Ref<Platform::Engine::UI::Button> cgClick;
+
 protected:
     void Awake() override;
+    void Update() override;
 
 private:
     std::shared_ptr<Dialogue::IDialogueManager> dialogue_;

@@ -2,6 +2,7 @@
 #include "game/Actions/TriggerActionsOnPressed.h"
 #include "game/Actions/TriggerActionsOnStart.h"
 #include "game/Actions/TriggerActionsOnYarn.h"
+#include "game/Dialogue/Commands/TriggerController.h"
 #include "game/Plants/IWateringCanController.h"
 #include "game/Plants/TriggerActionsOnWatering.h"
 #include "platform/Engine/UI/Gestures.h"
@@ -42,7 +43,9 @@ TEST_F(ActionScene, TheDialogueCommandFiresTheTriggerOfItsKey) {
     YarnTrigger(lamp, "lightLamp");
     lamp.AddComponent<LoggedAction>(&log, "lamp lights");
 
-    Platform::Yarn::DialogueRunner runner;
+    auto runnerOwner = std::make_shared<Platform::Yarn::DialogueRunner>();
+    Platform::Yarn::DialogueRunner& runner = *runnerOwner;
+    Dialogue::Commands::TriggerController commands(runnerOwner); // finds the scene's registry
     runner.SetProgram(Platform::Yarn::Compile(Platform::Yarn::SourceFile{
         "Triggers.yarn",
         "title: Start\n---\n<<triggerActions lightLamp>>\nLine.\n<<triggerActions openDoor>>\n===\n"}));
@@ -51,9 +54,6 @@ TEST_F(ActionScene, TheDialogueCommandFiresTheTriggerOfItsKey) {
         lines.push_back(l.text);
         runner.Continue();
     });
-    Actions::Triggers::IManager* registry = manager;
-    auto held1 =
-        runner.AddCommandHandler("triggerActions", [registry](std::string key) { registry->Trigger(key); });
     runner.StartDialogue("Start");
 
     EXPECT_EQ(log, (std::vector<std::string>{"lamp lights", "door opens"}));

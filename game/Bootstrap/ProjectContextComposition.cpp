@@ -1,8 +1,8 @@
 #include "game/Bootstrap/ProjectContextComposition.h"
+#include "game/Decoration/DecorationScene.h"
 
 #include "game/Analytics/AnalyticsInstaller.h"
 #include "game/Analytics/IService.h"
-#include "game/Bootstrap/PlaceholderScenes.h"
 #include "game/Bootstrap/StartUpScreens.h"
 #include "game/Bootstrap/VendorMetricsSink.h"
 #include "game/Buildings/RoomReaders.h"
@@ -11,6 +11,8 @@
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Dialogue/Characters/DialogueCharacterController.h"
 #include "game/Dialogue/Characters/PositionController.h"
+#include "game/Dialogue/Commands/DialogueScreens.h"
+#include "game/Dialogue/Commands/UserInputController.h"
 #include "game/Dialogue/DialogueDisplay.h"
 #include "game/Dialogue/DialogueManager.h"
 #include "game/Dialogue/DialogueScripts.h"
@@ -28,7 +30,9 @@
 #include "game/Kindness/EmotionalNamingScenes.h"
 #include "game/Kindness/KindnessInstaller.h"
 #include "game/Navigation/SceneTransitionService.h"
+#include "game/Network/LocalFunctions/LocalFunctions.h"
 #include "game/Network/PlayFabNetworkInstaller.h"
+#include "game/NonceService/Manager.h"
 #include "game/Plants/ClassicPlantFactories.h"
 #include "game/Plants/ClassicPlantRecordReaders.h"
 #include "game/Plants/NewPlant/PlantSelectionScene.h"
@@ -38,14 +42,18 @@
 #include "game/Plants/RoomPlantCloseupEntry.h"
 #include "game/Plants/SpeciesCardRepository.h"
 #include "game/PlayerState/Installer.h"
+#include "game/QuestLog/QuestLogManager.h"
 #include "game/Reset/Reset.h"
+#include "game/RewardService/Manager.h"
 #include "game/Rooms/HouseExteriorScene.h"
+#include "game/Rooms/RoomScene.h"
 #include "game/SaveSystem/Classic/ClassicWrites.h"
 #include "game/SaveSystem/Default/Dependencies.h"
 #include "game/SaveSystem/Default/Installer.h"
 #include "game/Settings/SettingsScene.h"
 #include "game/Shop/DogTreatConfigSO.h"
 #include "game/Shop/ShopInstaller.h"
+#include "game/StoryBeats/Installer.h"
 #include "game/Telemetry/Installer.h"
 #include "game/Tutorial/TutorialScenes.h"
 #include "game/UI/Animation/AnimationHelper.h"
@@ -104,13 +112,19 @@ public:
         Item::RegisterReaders(*loader);
         InstallShippedPots(container, *loader);
         Buildings::RegisterReaders(*loader);
+        // A template key names a builder of the application's templates.
+        loader->SetTemplateCheck(
+            [&app = app_](const std::string& builder) { return app.Templates().Has(builder); });
         container.Bind<Platform::Assets::Loader>().FromInstance(std::move(loader));
         container.Bind<Platform::Assets::AssetSystem>().FromInstance(
             std::make_shared<Platform::Assets::AssetSystem>());
         Platform::Backend::LocalTitle::Options title;
         title.FilePath = app_.PersistentDataPath() / Platform::Backend::LocalTitle::DefaultFileName;
-        container.Bind<Platform::Backend::IClient>().FromInstance(
-            std::make_shared<Platform::Backend::LocalTitle>(std::move(title)));
+        auto localTitle = std::make_shared<Platform::Backend::LocalTitle>(std::move(title));
+        // The offline title's server side: its seed data and the friends, watering and letters functions.
+        Network::LocalFunctions::Install(*localTitle, std::filesystem::path(TESSARY_ASSETS_DIR) / "backend" /
+                                                          "TitleSeed.json");
+        container.Bind<Platform::Backend::IClient>().FromInstance(std::move(localTitle));
         // The device clock: the one service that reads the system's wall clock.
         container.Bind<Platform::Core::IClock>().FromInstance(
             std::make_shared<Platform::Core::SystemClock>());
@@ -223,6 +237,15 @@ public:
         if (auto* history =
                 historyPanel.GetComponentInChildren<Experiments::DialogueHistory::DialogueHistory>(true))
             history->SetSources(manager, runner);
+        // Text input beside the runner; its screen goes over the display, made when first asked for.
+        auto& input = owner->AddComponent<Dialogue::Commands::UserInputController>();
+        input.inputTemplate = Dialogue::Commands::UserInputModalTemplate();
+        input.dialogueCanvas = display->Root();
+        std::weak_ptr<DI::Container> factories = container.shared_from_this();
+        input.SetSources(runner, [factories]() -> std::shared_ptr<DependencyInjection::SceneObjectFactory> {
+            auto c = factories.lock();
+            return c ? c->TryResolve<DependencyInjection::SceneObjectFactory>() : nullptr;
+        });
         manager->InstallBindings(container);
         std::weak_ptr<DI::Container> weak = container.shared_from_this();
         container.Bind<DI::IInitializable>().FromInstance(
@@ -279,10 +302,15 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
     context.PlainInstallers.push_back(std::make_shared<SaveSystem::Default::Installer>());
     context.PlainInstallers.push_back(std::make_shared<UI::SaveErrors::Installer>());
     context.PlainInstallers.push_back(std::make_shared<DialogueInstaller>(context.GetGameObject()));
+    context.PlainInstallers.push_back(std::make_shared<NonceService::Installer>());
+    context.PlainInstallers.push_back(std::make_shared<RewardService::Installer>());
     context.PlainInstallers.push_back(std::make_shared<KindnessInstaller>());
     context.PlainInstallers.push_back(std::make_shared<PlantCloseupEntryInstaller>());
     context.PlainInstallers.push_back(std::make_shared<ClassicPlantFactoriesInstaller>());
     context.PlainInstallers.push_back(std::make_shared<ShopInstaller>());
+    context.PlainInstallers.push_back(
+        std::make_shared<StoryBeats::Installer>(StoryBeats::Installer::Shipped()));
+    context.PlainInstallers.push_back(std::make_shared<QuestLog::QuestLogInstaller>());
     context.PlainInstallers.push_back(UI::Modal::ErrorDisplay::ErrorMappings::Shipped());
     context.AddInstaller<DependencyInjection::SceneObjectFactory>();
     context.AddInstaller<UI::Installer>();
@@ -306,7 +334,7 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
 
 void RegisterScenes(Engine::Application& app) {
     app.Scenes().Register(Reset::BootstrapSceneName, &BuildBootstrapScene);
-    RegisterPlaceholderScenes(app);
+    RegisterRoomScene(app);
     Settings::RegisterSettingsScenes(app);
     RegisterKindnessScenes(app);
     KindnessActivities::Breathing::RegisterBreathingScenes(app);
@@ -315,6 +343,7 @@ void RegisterScenes(Engine::Application& app) {
     Plants::RegisterPlantCollectionScenes(app);
     RegisterTutorialScenes(app);
     RegisterHouseExteriorScene(app);
+    RegisterDecorationScene(app);
 }
 
 void Configure(Engine::Application& app) {

@@ -1,13 +1,13 @@
 #include "game/Bootstrap/StartUp.h"
 
 #include "game/Bootstrap/LetterFromDevsController.h"
-#include "game/Bootstrap/PlaceholderScenes.h"
 #include "game/Bootstrap/PrivacyPolicyController.h"
 #include "game/Bootstrap/ProjectContextComposition.h"
 #include "game/Bootstrap/Runner.h"
 #include "game/Hub/GameManager.h"
 #include "game/Navigation/SceneTransitionService.h"
 #include "game/Reset/Reset.h"
+#include "game/Rooms/RoomSceneUIManager.h"
 #include "game/SaveSystem/Classic/ClassicWrites.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/SaveSystem/Classic/SaveAndLoadData.h"
@@ -16,6 +16,7 @@
 #include "game/SaveSystem/ISaveSystem.h"
 #include "game/Telemetry/IBackend.h"
 #include "game/Telemetry/SentryOptionsConfiguration.h"
+#include "game/Tutorial/TutorialScenes.h"
 #include "game/UI/CanvasGroupDisplay.h"
 #include "platform/Analytics/VendorClients.h"
 #include "platform/Core/Console.h"
@@ -493,7 +494,7 @@ int Run(const HeadlessOptions& options, FrontEnd* frontEnd, std::ostream& out, s
                     nextTapAt = frameClock + AcceptPrivacyTapSeconds;
             return;
         case Kind::Finished:
-            if (state.detail != RoomSceneName || frontEnd) {
+            if (state.detail != RoomSceneUIManager::SceneName || frontEnd) {
                 settled = true;
                 return;
             }
@@ -582,8 +583,8 @@ int Run(const HeadlessOptions& options, FrontEnd* frontEnd, std::ostream& out, s
         // A script that took the player through the first-start screens: where the start-up went.
         if (state.kind == Kind::WaitingForPlayer && code == 0)
             if (auto after = StartUp::Observe(app, startUp);
-                after.kind == Kind::Finished &&
-                (after.detail == RoomSceneName || after.detail == IntroVideoSceneName))
+                after.kind == Kind::Finished && (after.detail == RoomSceneUIManager::SceneName ||
+                                                 after.detail == Tutorial::IntroVideoSceneName))
                 out << StartUp::FinishedMessage << after.detail << ".\n";
     }
     if (!WriteScreen(app, options, out, err))

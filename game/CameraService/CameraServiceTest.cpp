@@ -1,10 +1,13 @@
 #include "game/CameraService/CameraService.h"
 
 #include "game/CameraService/CameraTarget.h"
+#include "game/Dialogue/Commands/CameraController.h"
 #include "platform/Core/Console.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/Camera.h"
+#include "platform/Engine/Contexts.h"
 #include "platform/Engine/SceneTestSupport.h"
+#include "platform/Engine/Template.h"
 #include "platform/Engine/VirtualCamera.h"
 #include "platform/Yarn/Compiler.h"
 #include "platform/Yarn/DialogueRunner.h"
@@ -155,12 +158,30 @@ TEST_F(CameraFocus, TheBlendWatchEndsWithItsScene) {
     EXPECT_EQ(events_, (std::vector<std::string>{"focus", "blend plot"}));
 }
 
+// Binds the dialogue runner that the camera controller registers on.
+class CameraTestRunnerInstaller final : public Platform::DI::Installer {
+public:
+    explicit CameraTestRunnerInstaller(std::shared_ptr<Platform::Yarn::DialogueRunner> runner)
+        : runner_(std::move(runner)) {}
+    void InstallBindings(Platform::DI::Container& c) override {
+        c.Bind<Platform::Yarn::DialogueRunner>().FromInstance(runner_);
+    }
+
+private:
+    std::shared_ptr<Platform::Yarn::DialogueRunner> runner_;
+};
+
 TEST_F(CameraFocus, DialogueCommandsFocusAndResetAndReportAnUnknownKey) {
-    Platform::Yarn::DialogueRunner runner;
-    auto service = service_;
-    auto held1 = runner.AddCommandHandler("focusOnCamera",
-                                          [service](std::string key) { service->FocusOnVirtualCamera(key); });
-    auto held2 = runner.AddCommandHandler("resetToPrimaryCamera", [service] { service->ResetToPrimary(); });
+    auto runnerOwner = std::make_shared<Platform::Yarn::DialogueRunner>();
+    Platform::Yarn::DialogueRunner& runner = *runnerOwner;
+    // The dialogue's camera controller in this scene, injected with its service and the runner.
+    app_->Instantiate(Engine::Template("DialogueCamera", [runnerOwner](Engine::GameObject& root) {
+        root.AddComponent<Engine::ObjectContext>().PlainInstallers.push_back(
+            std::make_shared<CameraTestRunnerInstaller>(runnerOwner));
+        root.CreateChild("Controller").AddComponent<Dialogue::Commands::CameraController>();
+    }));
+    app_->Tick(Frame);
+    ASSERT_TRUE(runner.HasCommandHandler("focusOnCamera"));
     runner.SetProgram(Platform::Yarn::Compile(Platform::Yarn::SourceFile{"Garden.yarn", R"(title: Start
 ---
 <<focusOnCamera pond>>

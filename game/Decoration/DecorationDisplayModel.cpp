@@ -167,3 +167,7 @@ int32_t DecorationDisplayModel::GetUnlockPlantCardID() const {
 bool DecorationDisplayModel::HideCleanUI() const {
     return currentRoom && currentRoom->HideCleanUI();
 }
+
+bool DecorationDisplayModel::IsGreenhouseFull() const {
+    return plants_ && plants_->IsGreenhouseFull();
+}

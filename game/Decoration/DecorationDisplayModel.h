@@ -68,6 +68,8 @@ public:
     std::optional<NPCDialogueSO> GetRoomFinishAfterSeedpackDialogueData() const;
     int32_t GetUnlockPlantCardID() const;
     bool HideCleanUI() const;
+    // Whether no greenhouse slot is free (a plant then cannot leave the room).
+    bool IsGreenhouseFull() const;
 
     // The room shown; none when no building holds the current room id.
     const std::shared_ptr<RoomArea>& CurrentRoom() const { return currentRoom; }

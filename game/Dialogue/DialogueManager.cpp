@@ -1,5 +1,8 @@
 #include "game/Dialogue/DialogueManager.h"
 
+#include "game/Dialogue/Commands/HighlightController.h"
+#include "game/Dialogue/Commands/TriggerController.h"
+
 #include "game/Dialogue/SaveDataV1.h"
 #include "platform/Core/Console.h"
 #include "platform/DI/Container.h"
@@ -31,6 +34,9 @@ void DialogueManager::InstallBindings(Platform::DI::Container& container) {
         .To<SaveDataV1>();
     container.Bind<IDialogueManager, DialogueManager>().FromInstance(shared_from_this());
     container.Bind<Platform::Yarn::DialogueRunner>().FromInstance(runner_);
+    // The plain command objects, made at once so that their commands are there from the start.
+    container.Bind<Commands::HighlightController>().AsSingle().NonLazy();
+    container.Bind<Commands::TriggerController>().AsSingle().NonLazy();
 }
 
 void DialogueManager::InjectDependencies(std::shared_ptr<Platform::DI::Container> container) {
@@ -93,6 +99,17 @@ void DialogueManager::StartDialogue(const std::string& dialogueKey) {
     } catch (...) {
         EndFailedStart(dialogueKey, "an unknown failure", endsBefore);
     }
+}
+
+bool DialogueManager::TryStartDialogue(const std::string& dialogueKey) {
+    if (runner_->IsDialogueRunning() || SaveData().WasNodeSeen(dialogueKey))
+        return false;
+    if (!runner_->NodeExists(dialogueKey)) {
+        Platform::Core::Console::Error("Dialogue: there is no node \"" + dialogueKey + "\" to start");
+        return false;
+    }
+    StartDialogue(dialogueKey);
+    return runner_->IsDialogueRunning();
 }
 
 void DialogueManager::EndFailedStart(const std::string& dialogueKey, const std::string& reason,

@@ -38,7 +38,8 @@ public:
 
     // Bindings of the project-wide context, in this order: the dialogue save data by all its
     // interfaces (single), this manager by its interfaces (from this instance), the runner (from its
-    // instance). The manager must be owned by a shared_ptr.
+    // instance), then the highlight and trigger commands' owners (single, made at once). The manager
+    // must be owned by a shared_ptr.
     void InstallBindings(Platform::DI::Container& container) override;
     // Injection: the save data is resolved from the container on the first start or seen check.
     void InjectDependencies(std::shared_ptr<Platform::DI::Container> container);
@@ -49,6 +50,7 @@ public:
 
     bool SeenDialogue(const std::string& dialogueKey) override;
     void StartDialogue(const std::string& dialogueKey) override;
+    bool TryStartDialogue(const std::string& dialogueKey) override;
     Platform::Async::Task<void> StartDialogueAsync(const std::string& dialogueKey) override;
     void StopDialogue() override;
     Platform::Subscription OnLineAddedToHistory(std::function<void(const std::string&)> handler) override;

@@ -122,6 +122,45 @@ TEST_F(DialogueManagerTest, RefusesStartsWhileRunningAndForSeenNodes) {
     EXPECT_TRUE(task.IsCompletedSuccessfully());
 }
 
+// TryStartDialogue answers whether the node started; a refused or unknown node raises no end, so a
+// caller waiting for "its" dialogue's end is not handed another's.
+TEST_F(DialogueManagerTest, TryStartAnswersWhetherTheNodeStarted) {
+    struct Case {
+        const char* name;
+        std::function<void(DialogueManagerTest&)> before;
+        const char* node;
+        bool started;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"Free", [](DialogueManagerTest&) {}, "Other", true, false},
+        {"WhileAnotherRuns", [](DialogueManagerTest& t) { t.manager->StartDialogue("Hello"); }, "Other",
+         false, false},
+        {"Seen", [](DialogueManagerTest& t) { t.save->MarkNodeSeen("Other"); }, "Other", false, false},
+        {"Missing", [](DialogueManagerTest&) {}, "Nowhere", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runner = std::make_shared<Platform::Yarn::DialogueRunner>();
+        save = std::make_shared<SaveDataV1>();
+        SetUp();
+        c.before(*this);
+        const bool wasRunning = runner->IsDialogueRunning();
+        int ends = 0;
+        auto s = manager->OnCurrentDialogueComplete([&] { ++ends; });
+        bool started = false;
+        auto console = Recorded([&] { started = manager->TryStartDialogue(c.node); });
+        EXPECT_EQ(started, c.started);
+        EXPECT_EQ(console.size() == 1, c.reported) << ::testing::PrintToString(console);
+        EXPECT_EQ(ends, 0);
+        EXPECT_EQ(runner->IsDialogueRunning(), c.started || wasRunning);
+        if (c.started) {
+            EXPECT_EQ(runner->CurrentNodeName(), c.node);
+        }
+        PlayToEnd();
+    }
+}
+
 TEST_F(DialogueManagerTest, AsyncStartCompletesWhenItsDialogueEnds) {
     auto task = manager->StartDialogueAsync("Hello");
     EXPECT_FALSE(task.IsCompleted());

@@ -18,6 +18,10 @@ public:
 
     virtual bool SeenDialogue(const std::string& dialogueKey) = 0;
     virtual void StartDialogue(const std::string& dialogueKey) = 0;
+    // Starts the node and answers whether it started: false while a dialogue runs, for a node marked
+    // seen, and for a node the scripts lack (reported on the console; nothing shows). Node names from
+    // the configuration come here, so it never throws for a name.
+    virtual bool TryStartDialogue(const std::string& dialogueKey) = 0;
     // Completes when the dialogue that runs after the call ends; at once when nothing runs.
     virtual Platform::Async::Task<void> StartDialogueAsync(const std::string& dialogueKey) = 0;
     virtual void StopDialogue() = 0;

@@ -6,6 +6,7 @@
 #include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <vector>
 
 namespace Orvane::Tessary::Dialogue {
 
@@ -23,6 +24,8 @@ public:
     }
     virtual void MarkNodeSeen(const std::string& nodeName) = 0;
     virtual bool WasNodeSeen(const std::string& nodeName) const = 0;
+    // The nodes marked seen, in the order they were first marked.
+    virtual const std::vector<std::string>& SeenNodes() const = 0;
 };
 
 } // namespace Orvane::Tessary::Dialogue

@@ -19,6 +19,13 @@ public:
         if (!failing.empty() && key == failing)
             ended.Invoke();
     }
+    // Refused while `running` is set, for the seen node and for a name in `missing`.
+    bool TryStartDialogue(const std::string& key) override {
+        if (running || SeenDialogue(key) || (!missing.empty() && key == missing))
+            return false;
+        StartDialogue(key);
+        return true;
+    }
     Platform::Async::Task<void> StartDialogueAsync(const std::string& key) override {
         StartDialogue(key);
         co_return;
@@ -39,6 +46,8 @@ public:
 
     std::string seen;
     std::string failing;
+    std::string missing;
+    bool running = false;
     std::vector<std::string> started;
     Platform::Event<> ended;
 };

@@ -50,7 +50,7 @@ public:
     void UpdateVariable(const std::string& name, float value) override;
     void MarkNodeSeen(const std::string& nodeName) override;
     bool WasNodeSeen(const std::string& nodeName) const override;
-    const std::vector<std::string>& SeenNodes() const { return seenNodes_; }
+    const std::vector<std::string>& SeenNodes() const override { return seenNodes_; }
 
     // The classic file "DialogueSaveData.dat" in the data folder.
     static std::filesystem::path ClassicPath();

@@ -18,6 +18,7 @@ struct Manager : IDialogueManager {
     Platform::Event<> complete;
     bool SeenDialogue(const std::string&) override { return false; }
     void StartDialogue(const std::string&) override {}
+    bool TryStartDialogue(const std::string&) override { return false; }
     Platform::Async::Task<void> StartDialogueAsync(const std::string&) override {
         return Platform::Async::Task<void>::CompletedTask();
     }

@@ -1,5 +1,7 @@
 #include "game/HighlightService/Manager.h"
 
+#include "game/Dialogue/Commands/HighlightController.h"
+
 #include "game/Animation/ShowHideTransition.h"
 #include "game/HighlightService/HighlightTarget.h"
 #include "platform/Core/Console.h"
@@ -186,16 +188,9 @@ TEST_F(Highlights, APendingHideEndsWithItsScene) {
 }
 
 TEST_F(Highlights, DialogueCommandsReachTheServiceAndReportAnUnknownKey) {
-    Platform::Yarn::DialogueRunner runner;
-    auto manager = manager_;
-    auto held1 = runner.AddCommandHandler(
-        "showExclusiveHighlight", [manager](std::string key) { manager->ShowExclusiveHighlight(key); });
-    auto held2 = runner.AddCommandHandler("showExclusiveHighlightForDuration",
-                                          [manager](std::string key, float seconds) {
-                                              manager->ShowExclusiveHighlightForDuration(key, seconds);
-                                          });
-    auto held3 =
-        runner.AddCommandHandler("hideCurrentHighlight", [manager] { manager->HideCurrentHighlight(); });
+    auto runnerOwner = std::make_shared<Platform::Yarn::DialogueRunner>();
+    Platform::Yarn::DialogueRunner& runner = *runnerOwner;
+    Dialogue::Commands::HighlightController commands(runnerOwner); // finds the scene's service
     std::vector<std::string> lines;
     runner.SetLineHandler([&](const Platform::Yarn::LocalizedLine& l) { lines.push_back(l.text); });
     runner.SetProgram(Platform::Yarn::Compile(Platform::Yarn::SourceFile{"Tour.yarn", R"(title: Start

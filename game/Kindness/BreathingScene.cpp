@@ -15,6 +15,7 @@
 #include "game/Kindness/StartWateringPopup.h"
 #include "game/PlayerState/IProvider.h"
 #include "game/UI/Animation/CanvasGroupFader.h"
+#include "game/UI/BackButton/BackButtonManager.h"
 #include "game/UI/SceneCanvases.h"
 #include "game/Util/Log.h"
 #include "game/ValueObjects/GameEvent.h"
@@ -95,6 +96,7 @@ Template TimeCardTemplate() {
 
 void BuildBreathingScene(Scene& scene) {
     scene.CreateGameObject("SceneContext").AddComponent<SceneContext>();
+    scene.CreateGameObject("BackButtonManager").AddComponent<Orvane::Tessary::BackButtonManager>();
     UI::SceneCanvases canvases = UI::AddSceneCanvases(scene);
     GameObject& canvas = canvases.sceneRoot->GetGameObject();
 

@@ -7,6 +7,8 @@
 #include "game/Kindness/SandJarDisplayManager.h"
 #include "game/Kindness/StartingWateringButton.h"
 #include "game/Telemetry/IBackend.h"
+#include "game/UI/BackButton/BackButtonManager.h"
+#include "game/UI/ButtonEffects.h"
 #include "game/UI/Modal/IManager.h"
 #include "game/UI/SceneCanvases.h"
 #include "game/UI/ScreenValues.h"
@@ -104,6 +106,7 @@ Button& AddButton(GameObject& parent, const std::string& name, Vector2 anchor, V
     Place(o, anchor, position, size);
     o.AddComponent<Image>().SetColor(look.button);
     Button& button = o.AddComponent<Button>();
+    o.AddComponent<Orvane::Tessary::UI::ButtonEffects>(); // the tap sound and ButtonClicked
     GameObject& label = o.CreateChild(name + "Label");
     label.AddComponent<RectTransform>().Stretch();
     AddText(label, look.textSize, Color::White(), key, true);
@@ -313,6 +316,7 @@ GameObject& InterfaceCanvasOf(const Orvane::Tessary::UI::SceneCanvases& canvases
 
 void BuildEmotionalNaming(Scene& scene) {
     scene.CreateGameObject("SceneContext").AddComponent<SceneContext>();
+    scene.CreateGameObject("BackButtonManager").AddComponent<Orvane::Tessary::BackButtonManager>();
     auto canvases = Orvane::Tessary::UI::AddSceneCanvases(scene);
     AddCamera(scene);
     GameObject& jar = scene.CreateGameObject("SandJar");
@@ -323,6 +327,7 @@ void BuildEmotionalNaming(Scene& scene) {
 
 void BuildCommunityJar(Scene& scene) {
     scene.CreateGameObject("SceneContext").AddComponent<SceneContext>();
+    scene.CreateGameObject("BackButtonManager").AddComponent<Orvane::Tessary::BackButtonManager>();
     auto canvases = Orvane::Tessary::UI::AddSceneCanvases(scene);
     AddCamera(scene);
     GameObject& jar = scene.CreateGameObject("SandJar");

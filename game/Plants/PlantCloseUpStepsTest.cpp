@@ -5,7 +5,7 @@
 #include "game/Plants/MoveWatercan.h"
 #include "game/Plants/PlantCloseUpUIManager.h"
 #include "game/Plants/WateringPanel.h"
-#include "game/Rooms/LoadSelectPotScreen.h"
+#include "game/Plants/LoadSelectPotScreen.h"
 #include "game/Telemetry/IBackend.h"
 #include "game/UI/Animation/AnimationHelper.h"
 #include "game/Util/MetricsLog.h"

@@ -13,7 +13,7 @@
 #include "game/Plants/MoveWatercan.h"
 #include "game/Plants/PlantSelectionManager.h"
 #include "game/Plants/WateringPanel.h"
-#include "game/Rooms/LoadSelectPotScreen.h"
+#include "game/Plants/LoadSelectPotScreen.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/UI/Animation/AnimationHelper.h"
 #include "game/Util/Log.h"

@@ -6,6 +6,7 @@
 #include "game/Plants/CloseUpFollowUps.h"
 #include "game/Plants/LSystemPlantDisplayManager.h"
 #include "game/Plants/LoadKindnessSelectionScreen.h"
+#include "game/Plants/LoadSelectPotScreen.h"
 #include "game/Plants/MoveWatercan.h"
 #include "game/Plants/NewPlant/NewPlantTemplates.h"
 #include "game/Plants/PlantCloseUpUIManager.h"
@@ -13,7 +14,8 @@
 #include "game/Plants/PlantSelectionManager.h"
 #include "game/Plants/PlantStatusDisplayManager.h"
 #include "game/Plants/WateringPanel.h"
-#include "game/Rooms/LoadSelectPotScreen.h"
+#include "game/UI/BackButton/BackButtonManager.h"
+#include "game/UI/ButtonEffects.h"
 #include "game/UI/Modal/ShippedScreens.h"
 #include "game/UI/SceneCanvases.h"
 #include "game/UI/ScreenValues.h"
@@ -104,6 +106,7 @@ T& ButtonWith(GameObject& parent, const std::string& name, Vector2 anchor, Vecto
     Rect(o, anchor, position, size);
     o.AddComponent<Image>().SetColor(colour);
     o.AddComponent<Button>();
+    o.AddComponent<Orvane::Tessary::UI::ButtonEffects>(); // the tap sound and ButtonClicked
     Label(o, name + "Label", fontSize, LabelColour, key);
     return o.AddComponent<T>();
 }
@@ -361,6 +364,7 @@ void BuildPlantCloseupScene(Platform::Engine::Scene& scene) {
     const PlantCloseupValues values = PlantCloseupValues::From(LoadValues());
 
     auto& context = scene.CreateGameObject("SceneContext").AddComponent<Platform::Engine::SceneContext>();
+    scene.CreateGameObject("BackButtonManager").AddComponent<Orvane::Tessary::BackButtonManager>();
     context.PlainInstallers.push_back(std::make_shared<CloseupBindings>());
     auto canvases = Orvane::Tessary::UI::AddSceneCanvases(scene);
     GameObject& canvas = canvases.sceneRoot->GetGameObject();

@@ -18,7 +18,9 @@
 #include "game/Plants/PlantCardDisplayView.h"
 #include "game/Plants/PlantCardFullImageDisplayView.h"
 #include "game/Plants/PlantCollectionUIManager.h"
+#include "game/UI/BackButton/BackButtonManager.h"
 #include "game/UI/BlockInputBeneath.h"
+#include "game/UI/ButtonEffects.h"
 #include "game/UI/ClickListener.h"
 #include "game/UI/Modal/ShippedScreens.h"
 #include "game/UI/SceneCanvases.h"
@@ -108,6 +110,7 @@ GameObject& TextButton(GameObject& parent, const std::string& name, const std::s
                        Vector2 size, Color colour) {
     GameObject& o = Box(parent, name, position, size, colour);
     o.AddComponent<Button>();
+    o.AddComponent<Orvane::Tessary::UI::ButtonEffects>(); // the tap sound and ButtonClicked
     GameObject& label = Stretched(o, name + "Label");
     Label(label, 40, Color::White(), true);
     label.AddComponent<LocalizedText>().SetReference(StringTable, key);
@@ -364,6 +367,7 @@ void BuildUnlockConfirmation(GameObject& root) {
 
 void BuildCollectionScene(Scene& scene) {
     scene.CreateGameObject("SceneContext").AddComponent<SceneContext>();
+    scene.CreateGameObject("BackButtonManager").AddComponent<Orvane::Tessary::BackButtonManager>();
     const UI::SceneCanvases canvases = UI::AddSceneCanvases(scene);
     const PlantCollectionTemplates& templates = PlantCollectionTemplates::Shipped();
     GameObject& root = canvases.sceneRoot->GetGameObject();

@@ -5,6 +5,7 @@
 #include "game/Navigation/ISceneTransition.h"
 #include "game/Rooms/HouseExteriorUIManager.h"
 #include "game/Rooms/RoomPieceTemplates.h"
+#include "game/UI/BackButton/BackButtonManager.h"
 #include "game/UI/SceneCanvases.h"
 #include "platform/Assets/Loader.h"
 #include "platform/Engine/Application.h"
@@ -121,6 +122,7 @@ LoadHouseWindow& Window(GameObject& group, int index, Vector2 position) {
 
 void BuildHouseExterior(Scene& scene) {
     scene.CreateGameObject("SceneContext").AddComponent<SceneContext>();
+    scene.CreateGameObject("BackButtonManager").AddComponent<Orvane::Tessary::BackButtonManager>();
     Orvane::Tessary::UI::AddSceneCanvases(scene);
     GameObject& root = scene.CreateGameObject("HouseExteriorCanvas");
     Orvane::Tessary::UI::ScreenCanvas(root, 0);

@@ -67,8 +67,15 @@ protected:
                 return found;
         return nullptr;
     }
+    // The sync-error icons over the settings button (it has pictures of its own beside them).
+    static size_t ErrorIcons(Platform::Engine::GameObject& settings) {
+        size_t icons = 0;
+        for (auto* child : settings.GetTransform().Children())
+            icons += child->GetGameObject().Name() == "SyncErrorIcon";
+        return icons;
+    }
     RoomSyncServerFiles* Sync() {
-        auto* object = Find("RoomSyncServerFiles");
+        auto* object = Find("RoomSceneUIManager");
         return object ? object->GetComponent<RoomSyncServerFiles>() : nullptr;
     }
     std::optional<std::string> MissingItems() {
@@ -294,7 +301,7 @@ TEST_F(RoomSceneStart, TheSyncErrorIconFollowsTheLastBackupError) {
     ASSERT_TRUE(Drive([&] { return Settled(); }));
     auto* settings = Find("SettingsButton");
     ASSERT_NE(settings, nullptr);
-    ASSERT_TRUE(Drive([&] { return settings->GetTransform().ChildCount() == 2; }, 600)) << "the error shows";
+    ASSERT_TRUE(Drive([&] { return ErrorIcons(*settings) == 1; }, 600)) << "the error shows";
     ASSERT_TRUE(Service<SaveSystem::ISaveSystem>()->LastUpSyncError());
     // The error is kept in the syncer's save object: written before the program ends.
     auto saveSystem = Service<SaveSystem::ISaveSystem>();
@@ -315,14 +322,13 @@ TEST_F(RoomSceneStart, TheSyncErrorIconFollowsTheLastBackupError) {
     ASSERT_TRUE(Service<SaveSystem::ISaveSystem>()->LastUpSyncError()) << "kept from the earlier run";
     settings = Find("SettingsButton");
     ASSERT_NE(settings, nullptr);
-    EXPECT_EQ(settings->GetTransform().ChildCount(), 2u) << "at once, before this run's backup";
-    ASSERT_TRUE(Drive([&] { return settings->GetTransform().ChildCount() == 1; }, 600))
-        << "gone after a good backup";
+    EXPECT_EQ(ErrorIcons(*settings), 1u) << "at once, before this run's backup";
+    ASSERT_TRUE(Drive([&] { return ErrorIcons(*settings) == 0; }, 600)) << "gone after a good backup";
 
     // A recorded error brings it back at once; without a settings button nothing is touched.
     Sync()->RecordSyncError(
         Platform::Backend::MakeError(Platform::Backend::ErrorCodes::ConnectionError, "lost", 0));
-    EXPECT_EQ(settings->GetTransform().ChildCount(), 2u);
+    EXPECT_EQ(ErrorIcons(*settings), 1u);
     Sync()->SettingsButton = {};
     Sync()->RefreshSyncErrorIcon();
 }
@@ -361,7 +367,7 @@ TEST_F(RoomSceneStart, BackendFailuresAreRecordedOrShownAndTheRoomGoesOn) {
     EXPECT_EQ(error->ErrorCode,
               Platform::Backend::ErrorNameForCode(Platform::Backend::ErrorCodes::ServiceUnavailable));
     EXPECT_EQ(MissingItems(), "20001") << "the same ids are granted again next time";
-    EXPECT_EQ(Find("SettingsButton")->GetTransform().ChildCount(), 2u);
+    EXPECT_EQ(ErrorIcons(*Find("SettingsButton")), 1u);
 }
 
 // A room left before the backend answers: its late replies are dropped, nothing is granted.

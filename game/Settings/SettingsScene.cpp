@@ -18,6 +18,7 @@
 #include "game/UI/BackButton/BackButtonBehaviours.h"
 #include "game/UI/BackButton/BackButtonManager.h"
 #include "game/UI/BlockInputBeneath.h"
+#include "game/UI/ButtonEffects.h"
 #include "game/UI/ClassicTemplates.h"
 #include "game/UI/SceneCanvases.h"
 #include "game/UI/ScreenValues.h"
@@ -162,6 +163,7 @@ Button& MakeButton(GameObject& parent, const std::string& name, float x0, float 
     Place(o, x0, x1, top, height);
     o.AddComponent<Image>().SetColor(look.button);
     Button& button = o.AddComponent<Button>();
+    o.AddComponent<UI::ButtonEffects>(); // the tap sound and ButtonClicked
     Label(o, name + "Label", look.textSize, look.buttonText, key, Text::HorizontalAlignment::Center)
         .SetBold(true);
     return button;

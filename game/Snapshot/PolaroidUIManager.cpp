@@ -6,8 +6,8 @@
 #include "game/PlayerState/IProvider.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/Snapshot/CommunityMessages.h"
-#include "game/Snapshot/ISnapshotRoom.h"
 #include "game/UI/Animation/AnimationHelper.h"
+#include "game/UI/IRoomSceneUIManager.h"
 #include "game/Util/MetricsLog.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/Camera.h"
@@ -167,9 +167,11 @@ void PolaroidUIManager::ShareButtonPressed() {
 }
 
 void PolaroidUIManager::CloseButtonPressed() {
-    ISnapshotRoom& room = ISnapshotRoom::Current();
-    room.DisplayPegStatus();
-    if (!FirstSnapDisplayed())
-        room.DisplayFirstSnapDialogue();
+    // The room the polaroid was opened from; nothing to refresh when it has gone.
+    if (IRoomSceneUIManager* room = IRoomSceneUIManager::Current()) {
+        room->DisplayPegStatus();
+        if (!FirstSnapDisplayed())
+            room->DisplayFirstSnapDialogue();
+    }
     GetGameObject().Destroy();
 }

@@ -9,12 +9,12 @@
 #include "game/SaveSystem/Classic/SaveAndLoadData.h"
 #include "game/Screenshot/ShareTestSupport.h"
 #include "game/Snapshot/DisplayVisitors.h"
-#include "game/Snapshot/ISnapshotRoom.h"
 #include "game/Snapshot/OpenPolaroid.h"
 #include "game/Snapshot/PolaroidTemplates.h"
 #include "game/Snapshot/PolaroidUIManager.h"
 #include "game/UI/Animation/AnimationHelper.h"
 #include "game/UI/ClassicTestSupport.h"
+#include "game/UI/IRoomSceneUIManager.h"
 #include "game/UI/UiSceneTestSupport.h"
 #include "game/Util/MetricsLog.h"
 #include "game/Util/RecordingMetricsSink.h"
@@ -50,8 +50,10 @@ public:
     GameStateNew state;
 };
 
-class RecordingRoom final : public ISnapshotRoom {
+class RecordingRoom final : public IRoomSceneUIManager {
 public:
+    static inline RecordingRoom* open = nullptr;
+    void CloseAllPopUps() override { calls.push_back("close-all"); }
     void DisplayPegStatus() override { calls.push_back("peg"); }
     void DisplayFirstSnapDialogue() override { calls.push_back("first-snap"); }
     std::vector<std::string> calls;
@@ -106,11 +108,13 @@ protected:
         MetricsLog::SetSessionCounter([] { return std::optional<int32_t>(2); });
         State().CurrentTutorialState = TutorialState::TutorialFinished;
         State().SnapFilled = true;
-        ISnapshotRoom::Install(&room);
+        RecordingRoom::open = &room;
+        IRoomSceneUIManager::OpenRoom = []() -> IRoomSceneUIManager* { return RecordingRoom::open; };
         Platform::Core::Random::InitState(7);
     }
     void TearDown() override {
-        ISnapshotRoom::Uninstall(&room);
+        IRoomSceneUIManager::OpenRoom = nullptr;
+        RecordingRoom::open = nullptr;
         MetricsLog::SetSink(nullptr);
         MetricsLog::SetSessionCounter({});
         UiSceneTest::TearDown();

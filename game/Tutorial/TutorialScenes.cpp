@@ -24,6 +24,7 @@
 #include "game/Tutorial/TutorialRelays.h"
 #include "game/Tutorial/TutorialUIManager.h"
 #include "game/Tutorial/TutorialWateringUIManager.h"
+#include "game/UI/BackButton/BackButtonManager.h"
 #include "game/UI/Modal/ShippedScreens.h"
 #include "game/UI/SceneCanvases.h"
 #include "game/UI/ScreenValues.h"
@@ -311,6 +312,7 @@ namespace Tutorial {
 
 void BuildIntroVideoScene(Platform::Engine::Scene& scene) {
     scene.CreateGameObject("SceneContext").AddComponent<Platform::Engine::SceneContext>();
+    scene.CreateGameObject("BackButtonManager").AddComponent<Orvane::Tessary::BackButtonManager>();
     auto canvases = Orvane::Tessary::UI::AddSceneCanvases(scene);
     GameObject& canvas = canvases.sceneRoot->GetGameObject();
     SceneCamera(scene, IntroBackground);
@@ -377,6 +379,7 @@ void BuildIntroVideoScene(Platform::Engine::Scene& scene) {
 
 void BuildTutorialScene(Platform::Engine::Scene& scene) {
     auto& context = scene.CreateGameObject("SceneContext").AddComponent<Platform::Engine::SceneContext>();
+    scene.CreateGameObject("BackButtonManager").AddComponent<Orvane::Tessary::BackButtonManager>();
     Orvane::Tessary::UI::AddSceneCanvases(scene);
     SceneCamera(scene, RoomBackground);
 

@@ -62,6 +62,8 @@ class CountingRoomScene final : public IRoomSceneUIManager {
 public:
     int closed = 0;
     void CloseAllPopUps() override { ++closed; }
+    void DisplayPegStatus() override {}
+    void DisplayFirstSnapDialogue() override {}
 };
 
 class RecordingSink final : public MetricsLog::ISink {

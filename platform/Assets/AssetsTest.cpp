@@ -99,12 +99,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadCatalogue{"NoList", R"({"Entries":[]})"}, BadCatalogue{"NotAnObject", R"([1,2])"}),
     [](const ::testing::TestParamInfo<BadCatalogue>& info) { return std::string(info.param.name); });
 
-TEST(Catalogue, ASpriteMayHaveNoFileButOtherKindsMust) {
+TEST(Catalogue, ASpriteOrAClipMayHaveNoFileButOtherKindsMust) {
     Catalogue c = Catalogue::FromJson(
         "/assets",
-        nlohmann::json::parse(R"({"Assets":[{"Key":"Pots/Clay","Kind":"Sprite","Width":64,"Height":64}]})"));
+        nlohmann::json::parse(R"({"Assets":[{"Key":"Pots/Clay","Kind":"Sprite","Width":64,"Height":64},
+                                                       {"Key":"Audio/Dialogue/Rain","Kind":"AudioClip"}]})"));
     ASSERT_NE(c.Find("Pots/Clay"), nullptr);
     EXPECT_TRUE(c.Find("Pots/Clay")->File.empty());
+    ASSERT_NE(c.Find("Audio/Dialogue/Rain"), nullptr);
+    EXPECT_TRUE(c.Find("Audio/Dialogue/Rain")->File.empty());
+    EXPECT_THROW(Catalogue::FromJson("/assets",
+                                     nlohmann::json::parse(R"({"Assets":[{"Key":"A","Kind":"Skeleton"}]})")),
+                 CatalogueError);
     EXPECT_THROW(
         Catalogue::FromJson("/assets", nlohmann::json::parse(R"({"Assets":[{"Key":"A","Kind":"Text"}]})")),
         CatalogueError);
@@ -118,23 +124,56 @@ TEST(ShippedCatalogue, ReadsAndNamesOnlyFilesThatExist) {
         const auto* entry = shipped.Find(item["Key"].get<std::string>());
         ASSERT_NE(entry, nullptr);
         if (entry->File.empty()) {
-            EXPECT_EQ(entry->Kind, AssetKind::Sprite)
-                << entry->Key << ": only a sprite is drawn without a file";
+            EXPECT_TRUE(MayLeaveFileOut(entry->Kind) || entry->Kind == AssetKind::Template)
+                << entry->Key << ": only a sprite or a clip goes without a file, and a template is built";
             continue;
         }
         EXPECT_TRUE(Platform::Files::Exists(shipped.PathOf(*entry))) << entry->Key;
     }
 }
 
-// A sprite drawn from its catalogue size has no file to read; its load succeeds all the same.
-TEST_F(AssetsFolder, ASpriteWithoutAFileLoadsWithNoBytes) {
-    Catalogue sized(folder_, {{"Sprites/SeedPacks/Fern", "", AssetKind::Sprite}});
+// A sprite drawn from its catalogue size, or a clip played for its listed length, has no file to
+// read; its load succeeds all the same.
+TEST_F(AssetsFolder, ASpriteOrAClipWithoutAFileLoadsWithNoBytes) {
+    Catalogue sized(folder_, {{"Sprites/SeedPacks/Fern", "", AssetKind::Sprite},
+                              {"Audio/Dialogue/Rain", "", AssetKind::AudioClip}});
     Loader loader(sized, nullptr, &scheduler_);
-    Handle handle = loader.LoadAssetAsync("Sprites/SeedPacks/Fern", AssetKind::Sprite);
+    for (auto [key, kind] : {std::pair{"Sprites/SeedPacks/Fern", AssetKind::Sprite},
+                             std::pair{"Audio/Dialogue/Rain", AssetKind::AudioClip}}) {
+        Handle handle = loader.LoadAssetAsync(key, kind);
+        Frame();
+        ASSERT_EQ(handle.GetStatus(), Handle::Status::Succeeded) << key;
+        EXPECT_TRUE(handle.Result()->Bytes.empty()) << key;
+        handle.Release();
+    }
+}
+
+// A template entry names a builder of the application's templates; a load gives that name a frame later.
+TEST_F(AssetsFolder, ATemplateLoadsItsBuildersNameAndFailsForAnUnlistedKeyOrBuilder) {
+    Catalogue templates = Catalogue::FromJson(folder_, nlohmann::json::parse(R"({"Assets":[
+            {"Key":"Prefabs/Rooms/Wall","Kind":"Template","Template":"Room.Wall"},
+            {"Key":"Prefabs/Rooms/Gone","Kind":"Template","Template":"Room.Gone"}]})"));
+    EXPECT_EQ(templates.Find("Prefabs/Rooms/Wall")->Type, "Room.Wall");
+    Loader loader(templates, nullptr, &scheduler_);
+    loader.SetTemplateCheck([](const std::string& builder) { return builder == "Room.Wall"; });
+    Handle wall = loader.LoadAssetAsync("Prefabs/Rooms/Wall", AssetKind::Template);
+    Handle gone = loader.LoadAssetAsync("Prefabs/Rooms/Gone", AssetKind::Template);
+    Handle unlisted = loader.LoadAssetAsync("Prefabs/Rooms/Door", AssetKind::Template);
+    EXPECT_EQ(wall.GetStatus(), Handle::Status::Loading) << "never inside the call";
     Frame();
-    ASSERT_EQ(handle.GetStatus(), Handle::Status::Succeeded);
-    EXPECT_TRUE(handle.Result()->Bytes.empty());
-    handle.Release();
+    ASSERT_EQ(wall.GetStatus(), Handle::Status::Succeeded);
+    EXPECT_EQ(wall.Result()->Text(), "Room.Wall");
+    EXPECT_EQ(wall.Result()->Kind, AssetKind::Template);
+    ASSERT_EQ(gone.GetStatus(), Handle::Status::Failed);
+    EXPECT_NE(ErrorOf(gone).find("Room.Gone"), std::string::npos) << ErrorOf(gone);
+    ASSERT_EQ(unlisted.GetStatus(), Handle::Status::Failed);
+    EXPECT_NE(ErrorOf(unlisted).find("Prefabs/Rooms/Door"), std::string::npos);
+    for (Handle* h : {&wall, &gone, &unlisted})
+        h->Release();
+    EXPECT_THROW(Catalogue::FromJson("/assets",
+                                     nlohmann::json::parse(R"({"Assets":[{"Key":"T","Kind":"Template"}]})")),
+                 CatalogueError)
+        << "a template must name its builder";
 }
 
 TEST_F(AssetsFolder, ALoadCompletesOnALaterFrameWithTheFileBytes) {

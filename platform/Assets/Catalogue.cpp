@@ -11,12 +11,13 @@ namespace Platform::Assets {
 
 namespace {
 
-constexpr std::array<std::pair<AssetKind, std::string_view>, 6> KindNames = {{
+constexpr std::array<std::pair<AssetKind, std::string_view>, 7> KindNames = {{
     {AssetKind::Text, "Text"},
     {AssetKind::Sprite, "Sprite"},
     {AssetKind::AudioClip, "AudioClip"},
     {AssetKind::Skeleton, "Skeleton"},
     {AssetKind::Data, "Data"},
+    {AssetKind::Template, "Template"},
     {AssetKind::Any, "Any"},
 }};
 
@@ -64,11 +65,15 @@ Catalogue::Catalogue(std::filesystem::path folder, std::vector<CatalogueEntry> e
     for (auto& entry : entries) {
         if (entry.Key.empty())
             throw CatalogueError("A catalogue entry has an empty key");
-        // A sprite may have no picture of its own (it draws as its placeholder, at its listed size).
-        if (!(entry.Kind == AssetKind::Sprite && entry.File.empty()))
+        // A sprite may have no picture of its own (it draws as its placeholder, at its listed size),
+        // an audio clip no sound file (its length comes from the media catalogue), and a template is
+        // made by a builder, not read from a file.
+        if (!(MayLeaveFileOut(entry.Kind) && entry.File.empty()) && entry.Kind != AssetKind::Template)
             CheckInsideFolder(entry);
         if (entry.Kind == AssetKind::Data && entry.Type.empty())
             throw CatalogueError("The data asset '" + entry.Key + "' names no reader \"Type\"");
+        if (entry.Kind == AssetKind::Template && entry.Type.empty())
+            throw CatalogueError("The template asset '" + entry.Key + "' names no builder \"Template\"");
         std::string key = entry.Key;
         if (!entries_.emplace(key, std::move(entry)).second)
             throw CatalogueError("The catalogue holds the key '" + key + "' twice");
@@ -104,7 +109,9 @@ Catalogue Catalogue::FromJson(std::filesystem::path folder, const nlohmann::json
         if (!parsed)
             throw CatalogueError("The asset '" + entry.Key + "' has an unknown kind '" + kind + "'");
         entry.Kind = *parsed;
-        if (entry.Kind != AssetKind::Sprite || item.contains("File"))
+        if (entry.Kind == AssetKind::Template)
+            entry.Type = TextMember(item, "Template", index);
+        else if (!MayLeaveFileOut(entry.Kind) || item.contains("File"))
             entry.File = std::filesystem::path(TextMember(item, "File", index));
         if (entry.Kind == AssetKind::Data)
             entry.Type = TextMember(item, "Type", index);

@@ -1,6 +1,7 @@
 #pragma once
 // Catalogue: the packaged assets the game may load, read from one file in assets/.
-//   AssetKind        what an asset holds: text, sprite, audio clip, skeleton, a data object, or any
+//   AssetKind        what an asset holds: text, sprite, audio clip, skeleton, a data object, a template,
+//                    or any
 //   CatalogueEntry   one key, the file under the assets folder that holds it, and its kind
 //   Catalogue        the entries by key; Find looks a key up exactly as written (spaces, extensions)
 //   CatalogueError   the catalogue file cannot be used
@@ -11,9 +12,12 @@
 //
 // The file is JSON: {"Assets": [{"Key": "Data/Example", "File": "data/example.txt", "Kind": "Text"}]}.
 // A sprite may leave "File" (its PNG) out and carry its size, pivot and pixels per unit instead; the
-// renderer's SpriteCatalogue reads those. A data entry names the reader that turns its file into a
-// typed object: {"Key": "Data/Inventory/Item1", "File": "items/Item1.json", "Kind": "Data",
-// "Type": "DecorationItemSO"}.
+// renderer's SpriteCatalogue reads those. An audio clip may leave "File" out too: its length comes
+// from the media catalogue, and its load completes with no bytes. A data entry names the reader that turns
+// its file into a typed object: {"Key": "Data/Inventory/Item1", "File": "items/Item1.json", "Kind": "Data",
+// "Type": "DecorationItemSO"}. A template entry names, instead of a file, the builder of the
+// application's templates that makes it: {"Key": "Prefabs/Rooms/Wall", "Kind": "Template",
+// "Template": "Decoration.Wall"}; the builder's name is kept in "Type".
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -27,18 +31,22 @@
 
 namespace Platform::Assets {
 
-enum class AssetKind { Text, Sprite, AudioClip, Skeleton, Data, Any };
+enum class AssetKind { Text, Sprite, AudioClip, Skeleton, Data, Template, Any };
 
 std::string_view NameOf(AssetKind kind);
 // A file a catalogue may name: relative, without a root, without "." or ".." parts.
 bool IsInsideAssetsFolder(const std::filesystem::path& file);
 std::optional<AssetKind> AssetKindFromName(std::string_view name);
+// Kinds whose entries may name no file: sprites and audio clips.
+constexpr bool MayLeaveFileOut(AssetKind kind) {
+    return kind == AssetKind::Sprite || kind == AssetKind::AudioClip;
+}
 
 struct CatalogueEntry {
     std::string Key;
     std::filesystem::path File; // relative to the assets folder
     AssetKind Kind = AssetKind::Any;
-    std::string Type{}; // a data entry's reader; empty for every other kind
+    std::string Type{}; // a data entry's reader, a template entry's builder; empty for every other kind
     bool operator==(const CatalogueEntry&) const = default;
 };
 

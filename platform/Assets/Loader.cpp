@@ -155,8 +155,9 @@ bool Handle::IsReleased() const {
 
 void FileProvider::Provide(const Catalogue& catalogue, const CatalogueEntry& entry, Done done) {
     Outcome outcome;
-    // A sprite without a file is drawn from its catalogue size: it loads with no bytes.
-    if (entry.Kind == AssetKind::Sprite && entry.File.empty()) {
+    // A sprite without a file is drawn from its catalogue size, a clip without one plays for its
+    // listed length: either loads with no bytes.
+    if (MayLeaveFileOut(entry.Kind) && entry.File.empty()) {
         done(std::move(outcome));
         return;
     }
@@ -267,6 +268,15 @@ Handle Loader::LoadAssetAsync(std::string_view key, AssetKind expected) {
         asset->Bytes = std::move(bytes);
         return asset;
     };
+    if (copy.Kind == AssetKind::Template) {
+        if (templateExists_ && !templateExists_(copy.Type))
+            complete(nullptr, std::make_exception_ptr(AssetLoadError("The template asset '" + copy.Key +
+                                                                     "' names the builder '" + copy.Type +
+                                                                     "', which is not registered")));
+        else
+            complete(makeAsset(copy.Type), nullptr);
+        return Handle(state);
+    }
     if (copy.Kind == AssetKind::Data) {
         if (auto cached = data_->Cached(copy.Key)) {
             auto asset = makeAsset({});

@@ -184,6 +184,13 @@ public:
     Handle LoadAssetAsync(std::string_view key, AssetKind expected = AssetKind::Any);
     Handle LoadAssetAsync(const AssetReference& reference);
 
+    // Whether a template entry's builder exists (the application's templates). A template load
+    // completes on a later frame with the builder's name as its text, or fails when the check says
+    // the builder is not there. Without a check every builder counts as there.
+    void SetTemplateCheck(std::function<bool(const std::string& builder)> exists) {
+        templateExists_ = std::move(exists);
+    }
+
     // The reader for data entries whose "Type" is `type`; a later registration replaces an earlier one.
     void RegisterDataReader(std::string type, DataReader reader);
     // The data asset's object now, read from its file when no load has read it yet. Throws
@@ -212,6 +219,7 @@ private:
     std::shared_ptr<Detail::Counters> counters_;
     std::shared_ptr<Detail::DataStore> data_;
     uint64_t nextId_ = 0;
+    std::function<bool(const std::string&)> templateExists_;
 };
 
 } // namespace Platform::Assets

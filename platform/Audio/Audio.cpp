@@ -117,6 +117,14 @@ void AudioPlayLog::Record(PlayRecord record) {
     playLog.push_back(std::move(record));
 }
 
+void AudioPlayLog::RecordStop(const std::string& clip, const std::string& source, uint64_t frame) {
+    for (auto it = playLog.rbegin(); it != playLog.rend(); ++it)
+        if (!it->oneShot && !it->stoppedAt && it->clip == clip && it->source == source) {
+            it->stoppedAt = frame;
+            return;
+        }
+}
+
 const std::vector<PlayRecord>& AudioPlayLog::Entries() {
     return playLog;
 }
@@ -150,7 +158,7 @@ float AudioSource::EffectiveVolume() const {
 
 void AudioSource::Log(const AudioClip& clip, float volume, bool oneShot) const {
     AudioPlayLog::Record({clip.key, GetGameObject().Name(), group_ ? group_->Name() : "", volume,
-                          App().Time().frameCount, oneShot});
+                          App().Time().frameCount, oneShot, !oneShot && loop_, std::nullopt});
 }
 
 bool AudioSource::CanPlay() const {
@@ -171,6 +179,8 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
+    if (playing_ && clip_)
+        AudioPlayLog::RecordStop(clip_->key, GetGameObject().Name(), App().Time().frameCount);
     playing_ = paused_ = false;
     time_ = 0;
     oneShots_.clear();

@@ -6,8 +6,8 @@
 // that does not loop stops playing once its length has passed; one-shots overlap each other and never stop or
 // replace the clip. The source takes a per-frame call only while something plays.
 //
-// Every start of a sound goes to the AudioPlayLog (clip, source, group, volume, frame), which tests
-// read.
+// Every start of a sound goes to the AudioPlayLog (clip, source, group, volume, frame, looping, and the
+// frame a stop ended it), which tests read.
 
 #include "platform/Audio/AudioClip.h"
 #include "platform/Engine/Component.h"
@@ -29,12 +29,16 @@ struct PlayRecord {
     float volume = 0;   // effective volume at the start (one-shots: times their scale)
     uint64_t frame = 0;
     bool oneShot = false;
+    bool loop = false;                 // the source loops the clip
+    std::optional<uint64_t> stoppedAt; // the frame its source stopped it, if it did
 };
 
 // Every play since the last Clear, in order.
 class AudioPlayLog {
 public:
     static void Record(PlayRecord record);
+    // Marks the newest unstopped play of `clip` by `source` as stopped at `frame`.
+    static void RecordStop(const std::string& clip, const std::string& source, uint64_t frame);
     static const std::vector<PlayRecord>& Entries();
     static void Clear();
 };

@@ -134,13 +134,28 @@ TEST_F(AudioSourceTest, EveryPlayIsLoggedWithClipSourceGroupVolumeAndFrame) {
     EXPECT_EQ(log[2].frame, log[0].frame + 1);
     EXPECT_TRUE(source.IsPlaying()) << "one-shots never stop the clip";
     EXPECT_EQ(source.Clip()->key, "Theme");
+    EXPECT_FALSE(log[0].loop);
+    EXPECT_FALSE(log[0].stoppedAt);
+
+    // A looping play, then its stop: the record says both.
+    source.SetLoop(true);
+    source.Play();
+    app_->Tick(0.1);
+    source.Stop();
+    source.Stop(); // stopped already: nothing more to mark
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_TRUE(log[3].loop);
+    ASSERT_TRUE(log[3].stoppedAt);
+    EXPECT_EQ(*log[3].stoppedAt, log[3].frame + 1);
+    EXPECT_FALSE(log[0].stoppedAt) << "the earlier play ended by the new one, not by a stop";
+    source.SetLoop(false);
 
     source.GetGameObject().SetActive(false);
     Core::Console::StartRecording();
     source.PlayOneShot(AudioClip::FromKey("Tap"));
     source.Play();
     EXPECT_EQ(Core::Console::StopRecording().size(), 2u);
-    EXPECT_EQ(log.size(), 3u) << "an inactive source plays nothing, so nothing is logged";
+    EXPECT_EQ(log.size(), 4u) << "an inactive source plays nothing, so nothing is logged";
     EXPECT_FALSE(source.IsPlaying());
 }
 

@@ -66,14 +66,14 @@ LoginResult LoginFor(LocalTitle::Data& d, const Account& a, bool created,
 }
 
 // The session starts when the reply arrives, unless scripted to be dropped.
-std::function<void(LocalTitle::Data&)> StartSession(const LoginResult& r) {
+std::function<void(LocalTitle::Data&)> StartSession(const LocalTitle::Data& caller, const LoginResult& r) {
     Session s{r.PlayFabId, r.EntityToken->Entity.value()};
-    return [s](LocalTitle::Data& d) {
+    return [s, login = caller.login](LocalTitle::Data& d) {
         if (d.dropLogins > 0) {
             --d.dropLogins;
             return;
         }
-        d.session = s;
+        login->session = s;
     };
 }
 
@@ -93,15 +93,15 @@ std::map<std::string, UserDataRecord> PickKeys(const std::map<std::string, UserD
 // --- login state ---
 
 bool LocalTitle::IsClientLoggedIn() const {
-    return data_->session.has_value();
+    return login_->session.has_value();
 }
 std::optional<EntityKey> LocalTitle::CurrentEntity() const {
-    if (!data_->session)
+    if (!login_->session)
         return std::nullopt;
-    return data_->session->Entity;
+    return login_->session->Entity;
 }
 void LocalTitle::ForgetAllCredentials() {
-    data_->session.reset();
+    login_->session.reset();
 }
 
 // --- login and linking ---
@@ -109,7 +109,7 @@ void LocalTitle::ForgetAllCredentials() {
 void LocalTitle::LoginWithCustomID(const LoginWithCustomIDRequest& request,
                                    ResultCallback<LoginResult> onResult, ErrorCallback onError,
                                    std::any customData) {
-    auto& d = *data_;
+    auto& d = Use();
     auto outcome = Compute<LoginResult>(d, "LoginWithCustomID", [&]() -> std::variant<LoginResult, Error> {
         if (request.CustomId.empty())
             return MakeError(ErrorCodes::InvalidParams, "Invalid input parameters");
@@ -127,7 +127,7 @@ void LocalTitle::LoginWithCustomID(const LoginWithCustomIDRequest& request,
     });
     std::function<void(Data&)> after;
     if (auto* r = std::get_if<LoginResult>(&outcome))
-        after = StartSession(*r);
+        after = StartSession(d, *r);
     Finish(data_, "LoginWithCustomID", std::move(outcome), std::move(onResult), std::move(onError),
            std::move(customData), std::move(after));
 }
@@ -135,7 +135,7 @@ void LocalTitle::LoginWithCustomID(const LoginWithCustomIDRequest& request,
 void LocalTitle::LoginWithProvider(const LoginWithProviderRequest& request,
                                    ResultCallback<LoginResult> onResult, ErrorCallback onError,
                                    std::any customData) {
-    auto& d = *data_;
+    auto& d = Use();
     auto outcome = Compute<LoginResult>(d, "LoginWithProvider", [&]() -> std::variant<LoginResult, Error> {
         if (request.Token.empty())
             return MakeError(ErrorCodes::InvalidParams, "Invalid input parameters");
@@ -152,14 +152,14 @@ void LocalTitle::LoginWithProvider(const LoginWithProviderRequest& request,
     });
     std::function<void(Data&)> after;
     if (auto* r = std::get_if<LoginResult>(&outcome))
-        after = StartSession(*r);
+        after = StartSession(d, *r);
     Finish(data_, "LoginWithProvider", std::move(outcome), std::move(onResult), std::move(onError),
            std::move(customData), std::move(after));
 }
 
 void LocalTitle::LinkProvider(const LinkProviderRequest& request, ResultCallback<EmptyResult> onResult,
                               ErrorCallback onError, std::any customData) {
-    auto& d = *data_;
+    auto& d = Use();
     auto outcome = Compute<EmptyResult>(d, "LinkProvider", [&]() -> std::variant<EmptyResult, Error> {
         auto caller = d.Caller();
         if (auto* e = std::get_if<Error>(&caller))
@@ -186,7 +186,7 @@ void LocalTitle::LinkProvider(const LinkProviderRequest& request, ResultCallback
 
 void LocalTitle::UnlinkProvider(const UnlinkProviderRequest& request, ResultCallback<EmptyResult> onResult,
                                 ErrorCallback onError, std::any customData) {
-    auto& d = *data_;
+    auto& d = Use();
     auto outcome = Compute<EmptyResult>(d, "UnlinkProvider", [&]() -> std::variant<EmptyResult, Error> {
         auto caller = d.Caller();
         if (auto* e = std::get_if<Error>(&caller))
@@ -202,7 +202,7 @@ void LocalTitle::UnlinkProvider(const UnlinkProviderRequest& request, ResultCall
 void LocalTitle::GetAccountInfo(const GetAccountInfoRequest& request,
                                 ResultCallback<GetAccountInfoResult> onResult, ErrorCallback onError,
                                 std::any customData) {
-    auto& d = *data_;
+    auto& d = Use();
     auto outcome = Compute<GetAccountInfoResult>(
         d, "GetAccountInfo", [&]() -> std::variant<GetAccountInfoResult, Error> {
             auto caller = d.Caller();
@@ -227,10 +227,10 @@ void LocalTitle::GetAccountInfo(const GetAccountInfoRequest& request,
 
 void LocalTitle::GetTitleData(const GetTitleDataRequest& request, ResultCallback<GetTitleDataResult> onResult,
                               ErrorCallback onError, std::any customData) {
-    auto& d = *data_;
+    auto& d = Use();
     auto outcome =
         Compute<GetTitleDataResult>(d, "GetTitleData", [&]() -> std::variant<GetTitleDataResult, Error> {
-            if (!request.AuthenticationContext && !d.session)
+            if (!request.AuthenticationContext && !d.login->session)
                 return MakeError(ErrorCodes::NotAuthenticated, "Must be logged in to call this method", 401);
             GetTitleDataResult r;
             if (request.Keys.empty()) {
@@ -262,7 +262,7 @@ std::variant<GetUserDataResult, Error> ReadUserData(LocalTitle::Data& d, const G
     if (request.IfChangedFromDataVersion && *request.IfChangedFromDataVersion >= a->DataVersion)
         return r;
     auto all = PickKeys(readOnly ? a->ReadOnlyData : a->UserData, request.Keys);
-    bool own = a->PlayFabId == d.session->PlayFabId;
+    bool own = a->PlayFabId == d.login->session->PlayFabId;
     for (auto& [k, v] : all)
         if (own || v.Permission == UserDataPermission::Public)
             r.Data.emplace(k, v);
@@ -272,7 +272,7 @@ std::variant<GetUserDataResult, Error> ReadUserData(LocalTitle::Data& d, const G
 
 void LocalTitle::GetUserData(const GetUserDataRequest& request, ResultCallback<GetUserDataResult> onResult,
                              ErrorCallback onError, std::any customData) {
-    auto& d = *data_;
+    auto& d = Use();
     auto outcome =
         Compute<GetUserDataResult>(d, "GetUserData", [&] { return ReadUserData(d, request, false); });
     Finish(data_, "GetUserData", std::move(outcome), std::move(onResult), std::move(onError),
@@ -282,7 +282,7 @@ void LocalTitle::GetUserData(const GetUserDataRequest& request, ResultCallback<G
 void LocalTitle::GetUserReadOnlyData(const GetUserDataRequest& request,
                                      ResultCallback<GetUserDataResult> onResult, ErrorCallback onError,
                                      std::any customData) {
-    auto& d = *data_;
+    auto& d = Use();
     auto outcome =
         Compute<GetUserDataResult>(d, "GetUserReadOnlyData", [&] { return ReadUserData(d, request, true); });
     Finish(data_, "GetUserReadOnlyData", std::move(outcome), std::move(onResult), std::move(onError),
@@ -292,7 +292,7 @@ void LocalTitle::GetUserReadOnlyData(const GetUserDataRequest& request,
 void LocalTitle::UpdateUserData(const UpdateUserDataRequest& request,
                                 ResultCallback<UpdateUserDataResult> onResult, ErrorCallback onError,
                                 std::any customData) {
-    auto& d = *data_;
+    auto& d = Use();
     auto outcome = Compute<
         UpdateUserDataResult>(d, "UpdateUserData", [&]() -> std::variant<UpdateUserDataResult, Error> {
         auto caller = d.Caller();
@@ -344,7 +344,7 @@ LocalTitle::FunctionReply RunHandler(LocalTitle& title, const LocalTitle::Functi
 void LocalTitle::ExecuteFunction(const ExecuteFunctionRequest& request,
                                  ResultCallback<ExecuteFunctionResult> onResult, ErrorCallback onError,
                                  std::any customData) {
-    auto& d = *data_;
+    auto& d = Use();
     Json body = {{"Entity",
                   request.Entity ? Json{{"Id", request.Entity->Id}, {"Type", request.Entity->Type}} : Json()},
                  {"FunctionName", request.FunctionName},
@@ -409,7 +409,7 @@ void LocalTitle::ExecuteFunction(const ExecuteFunctionRequest& request,
 void LocalTitle::ExecuteCloudScript(const ExecuteCloudScriptRequest& request,
                                     ResultCallback<ExecuteCloudScriptResult> onResult, ErrorCallback onError,
                                     std::any customData) {
-    auto& d = *data_;
+    auto& d = Use();
     Json body = {{"FunctionName", request.FunctionName},
                  {"FunctionParameter", request.FunctionParameter},
                  {"GeneratePlayStreamEvent",
@@ -469,7 +469,7 @@ void LocalTitle::ExecuteCloudScript(const ExecuteCloudScriptRequest& request,
 void LocalTitle::GetCatalogItems(const GetCatalogItemsRequest& request,
                                  ResultCallback<GetCatalogItemsResult> onResult, ErrorCallback onError,
                                  std::any customData) {
-    auto& d = *data_;
+    auto& d = Use();
     auto outcome = Compute<GetCatalogItemsResult>(
         d, "GetCatalogItems", [&]() -> std::variant<GetCatalogItemsResult, Error> {
             auto caller = d.Caller();
@@ -488,7 +488,7 @@ void LocalTitle::GetCatalogItems(const GetCatalogItemsRequest& request,
 void LocalTitle::GetStoreItems(const GetStoreItemsRequest& request,
                                ResultCallback<GetStoreItemsResult> onResult, ErrorCallback onError,
                                std::any customData) {
-    auto& d = *data_;
+    auto& d = Use();
     auto outcome =
         Compute<GetStoreItemsResult>(d, "GetStoreItems", [&]() -> std::variant<GetStoreItemsResult, Error> {
             auto caller = d.Caller();
@@ -506,7 +506,7 @@ void LocalTitle::GetStoreItems(const GetStoreItemsRequest& request,
 void LocalTitle::GetUserInventory(const GetUserInventoryRequest&,
                                   ResultCallback<GetUserInventoryResult> onResult, ErrorCallback onError,
                                   std::any customData) {
-    auto& d = *data_;
+    auto& d = Use();
     auto outcome = Compute<GetUserInventoryResult>(
         d, "GetUserInventory", [&]() -> std::variant<GetUserInventoryResult, Error> {
             auto caller = d.Caller();
@@ -521,7 +521,7 @@ void LocalTitle::GetUserInventory(const GetUserInventoryRequest&,
 
 void LocalTitle::ConsumeItem(const ConsumeItemRequest& request, ResultCallback<ConsumeItemResult> onResult,
                              ErrorCallback onError, std::any customData) {
-    auto& d = *data_;
+    auto& d = Use();
     auto outcome =
         Compute<ConsumeItemResult>(d, "ConsumeItem", [&]() -> std::variant<ConsumeItemResult, Error> {
             auto caller = d.Caller();
@@ -552,7 +552,7 @@ void LocalTitle::ConsumeItem(const ConsumeItemRequest& request, ResultCallback<C
 
 void LocalTitle::PurchaseItem(const PurchaseItemRequest& request, ResultCallback<PurchaseItemResult> onResult,
                               ErrorCallback onError, std::any customData) {
-    auto& d = *data_;
+    auto& d = Use();
     auto outcome =
         Compute<PurchaseItemResult>(d, "PurchaseItem", [&]() -> std::variant<PurchaseItemResult, Error> {
             auto caller = d.Caller();
@@ -626,7 +626,7 @@ Modify(LocalTitle::Data& d, const ModifyUserVirtualCurrencyRequest& request, int
 void LocalTitle::AddUserVirtualCurrency(const ModifyUserVirtualCurrencyRequest& request,
                                         ResultCallback<ModifyUserVirtualCurrencyResult> onResult,
                                         ErrorCallback onError, std::any customData) {
-    auto& d = *data_;
+    auto& d = Use();
     auto outcome = Compute<ModifyUserVirtualCurrencyResult>(d, "AddUserVirtualCurrency",
                                                             [&] { return Modify(d, request, 1); });
     Finish(data_, "AddUserVirtualCurrency", std::move(outcome), std::move(onResult), std::move(onError),
@@ -636,7 +636,7 @@ void LocalTitle::AddUserVirtualCurrency(const ModifyUserVirtualCurrencyRequest& 
 void LocalTitle::SubtractUserVirtualCurrency(const ModifyUserVirtualCurrencyRequest& request,
                                              ResultCallback<ModifyUserVirtualCurrencyResult> onResult,
                                              ErrorCallback onError, std::any customData) {
-    auto& d = *data_;
+    auto& d = Use();
     auto outcome = Compute<ModifyUserVirtualCurrencyResult>(d, "SubtractUserVirtualCurrency",
                                                             [&] { return Modify(d, request, -1); });
     Finish(data_, "SubtractUserVirtualCurrency", std::move(outcome), std::move(onResult), std::move(onError),
@@ -646,7 +646,7 @@ void LocalTitle::SubtractUserVirtualCurrency(const ModifyUserVirtualCurrencyRequ
 void LocalTitle::GetTreatmentAssignment(const GetTreatmentAssignmentRequest&,
                                         ResultCallback<GetTreatmentAssignmentResult> onResult,
                                         ErrorCallback onError, std::any customData) {
-    auto& d = *data_;
+    auto& d = Use();
     auto outcome = Compute<GetTreatmentAssignmentResult>(
         d, "GetTreatmentAssignment", [&]() -> std::variant<GetTreatmentAssignmentResult, Error> {
             auto caller = d.Caller();

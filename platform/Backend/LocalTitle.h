@@ -12,9 +12,15 @@
 // Reads never write. A file that cannot be read is moved aside, never written over. Custom ids and
 // provider tokens are login secrets: the title keeps only their SHA-256 digests, never logs them,
 // and its call log (the latest calls only) shows custom ids in bodies as "<custom id>".
+//
+// OpenClient gives further clients of the same title (other devices): they share its data, file,
+// functions, scripted failures and call log, and each keeps a login of its own. Internal data
+// (per player and title-wide JSON values) is the server's own: no client call returns it and the
+// call log never shows it.
 
 #include "platform/Backend/IClient.h"
 #include "platform/Core/Clock.h"
+#include "platform/Core/Event.h"
 
 #include <filesystem>
 #include <functional>
@@ -76,6 +82,9 @@ public:
     LocalTitle(const LocalTitle&) = delete;
     LocalTitle& operator=(const LocalTitle&) = delete;
 
+    // Another client of this title with a login of its own (a second device); it may outlive this one.
+    std::unique_ptr<LocalTitle> OpenClient() const;
+
     // --- scripting ---
     void RegisterFunction(const std::string& name, FunctionHandler handler);
     void RegisterScript(const std::string& name, FunctionHandler handler);
@@ -97,7 +106,27 @@ public:
     bool HasAccountFor(const std::string& customId) const;
     std::optional<std::string> PlayFabIdFor(const std::string& customId) const;
     size_t AccountCount() const;
+    // The player ids of every account, in creation order.
+    std::vector<std::string> AccountIds() const;
+    // Raises OnAccountDeleted, then removes the account; false when there is none.
     bool DeleteAccount(const std::string& playFabId);
+    // Raised with the player id before an account goes, so the title's functions can drop what
+    // refers to it.
+    Event<LocalTitle&, const std::string&>& OnAccountDeleted();
+    // The title's clock.
+    DateTime UtcNow() const;
+    // The server's own data: a player's (null when absent; SetInternalData throws for an unknown
+    // player) and the title's. Setting null removes the key.
+    Json InternalData(const std::string& playFabId, const std::string& key) const;
+    void SetInternalData(const std::string& playFabId, const std::string& key, Json value);
+    Json TitleInternalData(const std::string& key) const;
+    void SetTitleInternalData(const std::string& key, Json value);
+    std::optional<std::string> TitleDataValue(const std::string& key) const;
+    // Adds what the title lacks of `titleWide`, which has the title file's own form for its title-wide
+    // members ("TitleData", "Catalog", "Stores", "TitleInternalData"; others are ignored): every key,
+    // catalogue item and store that is absent. Present ones stay as they are. A value of the wrong shape
+    // throws std::exception before anything is added. Answers how many entries were added.
+    size_t AddMissing(const Json& titleWide);
     void SetTitleData(const std::string& key, const std::string& value);
     void RemoveTitleData(const std::string& key);
     void SetUserData(const std::string& playFabId, const std::string& key, const std::string& value,
@@ -167,9 +196,15 @@ public:
                                 std::any customData = {}) override;
 
     struct Data;
+    struct Login;
 
 private:
+    LocalTitle(std::shared_ptr<Data> data);
+    // The shared data, with this client's login as the one the call acts for.
+    Data& Use() const;
+
     std::shared_ptr<Data> data_;
+    std::shared_ptr<Login> login_;
 };
 
 } // namespace Platform::Backend

@@ -1,5 +1,6 @@
 #include "platform/Backend/LocalTitleData.h"
 
+#include "platform/Backend/LocalTitleInternalData.h"
 #include "platform/Backend/LocalTitleTreatment.h"
 #include "platform/Core/Console.h"
 #include "platform/Core/JsonInput.h"
@@ -202,9 +203,9 @@ Account& LocalTitle::Data::NewAccount() {
 }
 
 std::variant<Account*, Error> LocalTitle::Data::Caller() {
-    if (!session)
+    if (!login || !login->session)
         return MakeError(ErrorCodes::NotAuthenticated, "Must be logged in to call this method", 401);
-    if (auto* a = FindById(session->PlayFabId))
+    if (auto* a = FindById(login->session->PlayFabId))
         return a;
     return MakeError(ErrorCodes::AccountNotFound, "User not found", 400);
 }
@@ -241,10 +242,12 @@ Json LocalTitle::Data::ToJson() const {
         x["UserData"] = ud;
         x["ReadOnlyData"] = rd;
         x["Inventory"] = inv;
+        x["InternalData"] = Detail::InternalDataToJson(a.InternalData);
         acc.push_back(x);
     }
     j["Accounts"] = acc;
     j["Treatment"] = Detail::TreatmentToJson(treatmentVariants, treatmentVariables);
+    j["TitleInternalData"] = Detail::InternalDataToJson(titleInternalData);
     return j;
 }
 
@@ -276,11 +279,15 @@ void LocalTitle::Data::FromJson(const Json& j) {
             a.ReadOnlyData[k] = RecordFromJson(v);
         for (auto& i : MemberOr(x, "Inventory", emptyArray))
             a.Inventory.push_back(InstanceFromJson(i));
+        if (auto it = x.find("InternalData"); it != x.end())
+            a.InternalData = Detail::InternalDataFromJson(*it, "InternalData");
         if (!a.PlayFabId.empty())
             accounts.push_back(std::move(a));
     }
     if (j.contains("Treatment"))
         Detail::TreatmentFromJson(j["Treatment"], treatmentVariants, treatmentVariables);
+    if (auto it = j.find("TitleInternalData"); it != j.end())
+        titleInternalData = Detail::InternalDataFromJson(*it, "TitleInternalData");
 }
 
 void LocalTitle::Data::MarkChanged() {
@@ -314,7 +321,19 @@ std::optional<std::string> LocalTitle::Data::TryPersist() {
 
 LocalTitle::LocalTitle() : LocalTitle(Options{}) {}
 
-LocalTitle::LocalTitle(Options options) : data_(std::make_shared<Data>()) {
+LocalTitle::LocalTitle(std::shared_ptr<Data> data)
+    : data_(std::move(data)), login_(std::make_shared<Login>()) {}
+
+std::unique_ptr<LocalTitle> LocalTitle::OpenClient() const {
+    return std::unique_ptr<LocalTitle>(new LocalTitle(data_));
+}
+
+LocalTitle::Data& LocalTitle::Use() const {
+    data_->login = login_;
+    return *data_;
+}
+
+LocalTitle::LocalTitle(Options options) : data_(std::make_shared<Data>()), login_(std::make_shared<Login>()) {
     data_->options = std::move(options);
     data_->clock = data_->options.Clock ? data_->options.Clock : std::make_shared<Core::SystemClock>();
     if (auto path = data_->options.FilePath) {
@@ -400,7 +419,17 @@ std::optional<std::string> LocalTitle::PlayFabIdFor(const std::string& customId)
 size_t LocalTitle::AccountCount() const {
     return data_->accounts.size();
 }
+std::vector<std::string> LocalTitle::AccountIds() const {
+    std::vector<std::string> ids;
+    for (const auto& a : data_->accounts)
+        ids.push_back(a.PlayFabId);
+    return ids;
+}
 bool LocalTitle::DeleteAccount(const std::string& playFabId) {
+    if (!data_->FindById(playFabId))
+        return false;
+    data_->accountDeleted.Invoke(*this, playFabId);
+    // A handler may have changed the list; the account is found again.
     auto& list = data_->accounts;
     auto it =
         std::find_if(list.begin(), list.end(), [&](const Account& a) { return a.PlayFabId == playFabId; });
@@ -409,6 +438,76 @@ bool LocalTitle::DeleteAccount(const std::string& playFabId) {
     list.erase(it);
     data_->Changed();
     return true;
+}
+Event<LocalTitle&, const std::string&>& LocalTitle::OnAccountDeleted() {
+    return data_->accountDeleted;
+}
+DateTime LocalTitle::UtcNow() const {
+    return data_->clock->UtcNow();
+}
+Json LocalTitle::InternalData(const std::string& playFabId, const std::string& key) const {
+    auto* a = data_->FindById(playFabId);
+    if (!a)
+        return nullptr;
+    auto it = a->InternalData.find(key);
+    return it == a->InternalData.end() ? Json() : it->second;
+}
+void LocalTitle::SetInternalData(const std::string& playFabId, const std::string& key, Json value) {
+    auto* a = data_->FindById(playFabId);
+    if (!a)
+        throw std::invalid_argument("LocalTitle::SetInternalData: no such player");
+    if (value.is_null())
+        a->InternalData.erase(key);
+    else
+        a->InternalData[key] = std::move(value);
+    data_->Changed();
+}
+Json LocalTitle::TitleInternalData(const std::string& key) const {
+    auto it = data_->titleInternalData.find(key);
+    return it == data_->titleInternalData.end() ? Json() : it->second;
+}
+void LocalTitle::SetTitleInternalData(const std::string& key, Json value) {
+    if (value.is_null())
+        data_->titleInternalData.erase(key);
+    else
+        data_->titleInternalData[key] = std::move(value);
+    data_->Changed();
+}
+std::optional<std::string> LocalTitle::TitleDataValue(const std::string& key) const {
+    auto it = data_->titleData.find(key);
+    if (it == data_->titleData.end())
+        return std::nullopt;
+    return it->second;
+}
+size_t LocalTitle::AddMissing(const Json& titleWide) {
+    if (!titleWide.is_object())
+        throw std::invalid_argument("the title-wide data is not an object");
+    Data read;
+    Json wanted = Json::object();
+    for (const char* key : {"TitleData", "Catalog", "Stores", "TitleInternalData"})
+        if (auto it = titleWide.find(key); it != titleWide.end())
+            wanted[key] = *it;
+    read.FromJson(wanted);
+    auto& d = *data_;
+    size_t added = 0;
+    for (auto& [key, value] : read.titleData)
+        added += d.titleData.emplace(key, value).second;
+    for (auto& item : read.catalog) {
+        bool present = std::any_of(d.catalog.begin(), d.catalog.end(), [&](const CatalogItem& c) {
+            return c.ItemId == item.ItemId && c.CatalogVersion == item.CatalogVersion;
+        });
+        if (!present) {
+            d.catalog.push_back(item);
+            ++added;
+        }
+    }
+    for (auto& [id, items] : read.stores)
+        added += d.stores.emplace(id, items).second;
+    for (auto& [key, value] : read.titleInternalData)
+        added += d.titleInternalData.emplace(key, value).second;
+    if (added > 0)
+        d.Changed();
+    return added;
 }
 void LocalTitle::SetTitleData(const std::string& key, const std::string& value) {
     data_->titleData[key] = value;
@@ -474,9 +573,9 @@ void LocalTitle::SetTreatment(std::vector<std::string> variants, std::vector<Tre
     data_->Changed();
 }
 std::optional<std::string> LocalTitle::LoggedInPlayFabId() const {
-    if (!data_->session)
+    if (!login_->session)
         return std::nullopt;
-    return data_->session->PlayFabId;
+    return login_->session->PlayFabId;
 }
 void LocalTitle::Save() const {
     if (!data_->options.FilePath)

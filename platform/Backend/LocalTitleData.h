@@ -35,6 +35,7 @@ struct Account {
     uint32_t DataVersion = 0;
     std::vector<ItemInstance> Inventory;
     std::map<std::string, int> Currency;
+    std::map<std::string, Json> InternalData;
 };
 
 struct Session {
@@ -43,6 +44,11 @@ struct Session {
 };
 
 } // namespace LocalTitleDetail
+
+// One client's login; the title and each client opened from it hold their own.
+struct LocalTitle::Login {
+    std::optional<LocalTitleDetail::Session> session;
+};
 
 struct LocalTitle::Data {
     using Account = LocalTitleDetail::Account;
@@ -55,6 +61,8 @@ struct LocalTitle::Data {
     std::map<std::string, std::vector<StoreItem>> stores;
     std::vector<std::string> treatmentVariants;
     std::vector<TreatmentVariable> treatmentVariables;
+    std::map<std::string, Json> titleInternalData;
+    Event<LocalTitle&, const std::string&> accountDeleted;
 
     std::map<std::string, FunctionHandler> functions;
     std::map<std::string, FunctionHandler> scripts;
@@ -67,7 +75,8 @@ struct LocalTitle::Data {
     double delay = 0;
     int dropLogins = 0;
 
-    std::optional<LocalTitleDetail::Session> session;
+    // The login of the client whose call is running (set by LocalTitle::Use).
+    std::shared_ptr<LocalTitle::Login> login;
 
     // Changes not yet in the file. A call changes the data while it runs and writes the file when
     // its reply is delivered, never inside the caller; outside a call a change is written at once.

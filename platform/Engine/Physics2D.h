@@ -4,6 +4,9 @@
 //   BoxCollider2D      a box of `size` (scaled and rotated with its object)
 //   CircleCollider2D   a circle of `radius` (scaled by the larger of the object's x and y scale)
 //   PolygonCollider2D  a polygon of `points` (local, in order)
+//   CompositeCollider2D  the union of the colliders of its object and its descendants marked
+//                      `usedByComposite` (those then count only through it)
+//   Shape2D            a collider's world outline (a polygon, or a circle) for shape contact tests
 //   Physics2D          queries over the enabled colliders of active objects of the running application
 //   ISortedRenderer    what a renderer on a collider's object tells the pointer hit test about drawing
 //                      order (sorting layer, then order in layer)
@@ -28,10 +31,20 @@ public:
     virtual int SortingOrder() const = 0;
 };
 
+// One convex-or-not piece of a collider in world space: a closed outline, or a circle.
+struct Shape2D {
+    std::vector<Core::Vector2> outline;
+    Core::Vector2 centre{};
+    float radius = -1; // >= 0 for a circle
+    bool IsCircle() const { return radius >= 0; }
+};
+
 class Collider2D : public Component {
 public:
     Core::Vector2 offset{};
     bool isTrigger = false;
+    // Counted only through the composite collider of its object or of a parent.
+    bool usedByComposite = false;
 
     // The world axis-aligned box around the collider.
     virtual Core::Rect Bounds() const = 0;
@@ -39,6 +52,11 @@ public:
     virtual bool OverlapPoint(Core::Vector2 world) const = 0;
     // Whether the collider meets a world axis-aligned box (by its bounds, circles exactly).
     virtual bool OverlapsBox(const Core::Rect& box) const;
+    // The collider's pieces in world space (a composite gives the pieces of its parts).
+    virtual std::vector<Shape2D> Shapes() const = 0;
+    // Whether the two colliders' shapes meet: an edge of one crosses an edge of the other, or one
+    // holds the other (a point of it lies inside). Bounds alone never make a contact.
+    static bool ShapesOverlap(const Collider2D& a, const Collider2D& b);
 
 protected:
     void OnEnable() override;
@@ -50,6 +68,7 @@ public:
     Core::Vector2 size{1, 1};
     Core::Rect Bounds() const override;
     bool OverlapPoint(Core::Vector2 world) const override;
+    std::vector<Shape2D> Shapes() const override;
 };
 
 class CircleCollider2D : public Collider2D {
@@ -60,6 +79,7 @@ public:
     Core::Rect Bounds() const override;
     bool OverlapPoint(Core::Vector2 world) const override;
     bool OverlapsBox(const Core::Rect& box) const override;
+    std::vector<Shape2D> Shapes() const override;
 };
 
 class PolygonCollider2D : public Collider2D {
@@ -67,6 +87,17 @@ public:
     std::vector<Core::Vector2> points;
     Core::Rect Bounds() const override;
     bool OverlapPoint(Core::Vector2 world) const override;
+    std::vector<Shape2D> Shapes() const override;
+};
+
+class CompositeCollider2D : public Collider2D {
+public:
+    // The enabled parts: colliders marked `usedByComposite` on this object and its descendants.
+    std::vector<Collider2D*> Parts() const;
+    // The box round every part (empty at the object's position when it has none).
+    Core::Rect Bounds() const override;
+    bool OverlapPoint(Core::Vector2 world) const override;
+    std::vector<Shape2D> Shapes() const override;
 };
 
 class Physics2D {

@@ -31,12 +31,14 @@ void Rigidbody2D::UpdateContacts() {
     GameObject& self = GetGameObject();
     std::vector<Contact> now;
     for (Collider2D* own : self.GetComponents<Collider2D>()) {
-        if (!own->isTrigger || !own->IsActiveAndEnabled() || own->IsDestroyPending())
+        if (!own->isTrigger || own->usedByComposite || !own->IsActiveAndEnabled() || own->IsDestroyPending())
             continue;
         const Core::Rect box = own->Bounds();
+        // The bounds find the candidates; the shapes decide.
         for (Collider2D* other :
              Physics2D::OverlapBoxAll(App(), box.Center(), box.Size(), Physics2D::AllLayers))
-            if (&other->GetGameObject() != &self && !other->GetGameObject().IsDestroyPending())
+            if (&other->GetGameObject() != &self && !other->GetGameObject().IsDestroyPending() &&
+                Collider2D::ShapesOverlap(*own, *other))
                 now.push_back({Ref<Collider2D>(own), Ref<Collider2D>(other)});
     }
     auto same = [](const Contact& a, const Contact& b) {
@@ -52,14 +54,16 @@ void Rigidbody2D::UpdateContacts() {
 
     std::vector<Contact> previous = std::move(contacts_);
     contacts_.clear();
-    std::vector<Contact> ended;
+    std::vector<Contact> ended, stayed;
     for (const Contact& c : previous) {
         const bool still = c.own && c.other &&
                            std::any_of(now.begin(), now.end(), [&](const Contact& n) { return same(n, c); });
-        if (still)
+        if (still) {
             contacts_.push_back(c);
-        else
+            stayed.push_back(c);
+        } else {
             ended.push_back(c);
+        }
     }
     std::vector<Contact> begun;
     for (const Contact& n : now)
@@ -71,6 +75,10 @@ void Rigidbody2D::UpdateContacts() {
         if (Collider2D* other = c.other.Get())
             for (ITriggerHandler2D* h : handlers())
                 h->OnTriggerExit2D(*other);
+    for (const Contact& c : stayed)
+        if (Collider2D* other = c.other.Get())
+            for (ITriggerHandler2D* h : handlers())
+                h->OnTriggerStay2D(*other);
     for (const Contact& c : begun)
         if (Collider2D* other = c.other.Get())
             for (ITriggerHandler2D* h : handlers())

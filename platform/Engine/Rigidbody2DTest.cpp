@@ -122,4 +122,91 @@ TEST_F(TriggerContacts, ABodyThatIsDisabledReportsNothingAndStartsAfresh) {
     EXPECT_EQ(Lines(), (std::vector<std::string>{"enter A"}));
 }
 
+// Writes "enter X", "stay X" and "exit X" for the other collider's object X.
+class ContactAndStayLog final : public Component, public ITriggerHandler2D {
+public:
+    void OnTriggerEnter2D(Collider2D& other) override { Add("enter", other); }
+    void OnTriggerStay2D(Collider2D& other) override { Add("stay", other); }
+    void OnTriggerExit2D(Collider2D& other) override { Add("exit", other); }
+    std::vector<std::string> lines;
+
+private:
+    void Add(const char* what, Collider2D& other) {
+        lines.push_back(std::string(what) + " " + other.GetGameObject().Name());
+    }
+};
+
+TEST_F(TriggerContacts, AContactThatGoesOnIsReportedAtEveryLaterFrameUntilItEnds) {
+    auto& stays = body->GetGameObject().AddComponent<ContactAndStayLog>();
+    GameObject& a = Box("A", {0.5f, 0});
+    GameObject& b = Box("B", {-0.5f, 0});
+    Frame();
+    EXPECT_EQ(stays.lines, (std::vector<std::string>{"enter A", "enter B"}));
+    stays.lines.clear();
+    Frame();
+    Frame();
+    EXPECT_EQ(stays.lines, (std::vector<std::string>{"stay A", "stay B", "stay A", "stay B"}));
+    stays.lines.clear();
+    a.SetActive(false);
+    Frame();
+    EXPECT_EQ(stays.lines, (std::vector<std::string>{"exit A", "stay B"}));
+    stays.lines.clear();
+    b.Destroy();
+    Frame();
+    EXPECT_EQ(stays.lines, (std::vector<std::string>{"exit B"}));
+    stays.lines.clear();
+    Frame();
+    EXPECT_TRUE(stays.lines.empty());
+}
+
+TEST_F(TriggerContacts, ContactsAreDecidedByShapesNotByBounds) {
+    // A right triangle whose long edge faces the mover: its bounds take in the mover's corner, its shape
+    // does not.
+    GameObject& wedge = app_->CreateGameObject("Wedge");
+    wedge.GetTransform().SetPosition({0.3f, 0.3f, 0});
+    wedge.AddComponent<PolygonCollider2D>().points = {{2, 0}, {2, 2}, {0, 2}};
+    Frame();
+    EXPECT_TRUE(Lines().empty()) << "inside the wedge's bounds, outside its shape";
+
+    body->MovePosition({1.4f, 1.4f});
+    Frame();
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"enter Wedge"})) << "edges cross";
+
+    // A circle whose bounds' corner holds the mover but whose disc does not.
+    GameObject& disc = app_->CreateGameObject("Disc");
+    disc.GetTransform().SetPosition({-9, -9, 0});
+    disc.AddComponent<CircleCollider2D>().radius = 1;
+    body->MovePosition({-7.6f, -7.6f});
+    Frame();
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"exit Wedge"}));
+    body->MovePosition({-9, -9});
+    Frame();
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"enter Disc"})) << "a disc that holds the mover";
+}
+
+TEST_F(TriggerContacts, ACompositeTouchesByItsPartsAndStandsForThem) {
+    // Two 1 x 1 parts at x = 3 and x = 7: the composite's bounds span 2.5 to 7.5, its shape has a gap.
+    GameObject& plant = app_->CreateGameObject("Plant");
+    plant.AddComponent<CompositeCollider2D>().isTrigger = true;
+    for (float x : {3.0f, 7.0f}) {
+        GameObject& part = plant.CreateChild("Part");
+        part.GetTransform().SetPosition({x, 0, 0});
+        part.AddComponent<BoxCollider2D>().usedByComposite = true;
+    }
+    auto& composite = *plant.GetComponent<CompositeCollider2D>();
+    EXPECT_EQ(composite.Bounds(), Platform::Core::Rect::MinMax({2.5f, -0.5f}, {7.5f, 0.5f}));
+    EXPECT_TRUE(composite.OverlapPoint({7.2f, 0.1f}));
+    EXPECT_FALSE(composite.OverlapPoint({5, 0})) << "between the parts";
+    EXPECT_EQ(Physics2D::OverlapPointAll(*app_, {3, 0}, Physics2D::AllLayers),
+              (std::vector<Collider2D*>{&composite}))
+        << "a part counts only through its composite";
+
+    body->MovePosition({5, 0});
+    Frame();
+    EXPECT_TRUE(Lines().empty()) << "in the gap between the parts";
+    body->MovePosition({6.7f, 0.2f});
+    Frame();
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"enter Plant"}));
+}
+
 } // namespace

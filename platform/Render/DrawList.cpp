@@ -17,6 +17,7 @@
 #include "platform/Render/ParticleSystem.h"
 #include "platform/Render/Renderer.h"
 #include "platform/Render/SkeletonLook.h"
+#include "platform/Render/SpriteLook.h"
 #include "platform/Render/SpriteRenderer.h"
 
 #include <algorithm>
@@ -237,12 +238,25 @@ private:
                 rect.y = -bottom, rect.height = -size.y;
             item.kind = DrawKind::Sprite;
             item.localRect = rect;
-            item.color = s->Color();
+            const SpriteLook look = SpriteLook::Of(s->Material(), s->Color());
+            item.color = look.tint;
             item.key = sprite.key;
             item.label = LastSegment(sprite.key);
             item.texture = sprite.pixels;
             if (!item.texture && !sprite.key.empty())
                 item.texture = Sprite::FromKey(sprite.key).pixels;
+            if (look.outlineThickness > 0 && item.texture && !item.texture->IsEmpty()) {
+                // The outlined picture carries the tint; it grows by the outline on every side.
+                const float padX = look.outlineThickness * std::abs(rect.width) / item.texture->Width();
+                const float padY = look.outlineThickness * std::abs(rect.height) / item.texture->Height();
+                item.texture = OutlinedPicture(item.texture, look);
+                item.color = Core::Color::White().WithAlpha(look.tint.a > 0 ? 1.0f : 0.0f);
+                rect.x -= rect.width >= 0 ? padX : -padX;
+                rect.width += rect.width >= 0 ? 2 * padX : -2 * padX;
+                rect.y -= rect.height >= 0 ? padY : -padY;
+                rect.height += rect.height >= 0 ? 2 * padY : -2 * padY;
+                item.localRect = rect;
+            }
             item.bounds = BoundsOf(item.map.QuadOf(rect));
         } else if (auto* l = dynamic_cast<LineRenderer*>(&r)) {
             item.kind = DrawKind::Line;

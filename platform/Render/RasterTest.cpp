@@ -405,6 +405,14 @@ TEST(RasterTest, FastQuadsMatchThePlainFillWithinOneUnit) {
          false, false, true, false, true},
         {"opaque turned onto a clear capture", 64, 64, Texels::Opaque, Sampling::Bilinear, 0.5f, true, false,
          false, false, true},
+        {"translucent bilinear turned a little, enlarged", 20, 16, Texels::Translucent, Sampling::Bilinear,
+         0.2f, true, true, false},
+        {"opaque bilinear turned by an eighth, enlarged", 20, 16, Texels::Opaque, Sampling::Bilinear, 0.785f,
+         false, true, true},
+        {"translucent untinted onto a partly clear screen", 32, 32, Texels::Translucent, Sampling::Bilinear,
+         0.1f, false, true, false, true},
+        {"clear edges untinted upright onto a clear capture", 24, 24, Texels::EdgesClear, Sampling::Bilinear,
+         0, false, false, false, false, true},
     };
     const bool vectors = Spans::Vectors();
     std::mt19937 rng(2024);

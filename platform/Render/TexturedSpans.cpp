@@ -86,6 +86,35 @@ inline bool AllOpaque(const Four& f) {
     return (f.t[0].a & f.t[1].a & f.t[2].a & f.t[3].a) == 255;
 }
 
+// floor(n / (255 * 256)) for n below 2^24: floor(floor(n / 256) / 255), the second exact for
+// quotients up to 65535 as (y + 1 + (y + 1) / 256) / 256.
+inline uint32_t DivMix(uint32_t n) {
+    const uint32_t y = (n >> 8) + 1;
+    return (y + (y >> 8)) >> 8;
+}
+
+// A bilinear sample without a tint onto an opaque pixel, the division by its alpha left out: with
+// x = sum(w * a * c) and s = sum(w * a) over the four texels, A = min(255, s / 256 rounded), each
+// channel is (x / 256 + below * (255 - A)) / 255 rounded, in one integer division. It is the straight
+// colour x / s times A, taken before rounding: within one unit of rounding the colour first (as the
+// plain fill does, which stays within half a unit of the same sum), and where the four texels are
+// opaque (s = 255 * 256) the opaque sum's bytes exactly. Nothing shows where all four are clear.
+inline Rgba8 OverOpaque(const Four& f, const Weights& k, Rgba8 d) {
+    uint32_t r = 0, g = 0, b = 0, a = 0;
+    for (int i = 0; i < 4; ++i) {
+        const uint32_t wa = k.w[i] * f.t[i].a;
+        r += f.t[i].r * wa;
+        g += f.t[i].g * wa;
+        b += f.t[i].b * wa;
+        a += wa;
+    }
+    const uint32_t keep = (255 - std::min<uint32_t>(255, (a + 128) >> 8)) << 8;
+    constexpr uint32_t Half = 255 * 128;
+    return {static_cast<uint8_t>(DivMix(r + d.r * keep + Half)),
+            static_cast<uint8_t>(DivMix(g + d.g * keep + Half)),
+            static_cast<uint8_t>(DivMix(b + d.b * keep + Half)), 255};
+}
+
 // The tinted sample onto the pixel below; `opaque` samples with no tint are stored as they are.
 __attribute__((always_inline)) inline void Put(Rgba8& d, const Pixels::Texel& t, const TextureSpan& s,
                                                bool plainTint) {
@@ -256,6 +285,13 @@ void BilinearVector(Rgba8* row, int count, const TextureSpan& s) {
     WalkBilinear<Upright>(
         row, count, s,
         [&](Rgba8& d, const Rgba8* top, const Rgba8* bottom, int left, int right, const Weights& k) {
+            if (plainTint && d.a == 255) {
+                const Four f{{top[left], top[right], bottom[left], bottom[right]}};
+                if (!AllOpaque(f)) {
+                    d = OverOpaque(f, k, d);
+                    return;
+                }
+            }
             const __m128i texels =
                 _mm_unpacklo_epi64(_mm_unpacklo_epi32(Load(top + left), Load(top + right)),
                                    _mm_unpacklo_epi32(Load(bottom + left), Load(bottom + right)));
@@ -330,12 +366,12 @@ TESSARY_WIDE inline void WeightsWide(__m256i fx, __m256i fy, __m256i (&w)[4]) {
     w[3] = _mm256_sub_epi32(_mm256_sub_epi32(_mm256_sub_epi32(full, w[0]), w[1]), w[2]);
 }
 
-// The bilinear samples of eight pixels (straight r, g, b, a bytes a lane) from their four texels
-// (top-left, top-right, bottom-left, bottom-right) and weights: Translucent's arithmetic, which is also
-// the opaque sum's where all four texels are opaque.
-TESSARY_WIDE inline __m256i SampleWide(const __m256i (&t)[4], const __m256i (&w)[4]) {
+// The sums of eight bilinear samples over their four texels (top-left, top-right, bottom-left,
+// bottom-right): each colour weighted by weight * alpha, and the weights * alpha.
+TESSARY_WIDE inline void SumsWide(const __m256i (&t)[4], const __m256i (&w)[4], __m256i& r, __m256i& g,
+                                  __m256i& b, __m256i& a) {
     const __m256i bytes = _mm256_set1_epi32(255);
-    __m256i r = _mm256_setzero_si256(), g = r, b = r, a = r;
+    r = _mm256_setzero_si256(), g = r, b = r, a = r;
     for (int i = 0; i < 4; ++i) {
         const __m256i wa = _mm256_mullo_epi32(w[i], _mm256_srli_epi32(t[i], 24));
         r = _mm256_add_epi32(r, _mm256_mullo_epi32(_mm256_and_si256(t[i], bytes), wa));
@@ -343,6 +379,15 @@ TESSARY_WIDE inline __m256i SampleWide(const __m256i (&t)[4], const __m256i (&w)
         b = _mm256_add_epi32(b, _mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(t[i], 16), bytes), wa));
         a = _mm256_add_epi32(a, wa);
     }
+}
+
+// The bilinear samples of eight pixels (straight r, g, b, a bytes a lane) from their four texels
+// (top-left, top-right, bottom-left, bottom-right) and weights: Translucent's arithmetic, which is also
+// the opaque sum's where all four texels are opaque.
+TESSARY_WIDE inline __m256i SampleWide(const __m256i (&t)[4], const __m256i (&w)[4]) {
+    const __m256i bytes = _mm256_set1_epi32(255);
+    __m256i r, g, b, a;
+    SumsWide(t, w, r, g, b, a);
     const __m256i half = _mm256_srli_epi32(a, 1);
     const __m256 reciprocal = _mm256_rcp_ps(_mm256_cvtepi32_ps(a));
     r = RoundedQuotient(r, a, half, reciprocal);
@@ -371,6 +416,28 @@ TESSARY_WIDE inline __m256i SampleOpaqueWide(const __m256i (&t)[4], const __m256
     greenAlpha = _mm256_slli_epi16(_mm256_srli_epi16(greenAlpha, 8), 8);
     return _mm256_or_si256(_mm256_or_si256(redBlue, greenAlpha),
                            _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
+}
+
+// OverOpaque for eight pixels onto the eight pixels `d` below (taken as opaque).
+TESSARY_WIDE inline __m256i OverOpaqueWide(const __m256i (&t)[4], const __m256i (&w)[4], __m256i d) {
+    const __m256i bytes = _mm256_set1_epi32(255);
+    __m256i r, g, b, a;
+    SumsWide(t, w, r, g, b, a);
+    const __m256i alpha =
+        _mm256_min_epi32(_mm256_srli_epi32(_mm256_add_epi32(a, _mm256_set1_epi32(128)), 8), bytes);
+    const __m256i keep = _mm256_sub_epi32(bytes, alpha);
+    const __m256i half = _mm256_set1_epi32(255 * 128), one = _mm256_set1_epi32(1);
+    const auto channel = [&](__m256i sum, int shift) TESSARY_WIDE {
+        const __m256i below = _mm256_and_si256(_mm256_srli_epi32(d, shift), bytes);
+        // Two bytes a lane: the product fits the lane's low 16 bits.
+        const __m256i n = _mm256_add_epi32(_mm256_add_epi32(sum, half),
+                                           _mm256_slli_epi32(_mm256_mullo_epi16(below, keep), 8));
+        const __m256i y = _mm256_add_epi32(_mm256_srli_epi32(n, 8), one);
+        return _mm256_srli_epi32(_mm256_add_epi32(y, _mm256_srli_epi32(y, 8)), 8);
+    };
+    return _mm256_or_si256(_mm256_or_si256(channel(r, 0), _mm256_slli_epi32(channel(g, 8), 8)),
+                           _mm256_or_si256(_mm256_slli_epi32(channel(b, 16), 16),
+                                           _mm256_set1_epi32(static_cast<int>(0xFF000000u))));
 }
 
 // Pixels::Reciprocals in 32 bits (each fits), for the processor's table loads.
@@ -488,6 +555,56 @@ TESSARY_WIDE inline void LoadPairs(const int* base, __m256i offsets, __m256i& fi
     second = _mm256_permute2x128_si256(a, b, 0x31);
 }
 
+// The four texels of eight pixels of a turned span from the few texture rows they lie on: when the
+// pixels' columns lie within eight texels from `column` and their rows within `rows` (at most
+// MaxWindowRows) from `row`, all inside the texture with their right and lower neighbours (so nothing
+// is clamped), each of those rows is loaded once as the eight texels from `column` and the eight after
+// them by one, each lane picking its own; fewer loads than a pair of texels a pixel and a row.
+constexpr int MaxWindowRows = 4;
+
+TESSARY_WIDE inline void WindowTexels(const int* base, int width, int column, int row, int rows,
+                                      __m256i xWhole, __m256i yWhole, __m256i (&t)[4]) {
+    const __m256i pick = _mm256_sub_epi32(xWhole, _mm256_set1_epi32(column));
+    const __m256i down = _mm256_sub_epi32(yWhole, _mm256_set1_epi32(row));
+    const int* at = base + row * width + column;
+    auto left = [&](int k) TESSARY_WIDE {
+        return _mm256_permutevar8x32_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + k * width)), pick);
+    };
+    auto right = [&](int k) TESSARY_WIDE {
+        return _mm256_permutevar8x32_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + k * width + 1)), pick);
+    };
+    // Lanes on the first row take rows 0 and 1; each further row k replaces both for the lanes on it.
+    __m256i l = left(1), r = right(1);
+    t[0] = left(0);
+    t[1] = right(0);
+    t[2] = l;
+    t[3] = r;
+    for (int k = 1; k < rows; ++k) {
+        const __m256i here = _mm256_cmpeq_epi32(down, _mm256_set1_epi32(k));
+        t[0] = _mm256_blendv_epi8(t[0], l, here);
+        t[1] = _mm256_blendv_epi8(t[1], r, here);
+        l = left(k + 1);
+        r = right(k + 1);
+        t[2] = _mm256_blendv_epi8(t[2], l, here);
+        t[3] = _mm256_blendv_epi8(t[3], r, here);
+    }
+}
+
+// Whether the eight pixels from `i` of a span lie in a window WindowTexels can read: their positions
+// move by a fixed step, so the first and the last pixel bound them.
+inline bool InWindow(const TextureSpan& s, int i, int width, int height, int& column, int& row, int& rows) {
+    const int64_t first = i, last = i + 7;
+    const int x0 = Whole(s.sx + first * s.dsx), x1 = Whole(s.sx + last * s.dsx);
+    const int y0 = Whole(s.sy + first * s.dsy), y1 = Whole(s.sy + last * s.dsy);
+    column = std::min(x0, x1);
+    row = std::min(y0, y1);
+    rows = std::max(y0, y1) - row + 1;
+    return std::max(x0, x1) - column < 8 && column >= 0 && column + 9 <= width && rows <= MaxWindowRows &&
+           row >= 0 && row + rows < height;
+}
+
 template <bool Upright, bool Linear>
 TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
     const Image& image = *s.texture;
@@ -513,8 +630,9 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
     for (; i + 8 <= count; i += 8) {
         const Positions x = PositionsOf(sxLow, _mm256_add_epi64(sxLow, stepX4));
         __m256i top = uprightTop, bottom = uprightBottom, fy = uprightFy;
+        Positions y{};
         if constexpr (!Upright) {
-            const Positions y = PositionsOf(syLow, _mm256_add_epi64(syLow, stepY4));
+            y = PositionsOf(syLow, _mm256_add_epi64(syLow, stepY4));
             top = _mm256_mullo_epi32(ClampLanes(y.whole, lastY), stride);
             bottom = _mm256_mullo_epi32(ClampLanes(_mm256_add_epi32(y.whole, one), lastY), stride);
             fy = y.weight;
@@ -530,6 +648,7 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
             const __m256i inside = _mm256_and_si256(_mm256_cmpgt_epi32(lastX, x.whole),
                                                     _mm256_cmpgt_epi32(x.whole, _mm256_set1_epi32(-1)));
             const int firstColumn = Whole(s.sx + static_cast<int64_t>(i) * s.dsx);
+            int windowColumn = 0, windowRow = 0, windowRows = 0;
             if (Upright && magnified && firstColumn >= 0 && firstColumn + 8 <= width - 1) {
                 // Enlarged: the eight pixels' columns lie among the eight texels from the first pixel's
                 // (and their right neighbours among the eight after it), picked out of two loads a row.
@@ -543,6 +662,9 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
                 t[1] = row8(topAt, 1);
                 t[2] = row8(bottomAt, 0);
                 t[3] = row8(bottomAt, 1);
+            } else if (!Upright &&
+                       InWindow(s, i, width, image.Height(), windowColumn, windowRow, windowRows)) {
+                WindowTexels(base, width, windowColumn, windowRow, windowRows, x.whole, y.whole, t);
             } else if (_mm256_movemask_epi8(inside) == -1) {
                 LoadPairs(base, _mm256_add_epi32(top, left), t[0], t[1]);
                 LoadPairs(base, _mm256_add_epi32(bottom, left), t[2], t[3]);
@@ -560,6 +682,21 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
             const __m256i all = _mm256_and_si256(_mm256_and_si256(t[0], t[1]), _mm256_and_si256(t[2], t[3]));
             __m256i w[4];
             WeightsWide(x.weight, fy, w);
+            if (!_mm256_testc_si256(all, alphaBits) && plainTint) {
+                // Translucent texels without a tint: onto opaque pixels without the division.
+                const __m256i below = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i));
+                const __m256i opaqueBelow = _mm256_cmpeq_epi32(_mm256_and_si256(below, alphaBits), alphaBits);
+                const __m256i over = OverOpaqueWide(t, w, below);
+                if (_mm256_movemask_epi8(opaqueBelow) == -1) {
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), over);
+                    continue;
+                }
+                PutWide(row + i, SampleWide(t, w), s, plainTint);
+                const __m256i put = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i),
+                                    _mm256_blendv_epi8(put, over, opaqueBelow));
+                continue;
+            }
             sample = _mm256_testc_si256(all, alphaBits) ? SampleOpaqueWide(t, w) : SampleWide(t, w);
         } else {
             const int firstColumn = Whole(s.sx + static_cast<int64_t>(i) * s.dsx);
@@ -601,7 +738,10 @@ void Bilinear(Rgba8* row, int count, const TextureSpan& s) {
         [&](Rgba8& d, const Rgba8* top, const Rgba8* bottom, int left, int right, const Weights& k) {
             const Four f{{top[left], top[right], bottom[left], bottom[right]}};
             if (!AllOpaque(f)) {
-                Put(d, Translucent(f, k), s, plainTint);
+                if (plainTint && d.a == 255)
+                    d = OverOpaque(f, k, d);
+                else
+                    Put(d, Translucent(f, k), s, plainTint);
                 return;
             }
             const Pixels::Texel t = OpaquePlain(f, k);

@@ -4,7 +4,9 @@
 // with 32 fraction bits), so nothing but integer sums is left in the loop; the rows of an upright quad
 // keep their texture rows and weights along the span. The arithmetic per pixel is the plain fill's
 // (RasterPixels.h): bilinear weights in 1/256 steps, opaque texels summed directly, translucent ones
-// weighted by their alpha (so transparent texels leave no dark fringe), tint and source-over in bytes.
+// weighted by their alpha (so transparent texels leave no dark fringe), tint and source-over in bytes;
+// an untinted sample onto an opaque pixel mixes its undivided sums with the pixel below (within one
+// unit a channel of dividing first, and the same bytes where its texels are opaque).
 // With the processor's vector instructions (SSE2) or without them the pixels are the same.
 
 #include "platform/Render/Image.h"

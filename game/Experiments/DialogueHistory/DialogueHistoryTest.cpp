@@ -9,6 +9,8 @@
 #include "platform/Engine/Contexts.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/SceneTestSupport.h"
+#include "platform/Engine/UI/RectTransform.h"
+#include "platform/Engine/UI/ScrollRect.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Localization/StringTables.h"
 #include "platform/Yarn/Compiler.h"
@@ -50,6 +52,13 @@ L4.
 <<clearHistory>>
 L5.
 L6.
+===
+title: Long
+---
+A line long enough to wrap onto a second row of the history panel, or very nearly so, at this size.
+Short.
+Another line long enough to wrap onto a second row of the history panel, or nearly so, at this size.
+The end.
 ===
 )";
 
@@ -164,6 +173,23 @@ TEST_F(DialogueHistoryTest, AContinueEndsWithoutTouchingThePanelWhenTheDialogueS
     EXPECT_FALSE(runner->IsDialogueRunning());
     // The line shown at the stop was reported once more; the continue's entries stay.
     EXPECT_EQ(history->EntryTexts(), (Texts{"One.", "Two."}));
+}
+
+// A short history sits at the top of its panel, its first line whole below the panel's edge.
+TEST_F(DialogueHistoryTest, AShortHistoryStartsAtTheTopOfThePanel) {
+    manager->StartDialogue("Long");
+    app_->Tick(Frame);
+    for (int i = 0; i < 3; ++i)
+        NextLine();
+    for (int i = 0; i < 3; ++i)
+        app_->Tick(Frame);
+    ASSERT_EQ(history->EntryTexts().size(), 3u);
+    auto top = [](Platform::Engine::Transform& t) {
+        return t.GetGameObject().GetComponent<Platform::Engine::UI::RectTransform>()->GetWorldCorners()[1].y;
+    };
+    auto& view = history->scrollRect->GetGameObject().GetTransform();
+    auto& content = history->scrollRect->content->GetTransform();
+    EXPECT_NEAR(top(*content.Children().front()), top(view), 0.5f);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "game/Plants/Greenhouse/PlantDragAndDrop.h"
 #include "game/Plants/NewPlant/NewPlantLook.h"
 #include "game/Plants/NewPlant/NewPlantTemplates.h"
+#include "game/UI/BackButton/BackButtonManager.h"
 #include "game/UI/ClassicLook.h"
 #include "game/UI/SceneCanvases.h"
 #include "platform/Engine/Application.h"
@@ -235,6 +236,7 @@ void Build(Scene& scene) {
 
 void BuildScene(Scene& scene, bool spotlightColliders) {
     scene.CreateGameObject("SceneContext").AddComponent<SceneContext>();
+    scene.CreateGameObject("BackButtonManager").AddComponent<Orvane::Tessary::BackButtonManager>();
     Classic::SceneCanvases canvases = Classic::AddSceneCanvases(scene);
     GameObject& canvas = canvases.sceneRoot->GetGameObject();
 

@@ -11,6 +11,7 @@
 #include "game/Plants/NewPlant/PlantNamingDialogues.h"
 #include "game/Plants/NewPlant/PlantSelectionUIManager.h"
 #include "game/Plants/NewPlant/SelectPlantBottomDialogue.h"
+#include "game/UI/BackButton/BackButtonManager.h"
 #include "game/UI/ClassicLook.h"
 #include "game/UI/SceneCanvases.h"
 #include "platform/Engine/Application.h"
@@ -150,6 +151,7 @@ Template BlackPanel() {
 
 void Build(Scene& scene) {
     scene.CreateGameObject("SceneContext").AddComponent<SceneContext>();
+    scene.CreateGameObject("BackButtonManager").AddComponent<Orvane::Tessary::BackButtonManager>();
     Classic::SceneCanvases canvases = Classic::AddSceneCanvases(scene);
     GameObject& canvas = canvases.sceneRoot->GetGameObject();
 

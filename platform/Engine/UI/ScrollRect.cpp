@@ -3,6 +3,7 @@
 #include "platform/Engine/Application.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/UI/Canvas.h"
+#include "platform/Engine/UI/Layout.h"
 #include "platform/Engine/UI/RectTransform.h"
 
 #include <algorithm>
@@ -110,6 +111,9 @@ void ScrollRect::SetNormalizedPosition(Vector2 n) {
     RectTransform* c = content.Get();
     if (!c)
         return;
+    // Entries added this frame have not been laid out yet: measure the content as it will be drawn,
+    // or the position is worked out from a size it no longer has.
+    LayoutRebuilder::ForceRebuild(*c);
     Rect content = ContentBounds(), view = ViewBounds();
     Vector2 delta{};
     if (content.width > view.width)

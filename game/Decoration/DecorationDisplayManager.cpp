@@ -1,0 +1,399 @@
+#include "game/Decoration/DecorationDisplayManager.h"
+
+#include "game/Buildings/BuildingCollection.h"
+#include "game/Buildings/RoomArea.h"
+#include "game/Decoration/DecorationDisplayController.h"
+#include "game/Decoration/DecorationDisplayModel.h"
+#include "game/Decoration/DecorationItem.h"
+#include "game/Decoration/IDecorationScreen.h"
+#include "game/Hub/GameManager.h"
+#include "game/Hub/UIManagementModel.h"
+#include "game/Plants/LSystemPlantCollection.h"
+#include "game/Telemetry/IBackend.h"
+#include "platform/Assets/Loader.h"
+#include "platform/Async/Scheduler.h"
+#include "platform/Core/Console.h"
+#include "platform/Engine/Application.h"
+#include "platform/Engine/GameObject.h"
+#include "platform/Engine/Layers.h"
+#include "platform/Engine/Physics2D.h"
+#include "platform/Engine/SceneManager.h"
+#include "platform/Render/ParticleSystem.h"
+#include "platform/Render/SpriteRenderer.h"
+
+#include <algorithm>
+
+using Platform::Engine::GameObject;
+using Platform::Engine::Ref;
+
+Ref<DecorationDisplayManager> DecorationDisplayManager::instance;
+
+std::string DecorationDisplayManager::PrefabPathFor(DecorationItemType type) {
+    switch (type) {
+    case DecorationItemType::WallItem:
+        return "Prefabs/Decoration/Items/WallItem";
+    case DecorationItemType::FloorItem:
+        return "Prefabs/Decoration/Items/FloorItem";
+    case DecorationItemType::GreenhousePlantBenchItem:
+        return "Prefabs/Decoration/Items/GreenhousePlantBenchItem";
+    case DecorationItemType::PetBed:
+        return "Prefabs/Decoration/Items/PetBedItem";
+    default:
+        return "Prefabs/Decoration/Items/BenchItem";
+    }
+}
+
+void DecorationDisplayManager::Awake() {
+    if (!instance)
+        instance = this;
+}
+
+void DecorationDisplayManager::OnDestroy() {
+    if (instance.Get() == this)
+        instance = nullptr;
+}
+
+void DecorationDisplayManager::InstallBindings(Platform::DI::Container& container) {
+    DecorationDisplayModel::BindFactory(container);
+    container_ = container.weak_from_this();
+}
+
+void DecorationDisplayManager::Start() {
+    if (!instance)
+        instance = this;
+    OpenScene().Forget();
+}
+
+Platform::Async::Task<void> DecorationDisplayManager::OpenScene() {
+    Platform::Engine::Ref<DecorationDisplayManager> self(this);
+    // The game manager and the loader come from the project-wide context, through the scene's.
+    auto container = container_.lock();
+    if (container) {
+        gameManager_ = container->TryResolve<GameManager>();
+        loader_ = container->TryResolve<Platform::Assets::Loader>();
+    }
+    auto factory = container ? container->TryResolve<DecorationDisplayModel::Factory>() : nullptr;
+    auto uiModel = gameManager_ ? gameManager_->UIModel : nullptr;
+    if (factory && uiModel)
+        Model = factory->Create(uiModel->PlayerInventory());
+    const auto room = Model ? Model->CurrentRoom() : nullptr;
+    if (!room || !room->GetScenedata()) {
+        Platform::Core::Console::Warning("The decoration scene has no room to show (room " +
+                                         std::to_string(BuildingCollection::CurrentRoomID) + "): back to " +
+                                         NoRoomSceneName);
+        App().Scenes().LoadScene(NoRoomSceneName);
+        co_return;
+    }
+    Controller = std::make_shared<DecorationDisplayController>(*this, Model);
+    while (!Model->SetupRoomData())
+        co_await Platform::Async::NextFrame();
+    if (!self)
+        co_return;
+    Controller->DisplayRoom();
+    if (ICameraZoom* zoom = cameraZoomManager.Get())
+        zoom->SetDecorationModel(Model);
+    if (IUnlockDisplay* unlocks = unlockDisplay.Get())
+        unlocks->SetDecorationModel(Model);
+}
+
+void DecorationDisplayManager::StartLoadingScreenAnimation() {
+    if (LoadingScreenTemplate.IsValid() && !loadingScreenObject)
+        loadingScreenObject = &App().Instantiate(LoadingScreenTemplate);
+    for (auto* canvas : {UICanvas.Get(), OverlayCanvas.Get()})
+        if (canvas)
+            canvas->SetActive(false);
+}
+
+void DecorationDisplayManager::DisableLoadingAndDisplayScene() {
+    if (revealed_)
+        return;
+    revealed_ = true;
+    if (GameObject* loading = loadingScreenObject.Get())
+        loading->Destroy();
+    for (auto* canvas : {UICanvas.Get(), OverlayCanvas.Get()})
+        if (canvas)
+            canvas->SetActive(true);
+    if (ICameraZoom* zoom = cameraZoomManager.Get())
+        zoom->StartDisplay();
+    if (IUnlockDisplay* unlocks = unlockDisplay.Get())
+        unlocks->StartDisplay();
+}
+
+void DecorationDisplayManager::RevealWhenCounted() {
+    if (revealScheduled_)
+        return;
+    revealScheduled_ = true;
+    RevealAfterCountOrTimeOut().Forget();
+}
+
+Platform::Async::Task<void> DecorationDisplayManager::RevealAfterCountOrTimeOut() {
+    Platform::Engine::Ref<DecorationDisplayManager> self(this);
+    const auto token = DestroyToken();
+    const double start = App().Time().unscaledTime;
+    // The wait ends with the manager (its token), so the predicate may read it directly.
+    co_await Platform::Async::WaitUntil(
+        [this, start] {
+            return !Controller || Controller->AllCounted() ||
+                   App().Time().unscaledTime - start >= RevealTimeoutSeconds;
+        },
+        token);
+    if (!self)
+        co_return;
+    if (Controller && !Controller->AllCounted()) {
+        std::string missing;
+        for (const auto& record : Controller->Missing())
+            missing += (missing.empty() ? "" : ", ") + record->ItemName + " (" + record->PrefabPath + ")";
+        Breadcrumb("The decoration scene was revealed without: " + missing);
+    } else {
+        co_await Platform::Async::Delay(RevealDelaySeconds, false, token);
+        if (!self)
+            co_return;
+    }
+    DisableLoadingAndDisplayScene();
+}
+
+void DecorationDisplayManager::Breadcrumb(const std::string& message) {
+    Platform::Core::Console::Warning(message);
+    if (auto container = container_.lock())
+        if (auto telemetry = container->TryResolve<Orvane::Tessary::Telemetry::IBackend>())
+            telemetry->AddBreadCrumb(message, std::string("Decoration"),
+                                     Orvane::Tessary::Telemetry::LogLevel::Warning);
+}
+
+void DecorationDisplayManager::Counted(const DecorationItemPtr& record) {
+    if (Controller)
+        Controller->SceneElementLoaded(record);
+}
+
+Platform::Async::Task<std::optional<Platform::Engine::Template>>
+DecorationDisplayManager::LoadTemplate(const std::string& key) {
+    if (!loader_)
+        co_return std::nullopt;
+    auto handle = loader_->LoadAssetAsync(key, Platform::Assets::AssetKind::Template);
+    std::optional<Platform::Engine::Template> result;
+    try {
+        auto asset = co_await handle.Task();
+        if (asset && App().Templates().Has(asset->Text()))
+            result = App().Templates().Get(asset->Text());
+        else
+            Platform::Core::Console::Warning("No template builder for the room record template '" + key +
+                                             "'");
+    } catch (const std::exception& e) {
+        Platform::Core::Console::Warning(std::string("A room record's template is not shown: ") + e.what());
+    }
+    handle.Release();
+    co_return result;
+}
+
+Platform::Async::Task<void>
+DecorationDisplayManager::DisplaySceneElement(DecorationItemPtr record,
+                                              std::vector<DecorationItemPtr> children) {
+    Platform::Engine::Ref<DecorationDisplayManager> self(this);
+    auto made = co_await LoadTemplate(record->PrefabPath);
+    if (!self)
+        co_return;
+    if (!made) {
+        Counted(record);
+        for (const auto& child : children)
+            Counted(child);
+        co_return;
+    }
+    GameObject& element = App().Instantiate(*made, SceneObject ? &SceneObject->GetTransform() : nullptr);
+    element.SetName(record->ItemName.empty() ? made->Name() : record->ItemName);
+    SetWallOrFloorObject(element, record);
+    Platform::Engine::Ref<GameObject> parent(&element);
+    AddItemSpriteAndPosition(parent, record).Forget();
+    for (const auto& child : children) {
+        if (child->PrefabPath.empty())
+            continue;
+        auto childTemplate = co_await LoadTemplate(child->PrefabPath);
+        if (!self || !parent || !childTemplate) {
+            Counted(child);
+            continue;
+        }
+        GameObject& object = App().Instantiate(*childTemplate, &parent->GetTransform());
+        object.SetName(child->ItemName.empty() ? childTemplate->Name() : child->ItemName);
+        if (auto* item = object.GetComponent<DecorationItem>())
+            item->SetItemInfo(child);
+        AddItemSpriteAndPosition(&object, child).Forget();
+    }
+}
+
+Platform::Async::Task<void>
+DecorationDisplayManager::AddItemSpriteAndPosition(Platform::Engine::Ref<GameObject> element,
+                                                   DecorationItemPtr record) {
+    Platform::Engine::Ref<DecorationDisplayManager> self(this);
+    GameObject& o = *element;
+    o.GetTransform().SetLocalPosition(record->Position);
+    if (record->Depth >= 0 && record->Depth < Platform::Engine::Layers::Count)
+        o.SetLayer(record->Depth);
+    auto* sprite = o.GetComponent<Platform::Render::SpriteRenderer>();
+    const std::string layerName = Platform::Engine::Layers::LayerToName(o.Layer());
+    if (sprite) {
+        if (layerName.find("Front") != std::string::npos)
+            sprite->SetSortingOrder(4);
+        else if (layerName.find("Back") != std::string::npos)
+            sprite->SetSortingOrder(2);
+        sprite->SetFlipX(record->Flipped);
+    }
+    if (record->Type == DecorationItemType::GreenhousePlantBenchItem) {
+        auto plants =
+            gameManager_ && gameManager_->UIModel
+                ? std::dynamic_pointer_cast<LSystemPlantCollection>(gameManager_->UIModel->PlantCollection())
+                : nullptr;
+        auto plant = !plants ? nullptr
+                     : record->GreenhousePlantId.empty()
+                         ? plants->GetGreenhousePlantByName(record->ItemName)
+                         : plants->GetGreenhousePlantById(record->GreenhousePlantId);
+        if (!plant) {
+            // The stored plant is gone: nothing to stand there.
+            Platform::Core::Console::Warning("The greenhouse plant '" + record->ItemName +
+                                             "' of the room is gone");
+            o.Destroy();
+            Counted(record);
+            co_return;
+        }
+        if (record->GreenhousePlantId.empty() && plant->Id)
+            record->GreenhousePlantId = *plant->Id;
+    }
+    SceneElements.emplace_back(&o);
+    Remember(o, record);
+    CheckUnlockableDisplay(o, record);
+    if (record->SpritePath.empty() || !loader_ || !sprite) {
+        AddTriggerCollider(o, record);
+        Counted(record);
+        co_return;
+    }
+    auto handle = loader_->LoadAssetAsync(record->SpritePath, Platform::Assets::AssetKind::Sprite);
+    bool loaded = false;
+    try {
+        co_await handle.Task();
+        loaded = true;
+    } catch (const std::exception& e) {
+        Platform::Core::Console::Warning(std::string("A room record's sprite is not shown: ") + e.what());
+    }
+    handle.Release();
+    if (!self)
+        co_return;
+    if (loaded && element)
+        if (auto* renderer = element->GetComponent<Platform::Render::SpriteRenderer>()) {
+            renderer->SetSprite(Platform::Render::Sprite::FromKey(record->SpritePath));
+            AddTriggerCollider(*element, record);
+        }
+    Counted(record);
+}
+
+void DecorationDisplayManager::AddTriggerCollider(GameObject& element, const DecorationItemPtr& record) {
+    auto* sprite = element.GetComponent<Platform::Render::SpriteRenderer>();
+    if (!sprite || !sprite->Sprite() || element.GetComponent<Platform::Engine::Collider2D>())
+        return;
+    const Platform::Core::Vector2 size = sprite->Sprite()->WorldSize();
+    const Platform::Core::Vector2 pivotOffset{(0.5f - sprite->Sprite()->pivot.x) * size.x,
+                                              (0.5f - sprite->Sprite()->pivot.y) * size.y};
+    switch (record->Type) {
+    case DecorationItemType::BenchItem:
+    case DecorationItemType::WallItem:
+    case DecorationItemType::FloorItem:
+    case DecorationItemType::PetBed: {
+        auto& box = element.AddComponent<Platform::Engine::BoxCollider2D>();
+        box.size = size;
+        box.offset = pivotOffset;
+        box.isTrigger = true;
+        break;
+    }
+    default:
+        // The room's surfaces carry a solid box the items' rules test against.
+        if (element.CompareTag("Wall") || element.CompareTag("Floor") || element.CompareTag("Bench")) {
+            auto& box = element.AddComponent<Platform::Engine::BoxCollider2D>();
+            box.size = size;
+            box.offset = pivotOffset;
+        }
+        break;
+    }
+}
+
+void DecorationDisplayManager::CheckUnlockableDisplay(GameObject& element, const DecorationItemPtr& record) {
+    if (!record->Unlocked)
+        return;
+    const auto& t = element.GetTransform();
+    for (size_t i = 0; i < t.ChildCount(); ++i) {
+        GameObject& child = t.GetChild(i).GetGameObject();
+        if (child.CompareTag("DecorationItemCover") || child.CompareTag("DecorationItemBoxes")) {
+            child.SetActive(false);
+            if (auto* sprite = element.GetComponent<Platform::Render::SpriteRenderer>();
+                sprite && sprite->Color().a <= 0)
+                sprite->SetColor(Platform::Core::Color::White());
+        }
+    }
+    if (!record->UnlockedTag.empty()) {
+        element.SetTag(record->UnlockedTag);
+        SetWallOrFloorObject(element, record);
+    }
+}
+
+void DecorationDisplayManager::CheckAlertIconForUnlock() {}
+
+DecorationItemPtr DecorationDisplayManager::RecordOf(const GameObject& object) const {
+    for (const auto& [o, record] : addedItemObjects_)
+        if (o.Get() == &object)
+            return record;
+    return nullptr;
+}
+
+void DecorationDisplayManager::Remember(GameObject& object, DecorationItemPtr record) {
+    std::erase_if(addedItemObjects_, [&](const auto& e) { return !e.first || e.first.Get() == &object; });
+    addedItemObjects_.emplace_back(&object, std::move(record));
+}
+
+void DecorationDisplayManager::SetWallOrFloorObject(GameObject& object, const DecorationItemPtr& record) {
+    if (object.CompareTag("Wall")) {
+        WallObject = &object;
+        WallObjectInfo = record;
+    } else if (object.CompareTag("Floor")) {
+        FloorObject = &object;
+        FloorObjectInfo = record;
+    }
+}
+
+void DecorationDisplayManager::AddItemToRoom(GameObject& createdItem,
+                                             const DecorationItemPtr& createdItemInfo,
+                                             GameObject* parentItem) {
+    if (!createdItemInfo)
+        return;
+    createdItemInfo->Position = createdItem.GetTransform().LocalPosition();
+    createdItemInfo->Depth = createdItem.Layer();
+    if (auto* sprite = createdItem.GetComponent<Platform::Render::SpriteRenderer>())
+        createdItemInfo->Flipped = sprite->FlipX();
+    if (parentItem)
+        createdItemInfo->ParentItem = RecordOf(*parentItem);
+
+    const DecorationItemPtr known = RecordOf(createdItem);
+    if (known &&
+        (known->Type == DecorationItemType::Wallpaper || known->Type == DecorationItemType::Flooring)) {
+        if (Model)
+            Model->ChangeItemInformation(known, *createdItemInfo);
+    } else if (known) {
+        if (Model)
+            Model->UpdateItemInformation(known);
+    } else {
+        createdItemInfo->PrefabPath = PrefabPathFor(createdItemInfo->Type);
+        Remember(createdItem, createdItemInfo);
+        if (Model)
+            Model->AddItemToRoomArea(createdItemInfo);
+    }
+}
+
+bool DecorationDisplayManager::RemoveItem(GameObject& object) {
+    const DecorationItemPtr record = RecordOf(object);
+    if (!record)
+        return true;
+    if (record->Type == DecorationItemType::GreenhousePlantBenchItem && Model && Model->IsGreenhouseFull()) {
+        if (ShowGreenhouseFullDialogue)
+            ShowGreenhouseFullDialogue();
+        return false;
+    }
+    if (Model)
+        Model->RemoveItemFromRoomArea(record);
+    std::erase_if(addedItemObjects_, [&](const auto& e) { return !e.first || e.first.Get() == &object; });
+    return true;
+}

@@ -1,0 +1,125 @@
+#pragma once
+// DecorationDisplayManager: the decoration scene's display manager. It keeps the map from each shown
+// object to its room record (the only link between them), writes every confirmed change into the room
+// model, which saves the building collection at once, and holds the room's wall and floor objects that
+// wallpapers and floorings paint on. Items, rules and the screen reach the running scene's manager
+// through the static `instance`.
+
+#include "game/Buildings/DecorationItemInfo.h"
+#include "platform/Async/Task.h"
+#include "platform/Engine/Contexts.h"
+#include "platform/Engine/Ref.h"
+#include "platform/Engine/Template.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class DecorationDisplayController;
+class DecorationDisplayModel;
+class GameManager;
+class ICameraZoom;
+class IDecorationScreen;
+class IUnlockDisplay;
+
+namespace Platform::Assets {
+class Loader;
+}
+namespace Platform::Engine {
+class GameObject;
+}
+
+class DecorationDisplayManager : public Platform::Engine::ComponentInstaller {
+public:
+    using GameObject = Platform::Engine::GameObject;
+
+    static constexpr const char* SceneName = "Decoration";
+    static constexpr const char* NoRoomSceneName = "HouseExterior";
+    static constexpr double RevealDelaySeconds = 0.5;
+    static constexpr double RevealTimeoutSeconds = 10;
+
+    // The manager of the running scene.
+    static Platform::Engine::Ref<DecorationDisplayManager> instance;
+
+    // The template path a record of each kind is saved with when it enters the room.
+    static std::string PrefabPathFor(DecorationItemType type);
+
+    // Scene references.
+    Platform::Engine::Ref<GameObject> SceneObject; // parent of the room's top-level objects
+    Platform::Engine::Ref<GameObject> UICanvas;
+    Platform::Engine::Ref<GameObject> OverlayCanvas;
+    Platform::Engine::Template LoadingScreenTemplate;
+    Platform::Engine::Ref<GameObject> loadingScreenObject;
+    Platform::Engine::Ref<IDecorationScreen> DecorationScreen;
+    Platform::Engine::Ref<ICameraZoom> cameraZoomManager;
+    Platform::Engine::Ref<IUnlockDisplay> unlockDisplay;
+
+    std::shared_ptr<DecorationDisplayModel> Model;
+    std::shared_ptr<DecorationDisplayController> Controller;
+    // Shown when a greenhouse plant cannot go back to a full greenhouse.
+    std::function<void()> ShowGreenhouseFullDialogue;
+
+    Platform::Engine::Ref<GameObject> WallObject;
+    DecorationItemPtr WallObjectInfo;
+    Platform::Engine::Ref<GameObject> FloorObject;
+    DecorationItemPtr FloorObjectInfo;
+    // Every object shown, in the order shown.
+    std::vector<Platform::Engine::Ref<GameObject>> SceneElements;
+
+    void InstallBindings(Platform::DI::Container& container) override;
+
+    // The loading screen over the scene, the canvases hidden until the reveal.
+    void StartLoadingScreenAnimation();
+    // Reveals the scene at once (loading screen gone, canvases shown, camera and unlocks started).
+    void DisableLoadingAndDisplayScene();
+    bool IsRevealed() const { return revealed_; }
+
+    // Shows one top-level record and its children; each counts once when done with, whatever happens.
+    Platform::Async::Task<void> DisplaySceneElement(DecorationItemPtr record,
+                                                    std::vector<DecorationItemPtr> children);
+    // Place, layer, order, mirroring, sprite and collider of a shown record.
+    Platform::Async::Task<void> AddItemSpriteAndPosition(Platform::Engine::Ref<GameObject> element,
+                                                         DecorationItemPtr record);
+    // An unlocked record's covers hidden (its picture made opaque), its unlocked tag given.
+    void CheckUnlockableDisplay(GameObject& element, const DecorationItemPtr& record);
+    // Waits for every displayed record, then reveals; reveals after the time-out regardless.
+    void RevealWhenCounted();
+    void CheckAlertIconForUnlock();
+
+    // The record of an object shown or placed (null when it has none).
+    DecorationItemPtr RecordOf(const GameObject& object) const;
+    void Remember(GameObject& object, DecorationItemPtr record);
+    // Tags "Wall" and "Floor" make the room's wall and floor object.
+    void SetWallOrFloorObject(GameObject& object, const DecorationItemPtr& record);
+
+    // Writes the object's place into the record and the record into the room: a wallpaper or flooring
+    // over the wall or floor replaces the one in place, a known object is updated, a new one enters the
+    // room with the template path of its kind. A parent without a record leaves the record without one.
+    void AddItemToRoom(GameObject& createdItem, const DecorationItemPtr& createdItemInfo,
+                       GameObject* parentItem);
+    // False when a greenhouse plant cannot go back (the greenhouse is full; the dialogue is shown).
+    bool RemoveItem(GameObject& object);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    Platform::Async::Task<void> OpenScene();
+    Platform::Async::Task<void> RevealAfterCountOrTimeOut();
+    Platform::Async::Task<std::optional<Platform::Engine::Template>> LoadTemplate(const std::string& key);
+    void Counted(const DecorationItemPtr& record);
+    void AddTriggerCollider(GameObject& element, const DecorationItemPtr& record);
+    void Breadcrumb(const std::string& message);
+
+    std::vector<std::pair<Platform::Engine::Ref<GameObject>, DecorationItemPtr>> addedItemObjects_;
+    std::weak_ptr<Platform::DI::Container> container_;
+    std::shared_ptr<GameManager> gameManager_;
+    std::shared_ptr<Platform::Assets::Loader> loader_;
+    bool revealed_ = false;
+    bool revealScheduled_ = false;
+};
