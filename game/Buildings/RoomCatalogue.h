@@ -6,8 +6,8 @@
 // The rooms themselves are RoomSO (game/Item/ItemSO.h), gathered by RoomCollectionSO
 // (game/Item/Catalogs.h). Every picture and template is a catalogue key, never a file path.
 
-#include "game/Item/ItemSO.h"
 #include "game/Dialogue/NPCDialogueSO.h"
+#include "game/Item/ItemSO.h"
 #include "platform/Assets/Loader.h"
 #include "platform/Core/Vector.h"
 

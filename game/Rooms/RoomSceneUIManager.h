@@ -20,9 +20,9 @@
 // HandleOthers: the progression dialogue (when set), then the announcement once per version, else
 // Fern's introduction from the third session, else an expedition popup that is due.
 
+#include "game/Dialogue/NPCDialogueSO.h"
 #include "game/Notification/ActionDot.h"
 #include "game/UI/IRoomSceneUIManager.h"
-#include "game/Dialogue/NPCDialogueSO.h"
 #include "platform/Assets/Loader.h"
 #include "platform/Async/Task.h"
 #include "platform/Core/Event.h"
