@@ -12,6 +12,7 @@
 #include "game/Plants/NewPlant/NewPlantLook.h"
 #include "game/Plants/NewPlant/NewPlantTemplates.h"
 #include "game/UI/BackButton/BackButtonManager.h"
+#include "game/UI/ButtonEffects.h"
 #include "game/UI/ClassicLook.h"
 #include "game/UI/SceneCanvases.h"
 #include "platform/Engine/Application.h"
@@ -63,7 +64,10 @@ SpriteRenderer& Sprite(GameObject& o, const std::string& key, const char* layer,
 
 Button& ButtonAt(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
                  Color color, const char* key) {
-    return NewPlantLook::ButtonAt(parent, name, anchor, position, size, color, StringTable, key);
+    Button& button = NewPlantLook::ButtonAt(parent, name, anchor, position, size, color, StringTable, key);
+    button.GetGameObject()
+        .AddComponent<Orvane::Tessary::UI::ButtonEffects>(); // the tap sound and ButtonClicked
+    return button;
 }
 
 Text& Label(GameObject& parent, const std::string& name, float size, Color color, const char* key) {
