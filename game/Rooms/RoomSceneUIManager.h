@@ -166,8 +166,8 @@ public:
     void DisplaySecretVuzuPostcardPopup();
     void DisplayNotNowInformationDialogue();
     void CloseAllPopUps() override;
-    void DisplayPegStatus();
-    void DisplayFirstSnapDialogue();
+    void DisplayPegStatus() override;
+    void DisplayFirstSnapDialogue() override;
 
     // IRoomPostcards
     void ShowSupportPostcard() override { DisplaySupportPostCard(); }
