@@ -119,6 +119,8 @@ TEST_F(DecorationPlay, TheRoomIsBuiltFromItsRecordsAndRevealed) {
     EXPECT_TRUE(std::filesystem::exists(PlayFolder() / "decoration-room.png"));
 }
 
+#if TESSARY_DEV_TOOLS
+// The drag is walked in "DecorationGallery", a development scene: only builds with the tools have it.
 TEST_F(DecorationPlay, ALampPulledFromTheMenuIsSavedOnlyWhenConfirmed) {
     WriteGameState({.tutorialFinished = true, .privacyAccepted = true});
     WriteRoom();
@@ -154,5 +156,6 @@ TEST_F(DecorationPlay, ALampPulledFromTheMenuIsSavedOnlyWhenConfirmed) {
                                 "decoration-green.png", "decoration-placed.png"})
         EXPECT_TRUE(std::filesystem::exists(PlayFolder() / picture)) << picture;
 }
+#endif
 
 } // namespace

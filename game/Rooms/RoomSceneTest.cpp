@@ -175,12 +175,11 @@ protected:
                 c.Bind<Woodlands::MilestoneUnlockController>().FromInstance(woodlands);
             }
         };
-        RoomSceneUIManager* before = RoomSceneUIManager::instance.Get();
+        // The last visit's room, held by reference: a new room may be made at the old one's address, so
+        // the new visit is known by the old one being gone, not by a different pointer.
+        Platform::Engine::Ref<RoomSceneUIManager> before = RoomSceneUIManager::instance;
         app_->Scenes().LoadScene(RoomSceneUIManager::SceneName);
-        ASSERT_TRUE(Drive([&] {
-            auto* room = RoomSceneUIManager::instance.Get();
-            return room && room != before;
-        }));
+        ASSERT_TRUE(Drive([&] { return RoomSceneUIManager::instance.Get() && !before.Get(); }));
         Frame();
         Frame();
     }
