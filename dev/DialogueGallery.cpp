@@ -80,7 +80,7 @@ void AddCommandOwners(Scene& scene, GameObject& root, SceneContext& context, Cam
     audioController.clipList.emplace_back("rain", "Audio/Dialogue/Rain");
 
     GameObject& progress = Band(root, "ProgressLabel", 900, 100);
-    Label(progress, "ProgressLabelText", "Community progress: 2 of 3 milestones", 44, Ink).SetBold(true);
+    Label(progress, "ProgressLabelText", "Community progress: 2 of 3 milestones", 38, Ink).SetBold(true);
     progress.SetActive(false);
     GameObject& trigger = scene.CreateGameObject("ProgressTrigger");
     trigger.AddComponent<Actions::Triggers::TriggerActionsOnYarn>().key = "woodlands_show_progress";
