@@ -166,15 +166,16 @@ void DecorationDisplayManager::Counted(const DecorationItemPtr& record) {
 }
 
 Platform::Async::Task<std::optional<Platform::Engine::Template>>
-DecorationDisplayManager::LoadTemplate(const std::string& key) {
-    if (!loader_)
+DecorationDisplayManager::LoadTemplate(Platform::Assets::Loader* loader, std::string key) {
+    if (!loader || key.empty())
         co_return std::nullopt;
-    auto handle = loader_->LoadAssetAsync(key, Platform::Assets::AssetKind::Template);
+    auto handle = loader->LoadAssetAsync(key, Platform::Assets::AssetKind::Template);
     std::optional<Platform::Engine::Template> result;
     try {
         auto asset = co_await handle.Task();
-        if (asset && App().Templates().Has(asset->Text()))
-            result = App().Templates().Get(asset->Text());
+        auto* app = Platform::Engine::Application::TryCurrent();
+        if (asset && app && app->Templates().Has(asset->Text()))
+            result = app->Templates().Get(asset->Text());
         else
             Platform::Core::Console::Warning("No template builder for the room record template '" + key +
                                              "'");
@@ -189,7 +190,7 @@ Platform::Async::Task<void>
 DecorationDisplayManager::DisplaySceneElement(DecorationItemPtr record,
                                               std::vector<DecorationItemPtr> children) {
     Platform::Engine::Ref<DecorationDisplayManager> self(this);
-    auto made = co_await LoadTemplate(record->PrefabPath);
+    auto made = co_await LoadTemplate(loader_.get(), record->PrefabPath);
     if (!self)
         co_return;
     if (!made) {
@@ -206,7 +207,7 @@ DecorationDisplayManager::DisplaySceneElement(DecorationItemPtr record,
     for (const auto& child : children) {
         if (child->PrefabPath.empty())
             continue;
-        auto childTemplate = co_await LoadTemplate(child->PrefabPath);
+        auto childTemplate = co_await LoadTemplate(loader_.get(), child->PrefabPath);
         if (!self || !parent || !childTemplate) {
             Counted(child);
             continue;

@@ -46,6 +46,10 @@ public:
 
     // The template path a record of each kind is saved with when it enters the room.
     static std::string PrefabPathFor(DecorationItemType type);
+    // The application's template that a catalogue key of kind Template names (none, logged, for an
+    // unlisted key or builder, or without a loader).
+    static Platform::Async::Task<std::optional<Platform::Engine::Template>>
+    LoadTemplate(Platform::Assets::Loader* loader, std::string key);
 
     // Scene references.
     Platform::Engine::Ref<GameObject> SceneObject; // parent of the room's top-level objects
@@ -111,7 +115,6 @@ protected:
 private:
     Platform::Async::Task<void> OpenScene();
     Platform::Async::Task<void> RevealAfterCountOrTimeOut();
-    Platform::Async::Task<std::optional<Platform::Engine::Template>> LoadTemplate(const std::string& key);
     void Counted(const DecorationItemPtr& record);
     void AddTriggerCollider(GameObject& element, const DecorationItemPtr& record);
     void Breadcrumb(const std::string& message);

@@ -4,11 +4,13 @@
 #include "game/Decoration/DecorationItem.h"
 #include "game/Decoration/ItemTypes/BenchItemType.h"
 #include "game/Decoration/ItemTypes/FloorItemType.h"
+#include "game/Decoration/ItemTypes/PetBedItemType.h"
 #include "game/Decoration/ItemTypes/WallItemType.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/Layers.h"
 #include "platform/Engine/Rigidbody2D.h"
 #include "platform/Engine/Template.h"
+#include "platform/Render/Renderer.h"
 #include "platform/Render/SpriteRenderer.h"
 
 #include <string>
@@ -67,8 +69,17 @@ void RegisterDecorationItemTemplates(Platform::Engine::TemplateRegistry& templat
     templates.Register(DecorationDisplayManager::PrefabPathFor(Type::FloorItem), [](GameObject& root) {
         DecorationTemplate<FloorItemType>(root, "FloorItem", "FloorItemFront");
     });
-    // A pet bed stands as a floor item.
+    // A pet bed stands as a floor item, with its pet while the room is only viewed.
     templates.Register(DecorationDisplayManager::PrefabPathFor(Type::PetBed), [](GameObject& root) {
-        DecorationTemplate<FloorItemType>(root, "FloorItem", "FloorItemFront");
+        DecorationTemplate<PetBedItemType>(root, "FloorItem", "FloorItemFront");
     });
+    // The pets: a picture in a sorting group that the bed seats in front of it or behind it.
+    for (const char* pet : {"Pip", "Moss"}) {
+        templates.Register(std::string("Prefabs/Pets/") + pet, [pet](GameObject& root) {
+            root.SetTag("Pet");
+            root.AddComponent<Platform::Render::SortingGroup>().SetSortingLayerName("FloorItem");
+            root.AddComponent<Platform::Render::SpriteRenderer>().SetSprite(
+                Platform::Render::Sprite::FromKey(std::string("Sprites/Pets/") + pet));
+        });
+    }
 }
