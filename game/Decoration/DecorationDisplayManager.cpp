@@ -8,7 +8,10 @@
 #include "game/Decoration/IDecorationScreen.h"
 #include "game/Hub/GameManager.h"
 #include "game/Hub/UIManagementModel.h"
+#include "game/Plants/Greenhouse/GreenhousePlantActions.h"
+#include "game/Plants/LSystemFullyGrownPlantModel.h"
 #include "game/Plants/LSystemPlantCollection.h"
+#include "game/Plants/LSystemPlantDisplayManager.h"
 #include "game/Telemetry/IBackend.h"
 #include "platform/Assets/Loader.h"
 #include "platform/Async/Scheduler.h"
@@ -18,6 +21,9 @@
 #include "platform/Engine/Layers.h"
 #include "platform/Engine/Physics2D.h"
 #include "platform/Engine/SceneManager.h"
+#include "platform/Engine/UI/Selectable.h"
+#include "platform/Media/Skeleton.h"
+#include "platform/Render/LineRenderer.h"
 #include "platform/Render/ParticleSystem.h"
 #include "platform/Render/SpriteRenderer.h"
 
@@ -256,6 +262,7 @@ DecorationDisplayManager::AddItemSpriteAndPosition(Platform::Engine::Ref<GameObj
         }
         if (record->GreenhousePlantId.empty() && plant->Id)
             record->GreenhousePlantId = *plant->Id;
+        DisplayGreenhousePlantItem(o, record, *plant);
     }
     SceneElements.emplace_back(&o);
     Remember(o, record);
@@ -284,33 +291,127 @@ DecorationDisplayManager::AddItemSpriteAndPosition(Platform::Engine::Ref<GameObj
     Counted(record);
 }
 
+namespace {
+
+// A box over the sprite's picture (none without a sprite).
+Platform::Engine::BoxCollider2D* AddSpriteBox(GameObject& element, bool trigger) {
+    auto* sprite = element.GetComponent<Platform::Render::SpriteRenderer>();
+    if (!sprite || !sprite->Sprite())
+        return nullptr;
+    const Platform::Core::Vector2 size = sprite->Sprite()->WorldSize();
+    auto& box = element.AddComponent<Platform::Engine::BoxCollider2D>();
+    box.size = size;
+    box.offset = {(0.5f - sprite->Sprite()->pivot.x) * size.x, (0.5f - sprite->Sprite()->pivot.y) * size.y};
+    box.isTrigger = trigger;
+    return &box;
+}
+
+} // namespace
+
 void DecorationDisplayManager::AddTriggerCollider(GameObject& element, const DecorationItemPtr& record) {
     auto* sprite = element.GetComponent<Platform::Render::SpriteRenderer>();
     if (!sprite || !sprite->Sprite() || element.GetComponent<Platform::Engine::Collider2D>())
         return;
-    const Platform::Core::Vector2 size = sprite->Sprite()->WorldSize();
-    const Platform::Core::Vector2 pivotOffset{(0.5f - sprite->Sprite()->pivot.x) * size.x,
-                                              (0.5f - sprite->Sprite()->pivot.y) * size.y};
     switch (record->Type) {
     case DecorationItemType::BenchItem:
     case DecorationItemType::WallItem:
     case DecorationItemType::FloorItem:
-    case DecorationItemType::PetBed: {
-        auto& box = element.AddComponent<Platform::Engine::BoxCollider2D>();
-        box.size = size;
-        box.offset = pivotOffset;
-        box.isTrigger = true;
+    case DecorationItemType::PetBed:
+        AddSpriteBox(element, true);
         break;
-    }
     default:
         // The room's surfaces carry a solid box the items' rules test against.
-        if (element.CompareTag("Wall") || element.CompareTag("Floor") || element.CompareTag("Bench")) {
-            auto& box = element.AddComponent<Platform::Engine::BoxCollider2D>();
-            box.size = size;
-            box.offset = pivotOffset;
-        }
+        if (element.CompareTag("Wall") || element.CompareTag("Floor") || element.CompareTag("Bench"))
+            AddSpriteBox(element, false);
         break;
     }
+}
+
+LSystemPlantDisplayManager*
+DecorationDisplayManager::DisplayGreenhousePlantItem(GameObject& plantObject, const DecorationItemPtr& record,
+                                                     const LSystemFullyGrownPlant& plant) {
+    GameObject& parts = plantObject.CreateChild("PlantObject");
+    parts.GetTransform().SetLocalPosition({0, 0, 0});
+    parts.GetTransform().SetLocalScale({1, 1, 1});
+    parts.GetTransform().SetSiblingIndex(0);
+    Platform::Engine::Ref<DecorationDisplayManager> self(this);
+    Platform::Engine::Ref<GameObject> pot(&plantObject), holder(&parts);
+    auto model = DrawStoredPlant(parts, plantObject, plant, gameManager_.get(), [self, pot, holder] {
+        if (self && pot && holder)
+            self->OnPlantCreated(*pot, *holder);
+    });
+    if (!model)
+        return nullptr;
+    plantModels_.push_back(model);
+    (void)record; // the greenhouse plant's own drag component takes the record where there is one
+    return parts.GetComponent<LSystemPlantDisplayManager>();
+}
+
+namespace {
+
+Platform::Async::Task<void> DecorateGrownPlant(Platform::Engine::Ref<DecorationDisplayManager> manager,
+                                               Platform::Engine::Ref<GameObject> pot,
+                                               Platform::Engine::Ref<GameObject> parts) {
+    if (!manager)
+        co_return;
+    // A token of its own: g++ 12 destroys a conditional's temporary twice inside an awaited expression.
+    const Platform::Async::CancellationToken token = manager->DestroyToken();
+    co_await Platform::Async::Delay(0.5, false, token);
+    if (!manager || !pot || !parts)
+        co_return;
+    const auto& t = parts->GetTransform();
+    for (size_t i = 0; i < t.ChildCount(); ++i) {
+        GameObject& part = t.GetChild(i).GetGameObject();
+        if (part.GetComponent<Platform::Media::SkeletonAnimation>()) {
+            if (!part.GetComponent<Platform::Engine::CircleCollider2D>())
+                part.AddComponent<Platform::Engine::CircleCollider2D>().isTrigger = true;
+        } else if (auto* line = part.GetComponent<Platform::Render::LineRenderer>()) {
+            line->SetSortingOrder(-1);
+        }
+    }
+    auto& potTransform = pot->GetTransform();
+    if (manager->SparkleBurstTemplate.IsValid())
+        manager->App()
+            .Instantiate(manager->SparkleBurstTemplate, &potTransform)
+            .GetTransform()
+            .SetSiblingIndex(0);
+    if (manager->SmokeBurstTemplate.IsValid())
+        manager->App()
+            .Instantiate(manager->SmokeBurstTemplate, &potTransform)
+            .GetTransform()
+            .SetSiblingIndex(1);
+}
+
+} // namespace
+
+void DecorationDisplayManager::OnPlantCreated(GameObject& plantObject, GameObject& plantParts) {
+    // Each redraw ends here; the plant is fitted out once.
+    if (plantObject.GetComponent<Platform::Engine::CompositeCollider2D>())
+        return;
+    DecorateGrownPlant(this, &plantObject, &plantParts).Forget();
+    // The body's contacts go by the composite alone: the pot's box counts through it, so that one
+    // surface is never met twice.
+    plantObject.AddComponent<Platform::Engine::CompositeCollider2D>().isTrigger = true;
+    if (auto* box = AddSpriteBox(plantObject, true))
+        box->usedByComposite = true;
+}
+
+GameObject* DecorationDisplayManager::ShowGreenhouseFullDialogue() {
+    if (!GreenhouseFullTemplate.IsValid())
+        return nullptr;
+    GameObject& dialogue = OverlayCanvas
+                               ? App().Instantiate(GreenhouseFullTemplate, &OverlayCanvas->GetTransform())
+                               : App().Instantiate(GreenhouseFullTemplate);
+    Platform::Engine::Ref<GameObject> shown(&dialogue);
+    if (auto buttons = dialogue.GetComponentsInChildren<Platform::Engine::UI::Button>(true); !buttons.empty())
+        buttons.front()
+            ->OnClick
+            .Add([shown] {
+                if (GameObject* o = shown.Get())
+                    o->Destroy();
+            })
+            .Detach();
+    return &dialogue;
 }
 
 void DecorationDisplayManager::CheckUnlockableDisplay(GameObject& element, const DecorationItemPtr& record) {
@@ -389,8 +490,7 @@ bool DecorationDisplayManager::RemoveItem(GameObject& object) {
     if (!record)
         return true;
     if (record->Type == DecorationItemType::GreenhousePlantBenchItem && Model && Model->IsGreenhouseFull()) {
-        if (ShowGreenhouseFullDialogue)
-            ShowGreenhouseFullDialogue();
+        ShowGreenhouseFullDialogue();
         return false;
     }
     if (Model)

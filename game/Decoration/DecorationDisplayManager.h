@@ -21,6 +21,9 @@
 class DecorationDisplayController;
 class DecorationDisplayModel;
 class GameManager;
+class LSystemPlantDisplayManager;
+class LSystemFullyGrownPlantModel;
+struct LSystemFullyGrownPlant;
 class ICameraZoom;
 class IDecorationScreen;
 class IUnlockDisplay;
@@ -61,10 +64,16 @@ public:
     Platform::Engine::Ref<ICameraZoom> cameraZoomManager;
     Platform::Engine::Ref<IUnlockDisplay> unlockDisplay;
 
+    // The effects round a placed greenhouse plant (its first and second child): the burst when it is
+    // placed and the smoke when it goes.
+    Platform::Engine::Template SparkleBurstTemplate;
+    Platform::Engine::Template SmokeBurstTemplate;
+    // Shown on `OverlayCanvas` (alone without one) when a greenhouse plant cannot go back to a full
+    // greenhouse; its first button closes it.
+    Platform::Engine::Template GreenhouseFullTemplate;
+
     std::shared_ptr<DecorationDisplayModel> Model;
     std::shared_ptr<DecorationDisplayController> Controller;
-    // Shown when a greenhouse plant cannot go back to a full greenhouse.
-    std::function<void()> ShowGreenhouseFullDialogue;
 
     Platform::Engine::Ref<GameObject> WallObject;
     DecorationItemPtr WallObjectInfo;
@@ -87,6 +96,18 @@ public:
     // Place, layer, order, mirroring, sprite and collider of a shown record.
     Platform::Async::Task<void> AddItemSpriteAndPosition(Platform::Engine::Ref<GameObject> element,
                                                          DecorationItemPtr record);
+    // Draws the stored plant in the pot `plantObject`: a child "PlantObject" holds its parts, and once
+    // drawn the plant gets its triggers and effects (OnPlantCreated). Null (logged) when it cannot.
+    LSystemPlantDisplayManager* DisplayGreenhousePlantItem(GameObject& plantObject,
+                                                           const DecorationItemPtr& record,
+                                                           const LSystemFullyGrownPlant& plant);
+    // At once a composite trigger (the pot's box its part) on the pot; 0.5 s later a circle trigger on
+    // each leaf (a hit target of its own, not a contact of the pot), lines behind the pot, and the
+    // sparkle and smoke bursts as the pot's first two children.
+    void OnPlantCreated(GameObject& plantObject, GameObject& plantParts);
+    // The greenhouse-full dialogue; null without its template.
+    GameObject* ShowGreenhouseFullDialogue();
+
     // An unlocked record's covers hidden (its picture made opaque), its unlocked tag given.
     void CheckUnlockableDisplay(GameObject& element, const DecorationItemPtr& record);
     // Waits for every displayed record, then reveals; reveals after the time-out regardless.
@@ -120,6 +141,8 @@ private:
     void Breadcrumb(const std::string& message);
 
     std::vector<std::pair<Platform::Engine::Ref<GameObject>, DecorationItemPtr>> addedItemObjects_;
+    // The display models of the greenhouse plants shown (their displays hold them by address).
+    std::vector<std::shared_ptr<LSystemFullyGrownPlantModel>> plantModels_;
     std::weak_ptr<Platform::DI::Container> container_;
     std::shared_ptr<GameManager> gameManager_;
     std::shared_ptr<Platform::Assets::Loader> loader_;

@@ -32,8 +32,11 @@ constexpr Color OverlapColour{1, 0.52f, 0, 1};
 constexpr float OutlineThickness = 3;
 
 Platform::Async::Task<void> DecorationPressAfterDelay(Platform::Engine::Ref<DecorationItem> item) {
-    co_await Platform::Async::Delay(0.1, false,
-                                    item ? item->DestroyToken() : Platform::Async::CancellationToken{});
+    if (!item)
+        co_return;
+    // A token of its own: g++ 12 destroys a conditional's temporary twice inside an awaited expression.
+    const Platform::Async::CancellationToken token = item->DestroyToken();
+    co_await Platform::Async::Delay(0.1, false, token);
     DecorationItem* self = item.Get();
     if (!self)
         co_return;

@@ -4,8 +4,12 @@
 #include "game/Buildings/BuildingCollection.h"
 #include "game/Decoration/DecorationDisplayManager.h"
 #include "game/Item/Inventory.h"
+#include "game/Plants/LSystemPlantCollection.h"
+#include "game/Plants/LSystemPlantDisplayManager.h"
 #include "game/SaveSystem/Classic/ClassicCipher.h"
 #include "game/SaveSystem/Classic/ClassicJson.h"
+#include "platform/Engine/GameObject.h"
+#include "platform/Engine/Physics2D.h"
 #include "platform/Files/Files.h"
 #include "platform/Play/PlayRunner.h"
 #include "platform/Play/PlayScript.h"
@@ -22,6 +26,7 @@
 namespace {
 
 namespace Classic = Orvane::Tessary::SaveSystem::Classic;
+using Platform::Engine::GameObject;
 
 // A record of the room: a piece (SceneItem) or a placed decoration under a parent record.
 std::string DecorationRecord(int id, const char* type, const char* prefab, const char* sprite,
@@ -63,11 +68,26 @@ protected:
             DecorationRecord(0, "GreenhousePlantBenchItem",
                              "Prefabs/Decoration/Items/GreenhousePlantBenchItem", "", "Fern of old", -0.6f,
                              -0.4f, false, windowsill, 7) +
+            "," +
+            DecorationRecord(0, "GreenhousePlantBenchItem",
+                             "Prefabs/Decoration/Items/GreenhousePlantBenchItem", "", "Sunny", 0.85f, -0.45f,
+                             false, windowsill, 7) +
             "]";
         Classic::ClassicCipher::EncryptTextToFile(
             folder_ / BuildingCollection::FileName,
             R"([{"BuildingID":0,"CurrentState":"Unlocked","Rooms":[{"RoomID":40001,"CurrentState":"Opened","RoomItems":)" +
                 records + R"(,"unlockedSubSceneNames":["Windowsill","Wall"]}]}])");
+        // "Sunny" stands in the room (no greenhouse slot): a stem and two leaves.
+        Classic::ClassicCipher::EncryptTextToFile(
+            folder_ / LSystemPlantCollection::FileName,
+            R"([{"Id":"sunny-1","Name":"Sunny","TypeOfPlant":"Pilea","PlantComponents":[)"
+            R"({"$id":"1","$type":"LSystemStraightBranch","StartPositionX":0,"StartPositionY":0,"EndPositionX":0,)"
+            R"("EndPositionY":1,"Length":1,"Angle":90,"StraightBranchType":"Stem","SortingOrder":0},)"
+            R"({"$id":"2","$type":"LSystemHangingLeaf","LeafPositionX":0,"LeafPositionY":1,"Angle":45,)"
+            R"("CurrentGrowth":"GrownLeaf","ScaleVariance":1},)"
+            R"({"$id":"3","$type":"LSystemHangingLeaf","LeafPositionX":0,"LeafPositionY":0.6,"Angle":-45,)"
+            R"("CurrentGrowth":"GrownLeaf","ScaleVariance":1}],)"
+            R"("GreenhouseDisplayIndex":-1,"PotSpritePath":"Sprites/Pot_Selection_0","EquippedPotID":-1}])");
         Classic::ClassicCipher::EncryptTextToFile(
             folder_ / Inventory::FileName,
             R"([{"TypeOfItem":"DecorationItem","InventoryItemID":1,"Amount":2}])");
@@ -113,7 +133,21 @@ TEST_F(DecorationPlay, TheRoomIsBuiltFromItsRecordsAndRevealed) {
     auto* manager = DecorationDisplayManager::instance.Get();
     ASSERT_NE(manager, nullptr);
     EXPECT_TRUE(manager->IsRevealed()) << "every record counted, the plant that is gone included";
-    EXPECT_EQ(manager->SceneElements.size(), 7u) << "the five pieces, the lamp and the clock";
+    EXPECT_EQ(manager->SceneElements.size(), 8u) << "the five pieces, the lamp, the clock and Sunny";
+    GameObject* sunny = nullptr;
+    for (const auto& element : manager->SceneElements)
+        if (element && element->Name() == "Sunny")
+            sunny = element.Get();
+    ASSERT_NE(sunny, nullptr);
+    Platform::Engine::Transform* partsAt = sunny->GetTransform().Find("PlantObject");
+    ASSERT_NE(partsAt, nullptr);
+    GameObject* parts = &partsAt->GetGameObject();
+    ASSERT_NE(parts, nullptr);
+    ASSERT_NE(parts->GetComponent<LSystemPlantDisplayManager>(), nullptr);
+    EXPECT_EQ(parts->GetTransform().ChildCount(), 3u) << "the stem and both leaves drawn";
+    EXPECT_NE(sunny->GetComponent<Platform::Engine::CompositeCollider2D>(), nullptr);
+    EXPECT_EQ(sunny->GetTransform().GetChild(0).GetGameObject().Name(), "SparkleBurst");
+    EXPECT_EQ(sunny->GetTransform().GetChild(1).GetGameObject().Name(), "SmokeBurst");
     ASSERT_TRUE(manager->WallObject);
     ASSERT_TRUE(manager->FloorObject);
     EXPECT_TRUE(std::filesystem::exists(PlayFolder() / "decoration-room.png"));

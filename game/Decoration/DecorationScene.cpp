@@ -20,6 +20,7 @@
 #include "platform/Engine/UI/RectTransform.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
+#include "platform/Render/ParticleSystem.h"
 
 #include <string>
 
@@ -33,9 +34,10 @@ using Platform::Core::Vector2;
 constexpr float DecorationCameraSize = 5;
 constexpr Color RoomBackdrop{0.93f, 0.89f, 0.82f, 1};
 constexpr Color LoadingBackdrop{0.97f, 0.94f, 0.88f, 1};
-#ifdef TESSARY_DEV_TOOLS
 constexpr Color MenuPanel{1, 1, 1, 0.92f};
 constexpr Color ConfirmGreen{0.3f, 0.62f, 0.42f, 1};
+constexpr Color DimBackdrop{0, 0, 0, 0.45f};
+constexpr Color DialogueInk{0.25f, 0.22f, 0.2f, 1};
 
 RectTransform& Placed(GameObject& o, Vector2 anchor, Vector2 position, Vector2 size) {
     auto& rect = o.AddComponent<RectTransform>();
@@ -44,9 +46,7 @@ RectTransform& Placed(GameObject& o, Vector2 anchor, Vector2 position, Vector2 s
     rect.SetSizeDelta(size);
     return rect;
 }
-#endif
 
-#ifdef TESSARY_DEV_TOOLS
 Text& Caption(GameObject& parent, const std::string& name, const std::string& text, float size,
               Color colour) {
     GameObject& o = parent.CreateChild(name);
@@ -60,7 +60,48 @@ Text& Caption(GameObject& parent, const std::string& name, const std::string& te
     t.SetText(text);
     return t;
 }
-#endif
+
+// A one-shot burst of particles, started by whoever holds it.
+Template Burst(const char* name) {
+    return Template(name, [](GameObject& root) {
+        auto& particles = root.AddComponent<Platform::Render::ParticleSystem>();
+        particles.SetPlayOnAwake(false);
+        particles.SetLoop(false);
+        particles.SetDuration(0.5);
+        particles.SetStartLifetime(1);
+    });
+}
+
+// Why a greenhouse plant stays in the room: the greenhouse has no free slot. OK closes it.
+Template GreenhouseFullDialogue() {
+    return Template("GreenhouseFullDialogue", [](GameObject& root) {
+        Orvane::Tessary::UI::ScreenCanvas(root, 30);
+        GameObject& dim = root.CreateChild("DimPanel");
+        dim.AddComponent<RectTransform>().Stretch();
+        dim.AddComponent<Image>().SetColor(DimBackdrop);
+        GameObject& box = root.CreateChild("DialogueBox");
+        Placed(box, {0.5f, 0.5f}, {0, 0}, {860, 620});
+        auto& boxImage = box.AddComponent<Image>();
+        boxImage.SetColor(MenuPanel);
+        boxImage.cornerRadius = 40;
+        GameObject& message = box.CreateChild("Message");
+        Placed(message, {0.5f, 1}, {0, -200}, {760, 320});
+        auto& text = message.AddComponent<Text>();
+        text.raycastTarget = false;
+        text.SetFontSize(52);
+        text.SetColor(DialogueInk);
+        text.SetAlignment(Text::HorizontalAlignment::Center, Text::VerticalAlignment::Middle);
+        text.SetWrap(true);
+        text.SetText("Your greenhouse is full. Make room there before this plant can go back.");
+        GameObject& ok = box.CreateChild("OkButton");
+        Placed(ok, {0.5f, 0}, {0, 110}, {400, 130});
+        auto& okImage = ok.AddComponent<Image>();
+        okImage.SetColor(ConfirmGreen);
+        okImage.cornerRadius = Image::Pill;
+        ok.AddComponent<Button>();
+        Caption(ok, "OkLabel", "OK", 60, Color::White());
+    });
+}
 
 #ifdef TESSARY_DEV_TOOLS
 // The gallery's screen: always in decoration mode; its context menu confirms the current item.
@@ -194,6 +235,9 @@ void BuildDecorationScene(Scene& scene, bool developmentScreen) {
         panel.AddComponent<RectTransform>().Stretch();
         panel.AddComponent<Image>().SetColor(LoadingBackdrop);
     });
+    manager.SparkleBurstTemplate = Burst("SparkleBurst");
+    manager.SmokeBurstTemplate = Burst("SmokeBurst");
+    manager.GreenhouseFullTemplate = GreenhouseFullDialogue();
 #ifdef TESSARY_DEV_TOOLS
     if (developmentScreen)
         AddDevelopmentScreen(scene, manager, elements);

@@ -74,10 +74,9 @@ void Call(const std::function<void()>& f) {
 
 } // namespace
 
-std::shared_ptr<LSystemFullyGrownPlantModel> DrawStoredPlant(Engine::GameObject& host,
-                                                             Engine::GameObject& pot,
-                                                             const LSystemFullyGrownPlant& plant,
-                                                             GameManager* gameManager) {
+std::shared_ptr<LSystemFullyGrownPlantModel>
+DrawStoredPlant(Engine::GameObject& host, Engine::GameObject& pot, const LSystemFullyGrownPlant& plant,
+                GameManager* gameManager, std::function<void()> afterDrawing) {
     if (!gameManager) {
         Log::Error("Greenhouse: no game manager to draw " + plant.Name);
         return nullptr;
@@ -103,6 +102,8 @@ std::shared_ptr<LSystemFullyGrownPlantModel> DrawStoredPlant(Engine::GameObject&
     display->Pot = pot.GetComponent<Platform::Render::SpriteRenderer>();
     if (pot.GetTransform().ChildCount() > 0)
         display->PlantObject = &pot.GetTransform().GetChild(0).GetGameObject();
+    if (afterDrawing)
+        display->PostPlantDisplayCallback = std::move(afterDrawing);
     display->DisplayPotStatusAndPlants(PlantStatus::Content, true);
     return model;
 }

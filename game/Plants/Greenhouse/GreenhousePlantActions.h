@@ -195,8 +195,10 @@ private:
 };
 
 // A stored plant's display model, drawn as content through a plant display on `host`: `pot`'s sprite is
-// the pot and its first child holds the plant. Null (logged) without a game manager or a clock.
+// the pot and its first child holds the plant; `afterDrawing` (when given) runs after each drawing.
+// Null (logged) without a game manager or a clock.
 std::shared_ptr<LSystemFullyGrownPlantModel> DrawStoredPlant(Platform::Engine::GameObject& host,
                                                              Platform::Engine::GameObject& pot,
                                                              const LSystemFullyGrownPlant& plant,
-                                                             GameManager* gameManager);
+                                                             GameManager* gameManager,
+                                                             std::function<void()> afterDrawing = {});
