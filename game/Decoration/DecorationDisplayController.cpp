@@ -1,5 +1,7 @@
 #include "game/Decoration/DecorationDisplayController.h"
 
+#include "game/Buildings/RoomCatalogue.h"
+
 #include "game/Decoration/DecorationDisplayManager.h"
 #include "game/Decoration/DecorationDisplayModel.h"
 
@@ -56,8 +58,31 @@ void DecorationDisplayController::DisplayRoom() {
     }
     for (const Element& e : elements)
         view->DisplaySceneElement(e.record, e.children).Forget();
-    view->CheckAlertIconForUnlock();
+    CheckSceneUnlockExistsAndDisplayAlert();
     view->RevealWhenCounted();
+}
+
+void DecorationDisplayController::CheckSceneUnlockExistsAndDisplayAlert() {
+    if (!view_ || !model_)
+        return;
+    const int treats = view_->PlayerDogTreats();
+    bool affordable = false;
+    for (const auto& scene : model_->GetLockedSubScenes())
+        if (!scene.FinishSubScene && scene.DogTreatAmount <= treats) {
+            affordable = true;
+            break;
+        }
+    view_->ShowAlertIcon(affordable);
+}
+
+bool DecorationDisplayController::UnlockSubScene(const std::string& subSceneName,
+                                                 const DecorationItemPtr& record,
+                                                 Platform::Engine::GameObject& object,
+                                                 std::function<void()> callbackAfterUnlocking) {
+    if (!view_ || !model_ || !record || !model_->UnlockSubSceneByName(subSceneName, record->ItemID, false))
+        return false;
+    view_->CheckUnlockableDisplay(object, record, true, std::move(callbackAfterUnlocking));
+    return true;
 }
 
 bool DecorationDisplayController::SceneElementLoaded(const DecorationItemPtr& record) {

@@ -9,13 +9,18 @@
 
 #include "game/Buildings/DecorationItemInfo.h"
 
+#include <functional>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
 class DecorationDisplayManager;
 class DecorationDisplayModel;
+namespace Platform::Engine {
+class GameObject;
+}
 
 class DecorationDisplayController {
 public:
@@ -39,6 +44,12 @@ public:
 
     // Parents fixed, the elements shown through the view, the unlock alert checked.
     void DisplayRoom();
+    // The alert shows while a locked sub-scene, not the finishing one, costs no more than the player has.
+    void CheckSceneUnlockExistsAndDisplayAlert();
+    // The sub-scene unlocked in the room (saved) and the piece's covers animated away; false when the
+    // model refuses it.
+    bool UnlockSubScene(const std::string& subSceneName, const DecorationItemPtr& record,
+                        Platform::Engine::GameObject& object, std::function<void()> callbackAfterUnlocking);
     // Counts a displayed record once; true when this was the last one awaited.
     bool SceneElementLoaded(const DecorationItemPtr& record);
     // The displayed records not yet counted.

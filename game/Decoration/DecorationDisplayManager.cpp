@@ -6,6 +6,7 @@
 #include "game/Decoration/DecorationDisplayModel.h"
 #include "game/Decoration/DecorationItem.h"
 #include "game/Decoration/IDecorationScreen.h"
+#include "game/Hub/Audio/AudioHelper.h"
 #include "game/Hub/GameManager.h"
 #include "game/Hub/UIManagementModel.h"
 #include "game/Plants/Greenhouse/GreenhousePlantActions.h"
@@ -26,6 +27,8 @@
 #include "platform/Render/LineRenderer.h"
 #include "platform/Render/ParticleSystem.h"
 #include "platform/Render/SpriteRenderer.h"
+#include "platform/Tween/Ease.h"
+#include "platform/Tween/TransformTweens.h"
 
 #include <algorithm>
 
@@ -414,18 +417,80 @@ GameObject* DecorationDisplayManager::ShowGreenhouseFullDialogue() {
     return &dialogue;
 }
 
-void DecorationDisplayManager::CheckUnlockableDisplay(GameObject& element, const DecorationItemPtr& record) {
+namespace {
+
+bool IsCover(const GameObject& o) {
+    return o.CompareTag("DecorationItemCover") || o.CompareTag("DecorationItemBoxes");
+}
+
+Platform::Async::Task<void> UnlockCoverLater(Platform::Engine::Ref<DecorationDisplayManager> manager,
+                                             Platform::Engine::Ref<GameObject> cover,
+                                             std::function<void()> callback) {
+    if (!manager)
+        co_return;
+    const Platform::Async::CancellationToken token = manager->DestroyToken();
+    co_await Platform::Async::Delay(DecorationDisplayManager::UnlockStartDelaySeconds, false, token);
+    if (manager && cover)
+        manager->PlayUnlockAnimation(*cover, std::move(callback));
+}
+
+Platform::Async::Task<void> CallAfter(Platform::Engine::Ref<DecorationDisplayManager> manager, double seconds,
+                                      std::function<void()> callback) {
+    if (!manager)
+        co_return;
+    const Platform::Async::CancellationToken token = manager->DestroyToken();
+    co_await Platform::Async::Delay(seconds, false, token);
+    if (manager && callback)
+        callback();
+}
+
+Platform::Async::Task<void> AppearLater(Platform::Engine::Ref<DecorationDisplayManager> manager,
+                                        Platform::Engine::Ref<GameObject> object) {
+    if (!manager)
+        co_return;
+    const Platform::Async::CancellationToken token = manager->DestroyToken();
+    co_await Platform::Async::Delay(0.5, false, token);
+    GameObject* o = object.Get();
+    if (!manager || !o)
+        co_return;
+    auto& t = o->GetTransform();
+    t.SetLocalScale({0, 0, 0});
+    if (auto* sprite = o->GetComponent<Platform::Render::SpriteRenderer>())
+        sprite->SetColor(Platform::Core::Color::White());
+    Platform::Tween::ScaleTo(Platform::Tween::Runner::Current(), t, 1.0f, 1.5)
+        .SetEase(Platform::Tween::Ease::OutElastic);
+    if (t.ChildCount() > 0)
+        if (auto* particles = t.GetChild(t.ChildCount() - 1)
+                                  .GetGameObject()
+                                  .GetComponent<Platform::Render::ParticleSystem>())
+            particles->Play();
+    if (!manager->SparkleClip.empty())
+        if (auto container = Platform::Engine::Application::Current().ProjectContainer())
+            if (auto audio = container->TryResolve<AudioHelper>())
+                audio->PlaySoundOnce(Platform::Audio::AudioClip::FromKey(manager->SparkleClip));
+}
+
+} // namespace
+
+void DecorationDisplayManager::CheckUnlockableDisplay(GameObject& element, const DecorationItemPtr& record,
+                                                      bool animation, std::function<void()> callback) {
     if (!record->Unlocked)
         return;
     const auto& t = element.GetTransform();
     for (size_t i = 0; i < t.ChildCount(); ++i) {
         GameObject& child = t.GetChild(i).GetGameObject();
-        if (child.CompareTag("DecorationItemCover") || child.CompareTag("DecorationItemBoxes")) {
-            child.SetActive(false);
-            if (auto* sprite = element.GetComponent<Platform::Render::SpriteRenderer>();
-                sprite && sprite->Color().a <= 0)
-                sprite->SetColor(Platform::Core::Color::White());
+        if (!IsCover(child))
+            continue;
+        if (animation) {
+            UnlockCoverLater(this, &child, callback).Forget();
+            if (ICameraZoom* zoom = cameraZoomManager.Get())
+                zoom->ZoomOut();
+            continue;
         }
+        child.SetActive(false);
+        if (auto* sprite = element.GetComponent<Platform::Render::SpriteRenderer>();
+            sprite && sprite->Color().a <= 0)
+            sprite->SetColor(Platform::Core::Color::White());
     }
     if (!record->UnlockedTag.empty()) {
         element.SetTag(record->UnlockedTag);
@@ -433,7 +498,79 @@ void DecorationDisplayManager::CheckUnlockableDisplay(GameObject& element, const
     }
 }
 
-void DecorationDisplayManager::CheckAlertIconForUnlock() {}
+void DecorationDisplayManager::PlayUnlockAnimation(GameObject& cover, std::function<void()> callback) {
+    if (IDecorationScreen* screen = DecorationScreen.Get())
+        screen->HideBottomMenuButtons();
+    if (!IsCover(cover))
+        return;
+    Platform::Engine::Transform* parent = cover.GetTransform().Parent();
+    auto* furniture =
+        parent ? parent->GetGameObject().GetComponent<Platform::Render::SpriteRenderer>() : nullptr;
+    const bool appears = furniture && furniture->Color().a <= 0;
+    auto shrink = Platform::Tween::ScaleTo(Platform::Tween::Runner::Current(), cover.GetTransform(), 0.0f,
+                                           CoverShrinkSeconds)
+                      .SetEase(Platform::Tween::Ease::OutQuad);
+    if (appears) {
+        Platform::Engine::Ref<DecorationDisplayManager> self(this);
+        Platform::Engine::Ref<GameObject> piece(&parent->GetGameObject());
+        shrink.OnComplete([self, piece] {
+            if (self && piece)
+                self->PlayFurnitureAppearingAnimation(*piece);
+        });
+    }
+    if (auto* particles = cover.GetComponentInChildren<Platform::Render::ParticleSystem>(true))
+        particles->Play();
+    CallAfter(this, appears ? UnlockWithAppearingWaitSeconds : UnlockWaitSeconds, std::move(callback))
+        .Forget();
+}
+
+void DecorationDisplayManager::PlayFurnitureAppearingAnimation(GameObject& object) {
+    AppearLater(this, &object).Forget();
+}
+
+bool DecorationDisplayManager::UnlockSubscene(const std::string& subSceneName,
+                                              std::function<void()> callbackAfterUnlocking) {
+    if (!Controller)
+        return false;
+    // A copy: unlocking may show (and so remember) further objects.
+    const auto entries = addedItemObjects_;
+    for (const auto& [object, record] : entries)
+        if (object && record && !record->Unlocked && object->Name().find(subSceneName) != std::string::npos &&
+            Controller->UnlockSubScene(subSceneName, record, *object, callbackAfterUnlocking))
+            return true;
+    return false;
+}
+
+void DecorationDisplayManager::CheckAlertIconForUnlock() {
+    if (Controller)
+        Controller->CheckSceneUnlockExistsAndDisplayAlert();
+}
+
+void DecorationDisplayManager::ShowAlertIcon(bool showing) {
+    GameObject* icon = AlertIconForUnlockScene.Get();
+    if (alertPulse_.IsActive()) {
+        alertPulse_.Kill();
+        if (icon)
+            icon->GetTransform().SetLocalScale(alertScale_);
+    }
+    alertPulse_ = {};
+    if (!icon)
+        return;
+    icon->SetActive(showing);
+    if (!showing)
+        return;
+    alertScale_ = icon->GetTransform().LocalScale();
+    alertPulse_ = Platform::Tween::ScaleTo(Platform::Tween::Runner::Current(), icon->GetTransform(),
+                                           alertScale_ * AlertPulseScale, AlertPulseSeconds)
+                      .SetEase(Platform::Tween::Ease::InQuart)
+                      .SetLoops(-1, Platform::Tween::LoopType::Yoyo);
+}
+
+int DecorationDisplayManager::PlayerDogTreats() const {
+    auto ui = gameManager_ ? gameManager_->UIModel : nullptr;
+    auto treats = ui ? ui->DogTreatCurrency() : nullptr;
+    return treats ? treats->GetDogTreatAmount() : 0;
+}
 
 DecorationItemPtr DecorationDisplayManager::RecordOf(const GameObject& object) const {
     for (const auto& [o, record] : addedItemObjects_)

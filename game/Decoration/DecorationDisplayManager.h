@@ -10,6 +10,7 @@
 #include "platform/Engine/Contexts.h"
 #include "platform/Engine/Ref.h"
 #include "platform/Engine/Template.h"
+#include "platform/Tween/Runner.h"
 
 #include <functional>
 #include <memory>
@@ -54,8 +55,18 @@ public:
     static Platform::Async::Task<std::optional<Platform::Engine::Template>>
     LoadTemplate(Platform::Assets::Loader* loader, std::string key);
 
+    static constexpr double UnlockStartDelaySeconds = 0.5;
+    static constexpr double CoverShrinkSeconds = 0.5;
+    static constexpr double UnlockWaitSeconds = 1;
+    static constexpr double UnlockWithAppearingWaitSeconds = 4;
+    static constexpr double AlertPulseSeconds = 0.8;
+    static constexpr float AlertPulseScale = 1.2f;
+
     // Scene references.
     Platform::Engine::Ref<GameObject> SceneObject; // parent of the room's top-level objects
+    // The icon that announces an affordable sub-scene, and the sound of a piece appearing.
+    Platform::Engine::Ref<GameObject> AlertIconForUnlockScene;
+    std::string SparkleClip;
     Platform::Engine::Ref<GameObject> UICanvas;
     Platform::Engine::Ref<GameObject> OverlayCanvas;
     Platform::Engine::Template LoadingScreenTemplate;
@@ -108,11 +119,29 @@ public:
     // The greenhouse-full dialogue; null without its template.
     GameObject* ShowGreenhouseFullDialogue();
 
-    // An unlocked record's covers hidden (its picture made opaque), its unlocked tag given.
-    void CheckUnlockableDisplay(GameObject& element, const DecorationItemPtr& record);
+    // An unlocked record's covers (children tagged "DecorationItemCover" or "DecorationItemBoxes"):
+    // without animation hidden at once (a transparent picture made opaque white); with it, each plays
+    // its unlock animation after 0.5 s and the camera zooms out. Then its unlocked tag is given.
+    void CheckUnlockableDisplay(GameObject& element, const DecorationItemPtr& record, bool animation = false,
+                                std::function<void()> callback = {});
+    // The cover shrinks away (0.5 s) and its particles play; a transparent piece then appears
+    // (PlayFurnitureAppearingAnimation). `callback` runs 1 s later, or 4 s when the piece appears.
+    void PlayUnlockAnimation(GameObject& cover, std::function<void()> callback);
+    // After 0.5 s the piece grows from nothing, opaque white, in 1.5 s, with its last child's particles
+    // and the sparkle sound.
+    void PlayFurnitureAppearingAnimation(GameObject& object);
+    // Unlocks the first shown piece whose name holds the sub-scene's name and that is still locked
+    // (saved), with its animation; false when there is none.
+    bool UnlockSubscene(const std::string& subSceneName, std::function<void()> callbackAfterUnlocking);
+    // Shows the alert while a locked sub-scene that is not the finishing one is affordable.
+    void CheckAlertIconForUnlock();
+    // True: the icon shows and pulses to 1.2 times its size (0.8 s each way, endless); false hides it.
+    // A running pulse is stopped and the size restored first, so pulses never stack.
+    void ShowAlertIcon(bool showing);
+    // The player's Vor Adivis (0 without the player's state).
+    int PlayerDogTreats() const;
     // Waits for every displayed record, then reveals; reveals after the time-out regardless.
     void RevealWhenCounted();
-    void CheckAlertIconForUnlock();
 
     // The record of an object shown or placed (null when it has none).
     DecorationItemPtr RecordOf(const GameObject& object) const;
@@ -146,6 +175,8 @@ private:
     std::weak_ptr<Platform::DI::Container> container_;
     std::shared_ptr<GameManager> gameManager_;
     std::shared_ptr<Platform::Assets::Loader> loader_;
+    Platform::Tween::TweenHandle alertPulse_;
+    Platform::Core::Vector3 alertScale_{1, 1, 1};
     bool revealed_ = false;
     bool revealScheduled_ = false;
 };
