@@ -13,6 +13,7 @@
 #include "platform/Files/Files.h"
 #include "platform/Play/PlayRunner.h"
 #include "platform/Play/PlayScript.h"
+#include "platform/Render/SpriteRenderer.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -51,11 +52,10 @@ protected:
             DecorationRecord(-1, "Flooring", "Prefabs/Rooms/Floor", "Sprites/Rooms/Floor", "Floor", 0, -3.2f,
                              true) +
             "," + windowsill + "," +
-            DecorationRecord(-1, "SceneItem", "Prefabs/Rooms/Cluttered Bookshelf",
-                             "Sprites/Rooms/ClutteredBookshelf", "Cluttered Bookshelf", -1.6f, -1.9f, true,
-                             "null", 0, false) +
+            DecorationRecord(-1, "SceneItem", "Prefabs/Rooms/Cluttered Bookshelf", "Sprites/Rooms/Bookshelf",
+                             "Cluttered Bookshelf", -1.6f, -1.9f, true, "null", 0, false) +
             "," +
-            DecorationRecord(-1, "SceneItem", "Prefabs/Rooms/Cluttered Desk", "Sprites/Rooms/ClutteredDesk",
+            DecorationRecord(-1, "SceneItem", "Prefabs/Rooms/Cluttered Desk", "Sprites/Rooms/Desk",
                              "Cluttered Desk", 1.6f, -1.9f, true, "null", 0, false) +
             "," +
             DecorationRecord(1, "BenchItem", "Prefabs/Decoration/Items/BenchItem",
@@ -148,6 +148,20 @@ TEST_F(DecorationPlay, TheRoomIsBuiltFromItsRecordsAndRevealed) {
     EXPECT_NE(sunny->GetComponent<Platform::Engine::CompositeCollider2D>(), nullptr);
     EXPECT_EQ(sunny->GetTransform().GetChild(0).GetGameObject().Name(), "SparkleBurst");
     EXPECT_EQ(sunny->GetTransform().GetChild(1).GetGameObject().Name(), "SmokeBurst");
+    for (const auto& element : manager->SceneElements) {
+        if (!element || element->Name().rfind("Cluttered", 0) != 0)
+            continue;
+        SCOPED_TRACE(element->Name());
+        Platform::Engine::Transform* cover = element->GetTransform().Find("DecorationItemCover");
+        ASSERT_NE(cover, nullptr);
+        EXPECT_TRUE(cover->GetGameObject().ActiveSelf()) << "a priced sub-scene stays covered";
+        auto* picture = cover->GetGameObject().GetComponent<Platform::Render::SpriteRenderer>();
+        ASSERT_TRUE(picture && picture->Sprite());
+        EXPECT_NE(picture->Sprite()->key,
+                  element->GetComponent<Platform::Render::SpriteRenderer>()->Sprite()->key)
+            << "the cover has a picture of its own";
+        EXPECT_FALSE(element->CompareTag("Bench")) << "nothing stands on a locked piece";
+    }
     ASSERT_TRUE(manager->WallObject);
     ASSERT_TRUE(manager->FloorObject);
     EXPECT_TRUE(std::filesystem::exists(PlayFolder() / "decoration-room.png"));
