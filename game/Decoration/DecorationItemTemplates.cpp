@@ -5,6 +5,7 @@
 #include "game/Decoration/ItemTypes/BenchItemType.h"
 #include "game/Decoration/ItemTypes/FloorItemType.h"
 #include "game/Decoration/ItemTypes/PetBedItemType.h"
+#include "game/Decoration/ItemTypes/SurfaceSparkles.h"
 #include "game/Decoration/ItemTypes/WallItemType.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/Layers.h"
@@ -49,7 +50,7 @@ void DecorationTemplate(GameObject& root, const char* tag, const char* layer) {
     auto& sprite = root.AddComponent<Platform::Render::SpriteRenderer>();
     sprite.SetSortingOrder(4);
     root.AddComponent<Platform::Engine::Rigidbody2D>().SetEnabled(false);
-    root.AddComponent<Rule>();
+    root.AddComponent<Rule>().SparkleTemplate = SurfaceSparklesTemplate();
     root.AddComponent<DecorationItem>();
     root.AddComponent<DecorationItemInput>();
 }

@@ -76,6 +76,7 @@ namespace {
 
 // A particle system's marker: this many pixels across.
 constexpr float ParticleMarkerSize = 48;
+constexpr int MaxParticleMarkers = 64;
 
 struct Mapper {
     const Camera* camera;
@@ -276,14 +277,24 @@ private:
             float half = std::max(item.startWidth, item.endWidth) / 2 + 1;
             item.bounds = BoundsOf({{x0 - half, y0 - half}, {x1 + half, y1 + half}});
         } else if (auto* p = dynamic_cast<ParticleSystem*>(&r)) {
-            (void)p;
             item.kind = DrawKind::Particles;
             item.color = Core::Color::White();
             item.label = "particles";
-            Vector2 c = item.map.origin;
+            // One marker per whole unit of the shape's width, evenly along it (one at least).
+            const float width = std::abs(p->ShapeScale().x);
+            const int markers = std::clamp(static_cast<int>(std::lround(width)), 1, MaxParticleMarkers);
+            const Vector2 c = item.map.origin;
             float h = ParticleMarkerSize / 2;
-            item.points = {c};
-            item.bounds = BoundsOf({{c.x - h, c.y - h}, {c.x + h, c.y + h}});
+            Vector2 lo = c, hi = c;
+            item.points.clear();
+            for (int i = 0; i < markers; ++i) {
+                const float along = markers == 1 ? 0 : width * (static_cast<float>(i) / (markers - 1) - 0.5f);
+                const Vector2 at = item.map({along, 0});
+                item.points.push_back(at);
+                lo = {std::min(lo.x, at.x), std::min(lo.y, at.y)};
+                hi = {std::max(hi.x, at.x), std::max(hi.y, at.y)};
+            }
+            item.bounds = BoundsOf({{lo.x - h, lo.y - h}, {hi.x + h, hi.y + h}});
         } else if (auto* k = dynamic_cast<Media::SkeletonAnimation*>(&r)) {
             const auto& skeleton = k->Skeleton();
             item.kind = DrawKind::Skeleton;

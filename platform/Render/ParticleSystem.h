@@ -5,7 +5,9 @@
 // system keeps playing while particles are alive, that is for `startLifetime` after the last
 // emission. So a one-shot stops playing once duration + lifetime have passed. Stop, Play and Clear
 // reach the particle systems below the object too unless told otherwise. Sorted like any renderer.
+// The emission shape's scale says how wide the particles start (a sparkle along a whole shelf).
 
+#include "platform/Core/Vector.h"
 #include "platform/Render/Renderer.h"
 
 namespace Platform::Render {
@@ -31,6 +33,11 @@ public:
     void Stop(bool withChildren = true, ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
     // Removes the live particles (a system that no longer emits stops playing).
     void Clear(bool withChildren = true);
+
+    // The emission shape's scale in the object's units (1, 1, 1 at first): a wider shape spreads the
+    // emission sideways, one marker per whole unit of its x scale when drawn.
+    Core::Vector3 ShapeScale() const { return shapeScale_; }
+    void SetShapeScale(Core::Vector3 scale) { shapeScale_ = scale; }
 
     bool IsPlaying() const { return playing_; }
     bool IsEmitting() const { return emitting_; }
@@ -60,6 +67,7 @@ private:
     bool hasParticles_ = false;
     double time_ = 0;
     double lastEmission_ = 0; // time at which emitting ended
+    Core::Vector3 shapeScale_{1, 1, 1};
 };
 
 } // namespace Platform::Render

@@ -331,16 +331,15 @@ void DrawLineItem(Image& target, const DrawItem& item, PixelRect clip) {
 }
 
 void DrawParticleMarker(Image& target, const DrawItem& item, PixelRect clip) {
-    if (item.points.empty())
-        return;
-    Vector2 c = item.points.front();
-    float h = (item.bounds.width) / 2.0f;
-    // A diamond with a lighter core.
-    Quad outer{{c.x, c.y - h}, {h, h}, {-h, h}};
-    FillQuad(target, outer, Paint{Color{0.95f, 0.75f, 0.2f, 0.9f}}, clip);
-    float k = h * 0.5f;
-    Quad inner{{c.x, c.y - k}, {k, k}, {-k, k}};
-    FillQuad(target, inner, Paint{Color{1, 0.97f, 0.8f, 1}}, clip);
+    // A diamond with a lighter core at each point (the bounds are one marker tall).
+    const float h = item.bounds.height / 2.0f;
+    for (const Vector2 c : item.points) {
+        Quad outer{{c.x, c.y - h}, {h, h}, {-h, h}};
+        FillQuad(target, outer, Paint{Color{0.95f, 0.75f, 0.2f, 0.9f}}, clip);
+        float k = h * 0.5f;
+        Quad inner{{c.x, c.y - k}, {k, k}, {-k, k}};
+        FillQuad(target, inner, Paint{Color{1, 0.97f, 0.8f, 1}}, clip);
+    }
 }
 
 void TextGlyphs(Glyphs& out, const DrawItem& item) {

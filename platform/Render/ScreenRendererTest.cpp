@@ -461,6 +461,20 @@ TEST_F(ScreenRender, LinesAndPlayingParticlesShow) {
     EXPECT_NE(Describe(Render().At(100, 100)), Describe(ToRgba8(Background)));
 }
 
+TEST_F(ScreenRender, AWiderEmissionShapeSpreadsTheParticlesAlongIt) {
+    MainCamera();
+    auto& sparkle = App().CreateGameObject("Sparkle").AddComponent<ParticleSystem>();
+    sparkle.Play();
+    Image one = Render();
+    EXPECT_NE(Describe(one.At(100, 100)), Describe(ToRgba8(Background)));
+    EXPECT_EQ(Describe(one.At(60, 100)), Describe(ToRgba8(Background))) << "one marker at the centre";
+    sparkle.SetShapeScale({4, 1, 1}); // 4 units: markers from x -2 to 2, 40 pixels either side
+    Image wide = Render();
+    for (int x : {60, 100, 140})
+        EXPECT_NE(Describe(wide.At(x, 100)), Describe(ToRgba8(Background))) << x;
+    EXPECT_EQ(Describe(wide.At(30, 100)), Describe(ToRgba8(Background))) << "nothing past the shape";
+}
+
 TEST_F(ScreenRender, SkeletonsWithoutAPictureAreLabelledPlaceholders) {
     Media::SkeletonCatalogue::SetDefaultForTesting(Media::SkeletonCatalogue::Parse(
         R"({"Skeletons/Vuzu": {"animations": {"wave": 2}, "skins": ["default", "party"]}})"));

@@ -1,6 +1,7 @@
 #include "game/Decoration/DecorationItem.h"
 #include "game/Decoration/ItemTypes/BenchItemType.h"
 #include "game/Decoration/ItemTypes/FloorItemType.h"
+#include "game/Decoration/ItemTypes/SurfaceSparkles.h"
 #include "game/Decoration/ItemTypes/WallItemType.h"
 #include "game/Decoration/ItemTypes/WallpaperType.h"
 #include "platform/Engine/Application.h"
@@ -243,6 +244,44 @@ TEST_F(PlacementRules, ABenchItemSteppedForwardTakesItsChildrenAlong) {
     EXPECT_EQ(sprite.SortingOrder(), 2);
     EXPECT_EQ(particles.SortingOrder(), 1);
     EXPECT_NEAR(o.GetTransform().Position().y, 1.0f, 1e-6);
+}
+
+TEST_F(PlacementRules, SparklesSitOnTopOfEachAllowedSurfaceAsWideAsIt) {
+    Collider2D& sill = Surface("Bench", {0, 0}, {4, 1});
+    auto& sillSprite = sill.GetGameObject().AddComponent<Platform::Render::SpriteRenderer>();
+    sillSprite.SetSortingLayerName("FloorItem");
+    sillSprite.SetSortingOrder(2);
+    Collider2D& shelf = Surface("Bench", {3, 2}, {1.5f, 0.5f});
+    auto& rule = Item<BenchItemType>({0, 5});
+    rule.SparkleTemplate = SurfaceSparklesTemplate();
+
+    const auto sparkles =
+        CreateAllowableSurfaceSparkles({&sill.GetGameObject(), nullptr, &shelf.GetGameObject()}, rule);
+    ASSERT_EQ(sparkles.size(), 2u);
+    struct Expected {
+        const char* name;
+        Collider2D* surface;
+        Vector2 at;
+        float width;
+    };
+    const Expected rows[] = {{"the sill", &sill, {0, 0.5f}, 4}, {"the shelf", &shelf, {3, 2.25f}, 1.5f}};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(rows[i].name);
+        GameObject& sparkle = *sparkles[i];
+        EXPECT_EQ(sparkle.Parent(), &rows[i].surface->GetGameObject());
+        EXPECT_NEAR(sparkle.GetTransform().Position().x, rows[i].at.x, 1e-5) << "the middle of the top edge";
+        EXPECT_NEAR(sparkle.GetTransform().Position().y, rows[i].at.y, 1e-5);
+        auto* particles = sparkle.GetTransform()
+                              .GetChild(1)
+                              .GetGameObject()
+                              .GetComponent<Platform::Render::ParticleSystem>();
+        ASSERT_NE(particles, nullptr);
+        EXPECT_FLOAT_EQ(particles->ShapeScale().x, rows[i].width) << "as wide as the surface";
+        EXPECT_FLOAT_EQ(particles->ShapeScale().y, 1) << "y and z kept";
+    }
+    auto* sillParticles = sparkles[0]->GetComponentInChildren<Platform::Render::ParticleSystem>(true);
+    EXPECT_EQ(sillParticles->SortingLayerName(), "FloorItem") << "drawn with the surface";
+    EXPECT_EQ(sillParticles->SortingOrder(), 2);
 }
 
 } // namespace
