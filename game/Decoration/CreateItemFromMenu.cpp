@@ -102,14 +102,8 @@ DecorationItem* CreateItemFromMenu::CreateItem(Platform::Core::Vector2 pointer) 
         if (auto* box = created.GetComponent<Platform::Engine::BoxCollider2D>())
             box->isTrigger = true;
     } else if (sprite && sprite->Sprite()) {
-        const Platform::Core::Vector2 size = sprite->Sprite()->WorldSize();
-        if (!created.GetComponent<Platform::Engine::Collider2D>()) {
-            auto& box = created.AddComponent<Platform::Engine::BoxCollider2D>();
-            box.size = size;
-            box.offset = {(0.5f - sprite->Sprite()->pivot.x) * size.x,
-                          (0.5f - sprite->Sprite()->pivot.y) * size.y};
-            box.isTrigger = true;
-        }
+        if (!created.GetComponent<Platform::Engine::Collider2D>())
+            DecorationDisplayManager::AddSpriteCollider(created, true, CurrentItemInfo->NeedPolygonCollider);
         const Platform::Core::Bounds bounds = sprite->Bounds();
         for (auto* particles : created.GetComponentsInChildren<Platform::Render::ParticleSystem>(true))
             particles->GetTransform().SetPosition(bounds.center);

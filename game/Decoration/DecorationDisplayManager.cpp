@@ -294,22 +294,27 @@ DecorationDisplayManager::AddItemSpriteAndPosition(Platform::Engine::Ref<GameObj
     Counted(record);
 }
 
-namespace {
-
-// A box over the sprite's picture (none without a sprite).
-Platform::Engine::BoxCollider2D* AddSpriteBox(GameObject& element, bool trigger) {
+Platform::Engine::Collider2D* DecorationDisplayManager::AddSpriteCollider(GameObject& element, bool trigger,
+                                                                          bool polygon) {
     auto* sprite = element.GetComponent<Platform::Render::SpriteRenderer>();
     if (!sprite || !sprite->Sprite())
         return nullptr;
-    const Platform::Core::Vector2 size = sprite->Sprite()->WorldSize();
-    auto& box = element.AddComponent<Platform::Engine::BoxCollider2D>();
-    box.size = size;
-    box.offset = {(0.5f - sprite->Sprite()->pivot.x) * size.x, (0.5f - sprite->Sprite()->pivot.y) * size.y};
-    box.isTrigger = trigger;
-    return &box;
+    Platform::Engine::Collider2D* collider = nullptr;
+    if (polygon) {
+        auto& shape = element.AddComponent<Platform::Engine::PolygonCollider2D>();
+        shape.FromSprite(*sprite->Sprite());
+        collider = &shape;
+    } else {
+        const Platform::Core::Vector2 size = sprite->Sprite()->WorldSize();
+        auto& box = element.AddComponent<Platform::Engine::BoxCollider2D>();
+        box.size = size;
+        box.offset = {(0.5f - sprite->Sprite()->pivot.x) * size.x,
+                      (0.5f - sprite->Sprite()->pivot.y) * size.y};
+        collider = &box;
+    }
+    collider->isTrigger = trigger;
+    return collider;
 }
-
-} // namespace
 
 void DecorationDisplayManager::AddTriggerCollider(GameObject& element, const DecorationItemPtr& record) {
     auto* sprite = element.GetComponent<Platform::Render::SpriteRenderer>();
@@ -320,12 +325,12 @@ void DecorationDisplayManager::AddTriggerCollider(GameObject& element, const Dec
     case DecorationItemType::WallItem:
     case DecorationItemType::FloorItem:
     case DecorationItemType::PetBed:
-        AddSpriteBox(element, true);
+        AddSpriteCollider(element, true, record->NeedPolygonCollider);
         break;
     default:
         // The room's surfaces carry a solid box the items' rules test against.
         if (element.CompareTag("Wall") || element.CompareTag("Floor") || element.CompareTag("Bench"))
-            AddSpriteBox(element, false);
+            AddSpriteCollider(element, false, false);
         break;
     }
 }
@@ -395,7 +400,7 @@ void DecorationDisplayManager::OnPlantCreated(GameObject& plantObject, GameObjec
     // The body's contacts go by the composite alone: the pot's box counts through it, so that one
     // surface is never met twice.
     plantObject.AddComponent<Platform::Engine::CompositeCollider2D>().isTrigger = true;
-    if (auto* box = AddSpriteBox(plantObject, true))
+    if (auto* box = AddSpriteCollider(plantObject, true, false))
         box->usedByComposite = true;
 }
 

@@ -33,8 +33,9 @@ namespace Platform::Assets {
 class Loader;
 }
 namespace Platform::Engine {
+class Collider2D;
 class GameObject;
-}
+} // namespace Platform::Engine
 
 class DecorationDisplayManager : public Platform::Engine::ComponentInstaller {
 public:
@@ -142,6 +143,10 @@ public:
     int PlayerDogTreats() const;
     // Waits for every displayed record, then reveals; reveals after the time-out regardless.
     void RevealWhenCounted();
+
+    // A collider over the object's sprite: its box, or the outline of its picture simplified with
+    // 0.3 units of tolerance (none without a sprite).
+    static Platform::Engine::Collider2D* AddSpriteCollider(GameObject& element, bool trigger, bool polygon);
 
     // The record of an object shown or placed (null when it has none).
     DecorationItemPtr RecordOf(const GameObject& object) const;

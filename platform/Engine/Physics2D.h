@@ -3,7 +3,7 @@
 //   Collider2D         the base: offset, trigger flag, enabled; world Bounds and OverlapPoint
 //   BoxCollider2D      a box of `size` (scaled and rotated with its object)
 //   CircleCollider2D   a circle of `radius` (scaled by the larger of the object's x and y scale)
-//   PolygonCollider2D  a polygon of `points` (local, in order)
+//   PolygonCollider2D  a polygon of `points` (local, in order), or the outline of a sprite's picture
 //   CompositeCollider2D  the union of the colliders of its object and its descendants marked
 //                      `usedByComposite` (those then count only through it)
 //   Shape2D            a collider's world outline (a polygon, or a circle) for shape contact tests
@@ -19,6 +19,10 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+namespace Platform::Render {
+struct Sprite;
+}
 
 namespace Platform::Engine {
 
@@ -84,7 +88,19 @@ public:
 
 class PolygonCollider2D : public Collider2D {
 public:
+    static constexpr float SpriteOutlineTolerance = 0.3f;
+
     std::vector<Core::Vector2> points;
+
+    // The outline of the largest patch of the sprite's opaque pixels (alpha at least one half), in the
+    // sprite's local units with its pivot at 0, simplified so that no dropped point lies farther than
+    // `tolerance` from it; the sprite's rectangle when it has no pixels, none opaque, or too few points.
+    static std::vector<Core::Vector2> SpriteOutline(const Render::Sprite& sprite,
+                                                    float tolerance = SpriteOutlineTolerance);
+    // Takes the sprite's outline as its points.
+    void FromSprite(const Render::Sprite& sprite, float tolerance = SpriteOutlineTolerance) {
+        points = SpriteOutline(sprite, tolerance);
+    }
     Core::Rect Bounds() const override;
     bool OverlapPoint(Core::Vector2 world) const override;
     std::vector<Shape2D> Shapes() const override;

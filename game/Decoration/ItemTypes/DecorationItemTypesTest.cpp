@@ -1,3 +1,4 @@
+#include "game/Decoration/DecorationDisplayManager.h"
 #include "game/Decoration/DecorationItem.h"
 #include "game/Decoration/ItemTypes/BenchItemType.h"
 #include "game/Decoration/ItemTypes/FloorItemType.h"
@@ -282,6 +283,27 @@ TEST_F(PlacementRules, SparklesSitOnTopOfEachAllowedSurfaceAsWideAsIt) {
     auto* sillParticles = sparkles[0]->GetComponentInChildren<Platform::Render::ParticleSystem>(true);
     EXPECT_EQ(sillParticles->SortingLayerName(), "FloorItem") << "drawn with the surface";
     EXPECT_EQ(sillParticles->SortingOrder(), 2);
+}
+
+TEST_F(PlacementRules, AnItemThatNeedsAPolygonTakesTheOutlineOfItsPicture) {
+    // A round picture, 2 x 2 units: its corners are outside the outline, inside the box.
+    auto image = std::make_shared<Platform::Render::Image>(100, 100);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            if ((x - 50) * (x - 50) + (y - 50) * (y - 50) < 48 * 48)
+                image->At(x, y) = {90, 160, 90, 255};
+    const auto picture = Platform::Render::Sprite::FromImage(image, {0.5f, 0.5f}, 50);
+    for (bool polygon : {false, true}) {
+        SCOPED_TRACE(polygon ? "polygon" : "box");
+        GameObject& o = app_->CreateGameObject("Wreath");
+        o.AddComponent<Platform::Render::SpriteRenderer>().SetSprite(picture);
+        Collider2D* c = DecorationDisplayManager::AddSpriteCollider(o, true, polygon);
+        ASSERT_NE(c, nullptr);
+        EXPECT_TRUE(c->isTrigger);
+        EXPECT_EQ(dynamic_cast<Platform::Engine::PolygonCollider2D*>(c) != nullptr, polygon);
+        EXPECT_TRUE(c->OverlapPoint({0, 0}));
+        EXPECT_EQ(c->OverlapPoint({0.9f, 0.9f}), !polygon) << "the corner of the picture";
+    }
 }
 
 } // namespace
