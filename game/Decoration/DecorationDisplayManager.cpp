@@ -424,7 +424,7 @@ GameObject* DecorationDisplayManager::ShowGreenhouseFullDialogue() {
 
 namespace {
 
-bool IsCover(const GameObject& o) {
+bool IsUnlockCover(const GameObject& o) {
     return o.CompareTag("DecorationItemCover") || o.CompareTag("DecorationItemBoxes");
 }
 
@@ -439,8 +439,8 @@ Platform::Async::Task<void> UnlockCoverLater(Platform::Engine::Ref<DecorationDis
         manager->PlayUnlockAnimation(*cover, std::move(callback));
 }
 
-Platform::Async::Task<void> CallAfter(Platform::Engine::Ref<DecorationDisplayManager> manager, double seconds,
-                                      std::function<void()> callback) {
+Platform::Async::Task<void> CallAfterUnlockWait(Platform::Engine::Ref<DecorationDisplayManager> manager,
+                                                double seconds, std::function<void()> callback) {
     if (!manager)
         co_return;
     const Platform::Async::CancellationToken token = manager->DestroyToken();
@@ -449,8 +449,8 @@ Platform::Async::Task<void> CallAfter(Platform::Engine::Ref<DecorationDisplayMan
         callback();
 }
 
-Platform::Async::Task<void> AppearLater(Platform::Engine::Ref<DecorationDisplayManager> manager,
-                                        Platform::Engine::Ref<GameObject> object) {
+Platform::Async::Task<void> AppearPieceLater(Platform::Engine::Ref<DecorationDisplayManager> manager,
+                                             Platform::Engine::Ref<GameObject> object) {
     if (!manager)
         co_return;
     const Platform::Async::CancellationToken token = manager->DestroyToken();
@@ -484,7 +484,7 @@ void DecorationDisplayManager::CheckUnlockableDisplay(GameObject& element, const
     const auto& t = element.GetTransform();
     for (size_t i = 0; i < t.ChildCount(); ++i) {
         GameObject& child = t.GetChild(i).GetGameObject();
-        if (!IsCover(child))
+        if (!IsUnlockCover(child))
             continue;
         if (animation) {
             UnlockCoverLater(this, &child, callback).Forget();
@@ -506,7 +506,7 @@ void DecorationDisplayManager::CheckUnlockableDisplay(GameObject& element, const
 void DecorationDisplayManager::PlayUnlockAnimation(GameObject& cover, std::function<void()> callback) {
     if (IDecorationScreen* screen = DecorationScreen.Get())
         screen->HideBottomMenuButtons();
-    if (!IsCover(cover))
+    if (!IsUnlockCover(cover))
         return;
     Platform::Engine::Transform* parent = cover.GetTransform().Parent();
     auto* furniture =
@@ -525,12 +525,13 @@ void DecorationDisplayManager::PlayUnlockAnimation(GameObject& cover, std::funct
     }
     if (auto* particles = cover.GetComponentInChildren<Platform::Render::ParticleSystem>(true))
         particles->Play();
-    CallAfter(this, appears ? UnlockWithAppearingWaitSeconds : UnlockWaitSeconds, std::move(callback))
+    CallAfterUnlockWait(this, appears ? UnlockWithAppearingWaitSeconds : UnlockWaitSeconds,
+                        std::move(callback))
         .Forget();
 }
 
 void DecorationDisplayManager::PlayFurnitureAppearingAnimation(GameObject& object) {
-    AppearLater(this, &object).Forget();
+    AppearPieceLater(this, &object).Forget();
 }
 
 bool DecorationDisplayManager::UnlockSubscene(const std::string& subSceneName,

@@ -19,13 +19,13 @@
 
 namespace {
 
-bool IsSurface(const ScenePieceSO& piece) {
+bool LayoutIsSurface(const ScenePieceSO& piece) {
     return std::any_of(piece.Tags.begin(), piece.Tags.end(),
                        [](const std::string& t) { return t == "Wall" || t == "Floor" || t == "Bench"; });
 }
 
 // The piece's picture as placed by the layout, in world units.
-Platform::Core::Rect PieceBox(const ScenePieceSO& piece) {
+Platform::Core::Rect LayoutPieceBox(const ScenePieceSO& piece) {
     const auto sprite = Platform::Render::SpriteCatalogue::Shipped()->Get(piece.ItemSpritePath);
     const auto size = sprite.WorldSize();
     const auto at = piece.InitialGlobalPosition;
@@ -47,9 +47,9 @@ TEST(DecorationRoomLayout, NoSurfaceOfAShippedRoomLiesOverAnother) {
         const auto& pieces = room->SceneConfigurationData->ScenePieces;
         for (size_t i = 0; i < pieces.size(); ++i)
             for (size_t j = i + 1; j < pieces.size(); ++j) {
-                if (!IsSurface(*pieces[i]) || !IsSurface(*pieces[j]))
+                if (!LayoutIsSurface(*pieces[i]) || !LayoutIsSurface(*pieces[j]))
                     continue;
-                const auto a = PieceBox(*pieces[i]), b = PieceBox(*pieces[j]);
+                const auto a = LayoutPieceBox(*pieces[i]), b = LayoutPieceBox(*pieces[j]);
                 const bool overlap =
                     a.XMin() < b.XMax() && b.XMin() < a.XMax() && a.YMin() < b.YMax() && b.YMin() < a.YMax();
                 EXPECT_FALSE(overlap) << room->SceneConfigurationData->Name << ": " << pieces[i]->Title

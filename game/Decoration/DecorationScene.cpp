@@ -62,7 +62,7 @@ Text& Caption(GameObject& parent, const std::string& name, const std::string& te
 }
 
 // A one-shot burst of particles, started by whoever holds it.
-Template Burst(const char* name) {
+Template EffectBurst(const char* name) {
     return Template(name, [](GameObject& root) {
         auto& particles = root.AddComponent<Platform::Render::ParticleSystem>();
         particles.SetPlayOnAwake(false);
@@ -73,7 +73,7 @@ Template Burst(const char* name) {
 }
 
 // Why a greenhouse plant stays in the room: the greenhouse has no free slot. OK closes it.
-Template GreenhouseFullDialogue() {
+Template GreenhouseFullDialogueTemplate() {
     return Template("GreenhouseFullDialogue", [](GameObject& root) {
         Orvane::Tessary::UI::ScreenCanvas(root, 30);
         GameObject& dim = root.CreateChild("DimPanel");
@@ -235,9 +235,9 @@ void BuildDecorationScene(Scene& scene, bool developmentScreen) {
         panel.AddComponent<RectTransform>().Stretch();
         panel.AddComponent<Image>().SetColor(LoadingBackdrop);
     });
-    manager.SparkleBurstTemplate = Burst("SparkleBurst");
-    manager.SmokeBurstTemplate = Burst("SmokeBurst");
-    manager.GreenhouseFullTemplate = GreenhouseFullDialogue();
+    manager.SparkleBurstTemplate = EffectBurst("SparkleBurst");
+    manager.SmokeBurstTemplate = EffectBurst("SmokeBurst");
+    manager.GreenhouseFullTemplate = GreenhouseFullDialogueTemplate();
 #ifdef TESSARY_DEV_TOOLS
     if (developmentScreen)
         AddDevelopmentScreen(scene, manager, elements);

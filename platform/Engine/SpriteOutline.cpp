@@ -16,10 +16,10 @@ namespace {
 
 using Core::Vector2;
 
-constexpr int MaxCells = 64;
-constexpr uint8_t OpaqueAlpha = 128;
+constexpr int MaxOutlineCells = 64;
+constexpr uint8_t OutlineOpaqueAlpha = 128;
 
-struct CellGrid {
+struct OutlineGrid {
     int width = 0, height = 0, block = 1;
     std::vector<uint8_t> cells; // 1 for opaque
     bool At(int x, int y) const {
@@ -27,23 +27,23 @@ struct CellGrid {
     }
 };
 
-CellGrid Sample(const Render::Image& image) {
-    CellGrid g;
-    g.block = std::max(1, (std::max(image.Width(), image.Height()) + MaxCells - 1) / MaxCells);
+OutlineGrid SampleOpaqueCells(const Render::Image& image) {
+    OutlineGrid g;
+    g.block = std::max(1, (std::max(image.Width(), image.Height()) + MaxOutlineCells - 1) / MaxOutlineCells);
     g.width = (image.Width() + g.block - 1) / g.block;
     g.height = (image.Height() + g.block - 1) / g.block;
     g.cells.assign(static_cast<size_t>(g.width) * g.height, 0);
     for (int y = 0; y < image.Height(); ++y) {
         const Render::Rgba8* row = image.Row(y);
         for (int x = 0; x < image.Width(); ++x)
-            if (row[x].a >= OpaqueAlpha)
+            if (row[x].a >= OutlineOpaqueAlpha)
                 g.cells[static_cast<size_t>(y / g.block) * g.width + x / g.block] = 1;
     }
     return g;
 }
 
 // Keeps only the largest 4-connected patch; false when there is none.
-bool KeepLargestPatch(CellGrid& g) {
+bool KeepLargestOpaquePatch(OutlineGrid& g) {
     std::vector<int> label(g.cells.size(), -1);
     std::vector<size_t> sizes;
     std::vector<size_t> stack;
@@ -80,7 +80,7 @@ bool KeepLargestPatch(CellGrid& g) {
 }
 
 // The corners of the patch's outer edge on the cell lattice (y down), walked with the patch on the right.
-std::vector<Vector2> WalkOutline(const CellGrid& g) {
+std::vector<Vector2> WalkPatchOutline(const OutlineGrid& g) {
     int sx = -1, sy = -1;
     for (int y = 0; y < g.height && sx < 0; ++y)
         for (int x = 0; x < g.width; ++x)
@@ -125,7 +125,7 @@ std::vector<Vector2> WalkOutline(const CellGrid& g) {
     return corners;
 }
 
-float DistanceToSegment(Vector2 p, Vector2 a, Vector2 b) {
+float OutlineDistanceToSegment(Vector2 p, Vector2 a, Vector2 b) {
     const Vector2 ab{b.x - a.x, b.y - a.y}, ap{p.x - a.x, p.y - a.y};
     const float length2 = ab.x * ab.x + ab.y * ab.y;
     const float t = length2 > 0 ? std::clamp((ap.x * ab.x + ap.y * ab.y) / length2, 0.0f, 1.0f) : 0.0f;
@@ -134,25 +134,25 @@ float DistanceToSegment(Vector2 p, Vector2 a, Vector2 b) {
 }
 
 // Marks the points of the open chain [first, last] to keep.
-void Simplify(const std::vector<Vector2>& p, size_t first, size_t last, float tolerance,
-              std::vector<bool>& keep) {
+void SimplifyOutlineChain(const std::vector<Vector2>& p, size_t first, size_t last, float tolerance,
+                          std::vector<bool>& keep) {
     if (last <= first + 1)
         return;
     float worst = -1;
     size_t at = first;
     for (size_t i = first + 1; i < last; ++i)
-        if (float d = DistanceToSegment(p[i], p[first], p[last]); d > worst) {
+        if (float d = OutlineDistanceToSegment(p[i], p[first], p[last]); d > worst) {
             worst = d;
             at = i;
         }
     if (worst > tolerance) {
         keep[at] = true;
-        Simplify(p, first, at, tolerance, keep);
-        Simplify(p, at, last, tolerance, keep);
+        SimplifyOutlineChain(p, first, at, tolerance, keep);
+        SimplifyOutlineChain(p, at, last, tolerance, keep);
     }
 }
 
-std::vector<Vector2> Rectangle(const Render::Sprite& sprite) {
+std::vector<Vector2> SpriteRectangle(const Render::Sprite& sprite) {
     const Vector2 size = sprite.WorldSize();
     const float x0 = -sprite.pivot.x * size.x, y0 = -sprite.pivot.y * size.y;
     return {{x0, y0}, {x0 + size.x, y0}, {x0 + size.x, y0 + size.y}, {x0, y0 + size.y}};
@@ -162,13 +162,13 @@ std::vector<Vector2> Rectangle(const Render::Sprite& sprite) {
 
 std::vector<Vector2> PolygonCollider2D::SpriteOutline(const Render::Sprite& sprite, float tolerance) {
     if (!sprite.pixels || sprite.pixels->Width() <= 0 || sprite.pixels->Height() <= 0)
-        return Rectangle(sprite);
-    CellGrid grid = Sample(*sprite.pixels);
-    if (!KeepLargestPatch(grid))
-        return Rectangle(sprite);
-    const std::vector<Vector2> lattice = WalkOutline(grid);
+        return SpriteRectangle(sprite);
+    OutlineGrid grid = SampleOpaqueCells(*sprite.pixels);
+    if (!KeepLargestOpaquePatch(grid))
+        return SpriteRectangle(sprite);
+    const std::vector<Vector2> lattice = WalkPatchOutline(grid);
     if (lattice.size() < 3)
-        return Rectangle(sprite);
+        return SpriteRectangle(sprite);
     // Lattice corners to the sprite's local units (y up, pivot at 0).
     const Vector2 size = sprite.WorldSize();
     const float imageW = static_cast<float>(sprite.pixels->Width()),
@@ -194,13 +194,13 @@ std::vector<Vector2> PolygonCollider2D::SpriteOutline(const Render::Sprite& spri
     closed.push_back(local.front());
     std::vector<bool> keep(closed.size(), false);
     keep[0] = keep[far] = true;
-    Simplify(closed, 0, far, tolerance, keep);
-    Simplify(closed, far, closed.size() - 1, tolerance, keep);
+    SimplifyOutlineChain(closed, 0, far, tolerance, keep);
+    SimplifyOutlineChain(closed, far, closed.size() - 1, tolerance, keep);
     std::vector<Vector2> out;
     for (size_t i = 0; i + 1 < closed.size(); ++i)
         if (keep[i])
             out.push_back(closed[i]);
-    return out.size() >= 3 ? out : Rectangle(sprite);
+    return out.size() >= 3 ? out : SpriteRectangle(sprite);
 }
 
 } // namespace Platform::Engine

@@ -19,7 +19,7 @@ using Platform::Core::Vector2;
 using Platform::Engine::PolygonCollider2D;
 
 // A 100 x 100 picture at 50 pixels a unit (2 x 2 units, centred pivot), opaque where `solid` says.
-Platform::Render::Sprite Picture(const std::function<bool(int, int)>& solid) {
+Platform::Render::Sprite OutlinePicture(const std::function<bool(int, int)>& solid) {
     auto image = std::make_shared<Platform::Render::Image>(100, 100);
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 100; ++x)
@@ -28,7 +28,7 @@ Platform::Render::Sprite Picture(const std::function<bool(int, int)>& solid) {
     return Platform::Render::Sprite::FromImage(image, {0.5f, 0.5f}, 50);
 }
 
-class SpriteOutline : public ::testing::Test {
+class SpriteOutlines : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() / "tessary-sprite-outline";
@@ -48,7 +48,7 @@ protected:
     std::unique_ptr<Platform::Engine::Application> app_;
 };
 
-TEST_F(SpriteOutline, TheOutlineFollowsTheOpaquePixelsAndFallsBackToTheRectangle) {
+TEST_F(SpriteOutlines, TheOutlineFollowsTheOpaquePixelsAndFallsBackToTheRectangle) {
     struct Case {
         const char* name;
         std::function<bool(int, int)> solid;
@@ -76,7 +76,7 @@ TEST_F(SpriteOutline, TheOutlineFollowsTheOpaquePixelsAndFallsBackToTheRectangle
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PolygonCollider2D& collider = Collider(Picture(c.solid));
+        PolygonCollider2D& collider = Collider(OutlinePicture(c.solid));
         EXPECT_GE(collider.points.size(), 3u);
         for (Vector2 p : c.inside)
             EXPECT_TRUE(collider.OverlapPoint(p)) << p.x << ", " << p.y;
@@ -85,7 +85,7 @@ TEST_F(SpriteOutline, TheOutlineFollowsTheOpaquePixelsAndFallsBackToTheRectangle
     }
 }
 
-TEST_F(SpriteOutline, ASpriteWithoutPixelsIsItsRectangleAboutItsPivotAndTheToleranceDropsPoints) {
+TEST_F(SpriteOutlines, ASpriteWithoutPixelsIsItsRectangleAboutItsPivotAndTheToleranceDropsPoints) {
     Platform::Render::Sprite plain;
     plain.pixelWidth = 200;
     plain.pixelHeight = 100;
@@ -97,7 +97,7 @@ TEST_F(SpriteOutline, ASpriteWithoutPixelsIsItsRectangleAboutItsPivotAndTheToler
     EXPECT_EQ(box[2], (Vector2{1, 1}));
 
     const auto disc =
-        Picture([](int x, int y) { return (x - 50) * (x - 50) + (y - 50) * (y - 50) < 45 * 45; });
+        OutlinePicture([](int x, int y) { return (x - 50) * (x - 50) + (y - 50) * (y - 50) < 45 * 45; });
     const size_t fine = PolygonCollider2D::SpriteOutline(disc, 0.01f).size();
     const size_t coarse = PolygonCollider2D::SpriteOutline(disc).size();
     EXPECT_LT(coarse, fine) << "0.3 units of tolerance keeps fewer corners";

@@ -10,7 +10,9 @@
 #include "platform/Engine/Layers.h"
 #include "platform/Engine/Physics2D.h"
 #include "platform/Engine/Rigidbody2D.h"
+#include "platform/Render/Image.h"
 #include "platform/Render/ParticleSystem.h"
+#include "platform/Render/Sprite.h"
 #include "platform/Render/SpriteRenderer.h"
 
 #include <gtest/gtest.h>
