@@ -11,6 +11,7 @@
 #include "game/Plants/Greenhouse/PlantDragAndDrop.h"
 #include "game/Plants/NewPlant/NewPlantLook.h"
 #include "game/Plants/NewPlant/NewPlantTemplates.h"
+#include "game/Plants/PotScreenTemplates.h"
 #include "game/UI/BackButton/BackButtonManager.h"
 #include "game/UI/ButtonEffects.h"
 #include "game/UI/ClassicLook.h"
@@ -209,6 +210,7 @@ Template ActionPanel(Ref<GameObject> closeUpPot, Ref<GameObject> canvas) {
         actions.BlackPanelTemplate = BlackPanel();
         actions.PastPlantCloseupTemplate = PastPlantCloseup(closeUpPot, canvas);
         actions.GoodbyeDialogueTemplate = GoodbyeDialogue(closeUpPot, canvas);
+        actions.PotSelectionScreenTemplate = PotScreenTemplates::Shipped().SelectPotScreen;
     });
 }
 
