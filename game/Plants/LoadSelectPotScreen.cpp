@@ -250,8 +250,8 @@ void LoadSelectPotScreen::PlacePreview() {
     Engine::Camera* camera = Engine::Camera::MainOf(App());
     const Vector3 at = camera ? camera->GetTransform().Position() : Vector3{};
     const float size = camera ? camera->orthographicSize : 7.0f;
-    const float scale = size / 7.0f;
-    preview->GetTransform().SetPosition({at.x, at.y + size * 0.22f, 0});
+    const float scale = 0.62f * size / 7.0f;
+    preview->GetTransform().SetPosition({at.x, at.y + size * 0.3f, 0});
     preview->GetTransform().SetLocalScale({scale, scale, 1});
 }
 
