@@ -141,6 +141,27 @@ Engine::GameObject* LoadSelectPotScreen::Make(const Engine::Template& original, 
     return &App().Instantiate(original, &under->GetTransform());
 }
 
+Engine::GameObject* LoadSelectPotScreen::MakePopup(const Engine::Template& original) {
+    Engine::GameObject* popup = Make(original, UICanvas.Get());
+    if (!popup)
+        return nullptr;
+    popups_.emplace_back(popup);
+    if (auto* parts = ScreenParts.Get())
+        parts->interactable = false;
+    SetFrameCalls(Engine::FrameCall::Update);
+    return popup;
+}
+
+void LoadSelectPotScreen::Update() {
+    std::erase_if(popups_,
+                  [](const Engine::Ref<Engine::GameObject>& p) { return !p || p->IsDestroyPending(); });
+    if (!popups_.empty())
+        return;
+    if (auto* parts = ScreenParts.Get())
+        parts->interactable = true;
+    SetFrameCalls(Engine::FrameCall::None);
+}
+
 LoadFeaturedPotInfo* LoadSelectPotScreen::FeaturedCell() const {
     auto* grid = PotSelectionContainer.Get();
     if (!grid || grid->GetTransform().ChildCount() < 1)
@@ -272,6 +293,7 @@ LoadPotInfo* LoadSelectPotScreen::AddOwnedCell(std::shared_ptr<PotSaveData> save
         return nullptr;
     auto* pots = Pots();
     auto item = pots ? pots->GetItemFromCollectionByID(save->ItemID) : nullptr;
+    object->SetName("PotCell" + std::to_string(save->ItemID));
     cell->PotSave = save;
     Engine::Ref<LoadPotInfo> ref(cell);
     cell->PotPressedCallback = [this, ref, item, save] {
@@ -298,6 +320,7 @@ void LoadSelectPotScreen::LoadPotSelections() {
         auto* cell = object ? object->GetComponent<LoadPotInfo>() : nullptr;
         if (!cell)
             continue;
+        object->SetName("PotCell" + std::to_string(item->GetID()));
         cell->PotItem = item;
         Engine::Ref<LoadPotInfo> ref(cell);
         cell->PotPressedCallback = [this, ref, item] {
@@ -549,7 +572,7 @@ void LoadSelectPotScreen::EquipButtonPressed(LoadPotInfo& cell, std::shared_ptr<
 }
 
 void LoadSelectPotScreen::StartClaimProcess(LoadPotInfo& cell, std::shared_ptr<::Item> potItem) {
-    auto* object = Make(FreePotPopupTemplate, UICanvas.Get());
+    auto* object = MakePopup(FreePotPopupTemplate);
     auto* popup = object ? object->GetComponent<LoadPotRewardPopup>() : nullptr;
     if (!popup) {
         Log::Error("The pot selection screen has no free-pot popup");
@@ -742,7 +765,7 @@ void LoadSelectPotScreen::RetrieveFeaturedPotPrices() {
 }
 
 void LoadSelectPotScreen::ShowInformation(const std::string& text, const std::string& sprite) {
-    auto* object = Make(InformationDialogueTemplate, UICanvas.Get());
+    auto* object = MakePopup(InformationDialogueTemplate);
     auto* dialogue = object ? object->GetComponentInChildren<LoadInformationDialoguePopUp>(true) : nullptr;
     if (!dialogue) {
         Log::Error("The pot selection screen has no information dialogue for: " + text);
@@ -900,7 +923,7 @@ void LoadSelectPotScreen::RefreshShelvesFor(int potID) {
 }
 
 void LoadSelectPotScreen::ShowPotAwardPopupForPotItem(const std::shared_ptr<::Item>& pot) {
-    auto* object = Make(AwardPopupTemplate, UICanvas.Get());
+    auto* object = MakePopup(AwardPopupTemplate);
     auto* popup = object ? object->GetComponent<LoadPotRewardPopup>() : nullptr;
     if (!popup) {
         Log::Error("The pot selection screen has no award popup");
@@ -945,7 +968,7 @@ void LoadSelectPotScreen::StartGiftingProgress() {
 }
 
 void LoadSelectPotScreen::DisplayGiftPopUp() {
-    auto* object = Make(FeaturedPotGiftPopupTemplate, UICanvas.Get());
+    auto* object = MakePopup(FeaturedPotGiftPopupTemplate);
     auto* popup = object ? object->GetComponent<LoadFeaturedPotGiftPopUp>() : nullptr;
     auto* featured = FeaturedCell();
     if (popup && featured && featured->PotImage)

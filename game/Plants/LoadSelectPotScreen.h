@@ -49,6 +49,7 @@ namespace Platform::Engine {
 class GameObject;
 namespace UI {
 class Button;
+class CanvasGroup;
 class GridLayoutGroup;
 class RectTransform;
 class Text;
@@ -94,6 +95,8 @@ public:
 
     // ---- the interface
     Platform::Engine::Ref<Platform::Engine::GameObject> UICanvas;
+    // Everything of the screen but its popups: not interactable while a popup is open.
+    Platform::Engine::Ref<Platform::Engine::UI::CanvasGroup> ScreenParts;
     Platform::Engine::Ref<Platform::Engine::UI::GridLayoutGroup> PotSelectionContainer;
     Platform::Engine::Ref<Platform::Engine::UI::RectTransform> BottomSection;
     Platform::Engine::Ref<Platform::Engine::UI::RectTransform> ShelfContainer;
@@ -187,6 +190,7 @@ protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    void Update() override;
 
 private:
     enum class ActionKind { None, Change, Claim };
@@ -197,6 +201,8 @@ private:
     int EquippedPotID() const;
     Platform::Engine::GameObject* Make(const Platform::Engine::Template& original,
                                        Platform::Engine::GameObject* parent);
+    // A popup over the screen, which waits (not interactable) until it has gone.
+    Platform::Engine::GameObject* MakePopup(const Platform::Engine::Template& original);
     LoadPotInfo* AddOwnedCell(std::shared_ptr<PotSaveData> save);
     void MarkIfEquipped(LoadPotInfo& cell, int potID, const std::shared_ptr<::Item>& item,
                         const std::shared_ptr<PotSaveData>& save);
@@ -243,6 +249,7 @@ private:
     Platform::Core::Vector3 potScale_{1, 1, 1};
     Platform::Core::Vector3 emotePosition_{};
     bool leaving_ = false;
+    std::vector<Platform::Engine::Ref<Platform::Engine::GameObject>> popups_;
 
     std::shared_ptr<::Item> featuredPotItem_;
     bool softCurrencyPurchaseStarted_ = false;

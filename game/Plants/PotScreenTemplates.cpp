@@ -253,8 +253,8 @@ Template RewardPopupTemplate(const char* name, const PotLook& look, const char* 
             Label(d, "Description", {0.5f, 0.5f}, {0, -110}, {740, 240}, look.textSize, look.ink);
         description.SetRichText(true);
         popup.Description = &description;
-        popup.OKButton = &TextButton(d, "OKButton", {0.5f, 0}, {0, 120}, {420, 130}, look.buttonColor, 46,
-                                     buttonKey, buttonTable);
+        popup.OKButton = &TextButton(d, "PotPopupOKButton", {0.5f, 0}, {0, 120}, {420, 130}, look.buttonColor,
+                                     46, buttonKey, buttonTable);
         popup.RewardIcon = &Picture(d, "RewardIcon", {0.5f, 1}, {0, -230}, {380, 320}, nullptr);
     });
 }
@@ -368,28 +368,33 @@ PotScreenTemplates PotScreenTemplates::FromValues(const ScreenValues& values) {
         particles.SetStartLifetime(0.8);
         screen.Sparkle = &particles;
 
+        // The interface but its popups, which come over it.
+        GameObject& ui = root.CreateChild("ScreenParts");
+        ui.AddComponent<RectTransform>().Stretch();
+        screen.ScreenParts = &ui.AddComponent<Engine::UI::CanvasGroup>();
+
         // The top: back, and a tap on the featured pot's picture.
-        screen.BackButton = &TextButton(root, "BackButton", {0, 1}, {120, -120}, {150, 150}, look.buttonColor,
-                                        64, "PlantCloseupBack", "PlantCloseup");
-        GameObject& tapPot = root.CreateChild("FeaturedPotImageButton");
+        screen.BackButton = &TextButton(ui, "PotScreenBackButton", {0, 1}, {120, -120}, {150, 150},
+                                        look.buttonColor, 64, "PlantCloseupBack", "PlantCloseup");
+        GameObject& tapPot = ui.CreateChild("FeaturedPotImageButton");
         Place(tapPot, {0.5f, 1}, {0, -700}, {520, 760});
         tapPot.AddComponent<Image>().SetColor({1, 1, 1, 0});
         screen.FeaturedPotImageButton = &tapPot.AddComponent<Button>();
-        Image& featuredBanner = Panel(root, "FeaturedPotBanner", {0.5f, 1}, {0, -160}, {420, 90},
-                                      look.featuredColor, Image::Pill);
+        Image& featuredBanner =
+            Panel(ui, "FeaturedPotBanner", {0.5f, 1}, {0, -160}, {420, 90}, look.featuredColor, Image::Pill);
         featuredBanner.raycastTarget = false;
         Label(featuredBanner.GetGameObject(), "FeaturedPotBannerText", {0.5f, 0.5f}, {0, 0}, {400, 90}, 40,
               look.ink, "FeaturedPot")
             .SetBold(true);
         screen.FeaturedPotBanner = &featuredBanner.GetGameObject();
-        Image& giftButton = Panel(root, "FeaturedPotInfoButton", {1, 1}, {-120, -120}, {150, 150},
+        Image& giftButton = Panel(ui, "FeaturedPotInfoButton", {1, 1}, {-120, -120}, {150, 150},
                                   look.featuredColor, Image::Pill);
         screen.FeaturedPotInfoButton = &giftButton.GetGameObject().AddComponent<Button>();
         giftButton.GetGameObject().AddComponent<Orvane::Tessary::UI::ButtonEffects>();
         Picture(giftButton.GetGameObject(), "GiftIcon", {0.5f, 0.5f}, {0, 0}, {96, 96},
                 "Sprites/Pots/GiftIcon");
         Image& comment =
-            Panel(root, "FeaturedPotComment", {0.5f, 1}, {250, -330}, {460, 200}, Color::White(), 40);
+            Panel(ui, "FeaturedPotComment", {0.5f, 1}, {250, -330}, {460, 200}, Color::White(), 40);
         comment.raycastTarget = false;
         comment.shadowSize = 12;
         comment.GetGameObject().AddComponent<Engine::UI::CanvasGroup>();
@@ -401,7 +406,7 @@ PotScreenTemplates PotScreenTemplates::FromValues(const ScreenValues& values) {
 
         // The middle: the chosen pot's name and action.
         Image& info =
-            Panel(root, "PotInfo", {0.5f, 0}, {0, look.bottomHeight + 190}, {1000, 340}, look.panelColor, 36);
+            Panel(ui, "PotInfo", {0.5f, 0}, {0, look.bottomHeight + 190}, {1000, 340}, look.panelColor, 36);
         info.raycastTarget = false;
         GameObject& infoObject = info.GetGameObject();
         GameObject& normal = infoObject.CreateChild("NormalActionPanel");
@@ -413,7 +418,7 @@ PotScreenTemplates PotScreenTemplates::FromValues(const ScreenValues& values) {
         screen.ArtistName =
             &Label(normal, "ArtistName", {0.5f, 1}, {0, -130}, {900, 50}, look.textSize - 4, look.ink);
         Text* actionLabel = nullptr;
-        screen.ActionButton = &TextButton(normal, "ActionButton", {0.5f, 0}, {0, 90}, {440, 120},
+        screen.ActionButton = &TextButton(normal, "PotActionButton", {0.5f, 0}, {0, 90}, {440, 120},
                                           look.buttonColor, 44, nullptr, Strings, &actionLabel);
         screen.ActionButtonText = actionLabel;
         screen.StatusText =
@@ -458,7 +463,7 @@ PotScreenTemplates PotScreenTemplates::FromValues(const ScreenValues& values) {
         screen.DiscountPrict = &discount;
 
         // The bottom: the shelves and their cells, scrolled together.
-        GameObject& bottom = root.CreateChild("BottomSection");
+        GameObject& bottom = ui.CreateChild("BottomSection");
         auto& bottomRect = bottom.AddComponent<RectTransform>();
         bottomRect.SetAnchors({0, 0}, {1, 0});
         bottomRect.SetPivot({0.5f, 0});

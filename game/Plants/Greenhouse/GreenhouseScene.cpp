@@ -11,6 +11,7 @@
 #include "game/Plants/Greenhouse/PlantDragAndDrop.h"
 #include "game/Plants/NewPlant/NewPlantLook.h"
 #include "game/Plants/NewPlant/NewPlantTemplates.h"
+#include "game/Plants/PlantCloseupScene.h"
 #include "game/Plants/PotScreenTemplates.h"
 #include "game/UI/BackButton/BackButtonManager.h"
 #include "game/UI/ButtonEffects.h"
@@ -240,8 +241,22 @@ void Build(Scene& scene) {
     BuildScene(scene, true);
 }
 
+namespace {
+
+// The player's pots, for the plants drawn here in the pots they wear.
+class GreenhousePotBindings final : public Platform::DI::Installer {
+public:
+    void InstallBindings(Platform::DI::Container& container) override {
+        container.Bind<IPlantPotItems>().FromInstance(std::make_shared<PlayerPotItems>());
+    }
+};
+
+} // namespace
+
 void BuildScene(Scene& scene, bool spotlightColliders) {
-    scene.CreateGameObject("SceneContext").AddComponent<SceneContext>();
+    scene.CreateGameObject("SceneContext")
+        .AddComponent<SceneContext>()
+        .PlainInstallers.push_back(std::make_shared<GreenhousePotBindings>());
     scene.CreateGameObject("BackButtonManager").AddComponent<Orvane::Tessary::BackButtonManager>();
     Classic::SceneCanvases canvases = Classic::AddSceneCanvases(scene);
     GameObject& canvas = canvases.sceneRoot->GetGameObject();
