@@ -21,13 +21,13 @@ namespace Engine = Platform::Engine;
 
 namespace {
 
-void SetActive(const Engine::Ref<Engine::GameObject>& object, bool active) {
+void SetCellPartActive(const Engine::Ref<Engine::GameObject>& object, bool active) {
     if (auto* o = object.Get())
         o->SetActive(active);
 }
 
 // "FeaturedPotID" as a pot id: whole decimal digits (an optional sign) that fit an id; none else.
-std::optional<int32_t> PotIdOf(const std::string& text) {
+std::optional<int32_t> FeaturedPotIdOf(const std::string& text) {
     int32_t value = 0;
     const char* end = text.data() + text.size();
     auto [at, error] = std::from_chars(text.data(), end, value);
@@ -37,7 +37,7 @@ std::optional<int32_t> PotIdOf(const std::string& text) {
 }
 
 // Every part between the separators, empty parts kept.
-std::vector<std::string> SplitComments(const std::string& text) {
+std::vector<std::string> SplitFeaturedComments(const std::string& text) {
     std::vector<std::string> parts;
     size_t start = 0;
     while (true) {
@@ -85,9 +85,9 @@ void LoadPotInfo::Start() {
     } else if (PotItem) {
         DisplayPotSprite(PotItem->GetItemSpriteReference().RuntimeKey);
         SetCurrentPlantMarker(false);
-        SetActive(AmountParent, false);
+        SetCellPartActive(AmountParent, false);
         if (PotItem->GetItemPrice() <= 0) {
-            SetActive(Banner, true);
+            SetCellPartActive(Banner, true);
             if (auto* text = BannerText.Get())
                 text->SetText("Free");
         }
@@ -97,7 +97,7 @@ void LoadPotInfo::Start() {
 void LoadPotInfo::RefreshAmount() {
     if (!PotSave)
         return;
-    SetActive(AmountParent, true);
+    SetCellPartActive(AmountParent, true);
     if (auto* text = AmountText.Get())
         text->SetText(std::to_string(PotSave->FreeCopies()) + "/" + std::to_string(PotSave->Amount));
 }
@@ -114,15 +114,15 @@ void LoadPotInfo::PotPressed() {
 }
 
 void LoadPotInfo::SetHighlight(bool on) {
-    SetActive(Highlight, on);
+    SetCellPartActive(Highlight, on);
 }
 
 void LoadPotInfo::SetCurrentPlantMarker(bool on) {
-    SetActive(CurrentPlantMarker, on);
+    SetCellPartActive(CurrentPlantMarker, on);
 }
 
 void LoadPotInfo::HideBanner() {
-    SetActive(Banner, false);
+    SetCellPartActive(Banner, false);
 }
 
 void LoadPotInfo::DisplayPotSprite(const std::string& spriteKey) {
@@ -194,7 +194,7 @@ void LoadFeaturedPotInfo::DisplayFeaturedPot(const std::map<std::string, std::st
     settled_ = true;
     auto id = data.find(PotIDKey);
     auto* pots = Pots();
-    std::optional<int32_t> potID = id == data.end() ? std::nullopt : PotIdOf(id->second);
+    std::optional<int32_t> potID = id == data.end() ? std::nullopt : FeaturedPotIdOf(id->second);
     featuredPot_ = potID && *potID >= 0 && pots ? pots->GetItemFromCollectionByID(*potID) : nullptr;
     if (!featuredPot_) {
         if (id != data.end())
@@ -215,7 +215,7 @@ void LoadFeaturedPotInfo::DisplayFeaturedPot(const std::map<std::string, std::st
         }
     }
     if (auto comments = data.find(CommentsKey); comments != data.end())
-        featuredPotComments_ = SplitComments(comments->second);
+        featuredPotComments_ = SplitFeaturedComments(comments->second);
 }
 
 void LoadFeaturedPotInfo::LoadErrorPotImage() {

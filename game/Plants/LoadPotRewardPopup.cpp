@@ -19,8 +19,8 @@ namespace {
 
 // The popup entrance: the panel dims while the dialogue grows into place; both shown as they are
 // without an animation helper.
-void ShowWithEntrance(const Engine::Ref<Engine::GameObject>& dialogue,
-                      const Engine::Ref<Engine::GameObject>& panel) {
+void ShowPotPopupWithEntrance(const Engine::Ref<Engine::GameObject>& dialogue,
+                              const Engine::Ref<Engine::GameObject>& panel) {
     auto* helper = AnimationHelper::instance.Get();
     if (helper && dialogue && panel)
         helper->ObjectScaleAndGreyBackgroundFadeIn(*dialogue, *panel);
@@ -50,7 +50,7 @@ void LoadPotRewardPopup::Awake() {
 }
 
 void LoadPotRewardPopup::Start() {
-    ShowWithEntrance(Dialogue, BlackPanel);
+    ShowPotPopupWithEntrance(Dialogue, BlackPanel);
 }
 
 void LoadPotRewardPopup::DisplayPotImage(const std::string& spriteKey) {
@@ -145,7 +145,7 @@ void LoadFeaturedPotGiftPopUp::Awake() {
 }
 
 void LoadFeaturedPotGiftPopUp::Start() {
-    ShowWithEntrance(DialogueBackground, BlackPanel);
+    ShowPotPopupWithEntrance(DialogueBackground, BlackPanel);
 }
 
 void LoadFeaturedPotGiftPopUp::DisplayPotImage(const std::string& spriteKey) {

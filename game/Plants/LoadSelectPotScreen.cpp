@@ -44,11 +44,11 @@ namespace {
 
 constexpr Color UsedElsewhereColour{0.77f, 0.12f, 0.12f, 1};
 constexpr Color CurrentPotColour{0.2f, 0.2f, 0.2f, 1};
-constexpr Vector2 DefaultPlantStart{0, 0.7f};
-constexpr int ThirstyFace = 0, WateringFace = 1, ContentFace = 2;
+constexpr Vector2 DefaultPotPlantStart{0, 0.7f};
+constexpr int PotThirstyFace = 0, PotWateringFace = 1, PotContentFace = 2;
 
 template <typename T>
-void SetActive(const Engine::Ref<T>& ref, bool active) {
+void SetPotPartActive(const Engine::Ref<T>& ref, bool active) {
     if (auto* c = ref.Get()) {
         if constexpr (std::is_same_v<T, Engine::GameObject>)
             c->SetActive(active);
@@ -57,14 +57,14 @@ void SetActive(const Engine::Ref<T>& ref, bool active) {
     }
 }
 
-void SetText(const Engine::Ref<EngineUI::Text>& text, const std::string& value) {
+void SetPotPartText(const Engine::Ref<EngineUI::Text>& text, const std::string& value) {
     if (auto* t = text.Get())
         t->SetText(value);
 }
 
-Platform::Tween::TweenHandle FadeSprite(Platform::Tween::Runner& tweens,
-                                        Platform::Render::SpriteRenderer& sprite, float alpha,
-                                        double seconds) {
+Platform::Tween::TweenHandle FadePotSprite(Platform::Tween::Runner& tweens,
+                                           Platform::Render::SpriteRenderer& sprite, float alpha,
+                                           double seconds) {
     Engine::Ref<Platform::Render::SpriteRenderer> ref(&sprite);
     return tweens
         .To<float>([ref] { return ref ? ref->Color().a : 0.0f; },
@@ -76,7 +76,7 @@ Platform::Tween::TweenHandle FadeSprite(Platform::Tween::Runner& tweens,
         .SetLink([ref] { return static_cast<bool>(ref); });
 }
 
-bool ShowSprite(Platform::Render::SpriteRenderer* renderer, const std::string& key) {
+bool ShowPotSprite(Platform::Render::SpriteRenderer* renderer, const std::string& key) {
     if (!renderer || key.empty())
         return false;
     auto sprite = Platform::Render::Sprite::FromKey(key);
@@ -248,7 +248,7 @@ void LoadSelectPotScreen::Start() {
         defaultCell->PotPressedCallback = [this] { DefaultPotPressed(); };
     // Without a platform store the pot is bought with Vor Adivis only.
     if (!purchases_)
-        SetActive(FeaturedPotRealCurrencyButton, false);
+        SetPotPartActive(FeaturedPotRealCurrencyButton, false);
     HideFeaturedParts();
     LoadPotSelections();
     CalculateAndAddMoreShelves();
@@ -364,17 +364,17 @@ void LoadSelectPotScreen::CalculateAndAddMoreShelves() {
 // ---------------------------------------------------------------- choosing a cell
 
 void LoadSelectPotScreen::HideFeaturedParts() {
-    SetActive(SingingEmote, false);
-    SetActive(SpeechBubbleEmote, false);
-    SetActive(FeaturedPotComment, false);
+    SetPotPartActive(SingingEmote, false);
+    SetPotPartActive(SpeechBubbleEmote, false);
+    SetPotPartActive(FeaturedPotComment, false);
     if (auto* sparkle = Sparkle.Get())
         sparkle->Stop();
-    SetActive(PotBanner, false);
-    SetActive(FeaturedPotBanner, false);
-    SetActive(FeaturedPotInfoButton, false);
-    SetActive(NormalActionPanel, true);
-    SetActive(BottomFeaturedPotActionPanel, false);
-    SetActive(PlantObject, true);
+    SetPotPartActive(PotBanner, false);
+    SetPotPartActive(FeaturedPotBanner, false);
+    SetPotPartActive(FeaturedPotInfoButton, false);
+    SetPotPartActive(NormalActionPanel, true);
+    SetPotPartActive(BottomFeaturedPotActionPanel, false);
+    SetPotPartActive(PlantObject, true);
     featuredPotSelected_ = false;
     if (auto* highlight = HighlightBehindPot.Get(); highlight && highlight->Color().a <= 0)
         highlight->SetColor(Color::White());
@@ -393,19 +393,19 @@ void LoadSelectPotScreen::DisplayPotInfoDialogue(LoadPotInfo& cell, std::shared_
     ChangePotHightlight(cell);
     ChangePotOnPlant(cell, potItem);
     if (potItem) {
-        SetText(PotName, potItem->GetItemTitle());
+        SetPotPartText(PotName, potItem->GetItemTitle());
         const std::string artist = potItem->GetArtistName();
-        SetActive(ArtistName, !artist.empty());
-        SetText(ArtistName, "Artist: " + artist);
+        SetPotPartActive(ArtistName, !artist.empty());
+        SetPotPartText(ArtistName, "Artist: " + artist);
         if (!potSave) {
             SetClaimAction(cell, potItem);
         } else if (potItem->GetID() != EquippedPotID()) {
             if (potSave->FreeCopies() != 0) {
                 SetNonCurrentPotAction(cell, potItem);
             } else {
-                SetActive(CurrentPotCheck, false);
-                SetActive(ActionButton, false);
-                SetActive(StatusText, true);
+                SetPotPartActive(CurrentPotCheck, false);
+                SetPotPartActive(ActionButton, false);
+                SetPotPartActive(StatusText, true);
                 if (auto* status = StatusText.Get()) {
                     status->SetText(
                         Localized("UsedByAnotherPlant",
@@ -419,8 +419,8 @@ void LoadSelectPotScreen::DisplayPotInfoDialogue(LoadPotInfo& cell, std::shared_
         }
         return;
     }
-    SetText(PotName, Localized("TerracottaPot", "Terracotta Pot"));
-    SetActive(ArtistName, false);
+    SetPotPartText(PotName, Localized("TerracottaPot", "Terracotta Pot"));
+    SetPotPartActive(ArtistName, false);
     if (EquippedPotID() >= 0)
         SetNonCurrentPotAction(cell, nullptr);
     else
@@ -428,7 +428,7 @@ void LoadSelectPotScreen::DisplayPotInfoDialogue(LoadPotInfo& cell, std::shared_
 }
 
 void LoadSelectPotScreen::ShowPreviewPot(const std::string& spriteKey, Vector2 plantStart, bool showPlant) {
-    ShowSprite(Pot.Get(), spriteKey);
+    ShowPotSprite(Pot.Get(), spriteKey);
     if (auto* plant = PlantObject.Get()) {
         plant->GetTransform().SetLocalPosition({plantStart.x, plantStart.y, 0});
         plant->SetActive(showPlant);
@@ -452,9 +452,9 @@ void LoadSelectPotScreen::ChangePotOnPlant(LoadPotInfo& cell, const std::shared_
         ShowPreviewPot(potItem->GetItemSpriteReference().RuntimeKey, potItem->GetPlantStartPos(), true);
         PlayChangePotAnimation();
     } else if (featured) {
-        ShowPreviewPot(ErrorPotSprite, DefaultPlantStart, false);
+        ShowPreviewPot(ErrorPotSprite, DefaultPotPlantStart, false);
     } else {
-        ShowPreviewPot(DefaultPotSprite, DefaultPlantStart, true);
+        ShowPreviewPot(DefaultPotSprite, DefaultPotPlantStart, true);
         PlayChangePotAnimation();
     }
     currentPotID_ = id;
@@ -483,7 +483,7 @@ void LoadSelectPotScreen::PlayConfirmPotChangeAnimation() {
         Engine::Ref<Engine::GameObject> ref(&emote->GetGameObject());
         auto alive = [ref] { return static_cast<bool>(ref); };
         emote->SetColor(emote->Color().WithAlpha(0));
-        FadeSprite(tweens, *emote, 1, 0.3).SetEase(Ease::OutQuart);
+        FadePotSprite(tweens, *emote, 1, 0.3).SetEase(Ease::OutQuart);
         t.SetLocalPosition({emotePosition_.x, emotePosition_.y - 0.3f, emotePosition_.z});
         Platform::Tween::LocalMoveTo(tweens, t, emotePosition_, 0.3).SetEase(Ease::OutBack).SetLink(alive);
         const Vector3 full = t.LocalScale();
@@ -493,7 +493,7 @@ void LoadSelectPotScreen::PlayConfirmPotChangeAnimation() {
     if (auto* sparkle = Sparkle.Get())
         sparkle->Play();
     if (auto* highlight = HighlightBehindPot.Get())
-        FadeSprite(tweens, *highlight, 0, 0.2);
+        FadePotSprite(tweens, *highlight, 0, 0.2);
 }
 
 // ---------------------------------------------------------------- the actions
@@ -503,14 +503,14 @@ void LoadSelectPotScreen::SetAction(std::function<void()> action) {
 }
 
 void LoadSelectPotScreen::SetCurrentPotStatus(LoadPotInfo& cell) {
-    SetActive(ActionButton, false);
-    SetActive(StatusText, true);
+    SetPotPartActive(ActionButton, false);
+    SetPotPartActive(StatusText, true);
     if (auto* status = StatusText.Get()) {
         status->SetText(Localized("CurrentPot", "Current pot"));
         status->SetItalic(true);
         status->SetColor(CurrentPotColour);
     }
-    SetActive(CurrentPotCheck, true);
+    SetPotPartActive(CurrentPotCheck, true);
     if (auto* previous = previousEquippedPot_.Get())
         previous->SetCurrentPlantMarker(false);
     cell.SetCurrentPlantMarker(true);
@@ -518,12 +518,12 @@ void LoadSelectPotScreen::SetCurrentPotStatus(LoadPotInfo& cell) {
 }
 
 void LoadSelectPotScreen::SetNonCurrentPotAction(LoadPotInfo& cell, std::shared_ptr<::Item> potItem) {
-    SetActive(ActionButton, true);
+    SetPotPartActive(ActionButton, true);
     if (auto* button = ActionButton.Get())
         button->SetInteractable(true);
-    SetText(ActionButtonText, Localized("ChangePot", "Change pot"));
-    SetActive(StatusText, false);
-    SetActive(CurrentPotCheck, false);
+    SetPotPartText(ActionButtonText, Localized("ChangePot", "Change pot"));
+    SetPotPartActive(StatusText, false);
+    SetPotPartActive(CurrentPotCheck, false);
     Engine::Ref<LoadPotInfo> ref(&cell);
     SetAction([this, ref, potItem] {
         if (ref)
@@ -532,11 +532,11 @@ void LoadSelectPotScreen::SetNonCurrentPotAction(LoadPotInfo& cell, std::shared_
 }
 
 void LoadSelectPotScreen::SetClaimAction(LoadPotInfo& cell, std::shared_ptr<::Item> potItem) {
-    SetActive(PotBanner, true);
-    SetActive(ActionButton, true);
-    SetText(ActionButtonText, Localized("Claim", "Claim"));
-    SetActive(StatusText, false);
-    SetActive(CurrentPotCheck, false);
+    SetPotPartActive(PotBanner, true);
+    SetPotPartActive(ActionButton, true);
+    SetPotPartText(ActionButtonText, Localized("Claim", "Claim"));
+    SetPotPartActive(StatusText, false);
+    SetPotPartActive(CurrentPotCheck, false);
     // A priced pot is bought in the shop, not claimed here.
     const bool free = potItem && potItem->GetItemPrice() <= 0;
     if (auto* button = ActionButton.Get())
@@ -556,11 +556,11 @@ void LoadSelectPotScreen::EquipButtonPressed(LoadPotInfo& cell, std::shared_ptr<
     if (!plantDisplayModel)
         return;
     if (potItem) {
-        ShowSprite(Pot.Get(), potItem->GetPotWateringSpriteReference().RuntimeKey);
+        ShowPotSprite(Pot.Get(), potItem->GetPotWateringSpriteReference().RuntimeKey);
         PlayConfirmPotChangeAnimation();
         plantDisplayModel->SetPotID(potItem->GetID());
     } else {
-        ShowSprite(Pot.Get(), DefaultPotWateringSprite);
+        ShowPotSprite(Pot.Get(), DefaultPotWateringSprite);
         plantDisplayModel->SetPotID(DefaultPotID);
         PlayConfirmPotChangeAnimation();
     }
@@ -607,7 +607,7 @@ void LoadSelectPotScreen::ClaimRewardedPot(LoadPotInfo& cell, std::shared_ptr<::
     };
     cell.HideBanner();
     cell.RefreshAmount();
-    SetActive(PotBanner, false);
+    SetPotPartActive(PotBanner, false);
     SetNonCurrentPotAction(cell, potItem);
 }
 
@@ -665,14 +665,14 @@ void LoadSelectPotScreen::FeaturePotPressed() {
 
 void LoadSelectPotScreen::DisplayFeaturedPotInfoDialogue(LoadPotInfo& cell) {
     auto& tweens = App().Tweens();
-    SetActive(SingingEmote, false);
+    SetPotPartActive(SingingEmote, false);
     if (auto* sparkle = Sparkle.Get())
         sparkle->Stop();
-    SetActive(PotBanner, false);
-    SetActive(FeaturedPotComment, false);
-    SetActive(FeaturedPotBanner, true);
-    SetActive(NormalActionPanel, false);
-    SetActive(BottomFeaturedPotActionPanel, true);
+    SetPotPartActive(PotBanner, false);
+    SetPotPartActive(FeaturedPotComment, false);
+    SetPotPartActive(FeaturedPotBanner, true);
+    SetPotPartActive(NormalActionPanel, false);
+    SetPotPartActive(BottomFeaturedPotActionPanel, true);
     if (auto* info = FeaturedPotInfoButton.Get()) {
         info->GetGameObject().SetActive(true);
         Engine::Transform& t = info->GetTransform();
@@ -688,24 +688,24 @@ void LoadSelectPotScreen::DisplayFeaturedPotInfoDialogue(LoadPotInfo& cell) {
     ChangePotHightlight(cell);
     ChangePotOnPlant(cell, pot);
     if (!pot) {
-        SetText(FeaturedPotName, Localized("CheckingOnline", "Checking online..."));
-        SetActive(FeaturedPotArtistName, false);
-        SetText(FeaturedPotDescriptionText,
-                Localized("CheckInternet", "Check your internet to see the pot!"));
-        SetActive(FeaturedPotDogTreatButton, false);
-        SetActive(FeaturedPotRealCurrencyButton, false);
-        SetActive(OriginalPrice, false);
-        SetActive(DiscountPrict, false);
+        SetPotPartText(FeaturedPotName, Localized("CheckingOnline", "Checking online..."));
+        SetPotPartActive(FeaturedPotArtistName, false);
+        SetPotPartText(FeaturedPotDescriptionText,
+                       Localized("CheckInternet", "Check your internet to see the pot!"));
+        SetPotPartActive(FeaturedPotDogTreatButton, false);
+        SetPotPartActive(FeaturedPotRealCurrencyButton, false);
+        SetPotPartActive(OriginalPrice, false);
+        SetPotPartActive(DiscountPrict, false);
         featuredPotSelected_ = false;
         currentPotID_ = FeaturedWithoutPotID;
         return;
     }
-    SetText(FeaturedPotName, pot->GetItemTitle());
-    SetActive(FeaturedPotArtistName, !pot->GetArtistName().empty());
-    SetText(FeaturedPotArtistName, "Artist: " + pot->GetArtistName());
-    SetText(FeaturedPotDescriptionText, pot->GetItemDescription());
-    SetActive(FeaturedPotDogTreatButton, true);
-    SetActive(FeaturedPotRealCurrencyButton, static_cast<bool>(purchases_));
+    SetPotPartText(FeaturedPotName, pot->GetItemTitle());
+    SetPotPartActive(FeaturedPotArtistName, !pot->GetArtistName().empty());
+    SetPotPartText(FeaturedPotArtistName, "Artist: " + pot->GetArtistName());
+    SetPotPartText(FeaturedPotDescriptionText, pot->GetItemDescription());
+    SetPotPartActive(FeaturedPotDogTreatButton, true);
+    SetPotPartActive(FeaturedPotRealCurrencyButton, static_cast<bool>(purchases_));
     RetrieveFeaturedPotPrices();
     if (auto* bubble = SpeechBubbleEmote.Get()) {
         bubble->SetActive(true);
@@ -721,7 +721,7 @@ void LoadSelectPotScreen::DisplayFeaturedPotInfoDialogue(LoadPotInfo& cell) {
     }
     featuredPotSelected_ = true;
     featuredPotImagePressable_ = true;
-    featuredPotStatus_ = ContentFace;
+    featuredPotStatus_ = PotContentFace;
 }
 
 void LoadSelectPotScreen::RetrieveFeaturedPotPrices() {
@@ -746,7 +746,7 @@ void LoadSelectPotScreen::RetrieveFeaturedPotPrices() {
                 auto price = item.VirtualCurrencyPrices.find(SoftCurrency);
                 if (item.ItemId != FeaturedStoreItem || price == item.VirtualCurrencyPrices.end())
                     continue;
-                SetText(screen->FeaturedPotDogTreatPrice, std::to_string(price->second));
+                SetPotPartText(screen->FeaturedPotDogTreatPrice, std::to_string(price->second));
                 if (auto* buy = screen->FeaturedPotDogTreatButton.Get())
                     buy->SetInteractable(true);
                 auto* featured = screen->FeaturedCell();
@@ -995,8 +995,8 @@ void LoadSelectPotScreen::DisplayFeaturedPotCommentAndImage() {
     auto& tweens = App().Tweens();
     if (currentFeaturedPotCommentIndex_ >= featuredPotComments_.size())
         currentFeaturedPotCommentIndex_ = 0;
-    SetActive(SpeechBubbleEmote, false);
-    SetText(FeaturedPotCommentText, featuredPotComments_[currentFeaturedPotCommentIndex_]);
+    SetPotPartActive(SpeechBubbleEmote, false);
+    SetPotPartText(FeaturedPotCommentText, featuredPotComments_[currentFeaturedPotCommentIndex_]);
     featuredPotImagePressable_ = false;
     Engine::Ref<LoadSelectPotScreen> self(this);
     if (auto* bubble = FeaturedPotComment.Get()) {
@@ -1033,25 +1033,25 @@ void LoadSelectPotScreen::DisplayFeaturedPotCommentAndImage() {
     if (!pot)
         return;
     std::string face;
-    if (featuredPotStatus_ == ContentFace) {
+    if (featuredPotStatus_ == PotContentFace) {
         face = pot->GetPotThirstySpriteReference().RuntimeKey;
-        featuredPotStatus_ = ThirstyFace;
-    } else if (featuredPotStatus_ == ThirstyFace) {
+        featuredPotStatus_ = PotThirstyFace;
+    } else if (featuredPotStatus_ == PotThirstyFace) {
         face = pot->GetPotWateringSpriteReference().RuntimeKey;
-        featuredPotStatus_ = WateringFace;
+        featuredPotStatus_ = PotWateringFace;
     } else {
         face = pot->GetItemSpriteReference().RuntimeKey;
-        featuredPotStatus_ = ContentFace;
+        featuredPotStatus_ = PotContentFace;
     }
-    if (ShowSprite(Pot.Get(), face))
+    if (ShowPotSprite(Pot.Get(), face))
         if (auto* sparkle = Sparkle.Get())
             sparkle->Play();
 }
 
 void LoadSelectPotScreen::FinishFeaturedPotComment() {
-    SetActive(FeaturedPotComment, false);
+    SetPotPartActive(FeaturedPotComment, false);
     if (featuredPotSelected_) {
-        SetActive(SpeechBubbleEmote, true);
+        SetPotPartActive(SpeechBubbleEmote, true);
         featuredPotImagePressable_ = true;
     }
     ++currentFeaturedPotCommentIndex_;

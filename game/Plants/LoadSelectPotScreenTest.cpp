@@ -7,13 +7,16 @@
 #include "game/Plants/LoadPotRewardPopup.h"
 #include "game/Plants/NewPlant/NewPlantTestSupport.h"
 #include "game/Plants/PotScreenTemplates.h"
+#include "game/Shop/IPurchaseService.h"
 #include "game/UI/MessageDialogues.h"
 #include "game/Util/DateTimeExtensions.h"
 #include "platform/Backend/LocalTitle.h"
 #include "platform/Core/Console.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/Scene.h"
+#include "platform/Engine/UI/Canvas.h"
 #include "platform/Engine/UI/Graphic.h"
+#include "platform/Engine/UI/RectTransform.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
 #include "platform/Render/SpriteRenderer.h"
@@ -431,6 +434,81 @@ TEST_F(PotScreen, EveryLeftoverInstanceIsGrantedAtTheNextAward) {
     Advance(0.5);
     EXPECT_EQ(title->CallCount("ConsumeItem"), 0);
     EXPECT_EQ(manager->UIModel->Pots()->FindPot(FeaturedPot)->Amount, 2);
+}
+
+// The platform store, as the screen initialises it.
+class PotScreenStore final : public Orvane::Tessary::Shop::IPurchaseService {
+public:
+    void Initialise(const std::vector<Backend::StoreItem>& items,
+                    Orvane::Tessary::Shop::IFeaturedPotPurchaseOwner& initialisedBy) override {
+        storeItems = items;
+        owner = &initialisedBy;
+    }
+    void Forget(Orvane::Tessary::Shop::IFeaturedPotPurchaseOwner& gone) override {
+        if (owner == &gone)
+            owner = nullptr;
+    }
+    std::vector<Backend::StoreItem> storeItems;
+    Orvane::Tessary::Shop::IFeaturedPotPurchaseOwner* owner = nullptr;
+};
+
+// The send-gift panel: it only keeps the pot it was given.
+class PotScreenGiftPanel final : public SendGiftPanelBase {
+public:
+    void DisplayPotImage(const std::shared_ptr<::Item>& pot) override { shown = pot ? pot->GetID() : 0; }
+    static inline int shown = 0;
+};
+
+class PotScreenWithStore : public PotScreen {
+protected:
+    void ComposeProject(Platform::Engine::ProjectContext& context) override {
+        PotScreen::ComposeProject(context);
+        context.PlainInstallers.push_back(
+            std::make_shared<InstanceInstaller<Orvane::Tessary::Shop::IPurchaseService>>(store));
+    }
+    std::shared_ptr<PotScreenStore> store = std::make_shared<PotScreenStore>();
+};
+
+TEST_F(PotScreenWithStore, TheStoreShowsTheRealMoneyButtonAndItsAnswersReachTheScreen) {
+    LoadSelectPotScreen& screen = Open();
+    screen.SendGiftPanelTemplate = Platform::Engine::Template("GiftPanel", [](GameObject& root) {
+        root.AddComponent<Platform::Engine::UI::RectTransform>();
+        root.AddComponent<PotScreenGiftPanel>();
+    });
+    PotScreenGiftPanel::shown = 0;
+    screen.FeaturedCell()->Button->Press();
+    Advance(0.2);
+    EXPECT_TRUE(screen.FeaturedPotRealCurrencyButton->GetGameObject().ActiveSelf());
+    ASSERT_EQ(store->owner, &screen);
+    ASSERT_EQ(store->storeItems.size(), 1u);
+    EXPECT_EQ(store->storeItems[0].ItemId, LoadSelectPotScreen::FeaturedStoreItem);
+
+    store->owner->ShowPurchaseFailedPopUp();
+    Advance(0.2);
+    auto* info = Open<LoadInformationDialoguePopUp>(screen);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->DescriptionText->GetText(), "Purchase cancelled! Your account has not been charged.");
+    EXPECT_FALSE(screen.ScreenParts->interactable) << "the screen waits under its popup";
+    info->CloseButtonPressed();
+    Advance(0.1);
+    EXPECT_TRUE(screen.ScreenParts->interactable);
+
+    // A completed purchase in the store: nothing was bought through the backend, so nothing is granted,
+    // but the award and the gift follow and one "PurchasePot" is recorded.
+    store->owner->AwaredFeaturedPotItem(true);
+    Advance(0.3);
+    auto* award = Open<LoadPotRewardPopup>(screen);
+    ASSERT_NE(award, nullptr);
+    award->OKButton->Press();
+    Advance(1.2);
+    EXPECT_EQ(PotScreenGiftPanel::shown, FeaturedPot);
+    ASSERT_EQ(Sent("PurchasePot").size(), 1u);
+    EXPECT_EQ(*Sent("PurchasePot")[0].Find("SoftCurrency"), Platform::Analytics::Value(false));
+
+    screen.GetGameObject().Destroy();
+    Advance(0.1);
+    EXPECT_EQ(store->owner, nullptr) << "a screen that goes is forgotten";
+    MetricsLog::ItemCatalogue.reset();
 }
 
 // Title data the featured cell cannot use.
