@@ -291,6 +291,35 @@ TEST_F(PotScreen, TheBackButtonFadesOutAndHandsTheScreenAndPanelBack) {
     EXPECT_TRUE(gotPanel->GetTransform().IsChildOf(screen.GetGameObject().GetTransform()));
 }
 
+TEST_F(PotScreen, TheAwardFliesToTheInventoryIconBeforeItCloses) {
+    LoadSelectPotScreen& screen = Open();
+    auto factory =
+        app_->ProjectContainer()->Resolve<Orvane::Tessary::DependencyInjection::SceneObjectFactory>();
+    GameObject& icon = screen.UICanvas->CreateChild("InventoryIcon");
+    auto& iconRect = icon.AddComponent<Platform::Engine::UI::RectTransform>();
+    iconRect.SetAnchoredPosition({300, -40});
+    icon.AddComponent<Platform::Engine::UI::Image>();
+    auto& popup = factory->Instantiate<LoadPotRewardPopup>(PotScreenTemplates::Shipped().AwardPopup,
+                                                           screen.UICanvas->GetTransform());
+    popup.InventoryIcon = &icon;
+    popup.DisplayPotImage("Sprites/Pots/Pot20005");
+    int closed = 0;
+    popup.CloseCallback = [&] { ++closed; };
+    Advance(0.5);
+    popup.OKButton->Press();
+    popup.OKButton->Press();
+    EXPECT_FALSE(popup.OKButton->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(popup.RewardIcon->GetGameObject().ActiveSelf());
+    EXPECT_EQ(popup.RewardIcon->spriteKey, "Sprites/Pots/Pot20005") << "the pot itself flies";
+    Advance(0.4);
+    EXPECT_NEAR(iconRect.AnchoredPosition().y, 140, 1) << "the icon rose to meet it";
+    EXPECT_EQ(closed, 0);
+    Advance(2.0);
+    EXPECT_EQ(closed, 1);
+    EXPECT_NEAR(iconRect.AnchoredPosition().y, -40, 1) << "and went back to rest";
+    EXPECT_EQ(Open<LoadPotRewardPopup>(screen), nullptr);
+}
+
 // Shelves for a number of cells in a bottom section; the shipped cell is 220 wide with 26 between.
 struct ShelfRow {
     const char* name;
