@@ -635,19 +635,20 @@ TEST_P(PotScreenDates, ReadInTheInvariantForms) {
     EXPECT_EQ(Orvane::Tessary::DateTimeExtensions::ToShortDateString(*date), GetParam().shortDate);
 }
 
-INSTANTIATE_TEST_SUITE_P(EndDates, PotScreenDates,
-                         ::testing::Values(DateRow{"Iso", "2027-01-31T12:00:00Z", "1/31/2027"},
-                                           DateRow{"IsoWithoutZone", "2027-02-03T08:30:00", "2/3/2027"},
-                                           DateRow{"MonthDayYear", "3/4/2027", "3/4/2027"},
-                                           DateRow{"WithHoursAndMinutes", "12/25/2026 9:05", "12/25/2026"},
-                                           DateRow{"WithSeconds", "12/25/2026 23:59:59", "12/25/2026"},
-                                           DateRow{"DayOutOfItsMonth", "2/30/2027", nullptr},
-                                           DateRow{"ThirteenthMonth", "13/1/2027", nullptr},
-                                           DateRow{"HourOfTheNextDay", "1/1/2027 24:00", nullptr},
-                                           DateRow{"TrailingText", "1/1/2027 x", nullptr},
-                                           DateRow{"Words", "next Tuesday", nullptr},
-                                           DateRow{"Empty", "", nullptr}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    EndDates, PotScreenDates,
+    ::testing::Values(DateRow{"Iso", "2027-01-31T12:00:00Z", "1/31/2027"},
+                      DateRow{"IsoWithoutZone", "2027-02-03T08:30:00", "2/3/2027"},
+                      DateRow{"MonthDayYear", "3/4/2027", "3/4/2027"},
+                      DateRow{"WithHoursAndMinutes", "12/25/2026 9:05", "12/25/2026"},
+                      DateRow{"WithSeconds", "12/25/2026 23:59:59", "12/25/2026"},
+                      DateRow{"AnEarlyYearKeepsFourDigits", "12/25/0226 9:05", "12/25/0226"},
+                      DateRow{"DayOutOfItsMonth", "2/30/2027", nullptr},
+                      DateRow{"ThirteenthMonth", "13/1/2027", nullptr},
+                      DateRow{"HourOfTheNextDay", "1/1/2027 24:00", nullptr},
+                      DateRow{"TrailingText", "1/1/2027 x", nullptr},
+                      DateRow{"Words", "next Tuesday", nullptr}, DateRow{"Empty", "", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PotScreen, AnUnreadableEndDateKeepsTheAuthoredLineAndTheSale) {
     title->SetTitleData(LoadFeaturedPotInfo::EndDateKey, "soon <b>!</b>");

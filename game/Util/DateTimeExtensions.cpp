@@ -80,8 +80,10 @@ std::optional<DateTime> DateTimeExtensions::TryParseInvariant(std::string_view t
 }
 
 std::string DateTimeExtensions::ToShortDateString(const DateTime& value) {
-    return std::to_string(value.Month()) + "/" + std::to_string(value.Day()) + "/" +
-           std::to_string(value.Year());
+    // The year always in four digits, so that the short form reads back (year 226 is "0226").
+    std::string year = std::to_string(value.Year());
+    year.insert(0, year.size() < 4 ? 4 - year.size() : 0, '0');
+    return std::to_string(value.Month()) + "/" + std::to_string(value.Day()) + "/" + year;
 }
 
 } // namespace Orvane::Tessary

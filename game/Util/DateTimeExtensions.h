@@ -19,7 +19,7 @@ public:
     // ISO 8601, else "M/d/yyyy" with an optional " H:mm" or " H:mm:ss" (month and day of one or two
     // digits, a 24-hour clock). Anything else, or a date that does not exist, gives none.
     static std::optional<Platform::Core::DateTime> TryParseInvariant(std::string_view text);
-    // The date as the player's short date: "M/d/yyyy".
+    // The date as the player's short date: "M/d/yyyy", the year in four digits.
     static std::string ToShortDateString(const Platform::Core::DateTime& value);
 };
 
