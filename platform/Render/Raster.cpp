@@ -112,36 +112,42 @@ void ForEachSpan(const Quad& q, PixelRect clip, Span&& span) {
     // u, v of a point: the inverse of [edgeU edgeV].
     double dudx = q.edgeV.y / det, dudy = -q.edgeV.x / det;
     double dvdx = -q.edgeU.y / det, dvdy = q.edgeU.x / det;
-    // An upright quad's u does not change down a column, so its cut to the edges is the same on every
-    // row: made once.
+    // An upright quad's u does not change down a column and its v not along a row, so every row it
+    // covers has the same columns: cut once, each row only asked whether its v lies inside.
     const bool upright = q.edgeU.y == 0 && q.edgeV.x == 0;
     bool uprightCut = false;
-    double uprightLo = -1e18, uprightHi = 1e18;
+    int uprightFirst = 0, uprightLast = 0;
     for (int y = rowFirst; y < rowLast; ++y) {
         double dy = y + 0.5 - q.origin.y;
         // At xc = 0: u = u0, v = v0.
         double u0 = dudx * (0 - q.origin.x) + dudy * dy;
         double v0 = dvdx * (0 - q.origin.x) + dvdy * dy;
+        if (upright && uprightCut) {
+            // dvdx is 0 here: the row is inside or not.
+            if (v0 < 0 || v0 >= 1 || uprightFirst >= uprightLast)
+                continue;
+            span(QuadSpan{y, uprightFirst, uprightLast, u0, v0, dudx, dvdx});
+            continue;
+        }
         double lo = -1e18, hi = 1e18;
-        if (!upright) {
-            NarrowUnit(u0, dudx, lo, hi);
-        } else {
-            if (!uprightCut)
-                NarrowUnit(u0, dudx, uprightLo, uprightHi);
+        NarrowUnit(u0, dudx, lo, hi);
+        if (upright) {
+            if (v0 < 0 || v0 >= 1)
+                continue;
             uprightCut = true;
-            lo = uprightLo, hi = uprightHi;
         }
         NarrowUnit(v0, dvdx, lo, hi);
-        if (hi <= lo)
-            continue;
-        lo = std::max(lo, static_cast<double>(clip.x) - 1);
-        hi = std::min(hi, static_cast<double>(clip.Right()) + 1);
-        if (hi <= lo)
-            continue;
-        int first, last;
-        ColumnsOf(lo, hi, first, last);
-        first = std::max(first, clip.x);
-        last = std::min(last, clip.Right());
+        int first = 0, last = 0;
+        if (hi > lo) {
+            lo = std::max(lo, static_cast<double>(clip.x) - 1);
+            hi = std::min(hi, static_cast<double>(clip.Right()) + 1);
+        }
+        if (hi > lo) {
+            ColumnsOf(lo, hi, first, last);
+            first = std::max(first, clip.x);
+            last = std::min(last, clip.Right());
+        }
+        uprightFirst = first, uprightLast = last;
         if (first >= last)
             continue;
         span(QuadSpan{y, first, last, u0, v0, dudx, dvdx});
@@ -217,17 +223,17 @@ int64_t Fixed(double v) {
     return whole;
 }
 
-// Asks for the pixels a few rows below the span to be read into the cache: the next spans of a quad
-// lie there, and the processor does not guess a jump from row to row by itself.
+// Asks for the first and the last pixels a few rows below the span to be read into the cache: the
+// next spans of a quad lie there, and the processor does not guess a jump from row to row by itself;
+// once a row's ends are asked for it follows the rest (asking for every line of it kept the loads
+// waiting on each other).
 void PrefetchAhead(const Image& target, const QuadSpan& s) {
     constexpr int RowsAhead = 2;
     const int y = s.y + RowsAhead;
     if (y >= target.Height())
         return;
-    const char* from = reinterpret_cast<const char*>(target.Row(y) + s.first);
-    const char* to = reinterpret_cast<const char*>(target.Row(y) + s.last);
-    for (; from < to; from += 64)
-        __builtin_prefetch(from, 1);
+    __builtin_prefetch(target.Row(y) + s.first, 1);
+    __builtin_prefetch(target.Row(y) + s.last - 1, 1);
 }
 
 } // namespace

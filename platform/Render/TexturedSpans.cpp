@@ -627,7 +627,18 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
     // At most one texel a pixel, left to right: eight pixels span at most eight texels.
     const bool magnified = s.dsx >= 0 && s.dsx <= (int64_t{1} << 32);
     int i = 0;
-    for (; i + 8 <= count; i += 8) {
+    // The last pixels are drawn as eight in a copy (the lanes past the span repeat its last pixel),
+    // then copied back: each lane's bytes are its own, whichever way its eight are drawn, and the
+    // positions past the span are clamped or checked as any others.
+    Rgba8 copy[8];
+    const int rest = count % 8;
+    for (; i < count; i += 8) {
+        Rgba8* d = row + i;
+        if (i + 8 > count) {
+            std::memcpy(static_cast<void*>(copy), d, sizeof(Rgba8) * static_cast<size_t>(rest));
+            std::fill(copy + rest, copy + 8, row[count - 1]);
+            d = copy;
+        }
         const Positions x = PositionsOf(sxLow, _mm256_add_epi64(sxLow, stepX4));
         __m256i top = uprightTop, bottom = uprightBottom, fy = uprightFy;
         Positions y{};
@@ -649,19 +660,23 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
                                                     _mm256_cmpgt_epi32(x.whole, _mm256_set1_epi32(-1)));
             const int firstColumn = Whole(s.sx + static_cast<int64_t>(i) * s.dsx);
             int windowColumn = 0, windowRow = 0, windowRows = 0;
-            if (Upright && magnified && firstColumn >= 0 && firstColumn + 8 <= width - 1) {
-                // Enlarged: the eight pixels' columns lie among the eight texels from the first pixel's
-                // (and their right neighbours among the eight after it), picked out of two loads a row.
-                const __m256i pick = _mm256_sub_epi32(x.whole, _mm256_set1_epi32(firstColumn));
-                auto row8 = [&](int rowAt, int shift) TESSARY_WIDE {
-                    return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(
-                                                           base + rowAt + firstColumn + shift)),
-                                                       pick);
+            if (Upright && magnified && width >= 8) {
+                // Enlarged: the eight pixels' columns (clamped) lie among the eight texels from the first
+                // pixel's, and their right neighbours among the eight from the next column, each eight
+                // moved back inside the texture at its right edge: picked out of two loads a row.
+                const int leftFrom = Clamp(firstColumn, width - 8),
+                          rightFrom = Clamp(firstColumn + 1, width - 8);
+                const __m256i pickLeft = _mm256_sub_epi32(left, _mm256_set1_epi32(leftFrom));
+                const __m256i pickRight = _mm256_sub_epi32(ClampLanes(_mm256_add_epi32(x.whole, one), lastX),
+                                                           _mm256_set1_epi32(rightFrom));
+                auto row8 = [&](int at, __m256i pick) TESSARY_WIDE {
+                    return _mm256_permutevar8x32_epi32(
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + at)), pick);
                 };
-                t[0] = row8(topAt, 0);
-                t[1] = row8(topAt, 1);
-                t[2] = row8(bottomAt, 0);
-                t[3] = row8(bottomAt, 1);
+                t[0] = row8(topAt + leftFrom, pickLeft);
+                t[1] = row8(topAt + rightFrom, pickRight);
+                t[2] = row8(bottomAt + leftFrom, pickLeft);
+                t[3] = row8(bottomAt + rightFrom, pickRight);
             } else if (!Upright &&
                        InWindow(s, i, width, image.Height(), windowColumn, windowRow, windowRows)) {
                 WindowTexels(base, width, windowColumn, windowRow, windowRows, x.whole, y.whole, t);
@@ -684,26 +699,27 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
             WeightsWide(x.weight, fy, w);
             if (!_mm256_testc_si256(all, alphaBits) && plainTint) {
                 // Translucent texels without a tint: onto opaque pixels without the division.
-                const __m256i below = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i));
+                const __m256i below = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
                 const __m256i opaqueBelow = _mm256_cmpeq_epi32(_mm256_and_si256(below, alphaBits), alphaBits);
                 const __m256i over = OverOpaqueWide(t, w, below);
                 if (_mm256_movemask_epi8(opaqueBelow) == -1) {
-                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), over);
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), over);
                     continue;
                 }
-                PutWide(row + i, SampleWide(t, w), s, plainTint);
-                const __m256i put = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i));
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i),
+                PutWide(d, SampleWide(t, w), s, plainTint);
+                const __m256i put = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
                                     _mm256_blendv_epi8(put, over, opaqueBelow));
                 continue;
             }
             sample = _mm256_testc_si256(all, alphaBits) ? SampleOpaqueWide(t, w) : SampleWide(t, w);
         } else {
             const int firstColumn = Whole(s.sx + static_cast<int64_t>(i) * s.dsx);
-            if (Upright && magnified && firstColumn >= 0 && firstColumn + 7 <= width - 1) {
+            if (Upright && magnified && width >= 8) {
+                const int from = Clamp(firstColumn, width - 8);
                 sample = _mm256_permutevar8x32_epi32(
-                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + topAt + firstColumn)),
-                    _mm256_sub_epi32(x.whole, _mm256_set1_epi32(firstColumn)));
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + topAt + from)),
+                    _mm256_sub_epi32(ClampLanes(x.whole, lastX), _mm256_set1_epi32(from)));
             } else {
                 alignas(32) int at[8];
                 _mm256_store_si256(reinterpret_cast<__m256i*>(at),
@@ -714,17 +730,10 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
             if (_mm256_testz_si256(sample, alphaBits))
                 continue;
         }
-        PutWide(row + i, sample, s, plainTint);
+        PutWide(d, sample, s, plainTint);
     }
-    if (i == count)
-        return;
-    TextureSpan rest = s;
-    rest.sx += static_cast<int64_t>(i) * s.dsx;
-    rest.sy += static_cast<int64_t>(i) * s.dsy;
-    if constexpr (Linear)
-        BilinearVector<Upright>(row + i, count - i, rest);
-    else
-        NearestVector<Upright>(row + i, count - i, rest);
+    if (rest != 0)
+        std::memcpy(static_cast<void*>(row + count - rest), copy, sizeof(Rgba8) * static_cast<size_t>(rest));
 }
 #endif
 
