@@ -713,6 +713,20 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
             } else if (_mm256_movemask_epi8(inside) == -1) {
                 LoadPairs(base, _mm256_add_epi32(top, left), t[0], t[1]);
                 LoadPairs(base, _mm256_add_epi32(bottom, left), t[2], t[3]);
+            } else if (width >= 2) {
+                // At the texture's edges, where a column is clamped: the pair from the column moved
+                // inside (0 to width - 2), then where the left column lies before the first both texels
+                // are the first column's, and where it lies on the last or past it both the last's (the
+                // processor's gathers are slower).
+                const __m256i pairAt = ClampLanes(x.whole, _mm256_set1_epi32(width - 2));
+                LoadPairs(base, _mm256_add_epi32(top, pairAt), t[0], t[1]);
+                LoadPairs(base, _mm256_add_epi32(bottom, pairAt), t[2], t[3]);
+                const __m256i before = _mm256_cmpgt_epi32(_mm256_setzero_si256(), x.whole);
+                const __m256i onLast = _mm256_cmpgt_epi32(x.whole, _mm256_set1_epi32(width - 2));
+                t[0] = _mm256_blendv_epi8(t[0], t[1], onLast);
+                t[2] = _mm256_blendv_epi8(t[2], t[3], onLast);
+                t[1] = _mm256_blendv_epi8(t[1], t[0], before);
+                t[3] = _mm256_blendv_epi8(t[3], t[2], before);
             } else {
                 const __m256i right = ClampLanes(_mm256_add_epi32(x.whole, one), lastX);
                 t[0] = _mm256_i32gather_epi32(base, _mm256_add_epi32(top, left), 4);
