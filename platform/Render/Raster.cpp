@@ -564,8 +564,8 @@ void FillRoundedQuad(Image& target, const Quad& q, float radius, const Paint& pa
     const bool runs = !paint.texture && q.edgeU.y == 0 && q.edgeV.x == 0 && lenU < 16384 && lenV < 16384;
     constexpr float Margin = 0.05f;
     // The full colour needs a distance d of at most -softness / 2 - Margin: both px and py at most
-    // `inside` (d = max(px, py) - radius), or, on the corners' rows (py > 0), px at most 0 and py at
-    // most `inside` (d = py - radius).
+    // `inside` (d = max(px, py) - radius), or, on the corners' rows (py > 0), py at most `inside` and
+    // px at most 0 (d = py - radius) or px^2 + py^2 at most inside^2.
     const float inside = radius - softness / 2 - Margin;
     const double alongU = dudx * lenU; // u * lenU per pixel
     for (int y = area.y; y < area.Bottom(); ++y) {
@@ -575,8 +575,11 @@ void FillRoundedQuad(Image& target, const Quad& q, float radius, const Paint& pa
         if (runs) {
             const float v = static_cast<float>(dvdy * dy);
             const float py = std::abs(v * lenV - halfH) - innerH;
-            // The centres whose u * lenU lies within innerW + (px's bound) - Margin of the middle.
-            const double reach = static_cast<double>(innerW) + (py <= 0 ? inside : 0.0f) - Margin;
+            // The centres whose u * lenU lies within innerW + (px's bound) - Margin of the middle; on a
+            // corner's rows px may reach the circle of radius `inside` (d = sqrt(px^2 + py^2) - radius
+            // where px > 0), so those rows' inner runs reach into the corner too.
+            const float cornerReach = py <= 0 ? inside : std::sqrt(std::max(0.0f, inside * inside - py * py));
+            const double reach = static_cast<double>(innerW) + cornerReach - Margin;
             if (py <= inside && reach > 0 && alongU != 0) {
                 double from = q.origin.x + (halfW - reach) / alongU,
                        to = q.origin.x + (halfW + reach) / alongU;
