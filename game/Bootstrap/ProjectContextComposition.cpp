@@ -45,6 +45,8 @@
 #include "game/QuestLog/QuestLogManager.h"
 #include "game/Reset/Reset.h"
 #include "game/RewardService/Manager.h"
+#include "game/RewardService/Packs/RewardPackDialogue.h"
+#include "game/RewardService/Packs/RewardPackSO.h"
 #include "game/Rooms/HouseExteriorScene.h"
 #include "game/Rooms/RoomScene.h"
 #include "game/SaveSystem/Classic/ClassicWrites.h"
@@ -112,6 +114,8 @@ public:
         Item::RegisterReaders(*loader);
         InstallShippedPots(container, *loader);
         Buildings::RegisterReaders(*loader);
+        RewardService::Packs::RegisterReaders(*loader);
+        RewardService::Packs::RegisterRewardPackTemplates(app_.Templates());
         // A template key names a builder of the application's templates.
         loader->SetTemplateCheck(
             [&app = app_](const std::string& builder) { return app.Templates().Has(builder); });
