@@ -1,11 +1,19 @@
 #include "game/Social/Manager.h"
 
+#include "game/Actions/ActionsTestSupport.h"
+#include "game/Navigation/RecordingTransitionTestSupport.h"
+#include "game/Social/Actions/ActionReloadSocialData.h"
+#include "game/Social/Actions/Triggers/TriggerActionBoolsOnSocialLoading.h"
+
 #include "game/Network/BlossomBoosts/IManager.h"
 #include "game/Network/Error/NetworkErrors.h"
 #include "game/Network/Social/ClientTestSupport.h"
 #include "game/Network/Social/IManager.h"
 #include "game/Network/Social/SocialErrors.h"
 #include "game/Social/SocialTestSupport.h"
+
+#include "platform/DI/Container.h"
+#include "platform/Engine/Contexts.h"
 
 #include <clocale>
 #include <deque>
@@ -149,6 +157,24 @@ struct SocialFacade : ::testing::Test, Testing::FacadeServices {
         client->AnswerStatus(std::move(status));
         ASSERT_TRUE(Await(std::move(fetch)).GetResult());
     }
+    // A project context that injects the façade and `transition` into scene components.
+    void InjectFromContext(std::shared_ptr<Navigation::ISceneTransition> transition) {
+        struct Bindings final : Platform::DI::Installer {
+            std::shared_ptr<Manager> manager;
+            std::shared_ptr<Navigation::ISceneTransition> transition;
+            void InstallBindings(Platform::DI::Container& c) override {
+                c.Bind<IManager>().FromInstance(std::static_pointer_cast<IManager>(manager));
+                c.Bind<Navigation::ISceneTransition>().FromInstance(transition);
+            }
+        };
+        auto bindings = std::make_shared<Bindings>();
+        bindings->manager = manager;
+        bindings->transition = std::move(transition);
+        app.SetProjectContextBuilder([bindings](Platform::Engine::ProjectContext& context) {
+            context.PlainInstallers.push_back(bindings);
+        });
+        app.EnsureProjectContext();
+    }
     std::vector<std::string> FriendCodes() const {
         std::vector<std::string> out;
         for (auto& f : manager->Friends())
@@ -203,7 +229,7 @@ TEST_F(SocialFacade, OverlappingFetchesRaiseTheFetchingChangeOnceEachWayAndTheLa
     auto a = manager->FetchStatus(false);
     auto b = manager->FetchStatus(false);
     client->AnswerStatus(FacadeStatus({FacadeFriend("FIRST234", 0)}));
-    Frames(2);
+    TickFrames(2);
     client->AnswerStatus(FacadeStatus({FacadeFriend("LAST2345", 0)}));
     EXPECT_TRUE(Await(std::move(a)).GetResult());
     EXPECT_TRUE(Await(std::move(b)).GetResult());
@@ -221,7 +247,7 @@ TEST_F(SocialFacade, AReplyOlderThanAnAcceptedRequestNeverUndoesIt) {
     auto accept = manager->AcceptFriendRequest("BEN23456", 4);
     ASSERT_EQ(client->pendingStatus.size(), 2u) << "the stale fetch and the accept's refetch";
     client->AnswerStatus(FacadeStatus({})); // began before the accept
-    Frames(2);
+    TickFrames(2);
     EXPECT_TRUE(stale.IsCompleted());
     EXPECT_TRUE(stale.GetResult()) << "a status is still held";
     EXPECT_EQ(loaded, 0) << "the stale reply raises nothing";
@@ -372,6 +398,87 @@ TEST_F(SocialFacade, FirstTimeSetupMakesACodeWhenNoneIsHeldAndLetsTheNicknameFai
     EXPECT_EQ(manager->FriendCode(), "NEW23456") << "the generated code stays";
     EXPECT_TRUE(chain->screens.empty()) << "the caller shows the setup's failure";
     EXPECT_TRUE(EventNames().empty());
+}
+
+TEST_F(SocialFacade, ReportingACodeTwiceCallsTheBackendTwiceAndKeepsOneEntry) {
+    Hold(FacadeStatus({FacadeFriend("BEN23456", 0)}));
+    client->listReply = FriendList{FacadeFriend("CARA2345", std::nullopt)};
+    int updated = 0;
+    auto sub = manager->FriendsListUpdated().Add([&] { ++updated; });
+    EXPECT_TRUE(Await(manager->ReportUser("DAN23456")).GetResult());
+    client->listReply = FriendList{};
+    EXPECT_FALSE(Await(manager->ReportUser("DAN23456")).GetResult()) << "already reported";
+    EXPECT_TRUE(Await(manager->ReportUser("dan23456")).GetResult()) << "codes compare exactly";
+    EXPECT_EQ(client->calls.size(), 4u) << "the fetch and three reports";
+    EXPECT_TRUE(manager->IncomingRequests().empty()) << "each reply replaced the list";
+    EXPECT_EQ(updated, 3);
+    ASSERT_EQ(manager->Reported().size(), 2u);
+    EXPECT_EQ(manager->Reported()[0].FriendCode, "DAN23456");
+    EXPECT_EQ(manager->Reported()[0].Category, FriendInfo::SocialCategory::Stranger);
+    ASSERT_GE(analytics->events.size(), 2u);
+    EXPECT_EQ(analytics->events[0].name, "SocialDeniedFriendRequest");
+    EXPECT_EQ(*analytics->events[0].data.Find("FriendTotal"), Analytics::Value(int32_t{1}));
+    EXPECT_EQ(*analytics->events[1].data.Find("Location"), Analytics::Value(std::string("FriendRequest")));
+}
+
+TEST_F(SocialFacade, SettingsAreAnsweredAndStoredOnlyWhereTheyBelong) {
+    Hold(FacadeStatus({}));
+    auto before = *manager->ClientPlayerStatus();
+    Settings reply;
+    reply.Nickname = "Other";
+    client->settingsReply = reply;
+    auto answered = Await(manager->SetSettings(Settings{}));
+    ASSERT_TRUE(answered.GetResult());
+    EXPECT_EQ(answered.GetResult()->Nickname, "Other");
+    EXPECT_EQ(*manager->ClientPlayerStatus(), before) << "the held status is left alone";
+    client->failure = std::make_exception_ptr(Network::Error::ServerError("boom"));
+    EXPECT_EQ(Await(manager->SetSettings(Settings{})).GetResult(), std::nullopt);
+
+    manager->ApplySettings("BEN23456", {{"muted", true}});
+    manager->ApplySettings("BEN23456", {{"pinned", false}});
+    EXPECT_EQ(manager->FriendSettings(), (FriendSettingsMap{{"BEN23456", {{"pinned", false}}}}));
+}
+
+TEST_F(SocialFacade, TheLoadingTriggerForwardsTheFetchingStateToTheNearestBoolActions) {
+    InjectFromContext(std::make_shared<Navigation::Testing::RecordingTransition>());
+    std::vector<std::string> log;
+    auto& parent = app.CreateGameObject("Panel");
+    parent.AddComponent<Tessary::Actions::Testing::LoggedBoolAction>(&log, "panel");
+    auto& holder = parent.CreateChild("Holder");
+    auto& trigger = holder.AddComponent<Actions::Triggers::TriggerActionBoolsOnSocialLoading>();
+    EXPECT_EQ(log, std::vector<std::string>{"panel=false"}) << "forwarded when enabled";
+
+    auto fetch = manager->FetchStatus(false);
+    client->AnswerStatus(FacadeStatus({}));
+    EXPECT_TRUE(Await(std::move(fetch)).GetResult());
+    EXPECT_EQ(log, (std::vector<std::string>{"panel=false", "panel=true", "panel=false"}));
+
+    holder.SetActive(false);
+    trigger.triggerOnEnable = false;
+    auto unheard = manager->FetchStatus(false);
+    client->AnswerStatus(FacadeStatus({}));
+    EXPECT_TRUE(Await(std::move(unheard)).GetResult());
+    holder.SetActive(true);
+    EXPECT_EQ(log.size(), 3u) << "nothing while disabled, nothing on enable without triggerOnEnable";
+}
+
+TEST_F(SocialFacade, ReloadingStartsAFetchPastTheCacheAndLoadsTheActiveSceneAgain) {
+    app.Scenes().Register("FriendshipGarden", [](Platform::Engine::Scene&) {});
+    app.Scenes().LoadScene("FriendshipGarden");
+    TickFrames(2);
+    auto transition = std::make_shared<Navigation::Testing::RecordingTransition>();
+    InjectFromContext(transition);
+    auto& button = app.CreateGameObject("Reload");
+    auto& action = button.AddComponent<Actions::ActionReloadSocialData>();
+    auto generation = client->generation;
+    action.OnAction();
+    EXPECT_EQ(client->generation, generation + 1) << "the cache was cleared";
+    EXPECT_EQ(client->calls, std::vector<std::string>{"GetStatus"});
+    EXPECT_TRUE(manager->IsFetchingData()) << "not awaited";
+    EXPECT_EQ(transition->loads, std::vector<std::string>{"FriendshipGarden"});
+    client->AnswerStatus(FacadeStatus({}));
+    TickFrames(2);
+    EXPECT_TRUE(manager->HasFetchedData());
 }
 
 } // namespace

@@ -99,7 +99,7 @@ struct FacadeServices {
     std::shared_ptr<Telemetry::RecordingBackend> recorded = std::make_shared<Telemetry::RecordingBackend>();
     std::shared_ptr<ErrorScreenTemplates> templates = std::make_shared<ErrorScreenTemplates>();
 
-    void Frames(int count = 1) {
+    void TickFrames(int count = 1) {
         for (int i = 0; i < count; ++i)
             app.Tick(1.0 / 60);
     }
@@ -107,7 +107,7 @@ struct FacadeServices {
     template <typename T>
     Platform::Async::Task<T> Await(Platform::Async::Task<T> task, int frames = 200) {
         for (int i = 0; i < frames && !task.IsCompleted(); ++i)
-            Frames();
+            TickFrames();
         EXPECT_TRUE(task.IsCompleted());
         return task;
     }
