@@ -4,6 +4,7 @@
 #include "game/Navigation/RecordingTransitionTestSupport.h"
 #include "game/Social/Actions/ActionReloadSocialData.h"
 #include "game/Social/Actions/Triggers/TriggerActionBoolsOnSocialLoading.h"
+#include "game/Social/Signals.h"
 
 #include "game/Network/BlossomBoosts/IManager.h"
 #include "game/Network/Error/NetworkErrors.h"
@@ -479,6 +480,24 @@ TEST_F(SocialFacade, ReloadingStartsAFetchPastTheCacheAndLoadsTheActiveSceneAgai
     client->AnswerStatus(FacadeStatus({}));
     TickFrames(2);
     EXPECT_TRUE(manager->HasFetchedData());
+}
+
+TEST(SocialSignals, TheNonPlayerFriendsSignalsTravelOnTheSceneBusOnly) {
+    auto project = Platform::DI::Container::Create();
+    auto scene = project->CreateSubContainer();
+    Signals::Declare(scene->Signals());
+    std::vector<std::string> heard;
+    auto removed =
+        scene->Signals().Subscribe<Signals::OnNPCFriendRemoved>([&] { heard.push_back("removed"); });
+    auto watered =
+        scene->Signals().Subscribe<Signals::OnNPCFriendWatered>([&](const Signals::OnNPCFriendWatered& s) {
+            heard.push_back(s.GardenEffect + "/" + (s.StickerId ? std::to_string(*s.StickerId) : "none"));
+        });
+    scene->Signals().Fire(Signals::OnNPCFriendWatered{"Rain", 7});
+    scene->Signals().Fire(Signals::OnNPCFriendWatered{"Sun", std::nullopt});
+    scene->Signals().Fire<Signals::OnNPCFriendRemoved>();
+    EXPECT_EQ(heard, (std::vector<std::string>{"Rain/7", "Sun/none", "removed"}));
+    EXPECT_FALSE(project->Signals().IsDeclared<Signals::OnNPCFriendRemoved>());
 }
 
 } // namespace
