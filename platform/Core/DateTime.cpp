@@ -178,20 +178,6 @@ std::string DateTime::ToIsoString() const {
     return out;
 }
 
-std::string DateTime::ToTrimmedIsoString() const {
-    std::string text = ToIsoString();
-    // "yyyy-MM-ddTHH:mm:ss" is 19 characters for every year this type holds; the point and seven
-    // digits follow.
-    constexpr size_t point = 19;
-    size_t end = point + 8;
-    while (end > point + 1 && text[end - 1] == '0')
-        --end;
-    if (end == point + 1)
-        end = point;
-    text.erase(end, point + 8 - end);
-    return text;
-}
-
 std::optional<DateTime> DateTime::TryParseIso(std::string_view s) {
     int year, month, day, hour = 0, minute = 0, second = 0;
     if (!ParseDigits(s, 0, 4, year) || s.size() < 10 || s[4] != '-' || !ParseDigits(s, 5, 2, month) ||

@@ -70,9 +70,6 @@ public:
 
     // ISO-8601 round-trip text with seven fractional digits.
     std::string ToIsoString() const;
-    // The same without trailing zeros of the fraction (and without its point when it is zero):
-    // 2024-03-05T07:00:00+01:00, 2024-03-05T07:00:00.25Z, 0001-01-01T00:00:00 (MinValue).
-    std::string ToTrimmedIsoString() const;
     // Reads ISO-8601 text: date, optional time with up to seven fractional digits, optional 'Z' or
     // +hh:mm offset. An offset yields a local time, 'Z' a universal one, none an unspecified one.
     static std::optional<DateTime> TryParseIso(std::string_view text);

@@ -105,29 +105,6 @@ TEST(DateTime, IsoTextOfEachKind) {
     EXPECT_EQ(DateTime::MaxValue().WithKind(DateTimeKind::Utc).ToIsoString(), "9999-12-31T23:59:59.9999999Z");
 }
 
-TEST(DateTime, TrimmedIsoTextDropsTrailingZerosOfTheFraction) {
-    ScopedTimeZone tz(Testing::Berlin);
-    struct Case {
-        const char* name;
-        DateTime time;
-        const char* text;
-    };
-    const DateTime base(2024, 1, 15, 7, 5, 9, 0, DateTimeKind::Local);
-    const Case cases[] = {
-        {"whole second, local", base, "2024-01-15T07:05:09+01:00"},
-        {"some digits", base.AddTicks(2500000), "2024-01-15T07:05:09.25+01:00"},
-        {"all seven", base.AddTicks(1234567).WithKind(DateTimeKind::Utc), "2024-01-15T07:05:09.1234567Z"},
-        {"last tick", base.AddTicks(1).WithKind(DateTimeKind::Unspecified), "2024-01-15T07:05:09.0000001"},
-        {"minimum", DateTime::MinValue(), "0001-01-01T00:00:00"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(c.time.ToTrimmedIsoString(), c.text) << c.name;
-        auto back = DateTime::TryParseIso(c.text);
-        ASSERT_TRUE(back) << c.name;
-        EXPECT_EQ(back->Ticks(), c.time.Ticks()) << c.name;
-    }
-}
-
 TEST(DateTime, LocalOffsetsFollowTheTimeZone) {
     struct Case {
         const char* tz;

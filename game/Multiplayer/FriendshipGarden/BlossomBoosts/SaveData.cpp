@@ -138,10 +138,24 @@ std::string SaveData::TwelveHourText(DateTime time) {
     return text;
 }
 
+std::string SaveData::TimeText(DateTime time) {
+    std::string text = time.ToIsoString();
+    // "yyyy-MM-ddTHH:mm:ss" is 19 characters for every year a DateTime holds; the point and seven
+    // digits follow.
+    constexpr size_t point = 19;
+    size_t end = point + 8;
+    while (end > point + 1 && text[end - 1] == '0')
+        --end;
+    if (end == point + 1)
+        end = point;
+    text.erase(end, point + 8 - end);
+    return text;
+}
+
 std::string SaveData::Serialize(const WateringInfo& info) {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
     for (const auto& [key, time] : info)
-        object[key] = time.ToTrimmedIsoString();
+        object[key] = TimeText(time);
     return object.dump();
 }
 

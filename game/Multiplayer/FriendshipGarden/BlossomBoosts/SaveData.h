@@ -74,6 +74,9 @@ public:
     // The file's text and its reading. Parse throws std::runtime_error for text that is not one JSON
     // object (or is too large or too deep); members that are no date-time go to `skipped`.
     static std::string Serialize(const WateringInfo& info);
+    // A time as the file writes it: the ISO-8601 round-trip text without trailing zeros of the
+    // fraction (nor its point when it is zero): 2025-03-04T10:05:00+01:00, 0001-01-01T00:00:00.
+    static std::string TimeText(Platform::Core::DateTime time);
     static WateringInfo Parse(const std::string& text, std::vector<std::string>* skipped = nullptr);
 
 private:

@@ -71,6 +71,30 @@ TEST_F(WateringRecord, AWateringIsStoredAndTheNextAllowedOnceTheNextHourHasBegun
     EXPECT_EQ(SaveData::TwelveHourText(WateringLocal(15, 0)), "03:00 PM");
 }
 
+TEST_F(WateringRecord, TimesAreWrittenWithoutTrailingZerosAndReadBack) {
+    struct Row {
+        const char* name;
+        DateTime time;
+        const char* text;
+    };
+    const DateTime base = WateringLocal(7, 5, 9);
+    const Row rows[] = {
+        {"whole second, local", base, "2025-03-04T07:05:09+01:00"},
+        {"some digits", base.AddTicks(2500000), "2025-03-04T07:05:09.25+01:00"},
+        {"all seven, universal", base.AddTicks(1234567).WithKind(DateTimeKind::Utc),
+         "2025-03-04T07:05:09.1234567Z"},
+        {"last tick, no kind", base.AddTicks(1).WithKind(DateTimeKind::Unspecified),
+         "2025-03-04T07:05:09.0000001"},
+        {"minimum", DateTime::MinValue(), "0001-01-01T00:00:00"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(SaveData::TimeText(row.time), row.text) << row.name;
+        auto back = SaveData::Parse(SaveData::Serialize({{"K", row.time}}));
+        ASSERT_TRUE(back.contains("K")) << row.name;
+        EXPECT_EQ(back.at("K").Ticks(), row.time.Ticks()) << row.name;
+    }
+}
+
 TEST_F(WateringRecord, VuzuStaysGoneOnceRemoved) {
     auto record = Fresh();
     EXPECT_TRUE(record->ShouldShowVuzu());
