@@ -10,7 +10,6 @@
 #include "game/Multiplayer/FriendshipGarden/BlossomBoosts/SaveData.h"
 #include "game/SaveSystem/Constants.h"
 #include "platform/Core/Clock.h"
-#include "platform/Core/Console.h"
 #include "platform/Core/JsonInput.h"
 #include "platform/Files/Files.h"
 
@@ -37,8 +36,6 @@ void FuzzTimetable(const std::string& text) {
 
 TESSARY_FUZZ_TARGET(WateringRecord) {
     static const TessaryFuzz::ScratchFolder folder(Name);
-    static const bool quiet = (Platform::Core::Console::SetQuiet(true), true);
-    (void)quiet;
     folder.Reset();
     TessaryFuzz::Input in(data, size);
     const uint8_t selector = in.Byte();
