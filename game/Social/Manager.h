@@ -14,7 +14,8 @@
 // FriendsListLoaded is raised; overlapping fetches of one status generation keep the last reply to
 // arrive. A reply whose request began before a change on the backend (the client's
 // StatusGeneration moved meanwhile) is dropped, so an older status never undoes an accepted request
-// or a removal; its fetch still answers whether a status is held.
+// or a removal; its fetch still answers whether a status is held. A reply that carries no status
+// changes nothing either.
 //
 // The friend operations take the status held when their request is sent (a send: when its reply
 // arrives), store the reply's list into it, then raise their events and record analytics. A reply
