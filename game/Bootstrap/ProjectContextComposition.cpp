@@ -50,10 +50,12 @@
 #include "game/SaveSystem/Classic/ClassicWrites.h"
 #include "game/SaveSystem/Default/Dependencies.h"
 #include "game/SaveSystem/Default/Installer.h"
+#include "game/Settings/ISettingsGame.h"
 #include "game/Settings/SettingsScene.h"
 #include "game/Shop/DogTreatConfigSO.h"
 #include "game/Shop/ShopInstaller.h"
 #include "game/StoryBeats/Installer.h"
+#include "game/Support/SupportManager.h"
 #include "game/Telemetry/Installer.h"
 #include "game/Tutorial/TutorialScenes.h"
 #include "game/UI/Animation/AnimationHelper.h"
@@ -324,6 +326,10 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
     context.AddInstaller<Item::Database>();
     context.AddInstaller<PlayerState::Installer>();
     context.AddInstaller<UI::Modal::DefaultInstaller>();
+    // The help desk, for every scene: the room's support postcard, the letter reader and the garden's
+    // contact button all reach the one instance.
+    context.GetGameObject().AddComponent<Support::SupportManager>().gameVersion =
+        Engine::Application::Current().Version();
     // The game manager's one observer of classic game events, on its object.
     AddAudioHelper(context);
     // Last: its start-up reads the classic state once every service of the context exists.

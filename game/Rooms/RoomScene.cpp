@@ -34,7 +34,6 @@
 #include "game/Snapshot/OpenPolaroid.h"
 #include "game/Snapshot/PolaroidTemplates.h"
 #include "game/Support/SupportComponents.h"
-#include "game/Support/SupportManager.h"
 #include "game/UI/BackButton/BackButtonBehaviours.h"
 #include "game/UI/BackButton/BackButtonManager.h"
 #include "game/UI/ButtonEffects.h"
@@ -542,7 +541,7 @@ void BuildRoomScene(Scene& scene) {
     gift.GetGameObject().SetActive(false);
     notice.GetGameObject().SetActive(false);
 
-    // The controller, with the backup trigger and the support desk beside it.
+    // The controller, with the backup trigger and the support reply check beside it.
     GameObject& controller = scene.CreateGameObject("RoomSceneUIManager");
     auto& sync = controller.AddComponent<Orvane::Tessary::SaveSystem::RoomSyncServerFiles>();
     sync.SettingsButton = &settings;
@@ -556,7 +555,6 @@ void BuildRoomScene(Scene& scene) {
         icon.AddComponent<Image>().SetSprite("Sprites/UI/SyncErrorBadge", {48, 48});
     });
     controller.AddComponent<SupportReplyChecker>();
-    controller.AddComponent<SupportManager>().gameVersion = app.Version();
     controller.AddComponent<Orvane::Tessary::QuitOnBackButton>();
 
     auto& manager = controller.AddComponent<RoomSceneUIManager>();

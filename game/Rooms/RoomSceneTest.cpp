@@ -16,6 +16,8 @@
 #include "game/Rivivi/Manager.h"
 #include "game/Rooms/RoomSceneUIManager.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
+#include "game/Settings/SettingsScene.h"
+#include "game/Support/SupportManager.h"
 #include "game/UI/Animation/AnimationHelper.h"
 #include "game/UI/Modal/IManager.h"
 #include "game/UI/Modal/ModalTestSupport.h"
@@ -581,4 +583,20 @@ TEST_F(RoomVisit, TheFilledPegShowsItsIndicatorUntilTheFirstSnapIsSeen) {
     Room().DisplayPegStatus();
     EXPECT_FALSE(Shown("FilledPeg"));
     EXPECT_TRUE(Shown("EmptyPeg"));
+}
+
+// One help desk for the whole game, with the game's version: the room's support postcard and the
+// settings reach the same instance.
+TEST_F(RoomVisit, TheHelpDeskIsTheSameInTheRoomAndInTheSettings) {
+    Visit();
+    Platform::Engine::Ref<Orvane::Tessary::Support::SupportManager> inRoom =
+        Orvane::Tessary::Support::SupportManager::Instance;
+    ASSERT_TRUE(inRoom.Get());
+    EXPECT_EQ(inRoom->gameVersion, app_->Version());
+    EXPECT_FALSE(inRoom->gameVersion.empty());
+    app_->Scenes().LoadScene(Orvane::Tessary::Settings::SettingsSceneName);
+    ASSERT_TRUE(Drive(
+        [&] { return app_->Scenes().ActiveSceneName() == Orvane::Tessary::Settings::SettingsSceneName; }));
+    Frame();
+    EXPECT_EQ(Orvane::Tessary::Support::SupportManager::Instance.Get(), inRoom.Get());
 }
