@@ -45,6 +45,9 @@
 #include "game/QuestLog/QuestLogManager.h"
 #include "game/Reset/Reset.h"
 #include "game/RewardService/Manager.h"
+#include "game/Rivivi/Installer.h"
+#include "game/Rivivi/RiviviDataOverview.h"
+#include "game/Rivivi/RiviviScene.h"
 #include "game/Rooms/HouseExteriorScene.h"
 #include "game/Rooms/RoomScene.h"
 #include "game/SaveSystem/Classic/ClassicWrites.h"
@@ -313,6 +316,8 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
     context.PlainInstallers.push_back(
         std::make_shared<StoryBeats::Installer>(StoryBeats::Installer::Shipped()));
     context.PlainInstallers.push_back(std::make_shared<QuestLog::QuestLogInstaller>());
+    context.PlainInstallers.push_back(Rivivi::RiviviDataOverview::Shipped());
+    context.PlainInstallers.push_back(std::make_shared<Rivivi::Installer>());
     context.PlainInstallers.push_back(UI::Modal::ErrorDisplay::ErrorMappings::Shipped());
     context.AddInstaller<DependencyInjection::SceneObjectFactory>();
     context.AddInstaller<UI::Installer>();
@@ -350,6 +355,7 @@ void RegisterScenes(Engine::Application& app) {
     RegisterTutorialScenes(app);
     RegisterHouseExteriorScene(app);
     RegisterDecorationScene(app);
+    Rivivi::RegisterRiviviScene(app);
 }
 
 void Configure(Engine::Application& app) {

@@ -25,6 +25,7 @@
 #include "game/PlayerState/IExperiments.h"
 #include "game/PlayerState/IProvider.h"
 #include "game/Rivivi/Manager.h"
+#include "game/Rivivi/RiviviScene.h"
 #include "game/Rooms/RoomSceneUIManager.h"
 #include "game/Rooms/RoomSyncServerFiles.h"
 #include "game/SaveSystem/ISaveSystem.h"
@@ -466,6 +467,8 @@ void BuildRoomScene(Scene& scene) {
     // Where later features place their pieces of the room.
     for (const char* name : {"LetterPropParent", "MailboxParent", "ClueReceiverParent"})
         world.CreateChild(name);
+    Orvane::Tessary::Rivivi::BuildRoomLettersEntry(
+        world.GetTransform().Find("MailboxParent")->GetGameObject());
 
     // The room's pieces that open screens of the interface: on a canvas of their own under the one
     // that takes the popups.

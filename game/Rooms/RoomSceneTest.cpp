@@ -93,7 +93,8 @@ private:
 
 class RoomVisitLetters final : public Orvane::Tessary::Rivivi::Manager {
 public:
-    explicit RoomVisitLetters(RoomVisitLog& log) : log_(log) {}
+    explicit RoomVisitLetters(RoomVisitLog& log)
+        : Manager(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), log_(log) {}
     void WakeUp() override { log_.calls.push_back("letters"); }
 
 private:
