@@ -120,6 +120,12 @@ public:
         Next(statuses).SetResult(std::optional<ClientPlayerStatus>(status));
     }
     void AnswerLetter(std::optional<Message> letter) { Next(letters).SetResult(std::move(letter)); }
+    // Calls never answered: dropping their sources ends the coroutines waiting on them (which hold
+    // this client).
+    void Drop() {
+        statuses.clear();
+        letters.clear();
+    }
 
     std::deque<Platform::Async::CompletionSource<std::optional<ClientPlayerStatus>>> statuses;
     std::deque<Platform::Async::CompletionSource<std::optional<Message>>> letters;
@@ -134,8 +140,8 @@ private:
     }
 };
 
-Message ALetter(MessageCategory category = MessageCategory::Comfort,
-                std::string text = "You are doing well.") {
+Message ALettersLetter(MessageCategory category = MessageCategory::Comfort,
+                       std::string text = "You are doing well.") {
     Message m;
     m.Id = Platform::Core::Guid::Parse("0f8fad5b-d9cb-469f-a165-70867728950e");
     m.PaperId = 1;
@@ -146,15 +152,15 @@ Message ALetter(MessageCategory category = MessageCategory::Comfort,
     return m;
 }
 
-std::shared_ptr<RiviviDataOverview> Catalogue(int max = 3) {
+std::shared_ptr<RiviviDataOverview> LettersCatalogueCopy(int max = 3) {
     auto catalogue = RiviviDataOverview::Shipped();
     auto copy = std::make_shared<RiviviDataOverview>(*catalogue);
     copy->maxCategoriesSelectable = max;
     return copy;
 }
 
-std::shared_ptr<const Rivivi::LetterCategoryObject> CategoryOf(const RiviviDataOverview& c,
-                                                               MessageCategory m) {
+std::shared_ptr<const Rivivi::LetterCategoryObject> LettersCategoryOf(const RiviviDataOverview& c,
+                                                                      MessageCategory m) {
     Platform::Core::Console::SetQuiet(true);
     auto found = c.GetCategoryObject(m);
     Platform::Core::Console::SetQuiet(false);
@@ -171,7 +177,7 @@ TEST(LettersCatalogue, TheShippedCatalogueHasEveryCategoryAndNoRepeatedIds) {
     EXPECT_TRUE(RiviviDataOverview::ValidateSpriteWithIds(catalogue->papers, error)) << error;
     EXPECT_TRUE(RiviviDataOverview::ValidateSpriteWithIds(catalogue->seals, error)) << error;
     EXPECT_TRUE(RiviviDataOverview::ValidateEnvelopes(catalogue->envelopes, error)) << error;
-    auto celebration = CategoryOf(*catalogue, MessageCategory::Celebration);
+    auto celebration = LettersCategoryOf(*catalogue, MessageCategory::Celebration);
     ASSERT_TRUE(celebration);
     EXPECT_EQ(celebration->ID(), 6);
     EXPECT_EQ(celebration->GetTitle(true).Key(), "CelebrationSenderTitle");
@@ -221,31 +227,33 @@ TEST_P(LettersCatalogueRefuses, ABrokenFile) {
     EXPECT_THROW(RiviviDataOverview::FromJsonText(GetParam().text), std::runtime_error);
 }
 
-constexpr const char* Entries =
+constexpr const char* LettersEntriesJson =
     R"("papers": [{"id": 0, "sprite": "p"}], "seals": [{"id": 0, "sprite": "s"}], )"
     R"("envelopes": [{"id": 0, "back": "b", "open": "o", "closed": "c"}])";
-const std::string Category =
+const std::string LettersCategoryJson =
     R"({"messageCategory": 1, "receiverTitle": "a", "senderTitle": "b", "receiverDescription": "c", )"
     R"("senderDescription": "d"})";
-const std::string NotJson = "{";
-const std::string NoPapers = R"({"categories": [)" + Category + R"(], "seals": [], "envelopes": []})";
-const std::string CategorySeven =
+const std::string LettersNotJson = "{";
+const std::string LettersNoPapers =
+    R"({"categories": [)" + LettersCategoryJson + R"(], "seals": [], "envelopes": []})";
+const std::string LettersCategorySeven =
     R"({"categories": [{"messageCategory": 7, "receiverTitle": "a", "senderTitle": "b", "receiverDescription": "c", "senderDescription": "d"}], )" +
-    std::string(Entries) + "}";
-const std::string MaxZero =
-    R"({"maxCategoriesSelectable": 0, "categories": [)" + Category + "], " + std::string(Entries) + "}";
-const std::string HugeId =
-    R"({"categories": [)" + Category +
+    std::string(LettersEntriesJson) + "}";
+const std::string LettersMaxZero = R"({"maxCategoriesSelectable": 0, "categories": [)" + LettersCategoryJson +
+                                   "], " + std::string(LettersEntriesJson) + "}";
+const std::string LettersHugeId =
+    R"({"categories": [)" + LettersCategoryJson +
     R"(], "papers": [{"id": 3000000000, "sprite": "p"}], "seals": [{"id": 0, "sprite": "s"}], "envelopes": [{"id": 0, "back": "b", "open": "o", "closed": "c"}]})";
-const std::string TooDeep = R"({"categories": [[[[[1]]]]]})";
+const std::string LettersTooDeep = R"({"categories": [[[[[1]]]]]})";
 
 INSTANTIATE_TEST_SUITE_P(Table, LettersCatalogueRefuses,
-                         ::testing::Values(BrokenCatalogue{"NotJson", NotJson.c_str()},
-                                           BrokenCatalogue{"EmptyArrays", NoPapers.c_str()},
-                                           BrokenCatalogue{"CategoryOutOfRange", CategorySeven.c_str()},
-                                           BrokenCatalogue{"MaximumZero", MaxZero.c_str()},
-                                           BrokenCatalogue{"IdBeyond32Bits", HugeId.c_str()},
-                                           BrokenCatalogue{"NestedTooDeep", TooDeep.c_str()}),
+                         ::testing::Values(BrokenCatalogue{"LettersNotJson", LettersNotJson.c_str()},
+                                           BrokenCatalogue{"EmptyArrays", LettersNoPapers.c_str()},
+                                           BrokenCatalogue{"CategoryOutOfRange",
+                                                           LettersCategorySeven.c_str()},
+                                           BrokenCatalogue{"MaximumZero", LettersMaxZero.c_str()},
+                                           BrokenCatalogue{"IdBeyond32Bits", LettersHugeId.c_str()},
+                                           BrokenCatalogue{"NestedTooDeep", LettersTooDeep.c_str()}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------------ the saved state
@@ -254,14 +262,14 @@ TEST(LettersSaveData, WritesAndReadsBackItsFourMembers) {
     Rivivi::SaveDataV1 saved;
     saved.SetLastReceivedLetterAt(DateTime(2026, 12, 24, 23, 59, 0, 0, DateTimeKind::Local));
     saved.SetCategoriesToReceive({1, 5});
-    saved.SetCachedLetter(ALetter());
+    saved.SetCachedLetter(ALettersLetter());
     saved.SetIntroductionPlayed(true);
     Rivivi::SaveDataV1 read;
     read.FillFromJson(nlohmann::json::parse(saved.ToJson().dump()));
     EXPECT_EQ(read.LastReceivedLetterAt(), saved.LastReceivedLetterAt());
     EXPECT_EQ(read.CategoriesToReceive(), (std::vector<int32_t>{1, 5}));
     ASSERT_TRUE(read.CachedLetter());
-    EXPECT_EQ(*read.CachedLetter(), ALetter());
+    EXPECT_EQ(*read.CachedLetter(), ALettersLetter());
     EXPECT_TRUE(read.IntroductionPlayed());
     Rivivi::SaveDataV1 copy;
     saved.CloneTo(copy);
@@ -330,12 +338,14 @@ TEST_P(LettersMigration, KeepsTheOtherValuesWhateverTheLetterText) {
 INSTANTIATE_TEST_SUITE_P(
     Table, LettersMigration,
     ::testing::Values(
-        ClassicLetterCase{"ALetter", Orvane::Tessary::Model::Json::Write(ALetter()).dump(), true},
-        ClassicLetterCase{"NoLetter", "", false}, ClassicLetterCase{"NotJson", "{\"id\":", false},
+        ClassicLetterCase{"ALettersLetter", Orvane::Tessary::Model::Json::Write(ALettersLetter()).dump(),
+                          true},
+        ClassicLetterCase{"NoLetter", "", false}, ClassicLetterCase{"LettersNotJson", "{\"id\":", false},
         ClassicLetterCase{"JsonButNotALetter", "[1, 2]", false},
         ClassicLetterCase{
             "ALetterOfOnlySpaces",
-            Orvane::Tessary::Model::Json::Write(ALetter(MessageCategory::Comfort, "   ")).dump(), false}),
+            Orvane::Tessary::Model::Json::Write(ALettersLetter(MessageCategory::Comfort, "   ")).dump(),
+            false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LettersMigration, AMissingCategoryListBecomesAnEmptyOne) {
@@ -353,9 +363,12 @@ protected:
         clock->Set(DateTime(2026, 12, 27, 10, 0, 0, 0, DateTimeKind::Local));
         Platform::Core::Console::SetQuiet(true);
     }
-    void TearDown() override { Platform::Core::Console::SetQuiet(false); }
+    void TearDown() override {
+        client->Drop();
+        Platform::Core::Console::SetQuiet(false);
+    }
     void Make(int max = 3) {
-        catalogue = Catalogue(max);
+        catalogue = LettersCatalogueCopy(max);
         manager =
             std::make_shared<Rivivi::Manager>(client, events, telemetry, catalogue, analytics, state, clock);
         receiver = std::make_shared<Rivivi::ReceiveLetterManager>(state, manager, client, telemetry,
@@ -368,7 +381,7 @@ protected:
         client->AnswerStatus(enabled);
     }
     std::shared_ptr<const Rivivi::LetterCategoryObject> Category(MessageCategory m) {
-        return CategoryOf(*catalogue, m);
+        return LettersCategoryOf(*catalogue, m);
     }
 
     std::shared_ptr<LettersClient> client = std::make_shared<LettersClient>();
@@ -458,7 +471,7 @@ struct ReceivingCase {
     bool asks;
 };
 
-const DateTime Opened2359 = DateTime(2026, 12, 26, 23, 59, 0, 0, DateTimeKind::Local);
+const DateTime LettersOpened2359 = DateTime(2026, 12, 26, 23, 59, 0, 0, DateTimeKind::Local);
 
 class LettersReceiving : public Letters, public ::testing::WithParamInterface<ReceivingCase> {};
 
@@ -466,7 +479,7 @@ TEST_P(LettersReceiving, AsksOnlyWhenThePlayerMayReceive) {
     const auto& row = GetParam();
     state->categories = row.categories;
     if (row.letterWaiting)
-        state->letter = ALetter();
+        state->letter = ALettersLetter();
     state->last = row.lastOpened;
     clock->Set(row.now);
     Make();
@@ -477,20 +490,31 @@ TEST_P(LettersReceiving, AsksOnlyWhenThePlayerMayReceive) {
 INSTANTIATE_TEST_SUITE_P(
     Table, LettersReceiving,
     ::testing::Values(
-        ReceivingCase{"NoCategories", {}, false, DateTime::MinValue(), Opened2359.AddHours(1), true, false},
+        ReceivingCase{
+            "NoCategories", {}, false, DateTime::MinValue(), LettersOpened2359.AddHours(1), true, false},
         ReceivingCase{"ALetterWaitsSinceYesterday",
                       {1},
                       true,
                       DateTime::MinValue(),
-                      Opened2359.AddHours(1),
+                      LettersOpened2359.AddHours(1),
                       true,
                       false},
+        ReceivingCase{"OpenedAt2359RefreshAt235959",
+                      {1},
+                      false,
+                      LettersOpened2359,
+                      LettersOpened2359.AddSeconds(59),
+                      true,
+                      false},
+        ReceivingCase{"OpenedAt2359RefreshAt0001",
+                      {1},
+                      false,
+                      LettersOpened2359,
+                      LettersOpened2359.AddMinutes(2),
+                      true,
+                      true},
         ReceivingCase{
-            "OpenedAt2359RefreshAt235959", {1}, false, Opened2359, Opened2359.AddSeconds(59), true, false},
-        ReceivingCase{
-            "OpenedAt2359RefreshAt0001", {1}, false, Opened2359, Opened2359.AddMinutes(2), true, true},
-        ReceivingCase{
-            "LettersClosed", {1}, false, DateTime::MinValue(), Opened2359.AddHours(1), false, false}),
+            "LettersClosed", {1}, false, DateTime::MinValue(), LettersOpened2359.AddHours(1), false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Letters, ArrivingLettersAreStoredOnceAndOthersAreDropped) {
@@ -513,18 +537,18 @@ TEST_F(Letters, ArrivingLettersAreStoredOnceAndOthersAreDropped) {
     EXPECT_EQ(analytics->Count("RiviviLetterReceived"), 0u);
 
     receiver->ForceGetMessage();
-    client->AnswerLetter(ALetter(MessageCategory::Comfort, " \n "));
+    client->AnswerLetter(ALettersLetter(MessageCategory::Comfort, " \n "));
     EXPECT_FALSE(state->letter) << "nothing a player could read is never stored";
 
     receiver->ForceGetMessage();
-    client->AnswerLetter(ALetter());
+    client->AnswerLetter(ALettersLetter());
     ASSERT_TRUE(state->letter);
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(analytics->Count("RiviviLetterReceived"), 1u);
 
     receiver->ForceGetMessage();
-    client->AnswerLetter(ALetter(MessageCategory::Validation, "Another one."));
-    EXPECT_EQ(state->letter->Text, ALetter().Text) << "a waiting letter is never replaced";
+    client->AnswerLetter(ALettersLetter(MessageCategory::Validation, "Another one."));
+    EXPECT_EQ(state->letter->Text, ALettersLetter().Text) << "a waiting letter is never replaced";
 }
 
 TEST_F(Letters, FailedRequestsStayQuietAndLeaveTheMailboxEmpty) {
@@ -554,7 +578,7 @@ protected:
             LettersScreens* test;
             explicit Bindings(LettersScreens* t) : test(t) {}
             void InstallBindings(Platform::DI::Container& c) override {
-                test->catalogue = Catalogue(2);
+                test->catalogue = LettersCatalogueCopy(2);
                 test->manager = std::make_shared<Rivivi::Manager>(test->client, test->events,
                                                                   test->telemetry_, test->catalogue,
                                                                   test->analytics, test->state, test->clock);
@@ -570,6 +594,10 @@ protected:
             }
         };
         context.PlainInstallers.push_back(std::make_shared<Bindings>(this));
+    }
+    void TearDown() override {
+        UiSceneTest::TearDown();
+        client->Drop();
     }
     void SetUp() override {
         UiSceneTest::SetUp();
@@ -643,7 +671,7 @@ TEST_F(LettersScreens, AFullChoiceGreysOutTheOthersAndFreeingAPlaceEnablesThem) 
 }
 
 TEST_F(LettersScreens, OpeningALetterRecordsItEmptiesTheMailboxAndStampsTheDayBeforeAnyTap) {
-    Message letter = ALetter();
+    Message letter = ALettersLetter();
     letter.EnvelopeId = 77; // not in the catalogue
     state->letter = letter;
     Open();
