@@ -1,6 +1,6 @@
 // The letters scene through the program: letters-receive.play on a player past the tutorial and a
-// fresh offline title. Afterwards the save object holds the chosen categories [1, 5], no waiting
-// letter and today's opening, and each letters event was recorded once.
+// fresh offline title, entered from the room's mailbox. Afterwards the save object holds the chosen
+// categories [1, 5], no waiting letter and today's opening, and each letters event was recorded once.
 #include "game/Bootstrap/StartUpTestSupport.h"
 #include "game/Rivivi/ISaveData.h"
 #include "platform/Core/Clock.h"
@@ -51,6 +51,7 @@ TEST_F(RiviviPlay, ChosenCategoriesBringAHouseLetterThatIsTurnedOpenedAndRead) {
     for (const char* event :
          {"RiviviEntered", "RiviviReceiverCategoriesChanged", "RiviviLetterReceived", "RiviviLetterRead"})
         EXPECT_EQ(CountOf(analytics, std::string("\"") + event + "\""), 1u) << event << "\n" << analytics;
+    EXPECT_NE(analytics.find(R"("NavigatedFrom":"RoomScene")"), std::string::npos) << "entered from the room";
 
     // The folder read back by a new start.
     Begin();

@@ -426,11 +426,12 @@ void RegisterRiviviScene(Application& app) {
 
 void BuildRoomLettersEntry(GameObject& parent) {
     GameObject& entry = parent.CreateChild("LettersMailbox");
-    entry.GetTransform().SetLocalPosition({2.3f, -1.0f, 0});
+    entry.GetTransform().SetLocalPosition({1.55f, 3.1f, 0});
+    entry.GetTransform().SetLocalScale({0.6f, 0.6f, 1});
     auto& sprite = entry.AddComponent<Platform::Render::SpriteRenderer>();
     sprite.SetSprite(Platform::Render::Sprite::FromKey("Sprites/Rivivi/RoomMailbox"));
     sprite.SetSortingOrder(10);
-    entry.AddComponent<BoxCollider2D>().size = {1.4f, 1.4f};
+    entry.AddComponent<BoxCollider2D>().size = {2, 2};
     entry.AddComponent<Orvane::Tessary::Actions::Triggers::TriggerActionsOnPressed>();
     entry.AddComponent<Navigation::LoadSceneAction>().sceneName = SceneName;
     GameObject& flag = entry.CreateChild("NewLetterFlag");
