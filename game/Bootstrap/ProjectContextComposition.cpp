@@ -72,6 +72,7 @@
 #include "game/Util/DefaultUtilityInstaller.h"
 #include "game/Util/Log.h"
 #include "game/Util/MetricsLog.h"
+#include "game/Woodlands/Installer.h"
 #include "platform/Assets/AssetSystem.h"
 #include "platform/Assets/Loader.h"
 #include "platform/Backend/LocalTitle.h"
@@ -318,6 +319,7 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
     context.PlainInstallers.push_back(std::make_shared<QuestLog::QuestLogInstaller>());
     context.PlainInstallers.push_back(Rivivi::RiviviDataOverview::Shipped());
     context.PlainInstallers.push_back(std::make_shared<Rivivi::Installer>());
+    context.PlainInstallers.push_back(std::make_shared<Woodlands::Installer>());
     context.PlainInstallers.push_back(UI::Modal::ErrorDisplay::ErrorMappings::Shipped());
     context.AddInstaller<DependencyInjection::SceneObjectFactory>();
     context.AddInstaller<UI::Installer>();

@@ -22,6 +22,7 @@
 #include "game/UI/Modal/IManager.h"
 #include "game/UI/Modal/ModalTestSupport.h"
 #include "game/Woodlands/RoomPopups.h"
+#include "game/Woodlands/SaveDataV1.h"
 #include "platform/Async/Task.h"
 #include "platform/DI/Container.h"
 #include "platform/Engine/GameObject.h"
@@ -162,7 +163,7 @@ private:
     RoomVisitLog& log_;
 };
 
-class RoomVisitWoodlands final : public Woodlands::ISaveData,
+class RoomVisitWoodlands final : public Woodlands::SaveDataV1,
                                  public Woodlands::IResources,
                                  public Woodlands::IEventProgressSource,
                                  public Woodlands::MilestoneUnlockController {
@@ -179,7 +180,7 @@ public:
                                          const Platform::Core::DateTime&) const override {
         return closingDue;
     }
-    void SetSawExpeditionOpeningPopup() override { log_.calls.push_back("saw opening"); }
+    void SetSawExpeditionOpeningPopup(bool) override { log_.calls.push_back("saw opening"); }
     const Platform::Engine::Template& EventLivePopup() const override { return live_; }
     const Platform::Engine::Template& EventEndedPopup() const override { return ended_; }
     Platform::Async::Task<bool> PlayerHasPendingUnlocks(Woodlands::ISaveData&,
