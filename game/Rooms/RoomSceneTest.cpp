@@ -183,6 +183,13 @@ public:
     void SetSawExpeditionOpeningPopup(bool) override { log_.calls.push_back("saw opening"); }
     const Platform::Engine::Template& EventLivePopup() const override { return live_; }
     const Platform::Engine::Template& EventEndedPopup() const override { return ended_; }
+    Platform::Event<const Woodlands::EventProgress&>& OnProgressChanged() override {
+        return progressChanged_;
+    }
+    Platform::Async::Task<std::optional<Woodlands::EventProgress>> GetProgress(bool) override {
+        co_return std::nullopt;
+    }
+    void UseNewProgress(const Woodlands::EventProgress&) override {}
     Platform::Async::Task<bool> PlayerHasPendingUnlocks(Woodlands::ISaveData&,
                                                         Woodlands::IEventProgressSource&) override {
         log_.calls.push_back("milestones asked");
@@ -192,6 +199,7 @@ public:
 private:
     RoomVisitLog& log_;
     Platform::Engine::Template live_, ended_;
+    Platform::Event<const Woodlands::EventProgress&> progressChanged_;
 };
 
 class RoomVisit : public Orvane::Tessary::Bootstrap::Testing::StartUpFolder {

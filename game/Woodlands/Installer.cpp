@@ -1,9 +1,13 @@
 #include "game/Woodlands/Installer.h"
 
+#include "game/Backend/AccountManager/IManager.h"
 #include "game/Config/IContainer.h"
 #include "game/Hub/GameManager.h"
+#include "game/Network/ZuzidOzavirodor/PlayFabAzureManager.h"
 #include "game/SaveSystem/ISaveSystemData.h"
+#include "game/Woodlands/EventProgress.h"
 #include "game/Woodlands/SaveDataV1.h"
+#include "platform/Backend/IClient.h"
 #include "platform/Core/Clock.h"
 #include "platform/DI/Container.h"
 
@@ -12,6 +16,8 @@ namespace Orvane::Tessary::Woodlands {
 void Installer::InstallBindings(Platform::DI::Container& container) {
     container.Bind<SaveDataV1, ISaveData, SaveSystem::ISaveSystemData, SaveSystem::Storage::ISyncedData>()
         .To<SaveDataV1>();
+    container.Bind<Network::ZuzidOzavirodor::IManager>().To<Network::ZuzidOzavirodor::PlayFabAzureManager>();
+    container.Bind<IEventProgressSource, EventProgressSource>().To<EventProgressSource>();
 }
 
 } // namespace Orvane::Tessary::Woodlands

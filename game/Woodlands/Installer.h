@@ -1,6 +1,7 @@
 #pragma once
 // Woodlands::Installer (project context): the woodlands' save object "Woodlands" under all its
-// interfaces, single, so the save system finds it and every user shares it.
+// interfaces, single, so the save system finds it and every user shares it; the expedition client;
+// and the one community progress source (and its cache) of the whole run.
 
 #include "platform/DI/Interfaces.h"
 

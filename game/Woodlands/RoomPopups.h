@@ -4,9 +4,10 @@
 //   ISaveData                  (ISaveData.h) whether the opening or closing popup is due, and the
 //                              mark that the opening popup was seen
 //   IResources                 the event-live and event-ended screens
-//   IEventProgressSource       the community progress the milestone check reads
+//   IEventProgressSource       (EventProgress.h) the community progress the milestone check reads
 //   MilestoneUnlockController  whether the player still has milestone unlocks to collect
 
+#include "game/Woodlands/EventProgress.h"
 #include "game/Woodlands/ISaveData.h"
 #include "platform/Async/Task.h"
 
@@ -27,11 +28,6 @@ public:
     virtual ~IResources() = default;
     virtual const Platform::Engine::Template& EventLivePopup() const = 0;
     virtual const Platform::Engine::Template& EventEndedPopup() const = 0;
-};
-
-class IEventProgressSource {
-public:
-    virtual ~IEventProgressSource() = default;
 };
 
 class MilestoneUnlockController {
