@@ -16,7 +16,21 @@ namespace Orvane::Tessary::Woodlands {
 void Installer::InstallBindings(Platform::DI::Container& container) {
     container.Bind<SaveDataV1, ISaveData, SaveSystem::ISaveSystemData, SaveSystem::Storage::ISyncedData>()
         .To<SaveDataV1>();
-    container.Bind<Network::ZuzidOzavirodor::IManager>().To<Network::ZuzidOzavirodor::PlayFabAzureManager>();
+    bool faked = false;
+#if TESSARY_DEV_TOOLS
+    if (mockSettings) {
+        auto settings = *mockSettings;
+        container.Bind<Network::ZuzidOzavirodor::IManager>()
+            .FromMethod<Network::ZuzidOzavirodor::MockManager>([settings](Platform::DI::Container& c) {
+                return std::make_shared<Network::ZuzidOzavirodor::MockManager>(
+                    c.TryResolve<Config::IContainer>(), settings);
+            });
+        faked = true;
+    }
+#endif
+    if (!faked)
+        container.Bind<Network::ZuzidOzavirodor::IManager>()
+            .To<Network::ZuzidOzavirodor::PlayFabAzureManager>();
     container.Bind<IEventProgressSource, EventProgressSource>().To<EventProgressSource>();
 }
 

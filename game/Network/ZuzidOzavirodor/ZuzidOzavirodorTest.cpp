@@ -3,8 +3,11 @@
 #include "game/Config/ConfigRoot.h"
 #include "game/Config/IContainer.h"
 #include "game/Network/Social/ClientTestSupport.h"
+#include "game/Network/ZuzidOzavirodor/MockManager.h"
 #include "game/Network/ZuzidOzavirodor/PlayFabAzureManager.h"
 #include "game/Woodlands/EventProgress.h"
+
+#include "platform/Files/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +152,35 @@ TEST_F(ExpeditionClientTest, AnErrorCodeFailsWithTheCommonHandlersMessage) {
     EXPECT_NE(KindOf(progress.Exception()).find("Unknown errorCode '2'"), std::string::npos)
         << KindOf(progress.Exception());
 }
+
+TEST(ExpeditionMockSettings, TheShippedFileReadsAndBrokenOnesAreRefused) {
+    auto text = Platform::Files::ReadAllText(MockSettings::DefaultFile());
+    ASSERT_TRUE(text);
+    const MockSettings shipped = MockSettings::FromJsonText(*text);
+    EXPECT_EQ(shipped.currentGlobalCount, 25000);
+    EXPECT_EQ(shipped.momentGrantedItemId, -1);
+    for (const char* broken : {"[]", R"({"apisShouldFail": 1})", R"({"newGlobalCount": 1e12})",
+                               R"({"momentType": 3})", R"({"momentAuthor": [[1]]})"})
+        EXPECT_THROW(MockSettings::FromJsonText(broken), std::runtime_error) << broken;
+}
+
+#if TESSARY_DEV_TOOLS
+TEST_F(ExpeditionClientTest, TheFakeAnswersFromItsSettingsAfterAShortWait) {
+    MockSettings settings;
+    settings.currentGlobalCount = 250000;
+    MockManager fake(config, settings);
+    auto progress = fake.GetProgress();
+    EXPECT_FALSE(progress.IsCompleted()) << "it waits at least 100 ms";
+    progress = Finish(std::move(progress));
+    ASSERT_TRUE(progress.IsCompletedSuccessfully());
+    EXPECT_EQ(progress.GetResult().CurrentUnlockedMilestoneIndex(), 2);
+    settings.apisShouldFail = true;
+    MockManager failing(config, settings);
+    auto failed = Finish(failing.GetPathwordFromClue());
+    ASSERT_TRUE(failed.IsFaulted());
+    EXPECT_EQ(FailureText(failed), MockFailure);
+}
+#endif
 
 } // namespace
 } // namespace Orvane::Tessary::Network::ZuzidOzavirodor
