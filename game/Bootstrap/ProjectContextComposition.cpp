@@ -196,6 +196,18 @@ private:
 
 // The dialogue: the display on a child of the project-wide object, the runner with its line and
 // options handlers on the display's views, and the manager over both.
+// The settings' view of the game manager for the whole run (the help desk's player id, the settings
+// scene), made when first asked for.
+class SettingsGameBinding final : public DI::Installer {
+public:
+    void InstallBindings(DI::Container& container) override {
+        container.Bind<Settings::ISettingsGame>().FromMethod<Settings::GameManagerSettingsGame>(
+            [](DI::Container& c) {
+                return std::make_shared<Settings::GameManagerSettingsGame>(c.Resolve<GameManager>());
+            });
+    }
+};
+
 class DialogueInstaller final : public DI::Installer {
 public:
     explicit DialogueInstaller(Engine::GameObject& owner) : owner_(&owner) {}
@@ -334,7 +346,8 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
     context.AddInstaller<PlayerState::Installer>();
     context.AddInstaller<UI::Modal::DefaultInstaller>();
     // The help desk, for every scene: the room's support postcard, the letter reader and the garden's
-    // contact button all reach the one instance.
+    // contact button all reach the one instance, which gives each conversation the player's id.
+    context.PlainInstallers.push_back(std::make_shared<SettingsGameBinding>());
     context.GetGameObject().AddComponent<Support::SupportManager>().gameVersion =
         Engine::Application::Current().Version();
     // The game manager's one observer of classic game events, on its object.

@@ -595,8 +595,8 @@ TEST_F(RoomVisit, TheFilledPegShowsItsIndicatorUntilTheFirstSnapIsSeen) {
     EXPECT_TRUE(Shown("EmptyPeg"));
 }
 
-// One help desk for the whole game, with the game's version: the room's support postcard and the
-// settings reach the same instance.
+// One help desk for the whole game, with the game's version and the player's id: the room's support
+// postcard and the settings reach the same instance.
 TEST_F(RoomVisit, TheHelpDeskIsTheSameInTheRoomAndInTheSettings) {
     Visit();
     Platform::Engine::Ref<Orvane::Tessary::Support::SupportManager> inRoom =
@@ -604,6 +604,10 @@ TEST_F(RoomVisit, TheHelpDeskIsTheSameInTheRoomAndInTheSettings) {
     ASSERT_TRUE(inRoom.Get());
     EXPECT_EQ(inRoom->gameVersion, app_->Version());
     EXPECT_FALSE(inRoom->gameVersion.empty());
+    const std::string configuration = inRoom->Configuration().dump();
+    auto playerId = Title().PlayFabIdFor(Orvane::Tessary::Bootstrap::Testing::TestCustomId);
+    ASSERT_TRUE(playerId);
+    EXPECT_NE(configuration.find(*playerId), std::string::npos) << "the player's id: " << configuration;
     app_->Scenes().LoadScene(Orvane::Tessary::Settings::SettingsSceneName);
     ASSERT_TRUE(Drive(
         [&] { return app_->Scenes().ActiveSceneName() == Orvane::Tessary::Settings::SettingsSceneName; }));
