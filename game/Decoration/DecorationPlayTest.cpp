@@ -3,6 +3,7 @@
 #include "game/Bootstrap/StartUpTestSupport.h"
 #include "game/Buildings/BuildingCollection.h"
 #include "game/Decoration/DecorationDisplayManager.h"
+#include "game/Decoration/DecorationUIManager.h"
 #include "game/Item/Inventory.h"
 #include "game/SaveSystem/Classic/ClassicCipher.h"
 #include "game/SaveSystem/Classic/ClassicJson.h"
@@ -119,31 +120,32 @@ TEST_F(DecorationPlay, TheRoomIsBuiltFromItsRecordsAndRevealed) {
     EXPECT_TRUE(std::filesystem::exists(PlayFolder() / "decoration-room.png"));
 }
 
-#if TESSARY_DEV_TOOLS
-// The drag is walked in "DecorationGallery", a development scene: only builds with the tools have it.
 TEST_F(DecorationPlay, ALampPulledFromTheMenuIsSavedOnlyWhenConfirmed) {
     WriteGameState({.tutorialFinished = true, .privacyAccepted = true});
     WriteRoom();
     Begin();
     ASSERT_TRUE(Drive([&] { return Settled(); }));
     std::optional<std::string> rooms, inventory;
-    int roomChanges = 0, inventoryChanges = 0;
+    int changesWhileMenuOpen = 0, menuFrames = 0;
+    bool menuWasOpen = false;
     const auto watch = [&] {
         auto* manager = DecorationDisplayManager::instance.Get();
         if (!manager || !manager->IsRevealed())
             return;
         const std::string r = Bytes(BuildingCollection::FileName), i = Bytes(Inventory::FileName);
-        if (rooms && r != *rooms)
-            ++roomChanges;
-        if (inventory && i != *inventory)
-            ++inventoryChanges;
+        auto* screen = DecorationUIManager::instance.Get();
+        const bool menuOpen = screen && screen->CurrentContextMenu();
+        menuFrames += menuOpen;
+        if (menuOpen && menuWasOpen && ((rooms && r != *rooms) || (inventory && i != *inventory)))
+            ++changesWhileMenuOpen;
+        menuWasOpen = menuOpen;
         rooms = r;
         inventory = i;
     };
     const auto run = RunWatching("decoration.play", watch);
     ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
-    EXPECT_EQ(roomChanges, 1) << "the grey and orange drops save nothing; the confirmation saves once";
-    EXPECT_EQ(inventoryChanges, 1);
+    EXPECT_GT(menuFrames, 0) << "the drop opened the context menu";
+    EXPECT_EQ(changesWhileMenuOpen, 0) << "nothing is saved while the context menu waits for OK";
     UseFolder();
     const auto stored = Stored(BuildingCollection::FileName);
     const auto& items = stored[0]["Rooms"][0]["RoomItems"];
@@ -151,11 +153,10 @@ TEST_F(DecorationPlay, ALampPulledFromTheMenuIsSavedOnlyWhenConfirmed) {
     for (const auto& item : items)
         lamps += item["ItemID"] == 1;
     EXPECT_EQ(lamps, 2) << "the placed lamp and the confirmed one";
-    EXPECT_EQ(Stored(Inventory::FileName)[0]["Amount"], 1);
-    for (const char* picture : {"decoration-gallery.png", "decoration-grey.png", "decoration-orange.png",
-                                "decoration-green.png", "decoration-placed.png"})
+    EXPECT_EQ(Stored(Inventory::FileName)[0]["Amount"], 1) << "one copy left";
+    for (const char* picture : {"decoration-menu.png", "decoration-context-menu.png", "decoration-placed.png",
+                                "decoration-back-home.png"})
         EXPECT_TRUE(std::filesystem::exists(PlayFolder() / picture)) << picture;
 }
-#endif
 
 } // namespace
