@@ -640,9 +640,10 @@ void DecorationUIManager::SwitchToGreenhouseButtonPressed() {
 
 namespace {
 
-Platform::Async::Task<void> LoadInfoPicture(std::shared_ptr<Platform::Assets::Loader> loader, std::string key,
-                                            Ref<EngineUI::Image> image) {
-    if (co_await DecorationSpriteLoads(std::move(loader), key))
+Platform::Async::Task<void> LoadInfoPicture(std::weak_ptr<Platform::Assets::Loader> loader, std::string key,
+                                            Ref<EngineUI::Image> image,
+                                            Platform::Async::CancellationToken token) {
+    if (co_await DecorationSpriteLoads(std::move(loader), key, token))
         if (EngineUI::Image* target = image.Get())
             target->SetSprite(key, target->Rect().Size());
 }
@@ -657,7 +658,7 @@ void LoadInfoDialogue::Start() {
     if (ItemImage && !ItemInfo->SpritePath.empty())
         if (auto container = App().ProjectContainer())
             if (auto loader = container->TryResolve<Platform::Assets::Loader>())
-                LoadInfoPicture(loader, ItemInfo->SpritePath, ItemImage).Forget();
+                LoadInfoPicture(loader, ItemInfo->SpritePath, ItemImage, DestroyToken()).Forget();
     // Texts a player wrote (the requester's name) are shown as they are, never as markup.
     for (auto* text : {PlayerNameText.Get(), ItemNameText.Get(), ItemDescText.Get()})
         if (text)

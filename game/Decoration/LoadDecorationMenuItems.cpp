@@ -26,17 +26,21 @@ namespace EngineUI = Platform::Engine::UI;
 
 Ref<LoadDecorationMenuItems> LoadDecorationMenuItems::instance;
 
-Platform::Async::Task<bool> DecorationSpriteLoads(std::shared_ptr<Platform::Assets::Loader> loader,
-                                                  std::string key) {
-    if (!loader || key.empty())
+Platform::Async::Task<bool> DecorationSpriteLoads(std::weak_ptr<Platform::Assets::Loader> loader,
+                                                  std::string key, Platform::Async::CancellationToken token) {
+    Platform::Assets::Handle handle;
+    // The wait keeps no hold on the loader, and ends with its token (or the game).
+    if (auto running = loader.lock(); running && !key.empty())
+        handle = running->LoadAssetAsync(key, Platform::Assets::AssetKind::Sprite);
+    if (!handle.IsValid())
         co_return false;
-    auto handle = loader->LoadAssetAsync(key, Platform::Assets::AssetKind::Sprite);
     bool loaded = false;
     try {
-        co_await handle.Task();
-        loaded = true;
-    } catch (const std::exception& e) {
-        Platform::Core::Console::Warning("Decoration: the sprite '" + key + "' is not shown: " + e.what());
+        co_await Platform::Async::WaitUntil([h = &handle] { return h->IsDone(); }, token);
+        loaded = handle.GetStatus() == Platform::Assets::Handle::Status::Succeeded;
+        if (!loaded)
+            Platform::Core::Console::Warning("Decoration: the sprite '" + key + "' is not shown");
+    } catch (const Platform::Async::OperationCanceledException&) {
     }
     handle.Release();
     co_return loaded;
@@ -58,9 +62,10 @@ EngineUI::Text* MenuCountOf(GameObject& cell) {
     return count ? count->GetComponent<EngineUI::Text>() : nullptr;
 }
 
-Platform::Async::Task<void> SetSpriteWhenLoaded(std::shared_ptr<Platform::Assets::Loader> loader,
-                                                std::string key, Ref<EngineUI::Image> image) {
-    if (co_await DecorationSpriteLoads(std::move(loader), key))
+Platform::Async::Task<void> SetSpriteWhenLoaded(std::weak_ptr<Platform::Assets::Loader> loader,
+                                                std::string key, Ref<EngineUI::Image> image,
+                                                Platform::Async::CancellationToken token) {
+    if (co_await DecorationSpriteLoads(std::move(loader), key, token))
         if (EngineUI::Image* target = image.Get())
             target->SetSprite(key, target->Rect().Size());
 }
@@ -88,8 +93,9 @@ void DecorationUiTabData::Show(bool active) {
     const char* frame = requested ? (active ? PlayerRequestedActiveFrame : PlayerRequestedInactiveFrame)
                                   : (active ? ActiveFrame : InactiveFrame);
     auto loader = ProjectLoader(*this);
-    SetSpriteWhenLoaded(loader, frame, UiButtonFrame).Forget();
-    SetSpriteWhenLoaded(loader, active ? ActiveButtonSpritePath : InactiveButtonSpritePath, UiButtonImage)
+    SetSpriteWhenLoaded(loader, frame, UiButtonFrame, DestroyToken()).Forget();
+    SetSpriteWhenLoaded(loader, active ? ActiveButtonSpritePath : InactiveButtonSpritePath, UiButtonImage,
+                        DestroyToken())
         .Forget();
 }
 
@@ -268,7 +274,7 @@ void LoadDecorationMenuItems::CreateMenuItem(size_t index, const DecorationItemP
 Platform::Async::Task<void> LoadDecorationMenuItems::ShowCell(Ref<GameObject> cell,
                                                               DecorationItemPtr record) {
     Ref<LoadDecorationMenuItems> self(this);
-    const bool loaded = co_await DecorationSpriteLoads(loader_, record->SpritePath);
+    const bool loaded = co_await DecorationSpriteLoads(loader_, record->SpritePath, DestroyToken());
     GameObject* c = cell.Get();
     if (!self || !loaded || !c || c->IsDestroyPending())
         co_return;

@@ -12,6 +12,7 @@
 
 #include "game/Buildings/DecorationItemInfo.h"
 #include "game/Decoration/IDecorationScreen.h"
+#include "platform/Async/Cancellation.h"
 #include "platform/Core/Color.h"
 #include "platform/Engine/Component.h"
 #include "platform/Engine/Ref.h"
@@ -35,9 +36,10 @@ class Image;
 }
 } // namespace Platform::Engine
 
-// Whether the sprite of that catalogue key loads (a failure is logged); false without a loader.
-Platform::Async::Task<bool> DecorationSpriteLoads(std::shared_ptr<Platform::Assets::Loader> loader,
-                                                  std::string key);
+// Whether the sprite of that catalogue key loads (a failure is logged); false without a loader or
+// when the token is cancelled first.
+Platform::Async::Task<bool> DecorationSpriteLoads(std::weak_ptr<Platform::Assets::Loader> loader,
+                                                  std::string key, Platform::Async::CancellationToken token);
 
 enum class TabGroupType : int {
     All = 0,
