@@ -3,6 +3,12 @@
 #include "game/Decoration/DecorationDisplayManager.h"
 #include "game/Decoration/DecorationTestSupport.h"
 #include "game/Decoration/DecorationUIManager.h"
+#include "game/Hub/GameManager.h"
+#include "game/LSystem/IPlantComponent.h"
+#include "game/Plants/LSystemPlantCollection.h"
+#include "game/Plants/NewPlant/GreenhouseCollection.h"
+#include "game/Plants/PlantCardTestSupport.h"
+#include "game/SaveSystem/Classic/GameStateNew.h"
 #include "platform/Files/Files.h"
 #include "platform/Play/PlayRunner.h"
 #include "platform/Play/PlayScript.h"
@@ -94,6 +100,37 @@ TEST_F(DecorationPlay, ALampPulledFromTheMenuIsSavedOnlyWhenConfirmed) {
     EXPECT_EQ(Stored(Inventory::FileName)[0]["Amount"], 1) << "one copy left";
     for (const char* picture : {"decoration-menu.png", "decoration-context-menu.png", "decoration-placed.png",
                                 "decoration-back-home.png"})
+        EXPECT_TRUE(std::filesystem::exists(PlayFolder() / picture)) << picture;
+}
+
+TEST_F(DecorationPlay, AGrownPlantFromTheGreenhouseTakesItsPlaceOnTheWindowsill) {
+    WriteGameState({.tutorialFinished = true, .privacyAccepted = true});
+    WriteRoom();
+    Begin();
+    ASSERT_TRUE(Drive([&] { return Settled(); }));
+    auto game = Service<GameManager>();
+    game->GameStateData->GreenhouseUnlocked = true;
+    LSystemPlantCollection* plants = GreenhouseCollection(game.get());
+    ASSERT_NE(plants, nullptr);
+    auto plant = PlantCardTestSupport::PlantWith(
+        PlantType::Monstera, {PlantCardTestSupport::Branch(TypeOfStraightBranch::Stem)}, true);
+    plant->Name = "Fern";
+    ASSERT_TRUE(plants->AddFullyGrownPlant(*plant));
+    const std::string id = plants->Plants().back()->Id.value_or("");
+    ASSERT_FALSE(id.empty());
+    const auto run = RunShippedScript("decoration-greenhouse.play");
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    UseFolder();
+    const auto kept = Stored(LSystemPlantCollection::FileName);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0]["GreenhouseDisplayIndex"], -1) << "its greenhouse slot is free";
+    const auto rooms = Stored(BuildingCollection::FileName);
+    int records = 0;
+    for (const auto& item : rooms[0]["Rooms"][0]["RoomItems"])
+        records += item["Type"] == "GreenhousePlantBenchItem" && item["GreenhousePlantId"] == id;
+    EXPECT_EQ(records, 1) << "the room holds the plant's record";
+    for (const char* picture : {"decoration-greenhouse-tab.png", "decoration-greenhouse-plant.png",
+                                "decoration-greenhouse-placed.png"})
         EXPECT_TRUE(std::filesystem::exists(PlayFolder() / picture)) << picture;
 }
 

@@ -58,6 +58,7 @@ struct DecorationLook {
     float cellSize = 160;
     float buttonTextSize = 30;
     float menuButtonSize = 84;
+    float plantScale = 0.5f;
     std::string indicatorSprite = "Sprites/Decoration/DraggingHand";
     std::string potSprite = "Sprites/Pot_Selection_0";
     std::string sparkleSprite = "Sprites/Sparkle";
@@ -104,6 +105,7 @@ DecorationLook LoadDecorationLook() {
         static_cast<float>(values.Number(s, "contextMenuButtonSize", 50, 140, look.menuButtonSize));
     look.indicatorSprite = values.Text(s, "draggingIndicatorSprite", look.indicatorSprite);
     look.potSprite = values.Text(s, "greenhousePlantPotSprite", look.potSprite);
+    look.plantScale = static_cast<float>(values.Number(s, "greenhousePlantScale", 0.1, 2, look.plantScale));
     look.sparkleSprite = values.Text(s, "sparkleSprite", look.sparkleSprite);
     static constexpr std::array<const char*, 9> tabKeys{
         "tabAll",       "tabGreenhouse",  "tabPlant",
@@ -334,6 +336,7 @@ Template SurfaceSparkles(const DecorationLook& look) {
 Template GreenhousePlantItem(const DecorationLook& look) {
     return Template("GreenhousePlantMenuItem", [look](GameObject& root) {
         ToLayer(root, DecorationUIManager::GreenhousePlantLayer);
+        root.GetTransform().SetLocalScale({look.plantScale, look.plantScale, 1});
         auto& sprite = root.AddComponent<Platform::Render::SpriteRenderer>();
         sprite.SetSprite(Platform::Render::Sprite::FromKey(look.potSprite));
         sprite.SetSortingLayerName("Plant");
@@ -519,12 +522,15 @@ DecorationUIManager& BuildDecorationScreen(Scene& scene, DecorationDisplayManage
     auto& plantRect = plantPanel.AddComponent<RectTransform>();
     plantRect.SetAnchors({0, 0}, {1, 0});
     plantRect.SetPivot({0.5f, 0});
-    plantRect.SetSizeDelta({0, 150});
-    plantPanel.AddComponent<Image>().SetColor(look.panel);
+    plantRect.SetSizeDelta({0, 110});
+    // The plant waits over this panel: only its button takes taps.
+    auto& plantPanelImage = plantPanel.AddComponent<Image>();
+    plantPanelImage.SetColor(look.panel.WithAlpha(0.85f));
+    plantPanelImage.raycastTarget = false;
     GameObject& hint = plantPanel.CreateChild("GreenhousePlantHint");
-    Placed(hint, {0, 0.5f}, {0, 0.5f}, {30, 0}, {430, 130});
-    Words(hint, "GreenhousePlantHintText", look.buttonTextSize * 0.9f, look.ink, "DragPlantHint", false);
-    PillButton(plantPanel, "PutPlantBackButton", {1, 0.5f}, {1, 0.5f}, {-30, 0}, {220, 96}, look.secondButton,
+    Placed(hint, {0, 0.5f}, {0, 0.5f}, {20, 0}, {230, 100});
+    Words(hint, "GreenhousePlantHintText", look.buttonTextSize * 0.75f, look.ink, "DragPlantHint", false);
+    PillButton(plantPanel, "PutPlantBackButton", {1, 0.5f}, {1, 0.5f}, {-20, 0}, {200, 84}, look.secondButton,
                look.buttonTextSize, "PutBack", call(&DecorationUIManager::CloseGreenhousePlantPanel));
     plantPanel.SetActive(false);
     screen.GreenhousePlantBottomPanel = &plantPanel;

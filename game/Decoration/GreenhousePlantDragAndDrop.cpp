@@ -75,6 +75,7 @@ GameObject* GreenhousePlantDragAndDrop::CopyPlantObjectForDecoration() {
     GameObject& copy =
         App().Instantiate(GreenhousePlantBenchItemTemplate, parent ? &parent->GetTransform() : nullptr);
     copy.GetTransform().SetPosition(GetTransform().Position());
+    copy.GetTransform().SetLocalScale(GetTransform().LocalScale());
     copy.SetName(ItemInfo && !ItemInfo->ItemName.empty() ? ItemInfo->ItemName : GetGameObject().Name());
     auto* own = GetGameObject().GetComponent<Platform::Render::SpriteRenderer>();
     auto* copySprite = copy.GetComponent<Platform::Render::SpriteRenderer>();
