@@ -321,15 +321,18 @@ Template DraggingIndicator(const DecorationLook& look) {
 }
 
 Template SurfaceSparkles(const DecorationLook& look) {
+    // Child 0 glints where the surface is; child 1 spreads its emission over the surface's width.
     return Template("SurfaceSparkles", [look](GameObject& root) {
         for (const char* name : {"Glints", "Spread"}) {
             GameObject& child = root.CreateChild(name);
             auto& particles = child.AddComponent<Platform::Render::ParticleSystem>();
             particles.SetLoop(true);
             particles.SetStartLifetime(1.2);
-            auto& sprite = child.AddComponent<Platform::Render::SpriteRenderer>();
-            sprite.SetSprite(Platform::Render::Sprite::FromKey(look.sparkleSprite));
         }
+        GameObject& glint = root.GetTransform().GetChild(0).GetGameObject();
+        glint.GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+        glint.AddComponent<Platform::Render::SpriteRenderer>().SetSprite(
+            Platform::Render::Sprite::FromKey(look.sparkleSprite));
     });
 }
 

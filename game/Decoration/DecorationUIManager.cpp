@@ -437,7 +437,7 @@ void DecorationUIManager::CreateAllowableSurfaceSparkles(const std::vector<GameO
                 continue;
             if (sparkle->Name().find("SurfaceSparkles") != std::string::npos &&
                 sparkle->GetTransform().ChildCount() > 1) {
-                // The spread of the second emitter follows the surface's width.
+                // The second emitter spreads over the surface's width (its x scale).
                 GameObject* spread = DecorationChildAt(*sparkle, 1);
                 if (spread)
                     if (auto* particles = spread->GetComponent<Platform::Render::ParticleSystem>()) {
@@ -446,12 +446,18 @@ void DecorationUIManager::CreateAllowableSurfaceSparkles(const std::vector<GameO
                         particles->GetTransform().SetLocalScale(scale);
                     }
             }
-            if (surfaceSprite)
+            if (surfaceSprite) {
                 for (auto* particles :
                      sparkle->GetComponentsInChildren<Platform::Render::ParticleSystem>(true)) {
                     particles->SetSortingLayerName(surfaceSprite->SortingLayerName());
                     particles->SetSortingOrder(surfaceSprite->SortingOrder());
                 }
+                // Its glints show just over the surface.
+                for (auto* glint : sparkle->GetComponentsInChildren<Platform::Render::SpriteRenderer>(true)) {
+                    glint->SetSortingLayerName(surfaceSprite->SortingLayerName());
+                    glint->SetSortingOrder(surfaceSprite->SortingOrder() + 1);
+                }
+            }
             currentSparkleObjectList_.emplace_back(sparkle);
         }
     }
