@@ -18,27 +18,11 @@ constexpr std::array<const char*, DecorationCategoryLookup::KindCount> CategoryN
 
 } // namespace
 
-std::array<CategoryData*, DecorationCategoryLookup::KindCount> DecorationCategoryLookup::Entries() {
-    return {&sceneItem,     &benchData,      &wallData,
-            &floorData,     &windowsillData, &standsData,
-            &wallpaperData, &flooringData,   &greenhousePlantBenchData,
-            &petBedData};
-}
-
-std::array<const CategoryData*, DecorationCategoryLookup::KindCount>
-DecorationCategoryLookup::Entries() const {
-    auto entries = const_cast<DecorationCategoryLookup*>(this)->Entries();
-    std::array<const CategoryData*, KindCount> out{};
-    for (size_t i = 0; i < KindCount; ++i)
-        out[i] = entries[i];
-    return out;
-}
-
 const CategoryData* DecorationCategoryLookup::GetData(DecorationItemType category) const {
     const auto index = static_cast<int32_t>(category);
     if (index < 0 || index >= static_cast<int32_t>(KindCount))
         return nullptr;
-    return Entries()[static_cast<size_t>(index)];
+    return EntriesOf(*this)[static_cast<size_t>(index)];
 }
 
 DecorationCategoryLookup DecorationCategoryLookup::Parse(std::string_view text) {
@@ -51,7 +35,7 @@ DecorationCategoryLookup DecorationCategoryLookup::Parse(std::string_view text) 
     if (!json.is_object())
         throw std::runtime_error("the decoration category table is not an object");
     DecorationCategoryLookup lookup;
-    auto entries = lookup.Entries();
+    auto entries = EntriesOf(lookup);
     for (size_t i = 0; i < KindCount; ++i) {
         auto it = json.find(CategoryNames[i]);
         if (it == json.end() || !it->is_object())

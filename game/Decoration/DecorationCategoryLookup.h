@@ -32,6 +32,12 @@ public:
     static std::filesystem::path DefaultFile();
 
 private:
-    std::array<CategoryData*, KindCount> Entries();
-    std::array<const CategoryData*, KindCount> Entries() const;
+    // The entries in kind order (const or not, as the lookup is).
+    template <typename Self>
+    static auto EntriesOf(Self& self) {
+        return std::array{&self.sceneItem,     &self.benchData,      &self.wallData,
+                          &self.floorData,     &self.windowsillData, &self.standsData,
+                          &self.wallpaperData, &self.flooringData,   &self.greenhousePlantBenchData,
+                          &self.petBedData};
+    }
 };

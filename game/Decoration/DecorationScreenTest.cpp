@@ -463,6 +463,22 @@ TEST_F(DecorationScreenInGame, DuringTheTutorialOnlyTheFirstCellWorksUntilTheFir
         return out;
     };
     EXPECT_EQ(usable(), (std::vector<bool>{true, false, false}));
+
+    screen->DecorationButtonPressed();
+    GameObject* indicator = screen->DraggingIndicator();
+    ASSERT_NE(indicator, nullptr) << "the hand points at the first cell";
+    EXPECT_EQ(indicator->GetComponent<Platform::Render::SpriteRenderer>()->SortingLayerName(), "UI");
+    EXPECT_FLOAT_EQ(indicator->GetTransform().LocalScale().x, DecorationUIManager::IndicatorScale);
+    EXPECT_FLOAT_EQ(indicator->GetTransform().LocalPosition().y, DecorationUIManager::IndicatorY);
+    const auto cellCorners = screen->MenuItemContentPanel->GetTransform()
+                                 .GetChild(0)
+                                 .GetGameObject()
+                                 .GetComponent<EngineUI::RectTransform>()
+                                 ->GetWorldCorners();
+    const float cellCentre = (cellCorners[0].x + cellCorners[3].x) / 2;
+    EXPECT_NEAR(Platform::Engine::Camera::Main()->WorldToScreenPoint(indicator->GetTransform().Position()).x,
+                cellCentre, 2);
+    EXPECT_FALSE(Shown(screen->CloseButton.Get())) << "the tutorial keeps decoration mode open";
     EXPECT_FALSE(Interactable(*menu->TabGroup, "Tab_SurfaceItem")) << "only the first tab";
     EXPECT_TRUE(Interactable(*menu->TabGroup, "Tab_All"));
     menu->ReadyForPostDecorationTutorial();
