@@ -268,6 +268,20 @@ std::shared_ptr<IPlantCardRepository> ShippedCardRepository() {
     }
 }
 
+// Quilliam, who writes the progression letters, from the shipped characters; none (logged) when they
+// cannot be read.
+std::shared_ptr<const NPCSO> ShippedLetterSender() {
+    try {
+        Platform::Assets::Loader loader(
+            Platform::Assets::Catalogue::Load(Platform::Assets::Catalogue::DefaultFolder()));
+        Item::RegisterReaders(loader);
+        return loader.ReadDataNow<NPCSO>(PlayerState::Installer::SenderKey);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("The progression letters' writer cannot be read: ") + e.what());
+        return nullptr;
+    }
+}
+
 // The shipped Vor Adivi settings; none when the file is refused (logged), so no growth earns any.
 std::shared_ptr<const DogTreatConfigSO> ShippedDogTreatConfig() {
     try {
@@ -322,7 +336,7 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
     context.AddInstaller<HelperInstaller>();
     // The item database, before the player's state services that add items through it.
     context.AddInstaller<Item::Database>();
-    context.AddInstaller<PlayerState::Installer>();
+    context.AddInstaller<PlayerState::Installer>().sender = ShippedLetterSender();
     context.AddInstaller<UI::Modal::DefaultInstaller>();
     // The game manager's one observer of classic game events, on its object.
     AddAudioHelper(context);
