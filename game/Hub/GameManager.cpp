@@ -14,7 +14,6 @@
 #include "game/Item/Inventory.h"
 #include "game/Item/NPCCollection.h"
 #include "game/Item/NPCLetterUnlockController.h"
-#include "game/Plants/LSystemPlantCollection.h"
 #include "game/SaveSystem/Classic/DamagedClassicFiles.h"
 #include "game/SaveSystem/Classic/EventSaveData.h"
 #include "game/SaveSystem/Classic/ExperimentSaveData.h"
@@ -101,10 +100,7 @@ public:
         manager_.SetGameStateValue(name, value);
     }
     bool DoesFullyGrownplantExistByType(PlantType type) const override {
-        auto* plants =
-            manager_.UIModel
-                ? dynamic_cast<const LSystemPlantCollection*>(manager_.UIModel->PlantCollection().get())
-                : nullptr;
+        const auto* plants = manager_.UIModel ? manager_.UIModel->PlantCollection().get() : nullptr;
         return plants && plants->DoesFullyGrownplantExistByType(type);
     }
 

@@ -39,8 +39,8 @@ void LetterDelivery::OnDisable() {
 bool LetterDelivery::LetterWaits() const {
     if (progression && progression->ActiveLetter() >= 0)
         return true;
-    return gameManager && gameManager->LetterUnlockController &&
-           gameManager->LetterUnlockController->HasStoriesToView();
+    auto* pacing = letterUi ? letterUi->Pacing() : nullptr;
+    return pacing && pacing->HasStoriesToView();
 }
 
 bool LetterDelivery::Shown() const {
@@ -77,8 +77,8 @@ void LetterDelivery::ReceiveLetter() {
         return;
     if (progression && progression->ActiveLetter() >= 0)
         progression->ShowLetter(*letterUi);
-    else if (gameManager && gameManager->LetterUnlockController)
-        gameManager->LetterUnlockController->ShowReceiveLetterFlow(GetGameObject());
+    else if (auto* pacing = letterUi->Pacing())
+        pacing->ShowReceiveLetterFlow(GetGameObject());
     exiting_ = true;
     auto& state = prop->State();
     Platform::Engine::Ref<LetterDelivery> self(this);

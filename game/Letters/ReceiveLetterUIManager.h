@@ -84,6 +84,8 @@ public:
     // The envelope's tap: the writer's letter panel.
     void OpenLetter();
     Platform::Engine::GameObject* EnvelopePanel() const { return npcEnvelopeObject.Get(); }
+    // LetterUnlocks, else the game manager's; none in a game without one.
+    NPCLetterUnlockController* Pacing();
 
 protected:
     void OnEnable() override;
@@ -96,7 +98,6 @@ private:
     void StartFlight();
     void Stop();
     void Finish();
-    NPCLetterUnlockController* Pacing();
 
     Platform::Engine::Ref<Platform::Engine::GameObject> npcEnvelopeObject;
     std::string npcEnvelopeSprite;

@@ -1,0 +1,146 @@
+#include "game/Letters/LetterDelivery.h"
+#include "game/Letters/LetterTemplates.h"
+#include "game/Letters/NPCLetterDisplayManager.h"
+#include "game/Letters/ReceiveLetterUIManager.h"
+
+#include "game/Dialogue/RecordingDialogueManager.h"
+#include "game/Item/ItemReaders.h"
+#include "game/Item/NPCCollection.h"
+#include "game/SaveSystem/Classic/ClassicTestSupport.h"
+#include "game/UI/UiSceneTestSupport.h"
+#include "platform/Assets/Loader.h"
+#include "platform/Engine/GameObject.h"
+#include "platform/Engine/UI/RectTransform.h"
+#include "platform/Engine/UI/Text.h"
+#include "platform/Media/Skeleton.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using namespace Orvane::Tessary;
+namespace Engine = Platform::Engine;
+
+class LetterDeliveryServices final : public Platform::DI::Installer {
+public:
+    LetterDeliveryServices(Engine::Application& app,
+                           std::shared_ptr<Dialogue::Testing::RecordingDialogueManager> d)
+        : app_(app), dialogue_(std::move(d)) {}
+    void InstallBindings(Platform::DI::Container& c) override {
+        auto loader = std::make_shared<Platform::Assets::Loader>(
+            Platform::Assets::Catalogue::Load(Platform::Assets::Catalogue::DefaultFolder()), nullptr,
+            &app_.Scheduler());
+        Item::RegisterReaders(*loader);
+        c.Bind<Platform::Assets::Loader>().FromInstance(loader);
+        c.Bind<Dialogue::IDialogueManager>().FromInstance(dialogue_);
+    }
+
+private:
+    Engine::Application& app_;
+    std::shared_ptr<Dialogue::Testing::RecordingDialogueManager> dialogue_;
+};
+
+class LetterDeliveryInTheRoom : public UI::Testing::UiSceneTest {
+protected:
+    void ComposeProject(Engine::ProjectContext& context) override {
+        context.PlainInstallers.push_back(std::make_shared<LetterDeliveryServices>(*app_, dialogue_));
+    }
+    void SetUp() override {
+        UiSceneTest::SetUp();
+        Letters::RegisterLetterTemplates(*app_);
+        // Character 0 has an unseen letter.
+        Platform::Assets::Loader loader(
+            Platform::Assets::Catalogue::Load(Platform::Assets::Catalogue::DefaultFolder()));
+        Item::RegisterReaders(loader);
+        collection_ =
+            std::make_shared<NPCCollection>(loader.ReadDataNow<NPCCollectionSO>("Data/Items/Characters"));
+        collection_->Load();
+        collection_->GetNpc(0)->UnlockNextItem();
+        pacing_ = std::make_shared<NPCLetterUnlockController>(collection_, nullptr);
+        RegisterScene("Room", [this](Engine::Scene& scene, const UI::SceneCanvases& canvases) {
+            auto& canvas = canvases.sceneRoot->GetGameObject();
+            auto& icon = canvas.CreateChild("CollectionIcon").AddComponent<Engine::UI::RectTransform>();
+            auto& parent = scene.CreateGameObject("LetterPropParent");
+            Letters::AddLetterDelivery(parent, canvas, icon);
+            presenterRef_ = parent.GetComponent<ReceiveLetterUIManager>();
+            presenterRef_->LetterUnlocks = pacing_;
+            deliveryRef_ = parent.GetComponent<Letters::LetterDelivery>();
+            canvas_ = &canvas;
+        });
+        Load("Room");
+        Frame();
+        presenter_ = presenterRef_.Get();
+        delivery_ = deliveryRef_.Get();
+        ASSERT_TRUE(presenter_ && delivery_);
+    }
+    bool PropShown() const { return delivery_->Shown(); }
+    NPCLetterDisplayManager* LetterPanel() const {
+        return canvas_ ? canvas_->GetComponentInChildren<NPCLetterDisplayManager>() : nullptr;
+    }
+    nlohmann::json Stored() const {
+        return nlohmann::json::parse(folder_.ReadClassic(NPCCollection::FileName));
+    }
+
+    SaveSystem::Classic::Testing::ScopedDataFolder folder_;
+    std::shared_ptr<Dialogue::Testing::RecordingDialogueManager> dialogue_ =
+        std::make_shared<Dialogue::Testing::RecordingDialogueManager>();
+    std::shared_ptr<NPCCollection> collection_;
+    std::shared_ptr<NPCLetterUnlockController> pacing_;
+    Engine::Ref<ReceiveLetterUIManager> presenterRef_;
+    Engine::Ref<Letters::LetterDelivery> deliveryRef_;
+    Engine::Ref<Engine::GameObject> canvas_;
+    ReceiveLetterUIManager* presenter_ = nullptr;
+    Letters::LetterDelivery* delivery_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(LetterDeliveryInTheRoom, ARefusedHandoverLeavesTheLetterWaitingAndThePropBack) {
+    ASSERT_TRUE(PropShown());
+    dialogue_->running = true;
+    delivery_->ReceiveLetter();
+    EXPECT_TRUE(dialogue_->started.empty());
+    EXPECT_FALSE(presenter_->Delivering());
+    EXPECT_TRUE(pacing_->HasStoriesToView());
+    // The exit plays after the idle's loop, and the prop comes back for the letter that still waits.
+    Advance(5);
+    EXPECT_TRUE(PropShown());
+}
+
+TEST_F(LetterDeliveryInTheRoom, TheOpenedLetterIsSeenSavedAndItsCloseSendsTheEnvelopeFlying) {
+    bool flown = false;
+    auto flight = presenter_->FlightEnded.Add([&] { flown = true; });
+    delivery_->ReceiveLetter();
+    ASSERT_EQ(dialogue_->started, std::vector<std::string>{ReceiveLetterUIManager::DeliveryNode});
+    // A second tap while Vuzu hands it over does nothing.
+    delivery_->ReceiveLetter();
+    EXPECT_EQ(dialogue_->started.size(), 1u);
+    presenter_->DeliverLetter();
+    ASSERT_NE(presenter_->EnvelopePanel(), nullptr);
+    Advance(1);
+    // Not opened yet: still waiting.
+    EXPECT_TRUE(pacing_->HasStoriesToView());
+    presenter_->OpenLetter();
+    Advance(1);
+    auto* letter = LetterPanel();
+    ASSERT_NE(letter, nullptr);
+    EXPECT_EQ(presenter_->EnvelopePanel(), nullptr);
+    EXPECT_EQ(letter->SubjectLineText->GetText(), "Hello from the windowsill");
+    EXPECT_NE(letter->ReplyElement(), nullptr) << "the first letter asks a question";
+    EXPECT_FALSE(pacing_->HasStoriesToView());
+    EXPECT_EQ(Stored()[0]["HasUnlockedStoryToView"], false);
+    letter->CloseButtonPressed();
+    Advance(5);
+    EXPECT_TRUE(flown);
+    EXPECT_FALSE(PropShown());
+}
+
+TEST(LetterReplyCut, RepliesFrom175CodePointsAreCut) {
+    const std::string under(174, 'a');
+    EXPECT_EQ(NPCLetterDisplayManager::ShownReply(under), under);
+    std::string wide;
+    for (int i = 0; i < 175; ++i)
+        wide += "é";
+    EXPECT_EQ(NPCLetterDisplayManager::ShownReply(wide), wide + "...");
+    EXPECT_EQ(NPCLetterDisplayManager::ShownReply(wide + "z"), wide + "...");
+}
