@@ -67,7 +67,7 @@ void GreyBackground(GameObject& root) {
 // The reply element inside the paper: its text (a kept reply), then the invitation to reply.
 Template ReplyElementTemplate() {
     return Template("Letters/ReplyElement", [](GameObject& root) {
-        Place(root, {0.5f, 0}, {0, 150}, {820, 170});
+        Place(root, {0.5f, 0}, {0, 270}, {820, 170});
         root.AddComponent<Image>().SetColor({1, 1, 1, 0.7f});
         root.GetComponent<Image>()->cornerRadius = 20;
         root.AddComponent<Button>();
@@ -114,10 +114,10 @@ Template LetterPanelTemplate() {
         letter.SubjectLineText = &Words(paper, "SubjectLineText", {0, 650}, {820, 80}, 46);
         letter.SubjectLineText->SetBold(true);
         letter.NPCNameText = &Words(paper, "NPCNameText", {0, 570}, {820, 60}, 34);
-        letter.LetterText = &Words(paper, "LetterText", {0, 60}, {820, 940}, 36);
+        letter.LetterText = &Words(paper, "LetterText", {0, 90}, {820, 880}, 36);
         letter.LetterText->SetRichText(true);
         GameObject& close = paper.CreateChild("CloseButton");
-        Place(close, {0.5f, 0}, {0, -40}, {300, 100});
+        Place(close, {0.5f, 0}, {0, 80}, {300, 100});
         close.AddComponent<Image>().SetColor({0.42f, 0.55f, 0.8f, 1});
         close.GetComponent<Image>()->cornerRadius = Image::Pill;
         close.AddComponent<Button>();
@@ -144,7 +144,7 @@ void RegisterLetterTemplates(Platform::Engine::Application& app) {
 
 void AddLetterDelivery(GameObject& letterPropParent, GameObject& uiCanvas, RectTransform& collectionIcon) {
     GameObject& prop = letterPropParent.CreateChild("LetterProp");
-    prop.GetTransform().SetLocalPosition({1.6f, -2.2f, 0});
+    prop.GetTransform().SetLocalPosition({1.65f, -0.3f, 0});
     auto& skeleton = prop.AddComponent<Platform::Media::SkeletonAnimation>();
     skeleton.Skeleton().SetSkeletonData("Skeletons/LetterProp");
     skeleton.SetSortingOrder(30);

@@ -211,7 +211,7 @@ void ReceiveLetterUIManager::StartFlight() {
     }
     envelope->SetSprite(Platform::Render::Sprite::FromKey(npcEnvelopeSprite));
     auto& flying = envelope->GetGameObject();
-    flying.GetTransform().SetLocalScale({1, 1, 1});
+    flying.GetTransform().SetLocalScale({FlyingEnvelopeScale, FlyingEnvelopeScale, 1});
     flying.SetActive(true);
     Vector3 target = flying.GetTransform().Position();
     if (const auto* camera = Engine::Camera::MainOf(App())) {

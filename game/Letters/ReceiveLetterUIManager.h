@@ -61,6 +61,8 @@ public:
     Platform::Engine::Ref<Platform::Engine::UI::RectTransform> CollectionIcon;
     Platform::Engine::Template EnvelopePanelTemplate;
     Platform::Audio::AudioClip ReceivedClosedEnvelopeSound;
+    // The flying envelope's scale as it leaves the window.
+    float FlyingEnvelopeScale = 0.4f;
     // The game manager's letter pacing when not set.
     std::shared_ptr<NPCLetterUnlockController> LetterUnlocks;
 
