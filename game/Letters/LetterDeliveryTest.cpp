@@ -1,5 +1,6 @@
 #include "game/Letters/LetterDelivery.h"
 #include "game/Letters/LetterTemplates.h"
+#include "game/Letters/LoadStoryResponse.h"
 #include "game/Letters/NPCLetterDisplayManager.h"
 #include "game/Letters/ReceiveLetterUIManager.h"
 
@@ -10,7 +11,9 @@
 #include "game/UI/UiSceneTestSupport.h"
 #include "platform/Assets/Loader.h"
 #include "platform/Engine/GameObject.h"
+#include "platform/Engine/UI/InputField.h"
 #include "platform/Engine/UI/RectTransform.h"
+#include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
 #include "platform/Media/Skeleton.h"
 
@@ -143,4 +146,58 @@ TEST(LetterReplyCut, RepliesFrom175CodePointsAreCut) {
         wide += "é";
     EXPECT_EQ(NPCLetterDisplayManager::ShownReply(wide), wide + "...");
     EXPECT_EQ(NPCLetterDisplayManager::ShownReply(wide + "z"), wide + "...");
+}
+
+TEST_F(LetterDeliveryInTheRoom, AReplyIsSentOnlyOnceEditedAndKeptForAProgressionLetterToo) {
+    // Quilliam has sent progression letter 60; its panel opens from the collection (no callback).
+    collection_->UnlockItemByID(1);
+    auto quilliam = collection_->GetNpc(1);
+    quilliam->AddLetter(60);
+    auto letterItem = std::make_shared<::Item>(quilliam->Data().GetLetter(60));
+    auto& panelObject = app_->Instantiate(Letters::LetterPanelTemplate(), &canvas_->GetTransform());
+    auto* letter = panelObject.GetComponent<NPCLetterDisplayManager>();
+    bool closedWithCallback = false;
+    letter->DisplayLetter(quilliam, letterItem, [&] { closedWithCallback = true; });
+    ASSERT_NE(letter->ReplyElement(), nullptr);
+    letter->DisplayResponsePanel(quilliam, letterItem);
+    Advance(1);
+    auto* reply = canvas_->GetComponentInChildren<LoadStoryResponse>();
+    ASSERT_NE(reply, nullptr);
+    reply->Characters = collection_;
+    auto* button = reply->ReplyButton.Get();
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->GetGameObject().ActiveSelf()) << "no reply button before an edit";
+    // The player starts editing (a tap on the field).
+    reply->AnswerText->Selected.Invoke();
+    reply->ResponseTextChanged();
+    EXPECT_TRUE(button->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(button->Interactable()) << "empty";
+    reply->AnswerText->SetText("Tea | and sunshine");
+    EXPECT_TRUE(button->Interactable());
+    reply->SendReplyButtonPressed();
+    ASSERT_NE(reply->Confirmation(), nullptr);
+    EXPECT_EQ(Stored()[1]["LetterResponses"], nlohmann::json::parse(R"(["60|Tea | and sunshine"])"));
+    reply->ConfirmationClosed();
+    Advance(2);
+    EXPECT_FALSE(closedWithCallback);
+    EXPECT_EQ(LetterPanel(), nullptr);
+    EXPECT_EQ(canvas_->GetComponentInChildren<LoadStoryResponse>(), nullptr);
+    // Shown again, the letter carries the kept reply.
+    auto& again = app_->Instantiate(Letters::LetterPanelTemplate(), &canvas_->GetTransform());
+    again.GetComponent<NPCLetterDisplayManager>()->DisplayLetter(quilliam, letterItem, nullptr);
+    auto* shown = again.GetComponent<NPCLetterDisplayManager>()
+                      ->ReplyElement()
+                      ->GetComponentInChildren<Engine::UI::Text>();
+    EXPECT_EQ(shown->GetText(), "Tea | and sunshine");
+    EXPECT_FALSE(shown->RichText());
+}
+
+TEST_F(LetterDeliveryInTheRoom, ALetterWithoutAQuestionHasNoReplyElement) {
+    auto marigold = collection_->GetNpc(0);
+    marigold->UnlockNextItem(); // story 1 asks nothing
+    auto& panelObject = app_->Instantiate(Letters::LetterPanelTemplate(), &canvas_->GetTransform());
+    auto* letter = panelObject.GetComponent<NPCLetterDisplayManager>();
+    letter->DisplayLetter(marigold, marigold->GetCollectionItemByID(1), nullptr);
+    EXPECT_EQ(letter->ReplyElement(), nullptr);
+    EXPECT_EQ(letter->LetterText->GetText().find("<b>"), std::string::npos);
 }

@@ -6,6 +6,7 @@
 #include "game/Letters/IProgressionLetters.h"
 #include "game/Letters/LetterDelivery.h"
 #include "game/Letters/LetterTap.h"
+#include "game/Letters/LoadStoryResponse.h"
 #include "game/Letters/NPCLetterDisplayManager.h"
 #include "game/Letters/ReceiveLetterUIManager.h"
 #include "platform/Engine/Application.h"
@@ -14,6 +15,7 @@
 #include "platform/Engine/Template.h"
 #include "platform/Engine/UI/Canvas.h"
 #include "platform/Engine/UI/Graphic.h"
+#include "platform/Engine/UI/InputField.h"
 #include "platform/Engine/UI/LocalizedText.h"
 #include "platform/Engine/UI/RectTransform.h"
 #include "platform/Engine/UI/Selectable.h"
@@ -66,7 +68,7 @@ void GreyBackground(GameObject& root) {
 
 // The reply element inside the paper: its text (a kept reply), then the invitation to reply.
 Template ReplyElementTemplate() {
-    return Template("Letters/ReplyElement", [](GameObject& root) {
+    return Template("ReplyElement", [](GameObject& root) {
         Place(root, {0.5f, 0}, {0, 270}, {820, 170});
         root.AddComponent<Image>().SetColor({1, 1, 1, 0.7f});
         root.GetComponent<Image>()->cornerRadius = 20;
@@ -79,10 +81,87 @@ Template ReplyElementTemplate() {
     });
 }
 
+// A rounded button with its label from the letters' strings.
+GameObject& LetterButton(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
+                         Vector2 size, const char* key, Color colour = {0.42f, 0.55f, 0.8f, 1}) {
+    GameObject& button = parent.CreateChild(name);
+    Place(button, anchor, position, size);
+    button.AddComponent<Image>().SetColor(colour);
+    button.GetComponent<Image>()->cornerRadius = Image::Pill;
+    button.AddComponent<Button>();
+    Text& label = Words(button, name + "Label", {0, 0}, {size.x - 20, size.y - 20}, 38,
+                        Text::HorizontalAlignment::Center);
+    label.SetColor({1, 1, 1, 1});
+    label.SetAlignment(Text::HorizontalAlignment::Center, Text::VerticalAlignment::Middle);
+    label.GetGameObject().AddComponent<LocalizedText>().SetReference(LetterStrings, key);
+    return button;
+}
+
+// The confirmation after a reply: grey background, then the card with its text and button.
+Template ConfirmationTemplate() {
+    return Template("ReplySent", [](GameObject& root) {
+        root.AddComponent<RectTransform>().Stretch();
+        GreyBackground(root);
+        GameObject& card = root.CreateChild("ReplySentCard");
+        Place(card, {0.5f, 0.5f}, {0, 0}, {800, 420});
+        card.AddComponent<Image>().SetColor(Paper);
+        card.GetComponent<Image>()->cornerRadius = 24;
+        Text& text = Words(card, "ReplySentText", {0, 70}, {720, 160}, 42, Text::HorizontalAlignment::Center);
+        text.GetGameObject().AddComponent<LocalizedText>().SetReference(LetterStrings, "ReplySent");
+        LetterButton(card, "ReplySentButton", {0.5f, 0}, {0, 90}, {300, 110}, "ReplySentOk");
+    });
+}
+
+Template ReplyPanelTemplate() {
+    return Template("ReplyPanel", [](GameObject& root) {
+        root.AddComponent<RectTransform>().Stretch();
+        root.AddComponent<Image>().SetColor(Paper);
+        root.AddComponent<CanvasGroup>();
+        auto& reply = root.AddComponent<LoadStoryResponse>();
+        GameObject& signature = root.CreateChild("NPCSignatureIcon");
+        Place(signature, {0.5f, 1}, {0, -260}, {320, 180});
+        reply.NPCSignatureIcon = &signature.AddComponent<Image>();
+        reply.NPCSignatureIcon->raycastTarget = false;
+        reply.PromptText =
+            &Words(root, "PromptText", {0, 640}, {900, 260}, 46, Text::HorizontalAlignment::Center);
+        reply.PromptText->SetBold(true);
+        GameObject& field = root.CreateChild("AnswerField");
+        Place(field, {0.5f, 0.5f}, {0, 40}, {900, 800});
+        field.AddComponent<Image>().SetColor({1, 1, 1, 1});
+        field.GetComponent<Image>()->cornerRadius = 20;
+        auto& input = field.AddComponent<InputField>();
+        input.lineType = InputField::LineType::MultiLineNewline;
+        Text& typed = Words(field, "AnswerText", {0, 0}, {860, 760}, 38);
+        typed.SetRichText(false);
+        Text& placeholder = Words(field, "AnswerPlaceholder", {0, 0}, {860, 760}, 38);
+        placeholder.SetColor({0.55f, 0.52f, 0.48f, 1});
+        placeholder.GetGameObject().AddComponent<LocalizedText>().SetReference(LetterStrings,
+                                                                               "AnswerPlaceholder");
+        input.textComponent = &typed;
+        input.placeholder = &placeholder;
+        reply.AnswerText = &input;
+        Platform::Engine::Ref<LoadStoryResponse> self(&reply);
+        GameObject& send = LetterButton(root, "ReplyButton", {0.5f, 0}, {180, 300}, {420, 130}, "Reply");
+        reply.ReplyButton = send.GetComponent<Button>();
+        send.SetActive(false);
+        send.AddComponent<LetterTap>().action = [self] {
+            if (auto* r = self.Get())
+                r->SendReplyButtonPressed();
+        };
+        GameObject& cancel = LetterButton(root, "CancelButton", {0.5f, 0}, {-260, 300}, {360, 130}, "Cancel",
+                                          {0.6f, 0.58f, 0.55f, 1});
+        cancel.AddComponent<LetterTap>().action = [self] {
+            if (auto* r = self.Get())
+                r->CancelButtonPressed();
+        };
+        reply.ConfirmationPopupTemplate = ConfirmationTemplate();
+    });
+}
+
 } // namespace
 
 Template EnvelopePanelTemplate() {
-    return Template("Letters/EnvelopePanel", [](GameObject& root) {
+    return Template("EnvelopePanel", [](GameObject& root) {
         root.AddComponent<RectTransform>().Stretch();
         GreyBackground(root);
         GameObject& envelope = root.CreateChild("Envelope");
@@ -97,7 +176,7 @@ Template EnvelopePanelTemplate() {
 }
 
 Template LetterPanelTemplate() {
-    return Template("Letters/LetterPanel", [](GameObject& root) {
+    return Template("LetterPanel", [](GameObject& root) {
         root.AddComponent<RectTransform>().Stretch();
         auto& letter = root.AddComponent<NPCLetterDisplayManager>();
         GreyBackground(root);
@@ -131,6 +210,7 @@ Template LetterPanelTemplate() {
                 p->CloseButtonPressed();
         };
         letter.ReplyElementTemplate = ReplyElementTemplate();
+        letter.ReplyPanelTemplate = ReplyPanelTemplate();
     });
 }
 

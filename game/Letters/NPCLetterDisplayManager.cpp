@@ -1,11 +1,16 @@
 #include "game/Letters/NPCLetterDisplayManager.h"
 
+#include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Item/Collection.h"
+#include "game/Letters/LetterTap.h"
+#include "game/Letters/LoadStoryResponse.h"
 #include "game/UI/Animation/AnimationHelper.h"
+#include "game/UI/ClassicTemplates.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/UI/Canvas.h"
 #include "platform/Engine/UI/Graphic.h"
+#include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
 #include "platform/Engine/UI/UITweens.h"
 #include "platform/Text/Utf8.h"
@@ -52,6 +57,14 @@ void NPCLetterDisplayManager::DisplayLetter(std::shared_ptr<NPC> matchingNPC,
             auto& element =
                 App().Instantiate(ReplyElementTemplate, &LetterCanvasGroup->GetGameObject().GetTransform());
             replyElement_ = &element;
+            if (auto* button = element.GetComponent<Platform::Engine::UI::Button>()) {
+                Platform::Engine::Ref<NPCLetterDisplayManager> self(this);
+                button->GetGameObject().AddComponent<Orvane::Tessary::Letters::LetterTap>().action =
+                    [self, matchingNPC, unlockedStoryItem] {
+                        if (auto* panel = self.Get())
+                            panel->DisplayResponsePanel(matchingNPC, unlockedStoryItem);
+                    };
+            }
             auto reply = matchingNPC->GetReply(*unlockedStoryItem);
             auto& transform = element.GetTransform();
             if (!reply || reply->empty()) {
@@ -72,4 +85,39 @@ void NPCLetterDisplayManager::CloseButtonPressed() {
     if (auto callback = std::exchange(onCloseCallback, nullptr))
         callback();
     GetGameObject().Destroy();
+}
+
+void NPCLetterDisplayManager::InjectDependencies(
+    Platform::DI::Optional<Orvane::Tessary::DependencyInjection::SceneObjectFactory> factory) {
+    objectFactory = factory.Ptr();
+}
+
+void NPCLetterDisplayManager::DisplayResponsePanel(std::shared_ptr<NPC> matchingNPC,
+                                                   std::shared_ptr<::Item> unlockedStoryItem) {
+    auto* parent = GetGameObject().GetTransform().Parent();
+    auto* helper = AnimationHelper::instance.Get();
+    const auto& black = Orvane::Tessary::UI::ClassicTemplates::Shipped().BlackPanel;
+    if (!parent || !helper || !black.IsValid()) {
+        OpenResponsePanel(std::move(matchingNPC), std::move(unlockedStoryItem));
+        return;
+    }
+    auto& panel = App().Instantiate(black, parent);
+    Platform::Engine::Ref<NPCLetterDisplayManager> self(this);
+    helper->FadeSceneInAndOut(panel, [self, matchingNPC, unlockedStoryItem] {
+        if (auto* letter = self.Get())
+            letter->OpenResponsePanel(matchingNPC, unlockedStoryItem);
+    });
+}
+
+void NPCLetterDisplayManager::OpenResponsePanel(std::shared_ptr<NPC> matchingNPC,
+                                                std::shared_ptr<::Item> unlockedStoryItem) {
+    auto* parent = GetGameObject().GetTransform().Parent();
+    if (!parent || !ReplyPanelTemplate.IsValid())
+        return;
+    auto& made = objectFactory ? objectFactory->Instantiate(ReplyPanelTemplate, *parent)
+                               : App().Instantiate(ReplyPanelTemplate, parent);
+    // Over the black fade that brought it.
+    made.GetTransform().SetSiblingIndex(GetGameObject().GetTransform().GetSiblingIndex() + 1);
+    if (auto* reply = made.GetComponent<LoadStoryResponse>())
+        reply->DislayResponse(GetGameObject(), std::move(matchingNPC), std::move(unlockedStoryItem));
 }

@@ -9,6 +9,7 @@
 // destroys the panel.
 
 #include "platform/Core/Event.h"
+#include "platform/DI/Interfaces.h"
 #include "platform/Engine/Component.h"
 #include "platform/Engine/Ref.h"
 #include "platform/Engine/Template.h"
@@ -20,6 +21,10 @@
 
 class Item;
 class NPC;
+
+namespace Orvane::Tessary::DependencyInjection {
+class SceneObjectFactory;
+}
 
 namespace Platform::Engine {
 class GameObject;
@@ -40,10 +45,16 @@ public:
     Platform::Engine::Ref<Platform::Engine::GameObject> EnvelopeObject;
     Platform::Engine::Ref<Platform::Engine::GameObject> BlackPanelObject;
     Platform::Engine::Template ReplyElementTemplate;
+    Platform::Engine::Template ReplyPanelTemplate;
+
+    void InjectDependencies(
+        Platform::DI::Optional<Orvane::Tessary::DependencyInjection::SceneObjectFactory> objectFactory);
 
     void DisplayLetter(std::shared_ptr<NPC> matchingNPC, std::shared_ptr<::Item> unlockedStoryItem,
                        std::function<void()> onCloseCallback);
     void CloseButtonPressed();
+    // The reply element's tap: behind a black fade, the reply panel on this panel's parent.
+    void DisplayResponsePanel(std::shared_ptr<NPC> matchingNPC, std::shared_ptr<::Item> unlockedStoryItem);
     // The reply element made for a letter with a question; none otherwise.
     Platform::Engine::GameObject* ReplyElement() const { return replyElement_.Get(); }
 
@@ -51,6 +62,9 @@ public:
     static std::string ShownReply(const std::string& reply);
 
 private:
+    void OpenResponsePanel(std::shared_ptr<NPC> matchingNPC, std::shared_ptr<::Item> unlockedStoryItem);
+
+    std::shared_ptr<Orvane::Tessary::DependencyInjection::SceneObjectFactory> objectFactory;
     std::function<void()> onCloseCallback;
     Platform::Engine::Ref<Platform::Engine::GameObject> replyElement_;
 };
