@@ -46,6 +46,7 @@
 #include "game/QuestLog/QuestLogManager.h"
 #include "game/Reset/Reset.h"
 #include "game/RewardService/Manager.h"
+#include "game/Rooms/Collection/CollectionScene.h"
 #include "game/Rooms/HouseExteriorScene.h"
 #include "game/Rooms/RoomScene.h"
 #include "game/SaveSystem/Classic/ClassicWrites.h"
@@ -351,6 +352,7 @@ void RegisterScenes(Engine::Application& app) {
     app.Scenes().Register(Reset::BootstrapSceneName, &BuildBootstrapScene);
     RegisterRoomScene(app);
     Letters::RegisterLetterTemplates(app);
+    Rooms::RegisterCollectionScene(app);
     Settings::RegisterSettingsScenes(app);
     RegisterKindnessScenes(app);
     KindnessActivities::Breathing::RegisterBreathingScenes(app);

@@ -9,6 +9,8 @@
 #include "game/Letters/LoadStoryResponse.h"
 #include "game/Letters/NPCLetterDisplayManager.h"
 #include "game/Letters/ReceiveLetterUIManager.h"
+#include "game/UI/BlockInputBeneath.h"
+#include "game/UI/ButtonEffects.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/Physics2D.h"
@@ -34,31 +36,9 @@ using Platform::Engine::GameObject;
 using Platform::Engine::Template;
 using namespace Platform::Engine::UI;
 
-constexpr const char* LetterStrings = "Letters";
-constexpr Color Grey{0, 0, 0, 0.6f};
-constexpr Color Paper{0.99f, 0.96f, 0.88f, 1};
-constexpr Color LetterInk{0.25f, 0.2f, 0.16f, 1};
-
-RectTransform& Place(GameObject& o, Vector2 anchor, Vector2 position, Vector2 size) {
-    auto& rect = o.AddComponent<RectTransform>();
-    rect.SetAnchors(anchor, anchor);
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-    return rect;
-}
-
-Text& Words(GameObject& parent, const std::string& name, Vector2 position, Vector2 size, float fontSize,
-            Text::HorizontalAlignment align = Text::HorizontalAlignment::Left) {
-    GameObject& o = parent.CreateChild(name);
-    Place(o, {0.5f, 0.5f}, position, size);
-    auto& text = o.AddComponent<Text>();
-    text.raycastTarget = false;
-    text.SetFontSize(fontSize);
-    text.SetColor(LetterInk);
-    text.SetWrap(true);
-    text.SetAlignment(align, Text::VerticalAlignment::Upper);
-    return text;
-}
+using namespace Look;
+constexpr const char* LetterStrings = Look::Strings;
+constexpr Color LetterInk = Look::Ink;
 
 void GreyBackground(GameObject& root) {
     GameObject& grey = root.CreateChild("GreyBackground");
@@ -81,26 +61,11 @@ Template ReplyElementTemplate() {
     });
 }
 
-// A rounded button with its label from the letters' strings.
-GameObject& LetterButton(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
-                         Vector2 size, const char* key, Color colour = {0.42f, 0.55f, 0.8f, 1}) {
-    GameObject& button = parent.CreateChild(name);
-    Place(button, anchor, position, size);
-    button.AddComponent<Image>().SetColor(colour);
-    button.GetComponent<Image>()->cornerRadius = Image::Pill;
-    button.AddComponent<Button>();
-    Text& label = Words(button, name + "Label", {0, 0}, {size.x - 20, size.y - 20}, 38,
-                        Text::HorizontalAlignment::Center);
-    label.SetColor({1, 1, 1, 1});
-    label.SetAlignment(Text::HorizontalAlignment::Center, Text::VerticalAlignment::Middle);
-    label.GetGameObject().AddComponent<LocalizedText>().SetReference(LetterStrings, key);
-    return button;
-}
-
 // The confirmation after a reply: grey background, then the card with its text and button.
 Template ConfirmationTemplate() {
     return Template("ReplySent", [](GameObject& root) {
         root.AddComponent<RectTransform>().Stretch();
+        root.AddComponent<UI::BlockInputBeneath>();
         GreyBackground(root);
         GameObject& card = root.CreateChild("ReplySentCard");
         Place(card, {0.5f, 0.5f}, {0, 0}, {800, 420});
@@ -115,6 +80,7 @@ Template ConfirmationTemplate() {
 Template ReplyPanelTemplate() {
     return Template("ReplyPanel", [](GameObject& root) {
         root.AddComponent<RectTransform>().Stretch();
+        root.AddComponent<UI::BlockInputBeneath>();
         root.AddComponent<Image>().SetColor(Paper);
         root.AddComponent<CanvasGroup>();
         auto& reply = root.AddComponent<LoadStoryResponse>();
@@ -160,9 +126,51 @@ Template ReplyPanelTemplate() {
 
 } // namespace
 
+namespace Look {
+
+RectTransform& Place(GameObject& o, Vector2 anchor, Vector2 position, Vector2 size) {
+    auto& rect = o.AddComponent<RectTransform>();
+    rect.SetAnchors(anchor, anchor);
+    rect.SetAnchoredPosition(position);
+    rect.SetSizeDelta(size);
+    return rect;
+}
+
+Text& Words(GameObject& parent, const std::string& name, Vector2 position, Vector2 size, float fontSize,
+            Text::HorizontalAlignment align) {
+    GameObject& o = parent.CreateChild(name);
+    Place(o, {0.5f, 0.5f}, position, size);
+    auto& text = o.AddComponent<Text>();
+    text.raycastTarget = false;
+    text.SetFontSize(fontSize);
+    text.SetColor(Ink);
+    text.SetWrap(true);
+    text.SetAlignment(align, Text::VerticalAlignment::Upper);
+    return text;
+}
+
+GameObject& LetterButton(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
+                         Vector2 size, const char* key, Color colour) {
+    GameObject& button = parent.CreateChild(name);
+    Place(button, anchor, position, size);
+    button.AddComponent<Image>().SetColor(colour);
+    button.GetComponent<Image>()->cornerRadius = Image::Pill;
+    button.AddComponent<Button>();
+    button.AddComponent<UI::ButtonEffects>();
+    Text& label = Words(button, name + "Label", {0, 0}, {size.x - 20, size.y - 20}, 38,
+                        Text::HorizontalAlignment::Center);
+    label.SetColor({1, 1, 1, 1});
+    label.SetAlignment(Text::HorizontalAlignment::Center, Text::VerticalAlignment::Middle);
+    label.GetGameObject().AddComponent<LocalizedText>().SetReference(Strings, key);
+    return button;
+}
+
+} // namespace Look
+
 Template EnvelopePanelTemplate() {
     return Template("EnvelopePanel", [](GameObject& root) {
         root.AddComponent<RectTransform>().Stretch();
+        root.AddComponent<UI::BlockInputBeneath>();
         GreyBackground(root);
         GameObject& envelope = root.CreateChild("Envelope");
         Place(envelope, {0.5f, 0.5f}, {0, 80}, {560, 420});
@@ -178,6 +186,7 @@ Template EnvelopePanelTemplate() {
 Template LetterPanelTemplate() {
     return Template("LetterPanel", [](GameObject& root) {
         root.AddComponent<RectTransform>().Stretch();
+        root.AddComponent<UI::BlockInputBeneath>();
         auto& letter = root.AddComponent<NPCLetterDisplayManager>();
         GreyBackground(root);
         letter.BlackPanelObject = &root.GetTransform().GetChild(0).GetGameObject();
