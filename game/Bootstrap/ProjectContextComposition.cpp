@@ -47,6 +47,7 @@
 #include "game/Reset/Reset.h"
 #include "game/RewardService/Manager.h"
 #include "game/Rooms/Collection/CollectionScene.h"
+#include "game/Rooms/Collection/InventoryScene.h"
 #include "game/Rooms/HouseExteriorScene.h"
 #include "game/Rooms/RoomScene.h"
 #include "game/SaveSystem/Classic/ClassicWrites.h"
@@ -353,6 +354,7 @@ void RegisterScenes(Engine::Application& app) {
     RegisterRoomScene(app);
     Letters::RegisterLetterTemplates(app);
     Rooms::RegisterCollectionScene(app);
+    Rooms::RegisterInventoryScene(app);
     Settings::RegisterSettingsScenes(app);
     RegisterKindnessScenes(app);
     KindnessActivities::Breathing::RegisterBreathingScenes(app);
