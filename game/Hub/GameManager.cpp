@@ -92,20 +92,25 @@ private:
 // What the letter pacing reads of the game: the classic game state and the greenhouse.
 class LetterPacingHost final : public NPCLetterUnlockController::IHost {
 public:
-    explicit LetterPacingHost(GameManager& manager) : manager_(manager) {}
+    explicit LetterPacingHost(GameManager& manager) : manager_(&manager) {}
     bool CollectionUnlocked() const override {
-        return manager_.GameStateData && manager_.GameStateData->CollectionUnlocked;
+        const auto* manager = manager_.Get();
+        return manager && manager->GameStateData && manager->GameStateData->CollectionUnlocked;
     }
     void SetGameStateValue(const std::string& name, bool value) override {
-        manager_.SetGameStateValue(name, value);
+        if (auto* manager = manager_.Get())
+            manager->SetGameStateValue(name, value);
     }
     bool DoesFullyGrownplantExistByType(PlantType type) const override {
-        const auto* plants = manager_.UIModel ? manager_.UIModel->PlantCollection().get() : nullptr;
+        const auto* manager = manager_.Get();
+        const auto* plants =
+            manager && manager->UIModel ? manager->UIModel->PlantCollection().get() : nullptr;
         return plants && plants->DoesFullyGrownplantExistByType(type);
     }
 
 private:
-    GameManager& manager_;
+    // The controller may outlive a game manager that a full restart destroyed.
+    Engine::Ref<GameManager> manager_;
 };
 
 // A shipped catalogue of the loader, or none (logged) when it cannot be read.

@@ -41,7 +41,7 @@ namespace {
 
 constexpr const char* CollectionStrings = "Collection";
 
-void SetPicture(Image& image, const std::string& key) {
+void ShowCollectionPicture(Image& image, const std::string& key) {
     if (key.empty())
         return;
     auto sprite = Platform::Render::Sprite::FromKey(key);
@@ -51,7 +51,7 @@ void SetPicture(Image& image, const std::string& key) {
 }
 
 template <class F>
-void OnTap(GameObject& o, F action) {
+void OnCollectionTap(GameObject& o, F action) {
     o.AddComponent<Orvane::Tessary::Letters::LetterTap>().action = std::move(action);
 }
 
@@ -155,9 +155,9 @@ void NPCCollectionDisplayManager::Start() {
         auto& first = row->GetTransform().GetChild(0);
         if (auto first0 = Characters ? Characters->GetNpc(0) : nullptr; first0 && first.ChildCount() > 0)
             if (auto* icon = first.GetChild(first.ChildCount() - 1).GetGameObject().GetComponent<Image>())
-                SetPicture(*icon, first0->GetNPCTabSpritePath().RuntimeKey);
+                ShowCollectionPicture(*icon, first0->GetNPCTabSpritePath().RuntimeKey);
         Engine::Ref<NPCCollectionDisplayManager> self(this);
-        OnTap(first.GetGameObject(), [self] {
+        OnCollectionTap(first.GetGameObject(), [self] {
             if (auto* panel = self.Get())
                 panel->DisplayNPCContentForId(true, 0);
         });
@@ -191,9 +191,9 @@ void NPCCollectionDisplayManager::AddUnlockedNPCTab(int32_t npcID, const std::st
     if (transform.ChildCount() > 0)
         if (auto* image =
                 transform.GetChild(transform.ChildCount() - 1).GetGameObject().GetComponent<Image>())
-            SetPicture(*image, tabSprite);
+            ShowCollectionPicture(*image, tabSprite);
     Engine::Ref<NPCCollectionDisplayManager> self(this);
-    OnTap(tab, [self, npcID] {
+    OnCollectionTap(tab, [self, npcID] {
         if (auto* panel = self.Get())
             panel->DisplayNPCContentForId(true, npcID);
     });
@@ -203,9 +203,9 @@ void NPCCollectionDisplayManager::DisplayNPCPanel(const std::string& background,
                                                   const std::string& title, const std::string& description,
                                                   const std::vector<std::string>& favouritePlants) {
     if (auto* image = PanelBackground.Get())
-        SetPicture(*image, background);
+        ShowCollectionPicture(*image, background);
     if (auto* image = Picture.Get())
-        SetPicture(*image, picture);
+        ShowCollectionPicture(*image, picture);
     if (auto* text = TitleText.Get())
         text->SetText(title);
     if (auto* text = DescriptionText.Get())
@@ -216,7 +216,7 @@ void NPCCollectionDisplayManager::DisplayNPCPanel(const std::string& background,
     for (const auto& key : favouritePlants) {
         auto& pack = App().Instantiate(SeedPackTemplate, &group->GetTransform());
         if (auto* image = pack.GetComponentInChildren<Image>())
-            SetPicture(*image, key);
+            ShowCollectionPicture(*image, key);
         seedPacks_.emplace_back(&pack);
     }
 }
@@ -238,7 +238,7 @@ void NPCCollectionDisplayManager::AddStoryPiece(const std::string& npcName, cons
         transform.GetChild(children - 1).GetGameObject().SetActive(!promptQuestion.empty());
     }
     Engine::Ref<NPCCollectionDisplayManager> self(this);
-    OnTap(entry, [self, storyID] {
+    OnCollectionTap(entry, [self, storyID] {
         if (auto* panel = self.Get(); panel && panel->controller)
             panel->controller->DisplayNPCStory(storyID);
     });
@@ -280,7 +280,7 @@ void NPCCollectionDisplayManager::ExitButtonPressed() {
 
 void PetDisplayManager::DisplayPetInfo(const ::Item& petItem) {
     if (auto* image = PetImage.Get())
-        SetPicture(*image, petItem.GetItemSpriteReference().RuntimeKey);
+        ShowCollectionPicture(*image, petItem.GetItemSpriteReference().RuntimeKey);
     if (auto* name = PetName.Get())
         name->SetText(petItem.GetItemTitle());
     if (auto* description = PetDescription.Get())
@@ -415,7 +415,7 @@ Template StoryEntryTemplate() {
         shade.AddComponent<RectTransform>().Stretch();
         GameObject& envelope = root.CreateChild("StoryEntryEnvelope");
         Look::Place(envelope, {0, 0.5f}, {80, 0}, {90, 90});
-        SetPicture(envelope.AddComponent<Image>(), "Sprites/Tutorial/EnvelopeClosed");
+        ShowCollectionPicture(envelope.AddComponent<Image>(), "Sprites/Tutorial/EnvelopeClosed");
         envelope.GetComponent<Image>()->raycastTarget = false;
         Look::Words(root, "StoryEntryName", {0, 32}, {620, 44}, 28);
         Look::Words(root, "StoryEntrySubject", {0, -22}, {620, 56}, 34).SetBold(true);
@@ -470,7 +470,7 @@ Template CharacterPanelTemplate() {
         GameObject& exit =
             Look::LetterButton(root, "NPCPanelExitButton", {0.5f, 0}, {0, 110}, {360, 120}, "Close");
         Engine::Ref<NPCCollectionDisplayManager> self(&panel);
-        OnTap(exit, [self] {
+        OnCollectionTap(exit, [self] {
             if (auto* p = self.Get())
                 p->ExitButtonPressed();
         });
@@ -513,7 +513,7 @@ Template PetPanelTemplate() {
         GameObject& close =
             Look::LetterButton(root, "PetPanelCloseButton", {0.5f, 0}, {0, 110}, {360, 120}, "Close");
         Engine::Ref<PetCollectionDisplayerManager> self(&pets);
-        OnTap(close, [self] {
+        OnCollectionTap(close, [self] {
             if (auto* p = self.Get())
                 p->CloseButtonPressed();
         });
@@ -529,7 +529,7 @@ GameObject& HubButton(GameObject& parent, const std::string& name, Vector2 posit
     button.AddComponent<Button>();
     GameObject& picture = button.CreateChild(name + "Icon");
     Look::Place(picture, {0.5f, 0.5f}, {0, 50}, {220, 220});
-    SetPicture(picture.AddComponent<Image>(), icon);
+    ShowCollectionPicture(picture.AddComponent<Image>(), icon);
     picture.GetComponent<Image>()->raycastTarget = false;
     Text& label =
         Look::Words(button, name + "Label", {0, -140}, {700, 80}, 50, Text::HorizontalAlignment::Center);
@@ -566,18 +566,18 @@ void BuildCollectionScene(Engine::Scene& scene) {
     ui.PetPanelTemplate = PetPanelTemplate();
     ui.GetGameObject().AddComponent<CollectionCompanionsManager>().Init(ui);
     Engine::Ref<CollectionUIManager> screen(&ui);
-    OnTap(characters, [screen] {
+    OnCollectionTap(characters, [screen] {
         if (auto* s = screen.Get())
             s->NPCPanelPressed();
     });
-    OnTap(pets, [screen] {
+    OnCollectionTap(pets, [screen] {
         if (auto* s = screen.Get())
             s->PetPanelPressed();
     });
 #if TESSARY_DEV_TOOLS
     GameObject& unlock = Look::LetterButton(hub, "DebugUnlockQuilliamButton", {1, 1}, {-200, -90}, {380, 110},
                                             "DebugUnlockQuilliam", {0.75f, 0.5f, 0.4f, 1});
-    OnTap(unlock, [screen] {
+    OnCollectionTap(unlock, [screen] {
         if (auto* s = screen.Get())
             s->DEBUG_UnlockQuilliamButtonPressed();
     });

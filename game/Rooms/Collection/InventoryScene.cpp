@@ -34,9 +34,9 @@ namespace Look = Orvane::Tessary::Letters::Look;
 
 namespace {
 
-constexpr const char* CollectionStrings = "Collection";
+constexpr const char* InventoryStrings = "Collection";
 
-void SetPicture(Image& image, const std::string& key) {
+void ShowItemPicture(Image& image, const std::string& key) {
     if (key.empty())
         return;
     auto sprite = Platform::Render::Sprite::FromKey(key);
@@ -92,7 +92,7 @@ void InventoryDisplayView::InjectDependencies(
 std::string InventoryDisplayView::Localized(const char* key, const char* english) const {
     if (!strings_)
         return english;
-    auto text = strings_->Find(CollectionStrings, key);
+    auto text = strings_->Find(InventoryStrings, key);
     return text ? *text : std::string(english);
 }
 
@@ -143,7 +143,7 @@ void InventoryDisplayView::DisplayItemImage(const std::string& picture, int32_t 
             if (auto* text = transform.GetChild(2).GetGameObject().GetComponent<Text>())
                 text->SetText(std::to_string(amount));
         if (auto* image = transform.GetChild(0).GetGameObject().GetComponent<Image>())
-            SetPicture(*image, picture);
+            ShowItemPicture(*image, picture);
     }
     Engine::Ref<InventoryDisplayView> self(this);
     Engine::Ref<GameObject> me(&cell);
@@ -220,7 +220,7 @@ void InventoryUIManager::InventoryToggleValueChanged(Toggle& toggle) {
     if (transform.ChildCount() > 0)
         if (auto* image =
                 transform.GetChild(transform.ChildCount() - 1).GetGameObject().GetComponent<Image>()) {
-            SetPicture(*image, picture);
+            ShowItemPicture(*image, picture);
             image->SetColor({1, 1, 1, on ? 1.0f : 0.45f});
         }
     if (on)
@@ -250,7 +250,7 @@ Template ItemCellTemplate() {
         picture.AddComponent<Image>().raycastTarget = false;
         GameObject& named = root.CreateChild("PlayerNamedBadge");
         Look::Place(named, {1, 1}, {-30, -30}, {50, 50});
-        SetPicture(named.AddComponent<Image>(), "Sprites/Tutorial/EnvelopeClosed");
+        ShowItemPicture(named.AddComponent<Image>(), "Sprites/Tutorial/EnvelopeClosed");
         named.GetComponent<Image>()->raycastTarget = false;
         named.SetActive(false);
         Text& amount =
@@ -269,10 +269,10 @@ GameObject& Tab(GameObject& row, const std::string& name, const char* picture, c
     Text& label = Look::Words(tab, name + "Label", {60, 0}, {300, 70}, 40);
     label.SetBold(true);
     label.SetAlignment(Text::HorizontalAlignment::Left, Text::VerticalAlignment::Middle);
-    label.GetGameObject().AddComponent<LocalizedText>().SetReference(CollectionStrings, labelKey);
+    label.GetGameObject().AddComponent<LocalizedText>().SetReference(InventoryStrings, labelKey);
     GameObject& image = tab.CreateChild(name + "Picture");
     Look::Place(image, {0, 0.5f}, {75, 0}, {100, 100});
-    SetPicture(image.AddComponent<Image>(), picture);
+    ShowItemPicture(image.AddComponent<Image>(), picture);
     image.GetComponent<Image>()->raycastTarget = false;
     return tab;
 }
@@ -309,7 +309,7 @@ void BuildInventoryScene(Engine::Scene& scene) {
     grid.constraintCount = 4;
     Text& empty = Look::Words(background, "EmptyInventoryObject", {0, 550}, {800, 200}, 44,
                               Text::HorizontalAlignment::Center);
-    empty.GetGameObject().AddComponent<LocalizedText>().SetReference(CollectionStrings, "NoItems");
+    empty.GetGameObject().AddComponent<LocalizedText>().SetReference(InventoryStrings, "NoItems");
 
     GameObject& details = background.CreateChild("ItemDetails");
     Look::Place(details, {0.5f, 0}, {0, 640}, {920, 680});
