@@ -1,4 +1,5 @@
 #include "game/Letters/LetterDelivery.h"
+#include "game/Letters/IProgressionLetters.h"
 #include "game/Letters/LetterTemplates.h"
 #include "game/Letters/LoadStoryResponse.h"
 #include "game/Letters/NPCLetterDisplayManager.h"
@@ -24,11 +25,26 @@ namespace {
 using namespace Orvane::Tessary;
 namespace Engine = Platform::Engine;
 
+// A progression that has a letter pending until it is shown (or dropped unshown, as one it cannot find).
+class PendingProgressionLetter final : public Letters::IProgressionLetters {
+public:
+    int ActiveLetter() const override { return active; }
+    Platform::Event<>& RewardedLetter() override { return rewarded; }
+    void ShowLetter(ReceiveLetterUIManager&) override {
+        ++shown;
+        active = -1;
+    }
+    int active = -1;
+    int shown = 0;
+    Platform::Event<> rewarded;
+};
+
 class LetterDeliveryServices final : public Platform::DI::Installer {
 public:
     LetterDeliveryServices(Engine::Application& app,
-                           std::shared_ptr<Dialogue::Testing::RecordingDialogueManager> d)
-        : app_(app), dialogue_(std::move(d)) {}
+                           std::shared_ptr<Dialogue::Testing::RecordingDialogueManager> d,
+                           std::shared_ptr<PendingProgressionLetter> progression)
+        : app_(app), dialogue_(std::move(d)), progression_(std::move(progression)) {}
     void InstallBindings(Platform::DI::Container& c) override {
         auto loader = std::make_shared<Platform::Assets::Loader>(
             Platform::Assets::Catalogue::Load(Platform::Assets::Catalogue::DefaultFolder()), nullptr,
@@ -36,17 +52,20 @@ public:
         Item::RegisterReaders(*loader);
         c.Bind<Platform::Assets::Loader>().FromInstance(loader);
         c.Bind<Dialogue::IDialogueManager>().FromInstance(dialogue_);
+        c.Bind<Letters::IProgressionLetters>().FromInstance(progression_);
     }
 
 private:
     Engine::Application& app_;
     std::shared_ptr<Dialogue::Testing::RecordingDialogueManager> dialogue_;
+    std::shared_ptr<PendingProgressionLetter> progression_;
 };
 
 class LetterDeliveryInTheRoom : public UI::Testing::UiSceneTest {
 protected:
     void ComposeProject(Engine::ProjectContext& context) override {
-        context.PlainInstallers.push_back(std::make_shared<LetterDeliveryServices>(*app_, dialogue_));
+        context.PlainInstallers.push_back(
+            std::make_shared<LetterDeliveryServices>(*app_, dialogue_, progression_));
     }
     void SetUp() override {
         UiSceneTest::SetUp();
@@ -87,6 +106,7 @@ protected:
     SaveSystem::Classic::Testing::ScopedDataFolder folder_;
     std::shared_ptr<Dialogue::Testing::RecordingDialogueManager> dialogue_ =
         std::make_shared<Dialogue::Testing::RecordingDialogueManager>();
+    std::shared_ptr<PendingProgressionLetter> progression_ = std::make_shared<PendingProgressionLetter>();
     std::shared_ptr<NPCCollection> collection_;
     std::shared_ptr<NPCLetterUnlockController> pacing_;
     Engine::Ref<ReceiveLetterUIManager> presenterRef_;
@@ -200,4 +220,33 @@ TEST_F(LetterDeliveryInTheRoom, ALetterWithoutAQuestionHasNoReplyElement) {
     letter->DisplayLetter(marigold, marigold->GetCollectionItemByID(1), nullptr);
     EXPECT_EQ(letter->ReplyElement(), nullptr);
     EXPECT_EQ(letter->LetterText->GetText().find("<b>"), std::string::npos);
+}
+
+TEST_F(LetterDeliveryInTheRoom, AProgressionLetterGoesFirstAndThePropReturnsForTheCharactersLetter) {
+    progression_->active = 60;
+    ASSERT_TRUE(PropShown());
+    delivery_->ReceiveLetter();
+    EXPECT_EQ(progression_->shown, 1);
+    EXPECT_TRUE(dialogue_->started.empty()) << "the character's letter waits its turn";
+    // The exit plays; the character's letter brings the prop back.
+    Advance(5);
+    EXPECT_TRUE(PropShown());
+    EXPECT_TRUE(pacing_->HasStoriesToView());
+}
+
+TEST_F(LetterDeliveryInTheRoom, AProgressionLetterAwardedWhileHiddenShowsTheProp) {
+    // No character letter waits: after a delivery the prop leaves and stays away.
+    pacing_->MarkLetterSeen(*collection_->GetNpc(0));
+    progression_->active = 60;
+    delivery_->ReceiveLetter();
+    Advance(5);
+    EXPECT_FALSE(PropShown());
+    progression_->active = 61;
+    progression_->rewarded.Invoke();
+    EXPECT_TRUE(PropShown());
+    // One the progression drops unshown: the exit still plays and the prop hides.
+    delivery_->ReceiveLetter();
+    Advance(5);
+    EXPECT_FALSE(PropShown());
+    EXPECT_EQ(progression_->shown, 2);
 }
