@@ -371,6 +371,7 @@ void CollectionUIManager::PetPanelPressed() {
     }
 }
 
+#if TESSARY_DEV_TOOLS
 void CollectionUIManager::DEBUG_UnlockQuilliamButtonPressed() {
     auto characters = CharactersOf(gameManager_);
     if (!characters)
@@ -378,6 +379,7 @@ void CollectionUIManager::DEBUG_UnlockQuilliamButtonPressed() {
     characters->UnlockItemByID(1);
     characters->Save();
 }
+#endif
 
 // ------------------------------------------------------------------ the scene
 

@@ -161,7 +161,10 @@ public:
     void NPCPanelPressed();
     void PetPanelPressed();
     void CloseNPCCollectionPanel(Platform::Engine::GameObject& panel);
+#if TESSARY_DEV_TOOLS
+    // Unlocks character 1 and saves (development builds only).
     void DEBUG_UnlockQuilliamButtonPressed();
+#endif
 
 protected:
     void Start() override;

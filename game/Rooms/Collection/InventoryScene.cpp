@@ -228,12 +228,14 @@ void InventoryUIManager::InventoryToggleValueChanged(Toggle& toggle) {
             view->DisplayTabItems(static_cast<int>(index));
 }
 
+#if TESSARY_DEV_TOOLS
 void InventoryUIManager::DEBUG_AddPots() {
     if (!gameManager_ || !gameManager_->UIModel)
         return;
     for (int id : {20097, 20108, 20098, 20091, 20086, 20099, 20095, 20101})
         gameManager_->UIModel->RewardPotItemToPlayerByID(id);
 }
+#endif
 
 // ------------------------------------------------------------------ scene
 

@@ -110,7 +110,10 @@ public:
 
     void InjectDependencies(Platform::DI::Optional<GameManager> gameManager);
     void InventoryToggleValueChanged(Platform::Engine::UI::Toggle& toggle);
+#if TESSARY_DEV_TOOLS
+    // Grants the eight pots 20097, 20108, 20098, 20091, 20086, 20099, 20095, 20101 (development builds only).
     void DEBUG_AddPots();
+#endif
 
 private:
     std::shared_ptr<GameManager> gameManager_;
