@@ -2,8 +2,12 @@
 
 #include "dev/GalleryLayout.h"
 
+#include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Hub/GameManager.h"
 #include "game/NonceService/Nonce.h"
 #include "game/RewardService/IManager.h"
+#include "game/RewardService/Packs/GiveRewardHelper.h"
+#include "game/RewardService/Packs/RewardPackSO.h"
 #include "game/RewardService/Types/RewardFactory.h"
 #include "game/UI/SceneCanvases.h"
 #include "platform/Engine/Contexts.h"
@@ -76,6 +80,8 @@ void BuildRewardsGallery(Scene& scene) {
     button("GrantListButton", "Grant items and a building", &RewardsGallery::GrantList);
     button("DisplayButton", "Show without granting", &RewardsGallery::DisplayOnly);
     button("PotsButton", "Grant three pots", &RewardsGallery::GrantPots);
+    button("MixedPackButton", "Grant a mixed pack", &RewardsGallery::GrantMixedPack);
+    gallery.canvas = &root;
     gallery.status = &GalleryLayout::Label(RewardsRow(column, "Status", 90), "StatusText", "Ready", 40,
                                            {0.35f, 0.35f, 0.35f, 1});
 }
@@ -83,9 +89,13 @@ void BuildRewardsGallery(Scene& scene) {
 } // namespace
 
 void RewardsGallery::InjectDependencies(std::shared_ptr<RewardService::IManager> rewards,
-                                        std::shared_ptr<RewardService::Types::RewardFactory> factory) {
+                                        std::shared_ptr<RewardService::Types::RewardFactory> factory,
+                                        std::shared_ptr<DependencyInjection::SceneObjectFactory> objects,
+                                        Platform::DI::Optional<Platform::Assets::Loader> loader) {
     rewards_ = rewards;
     factory_ = factory;
+    objects_ = std::move(objects);
+    loader_ = loader.Ptr();
 }
 
 void RewardsGallery::Say(const std::string& text) {
@@ -123,6 +133,32 @@ void RewardsGallery::GrantPots() {
         return;
     rewards->GrantAndDisplay(RewardService::RewardList{factory->NewPotsReward(GalleryPots)}).Forget();
     Say("Three pots granted");
+}
+
+void RewardsGallery::GrantMixedPack() {
+    if (!loader_ || !objects_ || pack_.IsValid())
+        return;
+    Say("Loading the mixed pack");
+    pack_ = loader_->LoadAssetAsync(MixedPackKey, Platform::Assets::AssetKind::Data);
+    pack_.OnCompleted([self = Ref<RewardsGallery>(this)] {
+        if (!self)
+            return;
+        auto asset = self->pack_.Result();
+        auto pack = asset ? asset->As<RewardPackSO>() : nullptr;
+        self->pack_.Release();
+        self->pack_ = {};
+        GameObject* parent = self->canvas.Get();
+        if (!pack || !parent) {
+            self->Say("The mixed pack did not load");
+            return;
+        }
+        self->Say("Showing the mixed pack");
+        self->objects_->AddComponent<GiveRewardHelper>(self->GetGameObject())
+            .GiveReward(pack, *parent, {}, [self] {
+                if (self)
+                    self->Say("Mixed pack granted");
+            });
+    });
 }
 
 void RegisterRewardsGallery(SceneManager& scenes) {

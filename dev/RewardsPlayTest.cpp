@@ -64,13 +64,18 @@ TEST(RewardsPlay, TheShippedScriptGrantsOnceUnderItsKeyAndTheClaimSurvivesAResta
     ASSERT_TRUE(text);
 
     RunRewardsScript(dir, *text);
-    for (const char* picture : {"rewards-multiple.png", "rewards-pots.png"})
+    for (const char* picture : {"rewards-multiple.png", "rewards-pots.png", "rewards-mixed.png",
+                                "rewards-mixed-room.png", "rewards-mixed-decorations.png"})
         EXPECT_TRUE(std::filesystem::exists(dir / picture)) << picture;
     auto first = StoredRewards(dir / "data");
     EXPECT_EQ(first.teaCups, 1) << "the repeated grant gave nothing";
     EXPECT_EQ(first.rugs, 1);
     EXPECT_EQ(first.clayPots, 1);
     EXPECT_EQ(first.bluePots, 1) << "every pot is granted, though only the first shows";
+    SaveAndLoadData::SetDataFolderProvider([data = dir / "data"] { return data; });
+    EXPECT_EQ(Orvane::Tessary::Item::Testing::StoredCopies(241), 1) << "the mixed pack's own item";
+    EXPECT_EQ(Orvane::Tessary::Item::Testing::StoredCopies(6), 1) << "its second sub-pack's decorations";
+    SaveAndLoadData::SetDataFolderProvider(nullptr);
 
     RunRewardsScript(dir, *text);
     auto second = StoredRewards(dir / "data");

@@ -46,6 +46,11 @@
 #include "game/QuestLog/QuestLogManager.h"
 #include "game/Reset/Reset.h"
 #include "game/RewardService/Manager.h"
+#include "game/RewardService/Packs/RewardPackDialogue.h"
+#include "game/RewardService/Packs/RewardPackSO.h"
+#include "game/Rivivi/Installer.h"
+#include "game/Rivivi/RiviviDataOverview.h"
+#include "game/Rivivi/RiviviScene.h"
 #include "game/Rooms/Collection/CollectionScene.h"
 #include "game/Rooms/Collection/InventoryScene.h"
 #include "game/Rooms/HouseExteriorScene.h"
@@ -53,10 +58,12 @@
 #include "game/SaveSystem/Classic/ClassicWrites.h"
 #include "game/SaveSystem/Default/Dependencies.h"
 #include "game/SaveSystem/Default/Installer.h"
+#include "game/Settings/ISettingsGame.h"
 #include "game/Settings/SettingsScene.h"
 #include "game/Shop/DogTreatConfigSO.h"
 #include "game/Shop/ShopInstaller.h"
 #include "game/StoryBeats/Installer.h"
+#include "game/Support/SupportManager.h"
 #include "game/Telemetry/Installer.h"
 #include "game/Tutorial/TutorialScenes.h"
 #include "game/UI/Animation/AnimationHelper.h"
@@ -70,6 +77,7 @@
 #include "game/Util/DefaultUtilityInstaller.h"
 #include "game/Util/Log.h"
 #include "game/Util/MetricsLog.h"
+#include "game/Woodlands/Installer.h"
 #include "platform/Assets/AssetSystem.h"
 #include "platform/Assets/Loader.h"
 #include "platform/Backend/LocalTitle.h"
@@ -115,6 +123,8 @@ public:
         Item::RegisterReaders(*loader);
         InstallShippedPots(container, *loader);
         Buildings::RegisterReaders(*loader);
+        RewardService::Packs::RegisterReaders(*loader);
+        RewardService::Packs::RegisterRewardPackTemplates(app_.Templates());
         // A template key names a builder of the application's templates.
         loader->SetTemplateCheck(
             [&app = app_](const std::string& builder) { return app.Templates().Has(builder); });
@@ -193,6 +203,18 @@ private:
 
 // The dialogue: the display on a child of the project-wide object, the runner with its line and
 // options handlers on the display's views, and the manager over both.
+// The settings' view of the game manager for the whole run (the help desk's player id, the settings
+// scene), made when first asked for.
+class SettingsGameBinding final : public DI::Installer {
+public:
+    void InstallBindings(DI::Container& container) override {
+        container.Bind<Settings::ISettingsGame>().FromMethod<Settings::GameManagerSettingsGame>(
+            [](DI::Container& c) {
+                return std::make_shared<Settings::GameManagerSettingsGame>(c.Resolve<GameManager>());
+            });
+    }
+};
+
 class DialogueInstaller final : public DI::Installer {
 public:
     explicit DialogueInstaller(Engine::GameObject& owner) : owner_(&owner) {}
@@ -328,6 +350,9 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
     context.PlainInstallers.push_back(
         std::make_shared<StoryBeats::Installer>(StoryBeats::Installer::Shipped()));
     context.PlainInstallers.push_back(std::make_shared<QuestLog::QuestLogInstaller>());
+    context.PlainInstallers.push_back(Rivivi::RiviviDataOverview::Shipped());
+    context.PlainInstallers.push_back(std::make_shared<Rivivi::Installer>());
+    context.PlainInstallers.push_back(std::make_shared<Woodlands::Installer>());
     context.PlainInstallers.push_back(UI::Modal::ErrorDisplay::ErrorMappings::Shipped());
     context.AddInstaller<DependencyInjection::SceneObjectFactory>();
     context.AddInstaller<UI::Installer>();
@@ -341,6 +366,11 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
     context.AddInstaller<Item::Database>();
     context.AddInstaller<PlayerState::Installer>().sender = ShippedLetterSender();
     context.AddInstaller<UI::Modal::DefaultInstaller>();
+    // The help desk, for every scene: the room's support postcard, the letter reader and the garden's
+    // contact button all reach the one instance, which gives each conversation the player's id.
+    context.PlainInstallers.push_back(std::make_shared<SettingsGameBinding>());
+    context.GetGameObject().AddComponent<Support::SupportManager>().gameVersion =
+        Engine::Application::Current().Version();
     // The game manager's one observer of classic game events, on its object.
     AddAudioHelper(context);
     // Last: its start-up reads the classic state once every service of the context exists.
@@ -364,6 +394,7 @@ void RegisterScenes(Engine::Application& app) {
     RegisterTutorialScenes(app);
     RegisterHouseExteriorScene(app);
     RegisterDecorationScene(app);
+    Rivivi::RegisterRiviviScene(app);
 }
 
 void Configure(Engine::Application& app) {

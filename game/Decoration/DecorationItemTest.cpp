@@ -1,9 +1,10 @@
 #include "game/Decoration/DecorationItem.h"
 
 #include "game/Decoration/DecorationDisplayManager.h"
-#include "game/Decoration/IDecorationScreen.h"
+#include "game/Decoration/DecorationUIManager.h"
 #include "game/Decoration/ItemTypes/BenchItemType.h"
 #include "platform/Engine/Application.h"
+#include "platform/Engine/Contexts.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/Physics2D.h"
 #include "platform/Engine/Rigidbody2D.h"
@@ -22,37 +23,6 @@ using Platform::Core::Color;
 using Platform::Core::Vector2;
 using Platform::Engine::GameObject;
 
-// Records what the items ask of the screen; always in decoration mode.
-class RecordingDecorationScreen final : public Platform::Engine::Component, public IDecorationScreen {
-public:
-    bool IsDecorationMode() const override { return decorationMode; }
-    void AddDecorationModeObserver(IDecorationModeChangeObserver& o) override {
-        o.OnNotifyDecorationModeChange(decorationMode);
-        calls.push_back("observer added");
-    }
-    void RemoveDecorationModeObserver(IDecorationModeChangeObserver&) override {
-        calls.push_back("observer removed");
-    }
-    Platform::Engine::Transform* SceneElements() override { return nullptr; }
-    void CheckAndCloseCurrentDecorMenuItem(DecorationItem&) override { calls.push_back("close menu"); }
-    void HighlightAllowableSurfacesForCurrentItem(DecorationItem&) override { calls.push_back("sparkles"); }
-    void ClearSparkles() override { calls.push_back("clear sparkles"); }
-    void CreateContextMenuForObject(GameObject& object, const DecorationItemPtr&, bool collisionState,
-                                    std::function<void()>) override {
-        calls.push_back(std::string("menu for ") + object.Name() + (collisionState ? " overlapping" : ""));
-        menuItem = object.GetComponent<DecorationItem>();
-    }
-    DecorationItem* CurrentDecorItemForContextMenu() override { return menuItem; }
-    void SetLayerButtonState(bool, bool) override {}
-    void ClearCurrentContextMenu() override { menuItem = nullptr; }
-    void HideBottomMenuButtons() override {}
-    void ShowInformationDialogue(const DecorationItemPtr&) override {}
-
-    bool decorationMode = true;
-    DecorationItem* menuItem = nullptr;
-    std::vector<std::string> calls;
-};
-
 // A room with a bench (x -2..2, y -0.5..0.5), a wall above it and a placed bench item on the bench,
 // and a new 1 x 1 bench item being dragged.
 class DraggedDecoration : public ::testing::Test {
@@ -62,10 +32,12 @@ protected:
                ("tessary-dragged-" +
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         app_ = std::make_unique<Platform::Engine::Application>(Platform::Engine::ApplicationOptions{dir_, 1});
+        app_->CreateGameObject("SceneContext").AddComponent<Platform::Engine::SceneContext>();
         GameObject& scene = app_->CreateGameObject("Scene");
         manager = &scene.AddComponent<DecorationDisplayManager>();
-        screen = &scene.AddComponent<RecordingDecorationScreen>();
+        screen = &scene.AddComponent<DecorationUIManager>();
         manager->DecorationScreen = screen;
+        screen->PrepareForDecorationMode();
         bench = &Surface("Bench", "Bench", {0, 0}, {4, 1});
         manager->Remember(*bench, std::make_shared<DecorationItemInfo>());
         Surface("Wall", "Wall", {0, 5}, {8, 8});
@@ -108,7 +80,7 @@ protected:
     std::filesystem::path dir_;
     std::unique_ptr<Platform::Engine::Application> app_;
     DecorationDisplayManager* manager = nullptr;
-    RecordingDecorationScreen* screen = nullptr;
+    DecorationUIManager* screen = nullptr;
     GameObject* bench = nullptr;
     DecorationItem* item = nullptr;
     Platform::Render::SpriteRenderer* sprite = nullptr;
@@ -151,7 +123,7 @@ TEST_F(DraggedDecoration, ALegalDropOpensTheMenuAndOnlyTheConfirmationRecordsThe
     DragCentreTo({-1, 0.2f});
     item->OnEndDrag();
     EXPECT_FALSE(item->IsBeingDragged());
-    EXPECT_EQ(screen->calls.back(), "menu for Cup");
+    EXPECT_EQ(screen->CurrentDecorItemForContextMenu(), item) << "the context menu is the cup's";
     EXPECT_EQ(manager->RecordOf(item->GetGameObject()), nullptr)
         << "nothing recorded before the confirmation";
 
@@ -173,7 +145,7 @@ TEST_F(DraggedDecoration, AnIllegalDropOfANewItemDestroysItAndRecordsNothing) {
     item->OnEndDrag();
     EXPECT_EQ(confirmations, 1);
     EXPECT_TRUE(item->ToBeDestroyed());
-    EXPECT_EQ(screen->calls.back(), "clear sparkles");
+    EXPECT_EQ(screen->CurrentDecorItemForContextMenu(), nullptr) << "no context menu for it";
     Platform::Engine::Ref<GameObject> cup(&item->GetGameObject());
     for (int i = 0; i < 30; ++i)
         Frame();
@@ -183,7 +155,8 @@ TEST_F(DraggedDecoration, AnIllegalDropOfANewItemDestroysItAndRecordsNothing) {
 TEST_F(DraggedDecoration, TheRecordIsSetOnlyOnceAndDragsNeedDecorationMode) {
     item->SetItemInfo(std::make_shared<DecorationItemInfo>());
     EXPECT_EQ(item->ItemInfo(), info);
-    screen->decorationMode = false;
+    screen->CloseButtonPressed();
+    ASSERT_FALSE(screen->IsDecorationMode());
     item->OnBeginDrag(true);
     EXPECT_FALSE(item->IsBeingDragged());
 }

@@ -14,6 +14,7 @@ class RecordingTransition final : public ISceneTransition {
 public:
     std::vector<std::string> loads;
     std::function<void(const std::string&)> onLoad;
+    std::function<void()> onFadeIn;
 
     std::optional<std::string> PreviousSceneName() const override { return std::nullopt; }
     void LoadScene(const std::string& sceneName, ExtraBindings) override {
@@ -22,7 +23,10 @@ public:
             onLoad(sceneName);
     }
     void LoadPreviousScene() override {}
-    void StartFadeIn() override {}
+    void StartFadeIn() override {
+        if (onFadeIn)
+            onFadeIn();
+    }
     void StartFadeOut() override {}
     Platform::Async::Task<void> AsyncStartFadeIn() override {
         return Platform::Async::Task<void>::CompletedTask();

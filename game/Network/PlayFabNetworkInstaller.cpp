@@ -75,6 +75,7 @@ void PlayFabNetworkInstaller::InstallBindings(Platform::DI::Container& c) {
     c.Bind<Social::IManager, Social::PlayFabAzureManager>().To<Social::PlayFabAzureManager>();
     c.Bind<Rivivi::IManager>().To<Rivivi::PlayFabAzureManager>();
     c.Bind<BlossomBoosts::IManager>().To<BlossomBoosts::PlayFabAzureManager>();
+    BindSocialFacade(c);
     c.Bind<Config::IDiskStore>().To<Config::DefaultDiskStore>();
     c.Bind<Config::IContainer>().To<Config::PlayFabContainer>().WithArguments(
         loginTimeout, configTitleKey, configUserKey, experimentTitleKeyPrefix, experimentTitleKeyNumber);

@@ -11,7 +11,8 @@
 //                             (Config::IContainer, with its disk cache Config::IDiskStore), and the
 //                             friends, letters and blossom-boost clients (Social::IManager and its
 //                             own class, Rivivi::IManager, BlossomBoosts::IManager), each a single
-//                             made on first use
+//                             made on first use, and the social façade over them
+//                             (Orvane::Tessary::Social::IManager, under that interface only)
 // The app binds the backend client (IClient), the classic account record's source and the telemetry
 // sink; the configuration also needs analytics and the save system's ciphers.
 
@@ -65,6 +66,10 @@ public:
         return Deserialize<T>(value);
     }
 };
+
+// Binds the social façade (Orvane::Tessary::Social::IManager): single, made on first use, under its
+// interface only. Defined beside the façade (game/Social), which builds on this folder.
+void BindSocialFacade(Platform::DI::Container& container);
 
 class PlayFabNetworkInstaller : public Platform::DI::Installer {
 public:

@@ -7,7 +7,8 @@
 //
 // The file holds {"allPlantCards": [card, ...]}; a card names its species by `PlantType` name and takes
 // `plantConfig` and `plantGenerationRules` from a species file in the same folder ("Monstera.json").
-// Reward packs and the dialogue template are keys until their features land.
+// A stage's reward is the key of its reward pack (game/RewardService/Packs); the character dialogue
+// template is a template name.
 
 #include "game/Dialogue/NPCDialogueSO.h"
 #include "game/LSystem/PlantConfig.h"
@@ -30,7 +31,7 @@ struct PlantCardStageSO {
     int currentCondition = 0;
     std::string unlockedDescription;
     bool specialGift = false;
-    std::string stageReward; // the reward pack's key
+    std::string stageReward; // the reward pack's data asset key
 };
 
 struct PlantCardSO {

@@ -1,8 +1,8 @@
 #include "game/Plants/PlantCardDetailedPanelDisplayView.h"
 
-#include "game/Plants/IGiveRewardHelper.h"
 #include "game/Plants/PlantCardFullImageDisplayView.h"
 #include "game/Plants/PlantCardScreenTestSupport.h"
+#include "game/RewardService/Packs/RewardPackTestSupport.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/Scene.h"
 #include "platform/Engine/UI/Selectable.h"
@@ -15,17 +15,6 @@ namespace {
 
 using Orvane::Tessary::UI::SceneCanvases;
 using Platform::Engine::Template;
-
-// Grants at once and counts the packs.
-class InstantRewards final : public IGiveRewardHelper {
-public:
-    void GiveReward(const std::string& pack, GameObject&, std::function<void()>,
-                    std::function<void()> onFinish) override {
-        packs.push_back(pack);
-        onFinish();
-    }
-    std::vector<std::string> packs;
-};
 
 Template RowTemplate(const std::string& name, bool button) {
     return Template(name, [name, button](GameObject& root) {
@@ -70,7 +59,10 @@ Template FullImageTemplate() {
 class DetailPanelScene : public Orvane::Tessary::UI::Testing::UiSceneTest {
 protected:
     void ComposeProject(Platform::Engine::ProjectContext& context) override {
-        context.PlainInstallers.push_back(std::make_shared<InstanceInstaller<IGiveRewardHelper>>(rewards));
+        RewardPackTestSupport::AddVisitorPacks(packs, {"pack 0.2"});
+        context.PlainInstallers.push_back(std::make_shared<InstanceInstaller<Platform::Assets::Loader>>(
+            packs.MakeLoader(&app_->Scheduler())));
+        Orvane::Tessary::RewardService::Packs::RegisterRewardPackTemplates(app_->Templates());
     }
 
     void Open(std::vector<PlantCardUnlockSave> records) {
@@ -115,7 +107,7 @@ protected:
     }
     const PlantCardUnlockSave& Stored() { return host.state.PlantUnlockdAndClaimIDs->front(); }
 
-    std::shared_ptr<InstantRewards> rewards = std::make_shared<InstantRewards>();
+    RewardPackTestSupport::PackFolder packs{::testing::UnitTest::GetInstance()->current_test_info()->name()};
     PlantCardRepository repository{FactCards()};
     Host host;
     Platform::Engine::Ref<PlantCardDetailedPanelDisplayView> panel;
@@ -129,7 +121,8 @@ TEST_F(DetailPanelScene, RowsFollowTheStages) {
 }
 
 // Tapping the unclaimed row opens the image with its close button hidden and shows the claimed state
-// here at once; the reveal's icon grants the pack and stores the claim, and the panel comes back.
+// here at once; the reveal's icon shows the stage's pack, whose end stores the claim, and the panel
+// comes back.
 TEST_F(DetailPanelScene, ClaimingARowRevealsGrantsAndStoresTheStage) {
     Open({Record(0, {0, 1}, {2})});
     EngineUI::Button& claim = ClaimButton(2);
@@ -150,7 +143,9 @@ TEST_F(DetailPanelScene, ClaimingARowRevealsGrantsAndStoresTheStage) {
     ASSERT_TRUE(icon);
     ASSERT_TRUE(icon->GetGameObject().ActiveSelf());
     icon->Press();
-    EXPECT_EQ(rewards->packs, std::vector<std::string>{"pack 0.2"});
+    EXPECT_TRUE(Stored().UnlockedStageIDs == (std::vector<int32_t>{0, 1}))
+        << "not claimed before the pack's dialogue ends";
+    ASSERT_TRUE(RewardPackTestSupport::CollectPack(*app_, [this] { Frame(); }));
     EXPECT_EQ(Stored().UnlockedStageIDs, (std::vector<int32_t>{0, 1, 2}));
     EXPECT_TRUE(Stored().UnclaimedStageIDs.empty());
     Frame();
@@ -173,7 +168,7 @@ TEST_F(DetailPanelScene, ViewingThroughTheMagnifierNeverClaims) {
     EXPECT_FALSE(panel->FullImage());
     EXPECT_TRUE(panel->GetGameObject().ActiveSelf());
     EXPECT_EQ(Stored().UnclaimedStageIDs, std::vector<int32_t>{2});
-    EXPECT_TRUE(rewards->packs.empty());
+    EXPECT_TRUE(RewardPackTestSupport::PackDialogues(*app_).empty());
 }
 
 TEST_F(DetailPanelScene, DecorationRoomStartMovesTheLockedTutorialToStarted) {

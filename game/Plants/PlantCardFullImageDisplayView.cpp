@@ -2,9 +2,11 @@
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Dialogue/INPCDialogueManager.h"
-#include "game/Plants/IGiveRewardHelper.h"
+#include "game/Hub/GameManager.h"
 #include "game/Plants/PlantCard.h"
 #include "game/Plants/PlantCardDisplayView.h"
+#include "game/RewardService/Packs/GiveRewardHelper.h"
+#include "game/RewardService/Packs/RewardPackSO.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/UI/Animation/AnimationHelper.h"
 #include "game/Util/Log.h"
@@ -64,9 +66,13 @@ void PlantCardDetailAnimationHelpher::UnlockPanelAnimation(Engine::GameObject& p
 
 void PlantCardFullImageDisplayView::InjectDependencies(
     std::shared_ptr<Orvane::Tessary::DependencyInjection::SceneObjectFactory> factory,
-    Platform::DI::Optional<IGiveRewardHelper> rewards) {
+    Platform::DI::Optional<Platform::Assets::Loader> loader) {
     factory_ = std::move(factory);
-    rewards_ = rewards.Ptr();
+    loader_ = loader.Ptr();
+}
+
+void PlantCardFullImageDisplayView::OnDestroy() {
+    pack_.Release();
 }
 
 void PlantCardFullImageDisplayView::ChangeCurrentStageToUnlocked(int stageIndex,
@@ -185,15 +191,45 @@ void PlantCardFullImageDisplayView::GiveReward() {
     App().Tweens().KillAll();
     if (!controller)
         return;
-    const std::string& pack = controller->CurrentCard()->GetStageFromNumber(stage_).GetRewardData();
-    Engine::GameObject* parent = GetGameObject().Parent();
-    if (!rewards_ || !parent) {
-        Log::Error("No reward helper to grant the card stage's reward '" + pack + "'");
-        Claim();
+    const std::string& key = controller->CurrentCard()->GetStageFromNumber(stage_).GetRewardData();
+    if (!loader_ || !factory_ || !GetGameObject().Parent()) {
+        Log::Error("The card stage's reward pack '" + key +
+                   "' has no loader or place to be shown; the stage stays unclaimed");
+        ShowRewardIcon();
         return;
     }
+    pack_.Release();
+    pack_ = loader_->LoadAssetAsync(key, Platform::Assets::AssetKind::Data);
+    pack_.OnCompleted([self = Engine::Ref<PlantCardFullImageDisplayView>(this)] {
+        if (self)
+            self->PackLoaded();
+    });
+}
+
+// The pack is shown and granted by a helper on this image; its finish claims the stage. A pack that
+// did not load leaves the stage unclaimed and brings the icon back, so the reward is never lost.
+void PlantCardFullImageDisplayView::PackLoaded() {
+    const std::string key = pack_.Key();
+    auto asset = pack_.Result();
+    auto pack = asset ? asset->As<RewardPackSO>() : nullptr;
+    Engine::GameObject* parent = GetGameObject().Parent();
+    if (!pack || !parent) {
+        std::string why = "it is not a reward pack";
+        if (auto error = pack_.Error()) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                why = e.what();
+            }
+        }
+        Log::Error("The card stage's reward pack '" + key + "' cannot be loaded (" + why +
+                   "); the stage stays unclaimed");
+        ShowRewardIcon();
+        return;
+    }
+    auto& helper = factory_->AddComponent<GiveRewardHelper>(GetGameObject());
     Engine::Ref<PlantCardFullImageDisplayView> self(this);
-    rewards_->GiveReward(pack, *parent, DecorationRoomTutorialCallback, [self] {
+    helper.GiveReward(pack, *parent, DecorationRoomTutorialCallback, [self] {
         if (self)
             self->Claim();
     });

@@ -5,14 +5,17 @@
 //                                   stage's text
 //   PlantCardFullImageDisplayView   the reveal of a claimed stage: its text typed, its cover dissolving
 //                                   ("_Level" + 0.6 per second, about 1.7 s), then the reward icon (or the
-//                                   special-gift button); one tap grants the stage's reward pack, then the
-//                                   stage is claimed and the image closes, or, on the last stage, the
-//                                   completed card is celebrated
+//                                   special-gift button); one tap loads the stage's reward pack by its
+//                                   key and grants it through a GiveRewardHelper added to the image, then
+//                                   the stage is claimed and the image closes, or, on the last stage, the
+//                                   completed card is celebrated. A pack that cannot be loaded is logged
+//                                   with its key and the icon comes back: the stage stays unclaimed
 //
 // The picture part is drawn by the card view it holds as baseViewObject; the reveal goes through
 // ChangeCurrentStageToUnlocked.
 
 #include "game/Plants/PlantCardDisplayView.h"
+#include "platform/Assets/Loader.h"
 #include "platform/Core/Event.h"
 #include "platform/DI/Interfaces.h"
 #include "platform/Engine/Component.h"
@@ -24,7 +27,6 @@
 #include <memory>
 #include <string>
 
-class IGiveRewardHelper;
 namespace Platform::Engine {
 class GameObject;
 namespace UI {
@@ -95,7 +97,7 @@ public:
     Platform::Event<const std::string&, const NPCDialogueSO&> NPCDialogueRequested;
 
     void InjectDependencies(std::shared_ptr<Orvane::Tessary::DependencyInjection::SceneObjectFactory> factory,
-                            Platform::DI::Optional<IGiveRewardHelper> rewards);
+                            Platform::DI::Optional<Platform::Assets::Loader> loader);
 
     // IPlantCardDisplayView: the reveal of stage s, and the completed card's character.
     void ChangeCurrentStageToUnlocked(int stageIndex, const std::string& stageText) override;
@@ -111,10 +113,12 @@ public:
 
 protected:
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void ShowRewardIcon();
     void GiveReward();
+    void PackLoaded();
     void Claim();
     void ShowCompletion();
     // The completion's steps after the first flash: the stars one after the other, the second flash,
@@ -130,7 +134,8 @@ private:
     Platform::Engine::UI::Graphic* CopyWhiteFlash();
 
     std::shared_ptr<Orvane::Tessary::DependencyInjection::SceneObjectFactory> factory_;
-    std::shared_ptr<IGiveRewardHelper> rewards_;
+    std::shared_ptr<Platform::Assets::Loader> loader_;
+    Platform::Assets::Handle pack_;
     int stage_ = -1;
     bool coverAnimating_ = false;
     bool waitingForPicture_ = false;

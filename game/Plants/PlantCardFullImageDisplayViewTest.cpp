@@ -1,7 +1,7 @@
 #include "game/Plants/PlantCardFullImageDisplayView.h"
 
-#include "game/Plants/IGiveRewardHelper.h"
 #include "game/Plants/PlantCardScreenTestSupport.h"
+#include "game/RewardService/Packs/RewardPackTestSupport.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/Scene.h"
 #include "platform/Engine/UI/Selectable.h"
@@ -16,28 +16,20 @@ namespace {
 
 using Orvane::Tessary::UI::SceneCanvases;
 
-// Grants nothing: counts the calls and keeps the finish until the test runs it.
-class FakeRewards final : public IGiveRewardHelper {
-public:
-    void GiveReward(const std::string& pack, GameObject&, std::function<void()>,
-                    std::function<void()> onFinish) override {
-        packs.push_back(pack);
-        finish = std::move(onFinish);
-    }
-    void Finish() {
-        if (auto f = std::exchange(finish, {}))
-            f();
-    }
-    std::vector<std::string> packs;
-    std::function<void()> finish;
-};
-
 // A full image of card 0 over the scene's canvas: its card view, stage panel, reward icon,
 // special-gift button, completion panel and continue text, all hidden.
 class FullImageScene : public Orvane::Tessary::UI::Testing::UiSceneTest {
 protected:
+    // Every stage of card 0 has a visitor pack, but stage 1's, whose pack is missing.
     void ComposeProject(Platform::Engine::ProjectContext& context) override {
-        context.PlainInstallers.push_back(std::make_shared<InstanceInstaller<IGiveRewardHelper>>(rewards));
+        RewardPackTestSupport::AddVisitorPacks(packs, {"pack 0.0", "pack 0.2", "pack 0.3", "pack 0.4"});
+        context.PlainInstallers.push_back(std::make_shared<InstanceInstaller<Platform::Assets::Loader>>(
+            packs.MakeLoader(&app_->Scheduler())));
+        Orvane::Tessary::RewardService::Packs::RegisterRewardPackTemplates(app_->Templates());
+    }
+    // The pack dialogue's button; then the frame that follows.
+    void Collect() {
+        ASSERT_TRUE(RewardPackTestSupport::CollectPack(*app_, [this] { Frame(); })) << "no pack dialogue";
     }
 
     static GameObject& HiddenButton(GameObject& parent, const std::string& name) {
@@ -88,7 +80,7 @@ protected:
     }
     const PlantCardUnlockSave& Stored() { return host.state.PlantUnlockdAndClaimIDs->front(); }
 
-    std::shared_ptr<FakeRewards> rewards = std::make_shared<FakeRewards>();
+    RewardPackTestSupport::PackFolder packs{::testing::UnitTest::GetInstance()->current_test_info()->name()};
     PlantCardRepository repository{FactCards()};
     Host host;
     int closes = 0;
@@ -115,7 +107,7 @@ TEST_F(FullImageScene, RewardIconAppearsOnceTheCoverHasDissolved) {
     EXPECT_FALSE(gift->ActiveSelf());
 }
 
-// Two quick taps ask for the reward once; its finish claims the stage and closes the image.
+// Two quick taps show the stage's pack once; its dialogue's end claims the stage and closes the image.
 TEST_F(FullImageScene, TwoQuickTapsGrantOnceAndTheFinishClaims) {
     Open({Record(0, {0, 1}, {2})});
     view->controller->DisplayClaimedStage(2);
@@ -123,9 +115,11 @@ TEST_F(FullImageScene, TwoQuickTapsGrantOnceAndTheFinishClaims) {
     auto* button = icon->GetComponent<EngineUI::Button>();
     button->Press();
     button->Press();
-    EXPECT_EQ(rewards->packs, std::vector<std::string>{"pack 0.2"});
+    Advance(0.5);
+    EXPECT_EQ(RewardPackTestSupport::PackDialogues(*app_).size(), 1u);
+    EXPECT_EQ(RewardPackTestSupport::ShownPackDescription(*app_), "pack 0.2");
     EXPECT_TRUE(Stored().UnclaimedStageIDs == std::vector<int32_t>{2}) << "claimed before the reward";
-    rewards->Finish();
+    Collect();
     EXPECT_EQ(Stored().UnlockedStageIDs, (std::vector<int32_t>{0, 1, 2}));
     EXPECT_EQ(closes, 1);
     Frame();
@@ -152,7 +146,7 @@ TEST_P(ClaimEnding, LastStageCompletesOthersClose) {
     Advance(2.0);
     GameObject* shown = row.stage == 3 ? gift.Get() : icon.Get();
     shown->GetComponent<EngineUI::Button>()->Press();
-    rewards->Finish();
+    Collect();
     Frame();
     if (row.completes) {
         ASSERT_TRUE(view);
@@ -189,7 +183,28 @@ TEST_F(FullImageScene, SpecialGiftButtonReplacesTheIconAndStays) {
     Advance(2.0);
     EXPECT_FALSE(icon->ActiveSelf());
     gift->GetComponent<EngineUI::Button>()->Press();
-    EXPECT_EQ(rewards->packs, std::vector<std::string>{"pack 0.2"});
+    Advance(0.5);
+    EXPECT_EQ(RewardPackTestSupport::ShownPackDescription(*app_), "pack 0.2");
+}
+
+// A stage whose pack cannot be loaded stays unclaimed: the failure names the pack, and the icon comes
+// back for another try.
+TEST_F(FullImageScene, AStageWhosePackIsMissingStaysUnclaimedAndTheIconComesBack) {
+    Open({Record(0, {0}, {1})});
+    view->controller->DisplayClaimedStage(1);
+    Advance(2.0);
+    icon->GetComponent<EngineUI::Button>()->Press();
+    Advance(1.0);
+    EXPECT_TRUE(RewardPackTestSupport::PackDialogues(*app_).empty());
+    EXPECT_TRUE(Stored().UnclaimedStageIDs == std::vector<int32_t>{1});
+    EXPECT_EQ(closes, 0);
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(icon->ActiveSelf());
+    EXPECT_TRUE(icon->GetComponent<EngineUI::Button>()->IsInteractable());
+    bool logged = false;
+    for (const auto& line : Platform::Core::Console::Recorded())
+        logged = logged || line.text.find("'pack 0.1' cannot be loaded") != std::string::npos;
+    EXPECT_TRUE(logged);
 }
 
 // The last stage: the stars grow one after the other, then the frame and the continue text; a tap
@@ -208,7 +223,7 @@ TEST_F(FullImageScene, CompletionGrowsTheStarsInTurnThenTheCharacterSpeaksAndThe
     view->controller->DisplayClaimedStage(2);
     Advance(2.0);
     icon->GetComponent<EngineUI::Button>()->Press();
-    rewards->Finish();
+    Collect();
     Frame();
     PlantCardDisplayView& card = *view->baseViewObject;
     EXPECT_LT(card.Star(0)->GetTransform().LocalScale().x, 0.3f);

@@ -2,9 +2,11 @@
 #include "game/Hub/PreviousScreenTracker.h"
 #include "game/LSystem/PlantDisplayTestSupport.h"
 #include "game/Plants/LSystemPlantDisplayManager.h"
+#include "game/Plants/LoadPotInfo.h"
 #include "game/Plants/LoadSelectPotScreen.h"
 #include "game/Plants/MoveWatercan.h"
 #include "game/Plants/PlantCloseUpUIManager.h"
+#include "game/Plants/PotScreenTemplates.h"
 #include "game/Plants/WateringPanel.h"
 #include "game/Telemetry/IBackend.h"
 #include "game/UI/Animation/AnimationHelper.h"
@@ -17,6 +19,7 @@
 #include "platform/Engine/UI/Canvas.h"
 #include "platform/Engine/UI/Graphic.h"
 #include "platform/Engine/UI/RectTransform.h"
+#include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
 #include "platform/Render/ParticleSystem.h"
 #include "platform/Render/SpriteRenderer.h"
@@ -108,13 +111,7 @@ protected:
         closeUp->KindnessActivityScreenTemplate = Template("Chooser", [](GameObject&) {});
         closeUp->EnrichedPlantEffectTemplate = Template(
             "Sparkle", [](GameObject& root) { root.AddComponent<Platform::Render::ParticleSystem>(); });
-        closeUp->PotSelectionScreenTemplate = Template("Pots", [](GameObject& root) {
-            root.AddComponent<LoadSelectPotScreen>().BlackPanelTemplate =
-                Template("PotsBlack", [](GameObject& p) {
-                    p.AddComponent<UI::RectTransform>();
-                    p.AddComponent<UI::Image>();
-                });
-        });
+        closeUp->PotSelectionScreenTemplate = PotScreenTemplates::Shipped().SelectPotScreen;
     }
     void Run(double seconds) {
         for (double t = 0; t < seconds - 1e-9; t += Frame)
@@ -250,6 +247,7 @@ TEST_F(CloseUpSteps, TheGratitudeActivityPutsTheCanInThePotsPlace) {
 }
 
 TEST_F(CloseUpSteps, PotSelectionReturnsToARedrawnPlant) {
+    model.CurrentPlant()->EquippedPotID = 4;
     closeUp->PotSelectionButtonPressed();
     Run(0.6); // the black panel darkens the close-up
     GameObject* screen = closeUp->PotSelectionScreen();
@@ -258,8 +256,13 @@ TEST_F(CloseUpSteps, PotSelectionReturnsToARedrawnPlant) {
     EXPECT_EQ(select->plantDisplayModel, &model);
     EXPECT_FALSE(closeUp->UICanvas->ActiveSelf());
     EXPECT_FALSE(closeUp->GameElements->ActiveSelf());
-    select->SelectPot(4);
-    EXPECT_EQ(model.CurrentPlant()->EquippedPotID, 4);
+    // Without a pot collection the plant can still go back to the default pot.
+    ASSERT_NE(select->DefaultCell(), nullptr);
+    select->DefaultCell()->Button->Press();
+    ASSERT_TRUE(select->ActionButton->GetGameObject().ActiveSelf());
+    select->ActionButton->Press();
+    EXPECT_EQ(model.CurrentPlant()->EquippedPotID, -1);
+    EXPECT_EQ(select->StatusText->GetText(), "Current pot");
 
     Run(0.6);
     const int before = redrawn;

@@ -6,13 +6,13 @@
 #include "game/Plants/CloseUpFollowUps.h"
 #include "game/Plants/LSystemPlantDisplayManager.h"
 #include "game/Plants/LoadKindnessSelectionScreen.h"
-#include "game/Plants/LoadSelectPotScreen.h"
 #include "game/Plants/MoveWatercan.h"
 #include "game/Plants/NewPlant/NewPlantTemplates.h"
 #include "game/Plants/PlantCloseUpUIManager.h"
 #include "game/Plants/PlantCloseupButtons.h"
 #include "game/Plants/PlantSelectionManager.h"
 #include "game/Plants/PlantStatusDisplayManager.h"
+#include "game/Plants/PotScreenTemplates.h"
 #include "game/Plants/WateringPanel.h"
 #include "game/UI/BackButton/BackButtonManager.h"
 #include "game/UI/ButtonEffects.h"
@@ -440,12 +440,11 @@ void BuildPlantCloseupScene(Platform::Engine::Scene& scene) {
     closeUp.DebugButton = &debug.GetGameObject();
 #endif
 
-    const Template blackPanel = Orvane::Tessary::UI::Modal::ShippedScreens::Shipped().GenericBlackPanel;
     SetCloseUpWateringTemplates(closeUp, values);
     closeUp.FirstWateringPanelTemplate = FirstWateringPanelTemplate();
     closeUp.KindnessActivityScreenTemplate = KindnessSelectionScreenTemplate();
     closeUp.DogDialoguePanelTemplate = DogDialoguePanelTemplate();
-    closeUp.PotSelectionScreenTemplate = SelectPotScreenTemplate(blackPanel);
+    closeUp.PotSelectionScreenTemplate = PotScreenTemplates::Shipped().SelectPotScreen;
 
     AddCloseUpFollowUps(closeUp, canvas);
 }

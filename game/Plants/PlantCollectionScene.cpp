@@ -4,7 +4,6 @@
 // What the screens' components are injected with.
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Hub/GameManager.h"
-#include "game/Plants/IGiveRewardHelper.h"
 #include "game/PlayerState/IExperiments.h"
 #include "game/UI/ModalClassic/IManager.h"
 #include "platform/Assets/Loader.h"

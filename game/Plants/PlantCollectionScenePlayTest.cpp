@@ -1,10 +1,13 @@
 #include "game/Plants/PlantCollectionScene.h"
 
+#include "game/Buildings/RoomReaders.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
-#include "game/Plants/IGiveRewardHelper.h"
+#include "game/Item/ItemReaders.h"
 #include "game/Plants/PlantCollectionUIManager.h"
 #include "game/Plants/UnlockPlantOnButton.h"
 #include "game/Plants/UnlockPopupTestSupport.h"
+#include "game/RewardService/Packs/RewardPackDialogue.h"
+#include "game/RewardService/Packs/RewardPackSO.h"
 #include "game/SaveSystem/Classic/SaveAndLoadData.h"
 #include "game/UI/Animation/AnimationHelper.h"
 #include "game/UI/Modal/ShippedScreens.h"
@@ -32,18 +35,6 @@ namespace {
 namespace Plants = Orvane::Tessary::Plants;
 using Platform::Engine::Template;
 
-// Grants at once and remembers every pack it was asked for.
-class GrantingRewards final : public IGiveRewardHelper {
-public:
-    void GiveReward(const std::string& pack, GameObject&, std::function<void()>,
-                    std::function<void()> onFinish) override {
-        packs.push_back(pack);
-        if (onFinish)
-            onFinish();
-    }
-    std::vector<std::string> packs;
-};
-
 // The shipped cards, scene and templates, with the shared fades, the string tables and the packaged
 // assets; the scripts run from a copy in the test's folder (their screenshots land there).
 class CollectionPlay : public GameManagerScene {
@@ -53,10 +44,13 @@ protected:
 
     void ComposeProject(Platform::Engine::ProjectContext& context) override {
         GameManagerScene::ComposeProject(context);
-        context.PlainInstallers.push_back(std::make_shared<InstanceInstaller<IGiveRewardHelper>>(rewards));
         auto loader = std::make_shared<Platform::Assets::Loader>(
             Platform::Assets::Catalogue::Load(Platform::Assets::Catalogue::DefaultFolder()), nullptr,
             &app_->Scheduler());
+        Orvane::Tessary::Item::RegisterReaders(*loader);
+        Orvane::Tessary::Buildings::RegisterReaders(*loader);
+        Orvane::Tessary::RewardService::Packs::RegisterReaders(*loader);
+        Orvane::Tessary::RewardService::Packs::RegisterRewardPackTemplates(app_->Templates());
         context.PlainInstallers.push_back(
             std::make_shared<InstanceInstaller<Platform::Assets::Loader>>(std::move(loader)));
         auto strings =
@@ -92,17 +86,14 @@ protected:
         return std::count_if(analytics->events.begin(), analytics->events.end(),
                              [](const auto& e) { return e.name == "PlantCardUnlocked"; });
     }
-
-    std::shared_ptr<GrantingRewards> rewards = std::make_shared<GrantingRewards>();
 };
 
-// A Monstera with stage 0 waiting: the tile, the stage row, the reveal and one tap on the reward icon
-// grant the stage's pack once and store stage 0 as claimed.
+// A Monstera with stage 0 waiting: the tile, the stage row, the reveal, the reward icon and the pack's
+// dialogue store stage 0 as claimed (the started game's test reads the granted items back).
 TEST_F(CollectionPlay, ClaimingTheFirstMonsteraStageThroughTheScreensStoresIt) {
     StoreRecords({Record(0, {}, {0})});
     manager->GameStateData->Save();
     ASSERT_NO_THROW(Play("collection.play")) << Platform::Core::Console::Recorded().size();
-    EXPECT_EQ(rewards->packs, std::vector<std::string>{"RewardPacks/Monstera_Stage0"});
     const auto records = StoredRecords(0);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].UnlockedStageIDs, std::vector<int32_t>{0});
@@ -119,7 +110,6 @@ TEST_F(CollectionPlay, ClaimingTheLastMonsteraStageCelebratesTheCardAndLetsTheCh
     StoreRecords({Record(0, {0, 1, 2, 3}, {4})});
     manager->GameStateData->Save();
     ASSERT_NO_THROW(Play("collection-complete.play"));
-    EXPECT_EQ(rewards->packs, std::vector<std::string>{"RewardPacks/Monstera_Stage4"});
     // The completed card's gold frame follows the art's rounded corners: its corner pixel is not the
     // gold of its edges.
     {

@@ -26,6 +26,7 @@
 #include "game/PlayerState/IExperiments.h"
 #include "game/PlayerState/IProvider.h"
 #include "game/Rivivi/Manager.h"
+#include "game/Rivivi/RiviviScene.h"
 #include "game/Rooms/RoomSceneUIManager.h"
 #include "game/Rooms/RoomSyncServerFiles.h"
 #include "game/SaveSystem/ISaveSystem.h"
@@ -35,7 +36,6 @@
 #include "game/Snapshot/OpenPolaroid.h"
 #include "game/Snapshot/PolaroidTemplates.h"
 #include "game/Support/SupportComponents.h"
-#include "game/Support/SupportManager.h"
 #include "game/UI/BackButton/BackButtonBehaviours.h"
 #include "game/UI/BackButton/BackButtonManager.h"
 #include "game/UI/ButtonEffects.h"
@@ -44,6 +44,8 @@
 #include "game/UI/IClassicDialogues.h"
 #include "game/UI/Modal/IManager.h"
 #include "game/UI/SceneCanvases.h"
+#include "game/UI/ScreenValues.h"
+#include "game/Util/Log.h"
 #include "game/Woodlands/RoomPopups.h"
 #include "platform/Assets/Loader.h"
 #include "platform/Backend/IClient.h"
@@ -72,6 +74,7 @@
 
 using namespace Orvane::Tessary::Support;
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -84,16 +87,58 @@ using Platform::Render::SpriteRenderer;
 
 constexpr const char* RoomStrings = "Room";
 constexpr int TutorialDialogueLines = 8;
-constexpr Color RoomWall{0.95f, 0.9f, 0.82f, 1};
-constexpr Color Ink{0.24f, 0.21f, 0.22f, 1};
-constexpr Color MenuColour{0.99f, 0.97f, 0.93f, 1};
-constexpr Color AccentColour{0.42f, 0.62f, 0.5f, 1};
-constexpr Color PanelColour{0.99f, 0.96f, 0.9f, 1};
-constexpr Color Shade{0, 0, 0, 0.55f};
 constexpr int SillOrder = 5;
 constexpr int PotOrder = 10;
-constexpr float PlantScale = 0.5f;
-constexpr Vector2 MenuButtonSize{190, 190};
+
+// The room's look, from assets/ui/Room.json (section "Room"); a missing value keeps its default.
+struct RoomLook {
+    Color wall{0.95f, 0.9f, 0.82f, 1};
+    Color ink{0.24f, 0.21f, 0.22f, 1};
+    Color menu{0.99f, 0.97f, 0.93f, 1};
+    Color accent{0.42f, 0.62f, 0.5f, 1};
+    Color panel{0.99f, 0.96f, 0.9f, 1};
+    Color shade{0, 0, 0, 0.55f};
+    float plantScale = 0.5f;
+    Vector2 menuButtonSize{190, 190};
+    float menuRow = 130;
+    float menuLabelSize = 26;
+    float counterTextSize = 48;
+    float popupTitleSize = 48;
+    float popupBodySize = 36;
+    float buttonTextSize = 40;
+};
+
+RoomLook LoadRoomLook() {
+    constexpr const char* section = "Room";
+    RoomLook look;
+    Orvane::Tessary::UI::ScreenValues values;
+    try {
+        values = Orvane::Tessary::UI::ScreenValues::Load(std::filesystem::path(TESSARY_ASSETS_DIR) / "ui" /
+                                                         "Room.json");
+    } catch (const std::exception& e) {
+        Log::Error(std::string("The room's values cannot be read: ") + e.what());
+        return look;
+    }
+    look.wall = values.ColorOf(section, "wallColor", look.wall);
+    look.ink = values.ColorOf(section, "textColor", look.ink);
+    look.menu = values.ColorOf(section, "menuColor", look.menu);
+    look.accent = values.ColorOf(section, "buttonColor", look.accent);
+    look.panel = values.ColorOf(section, "panelColor", look.panel);
+    look.shade = values.ColorOf(section, "shadeColor", look.shade);
+    const auto number = [&](const char* key, double min, double max, float fallback) {
+        return static_cast<float>(values.Number(section, key, min, max, fallback));
+    };
+    look.plantScale = number("plantScale", 0.05, 5, look.plantScale);
+    const float button = number("menuButtonSize", 80, 400, look.menuButtonSize.x);
+    look.menuButtonSize = {button, button};
+    look.menuRow = number("menuRowHeight", 60, 600, look.menuRow);
+    look.menuLabelSize = number("menuLabelSize", 12, 80, look.menuLabelSize);
+    look.counterTextSize = number("counterTextSize", 12, 120, look.counterTextSize);
+    look.popupTitleSize = number("popupTitleSize", 12, 120, look.popupTitleSize);
+    look.popupBodySize = number("popupBodySize", 12, 120, look.popupBodySize);
+    look.buttonTextSize = number("buttonTextSize", 12, 120, look.buttonTextSize);
+    return look;
+}
 
 // ------------------------------------------------------------------ pieces
 
@@ -138,18 +183,18 @@ Button& TapButton(GameObject& o) {
 }
 
 // A menu button: a rounded panel with its picture and label.
-GameObject& MenuButton(GameObject& parent, const std::string& name, const std::string& sprite,
-                       const char* labelKey, Vector2 anchor, Vector2 position) {
+GameObject& MenuButton(GameObject& parent, const RoomLook& look, const std::string& name,
+                       const std::string& sprite, const char* labelKey, Vector2 anchor, Vector2 position) {
     GameObject& o = parent.CreateChild(name);
-    Rect(o, anchor, position, MenuButtonSize);
+    Rect(o, anchor, position, look.menuButtonSize);
     auto& panel = o.AddComponent<Image>();
-    panel.SetColor(MenuColour);
+    panel.SetColor(look.menu);
     panel.cornerRadius = 36;
     TapButton(o);
     Picture(o, name + "Icon", sprite, {0.5f, 1}, {0, -70}, {110, 110});
     GameObject& label = o.CreateChild(name + "Label");
-    Rect(label, {0.5f, 0}, {0, 32}, {MenuButtonSize.x - 8, 48});
-    auto& text = Label(label, name + "Text", 26, Ink, labelKey);
+    Rect(label, {0.5f, 0}, {0, 32}, {look.menuButtonSize.x - 8, 48});
+    auto& text = Label(label, name + "Text", look.menuLabelSize, look.ink, labelKey);
     text.SetBold(true);
     return o;
 }
@@ -186,58 +231,58 @@ GameObject& WorldThing(GameObject& parent, const std::string& name, const char* 
 
 // A dialogue over the room: child 0 is the grey background, child 1 the panel that scales in. The
 // panel holds a picture, a title, a text and its buttons (the first one named first).
-GameObject& PopupPanel(GameObject& root, const std::string& name, const char* sprite, const char* title,
-                       const char* body, float height) {
+GameObject& PopupPanel(GameObject& root, const RoomLook& look, const std::string& name, const char* sprite,
+                       const char* title, const char* body, float height) {
     root.AddComponent<RectTransform>().Stretch();
     GameObject& shade = root.CreateChild(name + "Background");
     shade.AddComponent<RectTransform>().Stretch();
-    shade.AddComponent<Image>().SetColor(Shade);
+    shade.AddComponent<Image>().SetColor(look.shade);
     GameObject& panel = root.CreateChild(name + "Panel");
     Rect(panel, {0.5f, 0.5f}, {0, 0}, {860, height});
     auto& image = panel.AddComponent<Image>();
-    image.SetColor(PanelColour);
+    image.SetColor(look.panel);
     image.cornerRadius = 48;
     Picture(panel, name + "Picture", sprite, {0.5f, 1}, {0, -130}, {160, 160});
     GameObject& heading = panel.CreateChild(name + "Title");
     Rect(heading, {0.5f, 1}, {0, -270}, {760, 90});
-    Label(heading, name + "TitleText", 48, Ink, title).SetBold(true);
+    Label(heading, name + "TitleText", look.popupTitleSize, look.ink, title).SetBold(true);
     if (body) {
         GameObject& text = panel.CreateChild(name + "Body");
         Rect(text, {0.5f, 1}, {0, -400}, {760, 160});
-        Label(text, name + "BodyText", 36, Ink, body);
+        Label(text, name + "BodyText", look.popupBodySize, look.ink, body);
     }
     return panel;
 }
 
-GameObject& PanelButton(GameObject& panel, const std::string& name, const char* key, Vector2 position,
-                        float width = 520) {
+GameObject& PanelButton(GameObject& panel, const RoomLook& look, const std::string& name, const char* key,
+                        Vector2 position, float width = 520) {
     GameObject& o = panel.CreateChild(name);
     Rect(o, {0.5f, 0}, position, {width, 120});
     auto& image = o.AddComponent<Image>();
-    image.SetColor(AccentColour);
+    image.SetColor(look.accent);
     image.cornerRadius = Image::Pill;
     TapButton(o);
-    Label(o, name + "Label", 40, Color::White(), key).SetBold(true);
+    Label(o, name + "Label", look.buttonTextSize, Color::White(), key).SetBold(true);
     return o;
 }
 
-Template MessagePopup(const std::string& name, const char* sprite, const char* title, const char* body,
-                      const char* button) {
+Template MessagePopup(const RoomLook& look, const std::string& name, const char* sprite, const char* title,
+                      const char* body, const char* button) {
     return Template(name, [=](GameObject& root) {
-        GameObject& panel = PopupPanel(root, name, sprite, title, body, 760);
-        PanelButton(panel, name + "Button", button, {0, 110});
+        GameObject& panel = PopupPanel(root, look, name, sprite, title, body, 760);
+        PanelButton(panel, look, name + "Button", button, {0, 110});
     });
 }
 
-Template ReminderDialogue() {
-    return Template("ReminderDialogue", [](GameObject& root) {
-        GameObject& panel = PopupPanel(root, "ReminderDialogue", "Sprites/Room/Reminder", "ReminderTitle",
-                                       "ReminderBody", 880);
+Template ReminderDialogue(const RoomLook& look) {
+    return Template("ReminderDialogue", [look](GameObject& root) {
+        GameObject& panel = PopupPanel(root, look, "ReminderDialogue", "Sprites/Room/Reminder",
+                                       "ReminderTitle", "ReminderBody", 880);
         auto& reminder = root.AddComponent<LoadReminderDialogue>();
         reminder.informationDialogueTemplate =
             Orvane::Tessary::UI::ClassicTemplates::Shipped().InformationDialogue;
         Ref<LoadReminderDialogue> self(&reminder);
-        PanelButton(panel, "ReminderYesButton", "ReminderYes", {0, 230})
+        PanelButton(panel, look, "ReminderYesButton", "ReminderYes", {0, 230})
             .GetComponent<Button>()
             ->OnClick
             .Add([self] {
@@ -245,7 +290,7 @@ Template ReminderDialogue() {
                     r->TurnOnNotificationsPressed();
             })
             .Detach();
-        PanelButton(panel, "ReminderNoButton", "ReminderNo", {0, 80})
+        PanelButton(panel, look, "ReminderNoButton", "ReminderNo", {0, 80})
             .GetComponent<Button>()
             ->OnClick
             .Add([self] {
@@ -256,9 +301,10 @@ Template ReminderDialogue() {
     });
 }
 
-void CloseButton(GameObject& panel, GameObject& root, const std::string& name, Vector2 position) {
+void CloseButton(GameObject& panel, const RoomLook& look, GameObject& root, const std::string& name,
+                 Vector2 position) {
     Ref<GameObject> self(&root);
-    PanelButton(panel, name, "Close", position, 360)
+    PanelButton(panel, look, name, "Close", position, 360)
         .GetComponent<Button>()
         ->OnClick
         .Add([self] {
@@ -268,19 +314,20 @@ void CloseButton(GameObject& panel, GameObject& root, const std::string& name, V
         .Detach();
 }
 
-Template SupportPanel() {
-    return Template("SupportPanel", [](GameObject& root) {
-        GameObject& panel =
-            PopupPanel(root, "SupportPanel", "Sprites/Room/SupportPostcard", "SupportTitle", nullptr, 900);
-        PanelButton(panel, "SupportChatButton", "SupportChat", {0, 480}).AddComponent<OpenChatOnButton>();
-        PanelButton(panel, "SupportFaqButton", "SupportFaq", {0, 330}).AddComponent<OpenFaqOnButton>();
-        CloseButton(panel, root, "SupportCloseButton", {0, 100});
+Template SupportPanel(const RoomLook& look) {
+    return Template("SupportPanel", [look](GameObject& root) {
+        GameObject& panel = PopupPanel(root, look, "SupportPanel", "Sprites/Room/SupportPostcard",
+                                       "SupportTitle", nullptr, 900);
+        PanelButton(panel, look, "SupportChatButton", "SupportChat", {0, 480})
+            .AddComponent<OpenChatOnButton>();
+        PanelButton(panel, look, "SupportFaqButton", "SupportFaq", {0, 330}).AddComponent<OpenFaqOnButton>();
+        CloseButton(panel, look, root, "SupportCloseButton", {0, 100});
     });
 }
 
-Template CommunityPanel() {
-    return Template("SecretVuzuPostcardPopup", [](GameObject& root) {
-        GameObject& panel = PopupPanel(root, "CommunityPanel", "Sprites/Room/CommunityPostcard",
+Template CommunityPanel(const RoomLook& look) {
+    return Template("SecretVuzuPostcardPopup", [look](GameObject& root) {
+        GameObject& panel = PopupPanel(root, look, "CommunityPanel", "Sprites/Room/CommunityPostcard",
                                        "CommunityTitle", nullptr, 1100);
         auto& social = root.AddComponent<Orvane::Tessary::Notification::SocialButtonPressed>();
         Ref<Orvane::Tessary::Notification::SocialButtonPressed> self(&social);
@@ -298,7 +345,7 @@ Template CommunityPanel() {
             {"CommunityTwitterButton", "Twitter", &Social::TwitterButtonClicked}};
         float y = 760;
         for (const Network& n : networks) {
-            GameObject& button = PanelButton(panel, n.name, nullptr, {0, y}, 440);
+            GameObject& button = PanelButton(panel, look, n.name, nullptr, {0, y}, 440);
             button.GetComponentInChildren<Text>()->SetText(n.label);
             auto press = n.press;
             button.GetComponent<Button>()
@@ -310,7 +357,7 @@ Template CommunityPanel() {
                 .Detach();
             y -= 130;
         }
-        PanelButton(panel, "CommunitySecretButton", "CommunitySecret", {0, 100}, 440)
+        PanelButton(panel, look, "CommunitySecretButton", "CommunitySecret", {0, 100}, 440)
             .GetComponent<Button>()
             ->OnClick
             .Add([self] {
@@ -320,7 +367,7 @@ Template CommunityPanel() {
             .Detach();
         GameObject& close = panel.CreateChild("CommunityCloseButton");
         Rect(close, {1, 1}, {-70, -70}, {100, 100});
-        close.AddComponent<Image>().SetColor(AccentColour);
+        close.AddComponent<Image>().SetColor(look.accent);
         close.GetComponent<Image>()->cornerRadius = Image::Pill;
         TapButton(close)
             .OnClick
@@ -368,6 +415,7 @@ NPCDialogueSO TutorialDialogue(Application& app) {
 
 void BuildRoomScene(Scene& scene) {
     Application& app = Application::Current();
+    const RoomLook look = LoadRoomLook();
     auto& context = scene.CreateGameObject("SceneContext").AddComponent<SceneContext>();
     context.AddInstaller<Orvane::Tessary::Screenshot::ScreenshotService>();
     scene.CreateGameObject("BackButtonManager").AddComponent<Orvane::Tessary::BackButtonManager>();
@@ -375,7 +423,7 @@ void BuildRoomScene(Scene& scene) {
     GameObject& cameraObject = scene.CreateGameObject("Main Camera");
     cameraObject.SetTag(Camera::MainCameraTag);
     cameraObject.GetTransform().SetPosition({0, 0, -10});
-    cameraObject.AddComponent<Camera>().backgroundColor = RoomWall;
+    cameraObject.AddComponent<Camera>().backgroundColor = look.wall;
 
     // The world: the windowsill with the plant, the peg, the jar and the postcards.
     GameObject& world = scene.CreateGameObject("RoomElements");
@@ -383,7 +431,7 @@ void BuildRoomScene(Scene& scene) {
     sill.GetTransform().SetLocalScale({2.0f, 2.0f, 1});
     GameObject& plant = world.CreateChild("Plant");
     plant.GetTransform().SetLocalPosition({-0.7f, -3.4f, 0});
-    plant.GetTransform().SetLocalScale({PlantScale, PlantScale, 1});
+    plant.GetTransform().SetLocalScale({look.plantScale, look.plantScale, 1});
     GameObject& pot = plant.CreateChild("Pot");
     pot.GetTransform().SetLocalPosition({0, 1.0f, 0});
     auto& potSprite = SpriteOn(pot, "Sprites/pot_happy", PotOrder);
@@ -421,6 +469,8 @@ void BuildRoomScene(Scene& scene) {
     GameObject& letterProp = world.CreateChild("LetterPropParent");
     for (const char* name : {"MailboxParent", "ClueReceiverParent"})
         world.CreateChild(name);
+    Orvane::Tessary::Rivivi::BuildRoomLettersEntry(
+        world.GetTransform().Find("MailboxParent")->GetGameObject());
 
     // The room's pieces that open screens of the interface: on a canvas of their own under the one
     // that takes the popups.
@@ -440,7 +490,7 @@ void BuildRoomScene(Scene& scene) {
     menu.AddComponent<RectTransform>().Stretch();
     GameObject& counter = canvas.CreateChild("DogTreatCounter");
     Rect(counter, {0, 1}, {190, -110}, {280, 110});
-    counter.AddComponent<Image>().SetColor(MenuColour);
+    counter.AddComponent<Image>().SetColor(look.menu);
     counter.GetComponent<Image>()->cornerRadius = Image::Pill;
     counter.GetComponent<Image>()->raycastTarget = false;
     Picture(counter, "DogTreatIcon", "Sprites/DogTreat", {0, 0.5f}, {60, 0}, {80, 80});
@@ -448,27 +498,27 @@ void BuildRoomScene(Scene& scene) {
     Rect(treatText, {1, 0.5f}, {-90, 0}, {160, 90});
     Text& treats = treatText.AddComponent<Text>();
     treats.raycastTarget = false;
-    treats.SetFontSize(48);
-    treats.SetColor(Ink);
+    treats.SetFontSize(look.counterTextSize);
+    treats.SetColor(look.ink);
     treats.SetBold(true);
     treats.SetAlignment(Text::HorizontalAlignment::Center, Text::VerticalAlignment::Middle);
     treats.SetText("0");
 
-    const float row = 130;
+    const float row = look.menuRow;
     GameObject& room =
-        MenuButton(menu, "RoomMenuIcon", "Sprites/Room/HouseIcon", "MenuHouse", {0, 0}, {115, row});
+        MenuButton(menu, look, "RoomMenuIcon", "Sprites/Room/HouseIcon", "MenuHouse", {0, 0}, {115, row});
     GameObject& hand = room.CreateChild("RoomMenuHandPointer");
     Rect(hand, {0.5f, 1}, {0, 60}, {100, 100});
-    hand.AddComponent<Image>().SetSprite("Sprites/TutorialHand", {100, 100});
+    hand.AddComponent<Image>().SetSprite("Sprites/Room/HandPointerDown", {100, 100});
     hand.GetComponent<Image>()->raycastTarget = false;
     room.AddComponent<DecorationRoomButton>().HandPointer = &hand;
-    GameObject& greenhouse = MenuButton(menu, "GreenhouseMenuIcon", "Sprites/Room/GreenhouseIcon",
+    GameObject& greenhouse = MenuButton(menu, look, "GreenhouseMenuIcon", "Sprites/Room/GreenhouseIcon",
                                         "MenuGreenhouse", {0, 0}, {327, row});
-    GameObject& cards = MenuButton(menu, "PlantCollectionButton", "Sprites/UI/PlantCardIcon", "MenuCards",
-                                   {0.5f, 0}, {0, row});
-    GameObject& inventory =
-        MenuButton(menu, "InventoryButton", "Sprites/UI/InventoryIcon", "MenuInventory", {1, 0}, {-327, row});
-    GameObject& collection = MenuButton(menu, "CollectionButton", "Sprites/Room/CollectionIcon",
+    GameObject& cards = MenuButton(menu, look, "PlantCollectionButton", "Sprites/UI/PlantCardIcon",
+                                   "MenuCards", {0.5f, 0}, {0, row});
+    GameObject& inventory = MenuButton(menu, look, "InventoryButton", "Sprites/UI/InventoryIcon",
+                                       "MenuInventory", {1, 0}, {-327, row});
+    GameObject& collection = MenuButton(menu, look, "CollectionButton", "Sprites/Room/CollectionIcon",
                                         "MenuCollection", {1, 0}, {-115, row});
     // The letters' prop, presenter and flying envelope (to the collection button's icon).
     Orvane::Tessary::Letters::AddLetterDelivery(
@@ -479,7 +529,7 @@ void BuildRoomScene(Scene& scene) {
 
     GameObject& settings = menu.CreateChild("SettingsButton");
     Rect(settings, {1, 1}, {-100, -110}, {130, 130});
-    settings.AddComponent<Image>().SetColor(MenuColour);
+    settings.AddComponent<Image>().SetColor(look.menu);
     settings.GetComponent<Image>()->cornerRadius = Image::Pill;
     TapButton(settings);
     // One child of its own: the backup's error icon comes after it.
@@ -491,7 +541,7 @@ void BuildRoomScene(Scene& scene) {
 
     GameObject& shop = menu.CreateChild("ShopButton");
     Rect(shop, {1, 1}, {-270, -110}, {150, 130});
-    shop.AddComponent<Image>().SetColor(MenuColour);
+    shop.AddComponent<Image>().SetColor(look.menu);
     shop.GetComponent<Image>()->cornerRadius = 36;
     TapButton(shop);
     Image& sign = Picture(shop, "ShopSign", "Sprites/Room/ShopSign", {0.5f, 0.5f}, {0, 0}, {100, 100});
@@ -500,7 +550,7 @@ void BuildRoomScene(Scene& scene) {
     gift.GetGameObject().SetActive(false);
     notice.GetGameObject().SetActive(false);
 
-    // The controller, with the backup trigger and the support desk beside it.
+    // The controller, with the backup trigger and the support reply check beside it.
     GameObject& controller = scene.CreateGameObject("RoomSceneUIManager");
     auto& sync = controller.AddComponent<Orvane::Tessary::SaveSystem::RoomSyncServerFiles>();
     sync.SettingsButton = &settings;
@@ -514,7 +564,6 @@ void BuildRoomScene(Scene& scene) {
         icon.AddComponent<Image>().SetSprite("Sprites/UI/SyncErrorBadge", {48, 48});
     });
     controller.AddComponent<SupportReplyChecker>();
-    controller.AddComponent<SupportManager>().gameVersion = app.Version();
     controller.AddComponent<Orvane::Tessary::QuitOnBackButton>();
 
     auto& manager = controller.AddComponent<RoomSceneUIManager>();
@@ -535,17 +584,17 @@ void BuildRoomScene(Scene& scene) {
     manager.currentVersionNumber = "1";
     manager.VuzuDialogueTemplate = NPCDialogueTemplate();
     const auto& classic = Orvane::Tessary::UI::ClassicTemplates::Shipped();
-    manager.SupportPanelTemplate = SupportPanel();
+    manager.SupportPanelTemplate = SupportPanel(look);
     manager.NotNowInformationTemplate = classic.InformationDialogue;
     manager.AlertIconTemplate = AlertIcon();
-    manager.FirstSnapDialogueTemplate = MessagePopup("FirstSnapDialogue", "Sprites/Room/Snapshot",
+    manager.FirstSnapDialogueTemplate = MessagePopup(look, "FirstSnapDialogue", "Sprites/Room/Snapshot",
                                                      "FirstSnapTitle", "FirstSnapBody", "FirstSnapButton");
     manager.unlockedKindnessActivityPopup =
-        MessagePopup("UnlockedKindnessActivityPopup", "Sprites/Room/KindnessActivity",
+        MessagePopup(look, "UnlockedKindnessActivityPopup", "Sprites/Room/KindnessActivity",
                      "KindnessUnlockedTitle", "KindnessUnlockedBody", "KindnessUnlockedButton");
-    manager.ReminderDialogueTemplate = ReminderDialogue();
+    manager.ReminderDialogueTemplate = ReminderDialogue(look);
     manager.AnnouncementTemplate = classic.Announcement;
-    manager.SecretVuzuPostcardPopupTemplate = CommunityPanel();
+    manager.SecretVuzuPostcardPopupTemplate = CommunityPanel(look);
     manager.LNYRewardTemplate = MorningGloryReward();
 
     Ref<RoomSceneUIManager> self(&manager);

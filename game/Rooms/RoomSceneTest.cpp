@@ -1,6 +1,7 @@
 // The home room in the running game: each visit reloads "RoomScene" over the started game with the
 // game state set in memory, the transitions, dialogues, experiments and later features' seams
 // recorded. Vuzu's lines are read off the dialogue panel and tapped through.
+#include "game/Backend/AccountManager/IManager.h"
 #include "game/Backend/FacebookLogin/FacebookLogin.h"
 #include "game/Bootstrap/StartUpTestSupport.h"
 #include "game/Buildings/BuildingCollection.h"
@@ -15,9 +16,13 @@
 #include "game/Rivivi/Manager.h"
 #include "game/Rooms/RoomSceneUIManager.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
+#include "game/Settings/SettingsScene.h"
+#include "game/Support/SupportManager.h"
+#include "game/UI/Animation/AnimationHelper.h"
 #include "game/UI/Modal/IManager.h"
 #include "game/UI/Modal/ModalTestSupport.h"
 #include "game/Woodlands/RoomPopups.h"
+#include "game/Woodlands/SaveDataV1.h"
 #include "platform/Async/Task.h"
 #include "platform/DI/Container.h"
 #include "platform/Engine/GameObject.h"
@@ -37,9 +42,45 @@ using Orvane::Tessary::Navigation::Testing::RecordingTransition;
 using Platform::Engine::GameObject;
 namespace Woodlands = Orvane::Tessary::Woodlands;
 
-// Every seam the room's start reaches, writing into one list so the order shows.
+// Every seam the room's start reaches, writing into one list so the order shows. The start's own
+// steps (experiments, scene entered, sync, fade-in) are written only when `wholeStart` is set.
 struct RoomVisitLog {
     std::vector<std::string> calls;
+    bool wholeStart = false;
+    void Step(std::string call) {
+        if (wholeStart)
+            calls.push_back(std::move(call));
+    }
+};
+
+// The scene-entered event, as the game manager's observers hear it.
+class RoomVisitSceneEntered final : public Platform::Engine::Component, public IGameEventObserver {
+public:
+    RoomVisitLog* log = nullptr;
+    void OnNotifyGameEvent(GameEventType type) override {
+        if (log && type == GameEventType::SceneEntered)
+            log->Step("scene entered");
+    }
+};
+
+// The account manager the room's backup asks first; the real one answers.
+class RoomVisitAccounts final : public Orvane::Tessary::Network::AccountManager::IManager {
+public:
+    RoomVisitAccounts(RoomVisitLog& log, std::shared_ptr<IManager> real)
+        : log_(log), real_(std::move(real)) {}
+    bool LoggedIn() const override {
+        log_.Step("sync");
+        return real_->LoggedIn();
+    }
+    Platform::Async::Task<void> Login(bool createAccount) override { return real_->Login(createAccount); }
+    Platform::Async::Task<bool> Delete() override { return real_->Delete(); }
+    Platform::Event<>& OnNetworkAccountDeleted() override { return real_->OnNetworkAccountDeleted(); }
+    Platform::Event<const std::string&>& OnLoggedIn() override { return real_->OnLoggedIn(); }
+    void ClearCredentials() override { real_->ClearCredentials(); }
+
+private:
+    RoomVisitLog& log_;
+    std::shared_ptr<IManager> real_;
 };
 
 class RoomVisitFacebook final : public Orvane::Tessary::FacebookLogin::IProvider {
@@ -53,7 +94,8 @@ private:
 
 class RoomVisitLetters final : public Orvane::Tessary::Rivivi::Manager {
 public:
-    explicit RoomVisitLetters(RoomVisitLog& log) : log_(log) {}
+    explicit RoomVisitLetters(RoomVisitLog& log)
+        : Manager(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), log_(log) {}
     void WakeUp() override { log_.calls.push_back("letters"); }
 
 private:
@@ -68,12 +110,19 @@ public:
     bool SeenDialogue(const std::string& key) override {
         return std::find(seen.begin(), seen.end(), key) != seen.end();
     }
-    void StartDialogue(const std::string& key) override { log_.calls.push_back("dialogue " + key); }
+    std::function<void()> onStart;
+    void StartDialogue(const std::string& key) override {
+        if (onStart)
+            onStart();
+        log_.calls.push_back("dialogue " + key);
+    }
     bool TryStartDialogue(const std::string& key) override {
         StartDialogue(key);
         return true;
     }
     Platform::Async::Task<void> StartDialogueAsync(const std::string& key) override {
+        if (onStart)
+            onStart();
         log_.calls.push_back("dialogue " + key);
         return Platform::Async::Task<void>::CompletedTask();
     }
@@ -94,12 +143,14 @@ private:
 
 class RoomVisitExperiments final : public Orvane::Tessary::PlayerState::IExperiments {
 public:
+    explicit RoomVisitExperiments(RoomVisitLog& log) : log_(log) {}
     uint32_t linearProgression = 0;
     Platform::Subscription OnExperimentsReady(std::function<void()> handler) override {
         handler();
         return {};
     }
     Platform::Subscription OnExperimentsReadyOrNow(std::function<void()> handler) override {
+        log_.Step(RoomSceneUIManager::instance.Get() ? "experiments, the room known" : "experiments");
         handler();
         return {};
     }
@@ -107,9 +158,12 @@ public:
     uint32_t GroupForVariable(const std::string& variable) override {
         return variable == RoomSceneUIManager::LinearProgressionExperiment ? linearProgression : 0;
     }
+
+private:
+    RoomVisitLog& log_;
 };
 
-class RoomVisitWoodlands final : public Woodlands::ISaveData,
+class RoomVisitWoodlands final : public Woodlands::SaveDataV1,
                                  public Woodlands::IResources,
                                  public Woodlands::IEventProgressSource,
                                  public Woodlands::MilestoneUnlockController {
@@ -126,9 +180,16 @@ public:
                                          const Platform::Core::DateTime&) const override {
         return closingDue;
     }
-    void SetSawExpeditionOpeningPopup() override { log_.calls.push_back("saw opening"); }
+    void SetSawExpeditionOpeningPopup(bool) override { log_.calls.push_back("saw opening"); }
     const Platform::Engine::Template& EventLivePopup() const override { return live_; }
     const Platform::Engine::Template& EventEndedPopup() const override { return ended_; }
+    Platform::Event<const Woodlands::EventProgress&>& OnProgressChanged() override {
+        return progressChanged_;
+    }
+    Platform::Async::Task<std::optional<Woodlands::EventProgress>> GetProgress(bool) override {
+        co_return std::nullopt;
+    }
+    void UseNewProgress(const Woodlands::EventProgress&) override {}
     Platform::Async::Task<bool> PlayerHasPendingUnlocks(Woodlands::ISaveData&,
                                                         Woodlands::IEventProgressSource&) override {
         log_.calls.push_back("milestones asked");
@@ -138,6 +199,7 @@ public:
 private:
     RoomVisitLog& log_;
     Platform::Engine::Template live_, ended_;
+    Platform::Event<const Woodlands::EventProgress&> progressChanged_;
 };
 
 class RoomVisit : public Orvane::Tessary::Bootstrap::Testing::StartUpFolder {
@@ -168,6 +230,8 @@ protected:
             c.Bind<Orvane::Tessary::Rivivi::Manager>().FromInstance(letters);
             c.Bind<Orvane::Tessary::Dialogue::IDialogueManager>().FromInstance(dialogue);
             c.Bind<Orvane::Tessary::PlayerState::IExperiments>().FromInstance(experiments);
+            if (accounts)
+                c.Bind<Orvane::Tessary::Network::AccountManager::IManager>().FromInstance(accounts);
             if (withWoodlands) {
                 c.Bind<Woodlands::ISaveData>().FromInstance(woodlands);
                 c.Bind<Woodlands::IResources>().FromInstance(woodlands);
@@ -236,8 +300,9 @@ protected:
     std::shared_ptr<RoomVisitFacebook> facebook = std::make_shared<RoomVisitFacebook>(log);
     std::shared_ptr<RoomVisitLetters> letters = std::make_shared<RoomVisitLetters>(log);
     std::shared_ptr<RoomVisitDialogue> dialogue = std::make_shared<RoomVisitDialogue>(log);
-    std::shared_ptr<RoomVisitExperiments> experiments = std::make_shared<RoomVisitExperiments>();
+    std::shared_ptr<RoomVisitExperiments> experiments = std::make_shared<RoomVisitExperiments>(log);
     std::shared_ptr<RoomVisitWoodlands> woodlands = std::make_shared<RoomVisitWoodlands>(log);
+    std::shared_ptr<RoomVisitAccounts> accounts;
     bool withWoodlands = false;
 };
 
@@ -249,6 +314,38 @@ TEST_F(RoomVisit, TheStartRunsTheSocialLoginBeforeTheVisitsStepAndWakesTheLetter
     EXPECT_EQ(log.calls, (std::vector<std::string>{"facebook", "letters"}));
     EXPECT_EQ(Game().AnnouncementDisplayed, Room().CurrentAnnouncement()) << "the announcement came between";
     EXPECT_EQ(Room().CurrentAnnouncement(), "Version" + Room().currentVersionNumber + "Announcement");
+}
+
+// The ten steps of the start in order. The reward and the peg have no seam of their own: what the
+// windowsill and the pegs show is written down at the fade-in (before them) and at the visit's dialogue
+// (after them).
+TEST_F(RoomVisit, TheStartRunsItsTenStepsInOrder) {
+    Game().TotalNumberOfSessions = 1; // the first session: the progression dialogue is the visit's step
+    Game().MorningGloryReward = true;
+    Game().SnapFilled = false;
+    experiments->linearProgression = 2;
+    accounts = std::make_shared<RoomVisitAccounts>(
+        log, app_->ProjectContainer()->TryResolve<Orvane::Tessary::Network::AccountManager::IManager>());
+    ASSERT_TRUE(AnimationHelper::instance.Get());
+    AnimationHelper::instance->NeedSceneFadeIn = true;
+    auto& observer = gameManager->GetGameObject().AddComponent<RoomVisitSceneEntered>();
+    observer.log = &log;
+    gameManager->Observers.emplace_back(&observer);
+    const auto roomShows = [this] {
+        auto* sill = Find("WindowSill");
+        const bool reward = sill && sill->GetTransform().Find("LNYReward");
+        const bool oneOfThePegs = Shown("EmptyPeg") != Shown("FilledPeg");
+        return std::string(reward ? "reward" : "no reward") + (oneOfThePegs ? ", one peg" : ", both pegs");
+    };
+    transition->onFadeIn = [&] { log.Step("fade-in, " + roomShows()); };
+    dialogue->onStart = [&] { log.Step("the visit's step, " + roomShows()); };
+    log.wholeStart = true;
+    Visit();
+    EXPECT_EQ(log.calls,
+              (std::vector<std::string>{
+                  "experiments, the room known", "scene entered", "facebook", "sync",
+                  "fade-in, no reward, both pegs", "the visit's step, reward, one peg",
+                  std::string("dialogue ") + RoomSceneUIManager::LinearProgressionDialogue, "letters"}));
 }
 
 TEST_F(RoomVisit, EmotionalNamingWaitsForAThirstyPlantAndThenArmsTheReminder) {
@@ -497,4 +594,24 @@ TEST_F(RoomVisit, TheFilledPegShowsItsIndicatorUntilTheFirstSnapIsSeen) {
     Room().DisplayPegStatus();
     EXPECT_FALSE(Shown("FilledPeg"));
     EXPECT_TRUE(Shown("EmptyPeg"));
+}
+
+// One help desk for the whole game, with the game's version and the player's id: the room's support
+// postcard and the settings reach the same instance.
+TEST_F(RoomVisit, TheHelpDeskIsTheSameInTheRoomAndInTheSettings) {
+    Visit();
+    Platform::Engine::Ref<Orvane::Tessary::Support::SupportManager> inRoom =
+        Orvane::Tessary::Support::SupportManager::Instance;
+    ASSERT_TRUE(inRoom.Get());
+    EXPECT_EQ(inRoom->gameVersion, app_->Version());
+    EXPECT_FALSE(inRoom->gameVersion.empty());
+    const std::string configuration = inRoom->Configuration().dump();
+    auto playerId = Title().PlayFabIdFor(Orvane::Tessary::Bootstrap::Testing::TestCustomId);
+    ASSERT_TRUE(playerId);
+    EXPECT_NE(configuration.find(*playerId), std::string::npos) << "the player's id: " << configuration;
+    app_->Scenes().LoadScene(Orvane::Tessary::Settings::SettingsSceneName);
+    ASSERT_TRUE(Drive(
+        [&] { return app_->Scenes().ActiveSceneName() == Orvane::Tessary::Settings::SettingsSceneName; }));
+    Frame();
+    EXPECT_EQ(Orvane::Tessary::Support::SupportManager::Instance.Get(), inRoom.Get());
 }

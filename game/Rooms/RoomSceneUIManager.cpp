@@ -356,17 +356,19 @@ Platform::Async::Task<void> RoomSceneUIManager::HandleOthers() {
         co_await dialogue->StartDialogueAsync(introduceFernNode);
         co_return;
     }
-    if (!woodlandsSave_ || !config_ || !clock_)
+    // Without the screens to show, nothing is marked seen.
+    if (!woodlandsSave_ || !woodlandsResources_ || !config_ || !clock_)
         co_return;
     // Offline the configuration may never turn ready: its cache or defaults are read as they stand.
+    // The configured times are clock readings, compared with the device's local date and time.
     const auto& woodlands = config_->Config().Woodlands;
-    const Platform::Core::DateTime now = clock_->UtcNow();
+    const Platform::Core::DateTime now = clock_->Now();
     if (woodlandsSave_->ShouldSeeExpeditionOpeningPopup(woodlands, now)) {
         if (modals_ && woodlandsResources_)
             modals_->PushModal(
                 Modal::ScreenTemplate<Orvane::Tessary::UI::DisplayableScreen::IDisplayableScreen>(
                     woodlandsResources_->EventLivePopup()));
-        woodlandsSave_->SetSawExpeditionOpeningPopup();
+        woodlandsSave_->SetSawExpeditionOpeningPopup(true);
         co_return;
     }
     if (!woodlandsSave_->ShouldSeeExpeditionClosingPopup(woodlands, now) || !milestones_ ||

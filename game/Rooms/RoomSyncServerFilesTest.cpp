@@ -247,7 +247,8 @@ TEST_F(RoomSceneStart, TheRoomLogsInItselfWhenTheStartUpCouldNot) {
     Settle();
     EXPECT_TRUE(Platform::Core::Console::Contains("Try to login now"));
     Platform::Core::Console::StopRecording();
-    EXPECT_EQ(Title().CallCount("LoginWithCustomID"), 2);
+    // The start-up's failed login, the room's own, and the letters' status call logging in for itself.
+    EXPECT_EQ(Title().CallCount("LoginWithCustomID"), 3);
     auto id = Title().PlayFabIdFor(Bootstrap::Testing::TestCustomId);
     ASSERT_TRUE(id);
     EXPECT_TRUE(Title().UserDataValue(*id, "LastSyncTime"));

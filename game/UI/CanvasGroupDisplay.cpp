@@ -58,7 +58,7 @@ Task<void> CanvasGroupDisplay::Fade(bool show, std::function<void()> callback) {
     tween_.Kill();
     isInFade_ = true;
     auto superseded = std::move(completionSource_);
-    completionSource_.emplace();
+    completionSource_ = std::make_unique<CompletionSource<void>>();
     Task<void> task = completionSource_->Task();
 
     if (auto* group = canvasGroup_.Get()) {
@@ -83,10 +83,8 @@ Task<void> CanvasGroupDisplay::Fade(bool show, std::function<void()> callback) {
 void CanvasGroupDisplay::FadeEnded(bool shown, const std::function<void()>& callback) {
     isInFade_ = false;
     SetInteraction(shown);
-    if (auto done = std::move(completionSource_)) {
-        completionSource_.reset();
+    if (auto done = std::move(completionSource_))
         done->TrySetResult();
-    }
     if (callback)
         callback();
 }
@@ -104,10 +102,8 @@ void CanvasGroupDisplay::StopFade() {
         return;
     tween_.Kill();
     isInFade_ = false;
-    if (auto stopped = std::move(completionSource_)) {
-        completionSource_.reset();
+    if (auto stopped = std::move(completionSource_))
         stopped->TrySetCanceled();
-    }
 }
 
 } // namespace Orvane::Tessary::UI

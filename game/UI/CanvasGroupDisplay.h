@@ -23,7 +23,7 @@
 #include "platform/Tween/Runner.h"
 
 #include <functional>
-#include <optional>
+#include <memory>
 
 namespace Platform::Engine::UI {
 class CanvasGroup;
@@ -60,7 +60,9 @@ private:
     bool initialised_ = false;
     Platform::Tween::TweenHandle tween_;
     bool isInFade_ = false;
-    std::optional<Platform::Async::CompletionSource<void>> completionSource_;
+    // The pending fade's source; none between fades. Held by pointer: a move hands it over whole and
+    // leaves none behind.
+    std::unique_ptr<Platform::Async::CompletionSource<void>> completionSource_;
 };
 
 } // namespace Orvane::Tessary::UI

@@ -1,12 +1,14 @@
 #pragma once
 // What the room scene asks of the woodlands area for its expedition popups; the woodlands bind the
 // real classes. Unbound, the room offers no expedition popup.
-//   ISaveData                  whether the opening or closing popup is due, and the mark that the
-//                              opening popup was seen
+//   ISaveData                  (ISaveData.h) whether the opening or closing popup is due, and the
+//                              mark that the opening popup was seen
 //   IResources                 the event-live and event-ended screens
-//   IEventProgressSource       the community progress the milestone check reads
+//   IEventProgressSource       (EventProgress.h) the community progress the milestone check reads
 //   MilestoneUnlockController  whether the player still has milestone unlocks to collect
 
+#include "game/Woodlands/EventProgress.h"
+#include "game/Woodlands/ISaveData.h"
 #include "platform/Async/Task.h"
 
 namespace Orvane::Tessary::Config::Data {
@@ -21,26 +23,11 @@ class Template;
 
 namespace Orvane::Tessary::Woodlands {
 
-class ISaveData {
-public:
-    virtual ~ISaveData() = default;
-    virtual bool ShouldSeeExpeditionOpeningPopup(const Config::Data::Woodlands& config,
-                                                 const Platform::Core::DateTime& now) const = 0;
-    virtual bool ShouldSeeExpeditionClosingPopup(const Config::Data::Woodlands& config,
-                                                 const Platform::Core::DateTime& now) const = 0;
-    virtual void SetSawExpeditionOpeningPopup() = 0;
-};
-
 class IResources {
 public:
     virtual ~IResources() = default;
     virtual const Platform::Engine::Template& EventLivePopup() const = 0;
     virtual const Platform::Engine::Template& EventEndedPopup() const = 0;
-};
-
-class IEventProgressSource {
-public:
-    virtual ~IEventProgressSource() = default;
 };
 
 class MilestoneUnlockController {

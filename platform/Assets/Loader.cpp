@@ -89,6 +89,10 @@ std::shared_ptr<const DataObject> DataReadContext::Read(std::string_view key) {
     return store_.ReadNow(key, depth_ + 1);
 }
 
+bool DataReadContext::Has(std::string_view key) const {
+    return store_.catalogue && store_.catalogue->Find(key);
+}
+
 namespace {
 const std::string& EmptyKey() {
     static const std::string empty;

@@ -81,6 +81,8 @@ public:
         : store_(store), key_(std::move(key)), depth_(depth) {}
     // The key being read.
     const std::string& Key() const { return key_; }
+    // Whether the catalogue holds the key (of any kind).
+    bool Has(std::string_view key) const;
     // Another data asset, read now (or the object already read); throws AssetLoadError.
     std::shared_ptr<const DataObject> Read(std::string_view key);
     // As Read, and of type T; throws AssetLoadError for another type.

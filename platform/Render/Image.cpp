@@ -18,25 +18,35 @@ void Image::CheckSize(int width, int height) {
     check("height", height);
 }
 
-Image::Image(int width, int height, Rgba8 fill) {
+Image::Image(int width, int height, Rgba8 fill) : Image(width, height, Unset{}) {
+    Fill(fill);
+}
+
+Image::Image(int width, int height, Unset) {
     CheckSize(width, height);
     width_ = width;
     height_ = height;
     pixels_.resize(static_cast<size_t>(width) * height);
-    Fill(fill);
 }
 
 void Image::Fill(Rgba8 colour) {
-    const size_t n = pixels_.size();
-    if (n == 0)
+    FillRows(0, height_, colour);
+}
+
+void Image::FillRows(int first, int last, Rgba8 colour) {
+    first = std::max(first, 0);
+    last = std::min(last, height_);
+    if (first >= last)
         return;
+    const size_t n = static_cast<size_t>(last - first) * static_cast<size_t>(width_);
+    Rgba8* const from = Row(first);
     if (colour.r == colour.g && colour.g == colour.b && colour.b == colour.a) {
-        std::memset(static_cast<void*>(pixels_.data()), colour.r, n * sizeof(Rgba8));
+        std::memset(static_cast<void*>(from), colour.r, n * sizeof(Rgba8));
         return;
     }
     uint32_t bits;
     std::memcpy(&bits, &colour, 4);
-    auto* out = reinterpret_cast<unsigned char*>(pixels_.data());
+    auto* out = reinterpret_cast<unsigned char*>(from);
 #if defined(__x86_64__)
     // The processor's string store: as fast as memset on a large picture (a plain store loop is half
     // as fast once the picture is larger than the caches).

@@ -38,6 +38,10 @@ public:
     Image() = default;
     // Throws ImageError when a side is below 1 or above MaxSide.
     Image(int width, int height, Rgba8 fill = {});
+    // The same with the pixels left unset, for a caller that writes every one of them before any is
+    // read (a screen whose bands each clear their own rows).
+    struct Unset {};
+    Image(int width, int height, Unset);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -52,6 +56,8 @@ public:
     std::span<const Rgba8> Pixels() const { return pixels_; }
 
     void Fill(Rgba8 colour);
+    // Fills the rows [first, last) (cut to the image).
+    void FillRows(int first, int last, Rgba8 colour);
 
     bool operator==(const Image&) const = default;
 

@@ -137,3 +137,28 @@ TEST(ImageTest, AFillReachesEveryPixelWhateverTheSize) {
         EXPECT_EQ(std::count(clear.Pixels().begin(), clear.Pixels().end(), Platform::Render::Rgba8{}), w * h);
     }
 }
+
+// A fill of some rows (a screen band clearing its own) reaches those rows whole, cut to the image,
+// and nothing above or below them.
+TEST(ImageTest, ARowFillReachesItsRowsAndNoOthers) {
+    const Platform::Render::Rgba8 before{1, 2, 3, 4}, colour{10, 20, 30, 40}, grey{7, 7, 7, 7};
+    struct Case {
+        const char* name;
+        int first, last;       // asked
+        int cutFirst, cutLast; // filled
+    };
+    const Case cases[] = {{"middle rows", 3, 7, 3, 7},       {"from above the image", -5, 2, 0, 2},
+                          {"past the bottom", 8, 40, 8, 11}, {"none", 5, 5, 5, 5},
+                          {"backwards", 7, 3, 0, 0},         {"wholly outside", 20, 30, 0, 0}};
+    for (const Case& c : cases)
+        for (const Platform::Render::Rgba8 fill : {colour, grey}) {
+            Platform::Render::Image image(9, 11, before);
+            image.FillRows(c.first, c.last, fill);
+            for (int y = 0; y < image.Height(); ++y) {
+                const bool filled = y >= c.cutFirst && y < c.cutLast;
+                EXPECT_EQ(std::count(image.Row(y), image.Row(y) + image.Width(), filled ? fill : before),
+                          image.Width())
+                    << c.name << ", row " << y;
+            }
+        }
+}

@@ -112,36 +112,42 @@ void ForEachSpan(const Quad& q, PixelRect clip, Span&& span) {
     // u, v of a point: the inverse of [edgeU edgeV].
     double dudx = q.edgeV.y / det, dudy = -q.edgeV.x / det;
     double dvdx = -q.edgeU.y / det, dvdy = q.edgeU.x / det;
-    // An upright quad's u does not change down a column, so its cut to the edges is the same on every
-    // row: made once.
+    // An upright quad's u does not change down a column and its v not along a row, so every row it
+    // covers has the same columns: cut once, each row only asked whether its v lies inside.
     const bool upright = q.edgeU.y == 0 && q.edgeV.x == 0;
     bool uprightCut = false;
-    double uprightLo = -1e18, uprightHi = 1e18;
+    int uprightFirst = 0, uprightLast = 0;
     for (int y = rowFirst; y < rowLast; ++y) {
         double dy = y + 0.5 - q.origin.y;
         // At xc = 0: u = u0, v = v0.
         double u0 = dudx * (0 - q.origin.x) + dudy * dy;
         double v0 = dvdx * (0 - q.origin.x) + dvdy * dy;
+        if (upright && uprightCut) {
+            // dvdx is 0 here: the row is inside or not.
+            if (v0 < 0 || v0 >= 1 || uprightFirst >= uprightLast)
+                continue;
+            span(QuadSpan{y, uprightFirst, uprightLast, u0, v0, dudx, dvdx});
+            continue;
+        }
         double lo = -1e18, hi = 1e18;
-        if (!upright) {
-            NarrowUnit(u0, dudx, lo, hi);
-        } else {
-            if (!uprightCut)
-                NarrowUnit(u0, dudx, uprightLo, uprightHi);
+        NarrowUnit(u0, dudx, lo, hi);
+        if (upright) {
+            if (v0 < 0 || v0 >= 1)
+                continue;
             uprightCut = true;
-            lo = uprightLo, hi = uprightHi;
         }
         NarrowUnit(v0, dvdx, lo, hi);
-        if (hi <= lo)
-            continue;
-        lo = std::max(lo, static_cast<double>(clip.x) - 1);
-        hi = std::min(hi, static_cast<double>(clip.Right()) + 1);
-        if (hi <= lo)
-            continue;
-        int first, last;
-        ColumnsOf(lo, hi, first, last);
-        first = std::max(first, clip.x);
-        last = std::min(last, clip.Right());
+        int first = 0, last = 0;
+        if (hi > lo) {
+            lo = std::max(lo, static_cast<double>(clip.x) - 1);
+            hi = std::min(hi, static_cast<double>(clip.Right()) + 1);
+        }
+        if (hi > lo) {
+            ColumnsOf(lo, hi, first, last);
+            first = std::max(first, clip.x);
+            last = std::min(last, clip.Right());
+        }
+        uprightFirst = first, uprightLast = last;
         if (first >= last)
             continue;
         span(QuadSpan{y, first, last, u0, v0, dudx, dvdx});
@@ -217,17 +223,17 @@ int64_t Fixed(double v) {
     return whole;
 }
 
-// Asks for the pixels a few rows below the span to be read into the cache: the next spans of a quad
-// lie there, and the processor does not guess a jump from row to row by itself.
+// Asks for the first and the last pixels a few rows below the span to be read into the cache: the
+// next spans of a quad lie there, and the processor does not guess a jump from row to row by itself;
+// once a row's ends are asked for it follows the rest (asking for every line of it kept the loads
+// waiting on each other).
 void PrefetchAhead(const Image& target, const QuadSpan& s) {
     constexpr int RowsAhead = 2;
     const int y = s.y + RowsAhead;
     if (y >= target.Height())
         return;
-    const char* from = reinterpret_cast<const char*>(target.Row(y) + s.first);
-    const char* to = reinterpret_cast<const char*>(target.Row(y) + s.last);
-    for (; from < to; from += 64)
-        __builtin_prefetch(from, 1);
+    __builtin_prefetch(target.Row(y) + s.first, 1);
+    __builtin_prefetch(target.Row(y) + s.last - 1, 1);
 }
 
 } // namespace
@@ -558,8 +564,8 @@ void FillRoundedQuad(Image& target, const Quad& q, float radius, const Paint& pa
     const bool runs = !paint.texture && q.edgeU.y == 0 && q.edgeV.x == 0 && lenU < 16384 && lenV < 16384;
     constexpr float Margin = 0.05f;
     // The full colour needs a distance d of at most -softness / 2 - Margin: both px and py at most
-    // `inside` (d = max(px, py) - radius), or, on the corners' rows (py > 0), px at most 0 and py at
-    // most `inside` (d = py - radius).
+    // `inside` (d = max(px, py) - radius), or, on the corners' rows (py > 0), py at most `inside` and
+    // px at most 0 (d = py - radius) or px^2 + py^2 at most inside^2.
     const float inside = radius - softness / 2 - Margin;
     const double alongU = dudx * lenU; // u * lenU per pixel
     for (int y = area.y; y < area.Bottom(); ++y) {
@@ -569,8 +575,11 @@ void FillRoundedQuad(Image& target, const Quad& q, float radius, const Paint& pa
         if (runs) {
             const float v = static_cast<float>(dvdy * dy);
             const float py = std::abs(v * lenV - halfH) - innerH;
-            // The centres whose u * lenU lies within innerW + (px's bound) - Margin of the middle.
-            const double reach = static_cast<double>(innerW) + (py <= 0 ? inside : 0.0f) - Margin;
+            // The centres whose u * lenU lies within innerW + (px's bound) - Margin of the middle; on a
+            // corner's rows px may reach the circle of radius `inside` (d = sqrt(px^2 + py^2) - radius
+            // where px > 0), so those rows' inner runs reach into the corner too.
+            const float cornerReach = py <= 0 ? inside : std::sqrt(std::max(0.0f, inside * inside - py * py));
+            const double reach = static_cast<double>(innerW) + cornerReach - Margin;
             if (py <= inside && reach > 0 && alongU != 0) {
                 double from = q.origin.x + (halfW - reach) / alongU,
                        to = q.origin.x + (halfW + reach) / alongU;

@@ -413,6 +413,12 @@ TEST(RasterTest, FastQuadsMatchThePlainFillWithinOneUnit) {
          0.1f, false, true, false, true},
         {"clear edges untinted upright onto a clear capture", 24, 24, Texels::EdgesClear, Sampling::Bilinear,
          0, false, false, false, false, true},
+        {"translucent bilinear upright enlarged from eight texels", 8, 8, Texels::Translucent,
+         Sampling::Bilinear, 0, false, true, false},
+        {"translucent bilinear upright enlarged from nine texels", 9, 9, Texels::Translucent,
+         Sampling::Bilinear, 0, true, true, true},
+        {"clear edges nearest upright enlarged from nine texels", 9, 9, Texels::EdgesClear, Sampling::Nearest,
+         0, false, true, false},
     };
     const bool vectors = Spans::Vectors();
     std::mt19937 rng(2024);

@@ -501,7 +501,9 @@ constexpr int BandsPerThread = 4;
 // while the whole list is drawn over it (a large screen is drawn band by band on one thread too).
 constexpr int64_t BandBytesMost = 256 * 1024;
 
-void DrawBands(Image& target, const std::vector<Prepared>& prepared, size_t threads) {
+// `clear`, when given, is the colour each band fills its own rows with before it draws on them (so the
+// fill is shared by the threads and the rows are in the core's cache when drawn on).
+void DrawBands(Image& target, const std::vector<Prepared>& prepared, size_t threads, const Rgba8* clear) {
     const int rows = target.Height();
     const int64_t rowBytes = static_cast<int64_t>(target.Width()) * static_cast<int64_t>(sizeof(Rgba8));
     const int cacheRows =
@@ -513,6 +515,8 @@ void DrawBands(Image& target, const std::vector<Prepared>& prepared, size_t thre
     auto work = [&](uint32_t b) {
         const PixelRect band = PixelRect::Intersect(
             {0, static_cast<int>(b) * bandRows, target.Width(), bandRows}, PixelRect::Of(target));
+        if (clear)
+            target.FillRows(band.y, band.Bottom(), *clear);
         for (const Prepared& p : prepared)
             DrawPrepared(target, p, band);
     };
@@ -572,28 +576,31 @@ uint64_t FingerprintOf(const std::vector<Prepared>& prepared) {
     return f.value;
 }
 
-void DrawPreparedList(Image& target, const std::vector<Prepared>& prepared) {
+// `clear`, when given, is the colour every pixel of the target takes first (its pixels may be unset).
+void DrawPreparedList(Image& target, const std::vector<Prepared>& prepared, const Rgba8* clear = nullptr) {
     int64_t work = 0;
     for (const Prepared& p : prepared)
         work += static_cast<int64_t>(p.reach.width) * p.reach.height;
     const size_t threads = DrawThreads();
     if (compareThreads && !prepared.empty()) {
         // Both ways, bands on several threads forced, and the bytes compared.
-        Image alone = target;
+        Image alone = clear ? Image(target.Width(), target.Height(), *clear) : target;
         for (const Prepared& p : prepared)
             DrawPrepared(alone, p, PixelRect::Of(alone));
-        DrawBands(target, prepared, std::max<size_t>(threads, 2));
+        DrawBands(target, prepared, std::max<size_t>(threads, 2), clear);
         ++comparedScreens;
         if (!(alone == target))
             ++differingScreens;
         return;
     }
     if (work < ThreadedWorkPixels) {
+        if (clear)
+            target.Fill(*clear);
         for (const Prepared& p : prepared)
             DrawPrepared(target, p, PixelRect::Of(target));
         return;
     }
-    DrawBands(target, prepared, threads);
+    DrawBands(target, prepared, threads, clear);
 }
 
 } // namespace
@@ -615,8 +622,9 @@ bool ScreenPainter::Paint(Engine::Application& app, int width, int height) {
     f.Add(width).Add(height).Add(background).Add(FingerprintOf(prepared));
     if (drawn_ && f.value == fingerprint_)
         return false;
-    picture_ = Image(width, height, ToRgba8(background));
-    DrawPreparedList(picture_, prepared);
+    picture_ = Image(width, height, Image::Unset{});
+    const Rgba8 clear = ToRgba8(background);
+    DrawPreparedList(picture_, prepared, &clear);
     held_.clear();
     for (const DrawItem& item : items)
         if (item.texture)

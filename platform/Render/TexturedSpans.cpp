@@ -324,19 +324,42 @@ void NearestVector(Rgba8* row, int count, const TextureSpan& s) {
 // the weights and the weighted sums as integers, the rounding division by the alpha sum from a float
 // reciprocal's estimate corrected by its remainder, so every byte is the one-pixel path's.
 
-// The texel positions of eight pixels: `low` and `high` the fixed-point positions of pixels 0..3 and
-// 4..7 (64-bit lanes). Gives the whole parts and the weights (the top 8 fraction bits).
+// The texel positions of eight pixels: the whole parts and the weights (the top 8 fraction bits).
 struct Positions {
     __m256i whole, weight;
 };
 
-TESSARY_WIDE inline Positions PositionsOf(__m256i low, __m256i high) {
-    // Each 64-bit lane's upper half (the whole part) to the low 128 bits, its lower half to the high.
-    const __m256i order = _mm256_setr_epi32(1, 3, 5, 7, 0, 2, 4, 6);
-    const __m256i a = _mm256_permutevar8x32_epi32(low, order), b = _mm256_permutevar8x32_epi32(high, order);
-    return {_mm256_permute2x128_si256(a, b, 0x20),
-            _mm256_srli_epi32(_mm256_permute2x128_si256(a, b, 0x31), 24)};
-}
+// The fixed-point positions of eight neighbouring pixels along a span, the whole parts and the
+// fractions in 32-bit lanes of their own, moved on by eight pixels at a time with the carry from the
+// fractions to the whole parts: the same bits as 64-bit sums, without moving halves between lanes.
+struct Walk {
+    __m256i whole, fraction, stepWhole, stepFraction;
+
+    TESSARY_WIDE static Walk From(int64_t first, int64_t step) {
+        alignas(32) int32_t whole[8];
+        alignas(32) uint32_t fraction[8];
+        auto at = static_cast<uint64_t>(first);
+        for (int k = 0; k < 8; ++k, at += static_cast<uint64_t>(step)) {
+            whole[k] = static_cast<int32_t>(static_cast<uint32_t>(at >> 32));
+            fraction[k] = static_cast<uint32_t>(at);
+        }
+        const auto eight = static_cast<uint64_t>(step) * 8;
+        return {_mm256_load_si256(reinterpret_cast<const __m256i*>(whole)),
+                _mm256_load_si256(reinterpret_cast<const __m256i*>(fraction)),
+                _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(eight >> 32))),
+                _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(eight)))};
+    }
+    TESSARY_WIDE Positions Here() const { return {whole, _mm256_srli_epi32(fraction, 24)}; }
+    TESSARY_WIDE void Next() {
+        const __m256i sign = _mm256_set1_epi32(static_cast<int>(0x80000000u));
+        const __m256i moved = _mm256_add_epi32(fraction, stepFraction);
+        // A carry where the sum is below what it was, compared as unsigned numbers.
+        const __m256i carry =
+            _mm256_cmpgt_epi32(_mm256_xor_si256(fraction, sign), _mm256_xor_si256(moved, sign));
+        whole = _mm256_sub_epi32(_mm256_add_epi32(whole, stepWhole), carry);
+        fraction = moved;
+    }
+};
 
 TESSARY_WIDE inline __m256i ClampLanes(__m256i v, __m256i last) {
     return _mm256_min_epi32(_mm256_max_epi32(v, _mm256_setzero_si256()), last);
@@ -356,13 +379,20 @@ TESSARY_WIDE inline __m256i RoundedQuotient(__m256i sum, __m256i alphaSum, __m25
     return _mm256_add_epi32(q, _mm256_cmpgt_epi32(_mm256_setzero_si256(), rest));
 }
 
+// The products of 32-bit lanes that each hold a number below 2^15: the processor's sum of 16-bit
+// products pairs each lane's low half with the other's (the high halves, 0, add nothing), one step in
+// place of the slower full 32-bit multiply.
+TESSARY_WIDE inline __m256i TimesSmall(__m256i a, __m256i b) {
+    return _mm256_madd_epi16(a, b);
+}
+
 // The four bilinear weights of eight pixels (as WeightsOf), summing to 256.
 TESSARY_WIDE inline void WeightsWide(__m256i fx, __m256i fy, __m256i (&w)[4]) {
     const __m256i full = _mm256_set1_epi32(256);
     const __m256i gx = _mm256_sub_epi32(full, fx), gy = _mm256_sub_epi32(full, fy);
-    w[0] = _mm256_srli_epi32(_mm256_mullo_epi32(gx, gy), 8);
-    w[1] = _mm256_srli_epi32(_mm256_mullo_epi32(fx, gy), 8);
-    w[2] = _mm256_srli_epi32(_mm256_mullo_epi32(gx, fy), 8);
+    w[0] = _mm256_srli_epi32(TimesSmall(gx, gy), 8);
+    w[1] = _mm256_srli_epi32(TimesSmall(fx, gy), 8);
+    w[2] = _mm256_srli_epi32(TimesSmall(gx, fy), 8);
     w[3] = _mm256_sub_epi32(_mm256_sub_epi32(_mm256_sub_epi32(full, w[0]), w[1]), w[2]);
 }
 
@@ -373,7 +403,7 @@ TESSARY_WIDE inline void SumsWide(const __m256i (&t)[4], const __m256i (&w)[4], 
     const __m256i bytes = _mm256_set1_epi32(255);
     r = _mm256_setzero_si256(), g = r, b = r, a = r;
     for (int i = 0; i < 4; ++i) {
-        const __m256i wa = _mm256_mullo_epi32(w[i], _mm256_srli_epi32(t[i], 24));
+        const __m256i wa = TimesSmall(w[i], _mm256_srli_epi32(t[i], 24));
         r = _mm256_add_epi32(r, _mm256_mullo_epi32(_mm256_and_si256(t[i], bytes), wa));
         g = _mm256_add_epi32(g, _mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(t[i], 8), bytes), wa));
         b = _mm256_add_epi32(b, _mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(t[i], 16), bytes), wa));
@@ -614,10 +644,9 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
     const int* base = reinterpret_cast<const int*>(image.Row(0));
     const bool plainTint = PlainTint(s);
     const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u)), one = _mm256_set1_epi32(1);
-    __m256i sxLow = _mm256_setr_epi64x(s.sx, s.sx + s.dsx, s.sx + 2 * s.dsx, s.sx + 3 * s.dsx);
-    __m256i syLow = _mm256_setr_epi64x(s.sy, s.sy + s.dsy, s.sy + 2 * s.dsy, s.sy + 3 * s.dsy);
-    const __m256i stepX4 = _mm256_set1_epi64x(4 * s.dsx), stepY4 = _mm256_set1_epi64x(4 * s.dsy);
-    const __m256i stepX8 = _mm256_set1_epi64x(8 * s.dsx), stepY8 = _mm256_set1_epi64x(8 * s.dsy);
+    Walk walkX = Walk::From(s.sx, s.dsx), walkY{};
+    if constexpr (!Upright)
+        walkY = Walk::From(s.sy, s.dsy);
     // An upright span keeps its rows and vertical weight.
     const int y0 = Whole(s.sy);
     const int topAt = Clamp(y0, image.Height() - 1) * width,
@@ -627,18 +656,30 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
     // At most one texel a pixel, left to right: eight pixels span at most eight texels.
     const bool magnified = s.dsx >= 0 && s.dsx <= (int64_t{1} << 32);
     int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const Positions x = PositionsOf(sxLow, _mm256_add_epi64(sxLow, stepX4));
+    // The last pixels are drawn as eight in a copy (the lanes past the span repeat its last pixel),
+    // then copied back: each lane's bytes are its own, whichever way its eight are drawn, and the
+    // positions past the span are clamped or checked as any others.
+    Rgba8 copy[8];
+    const int rest = count % 8;
+    for (; i < count; i += 8) {
+        Rgba8* d = row + i;
+        if (i + 8 > count) {
+            std::memcpy(static_cast<void*>(copy), d, sizeof(Rgba8) * static_cast<size_t>(rest));
+            std::fill(copy + rest, copy + 8, row[count - 1]);
+            d = copy;
+        }
+        const Positions x = walkX.Here();
         __m256i top = uprightTop, bottom = uprightBottom, fy = uprightFy;
         Positions y{};
         if constexpr (!Upright) {
-            y = PositionsOf(syLow, _mm256_add_epi64(syLow, stepY4));
-            top = _mm256_mullo_epi32(ClampLanes(y.whole, lastY), stride);
-            bottom = _mm256_mullo_epi32(ClampLanes(_mm256_add_epi32(y.whole, one), lastY), stride);
+            y = walkY.Here();
+            // Rows and widths are at most Image::MaxSide.
+            top = TimesSmall(ClampLanes(y.whole, lastY), stride);
+            bottom = TimesSmall(ClampLanes(_mm256_add_epi32(y.whole, one), lastY), stride);
             fy = y.weight;
-            syLow = _mm256_add_epi64(syLow, stepY8);
+            walkY.Next();
         }
-        sxLow = _mm256_add_epi64(sxLow, stepX8);
+        walkX.Next();
         __m256i sample;
         if constexpr (Linear) {
             __m256i t[4];
@@ -649,25 +690,43 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
                                                     _mm256_cmpgt_epi32(x.whole, _mm256_set1_epi32(-1)));
             const int firstColumn = Whole(s.sx + static_cast<int64_t>(i) * s.dsx);
             int windowColumn = 0, windowRow = 0, windowRows = 0;
-            if (Upright && magnified && firstColumn >= 0 && firstColumn + 8 <= width - 1) {
-                // Enlarged: the eight pixels' columns lie among the eight texels from the first pixel's
-                // (and their right neighbours among the eight after it), picked out of two loads a row.
-                const __m256i pick = _mm256_sub_epi32(x.whole, _mm256_set1_epi32(firstColumn));
-                auto row8 = [&](int rowAt, int shift) TESSARY_WIDE {
-                    return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(
-                                                           base + rowAt + firstColumn + shift)),
-                                                       pick);
+            if (Upright && magnified && width >= 8) {
+                // Enlarged: the eight pixels' columns (clamped) lie among the eight texels from the first
+                // pixel's, and their right neighbours among the eight from the next column, each eight
+                // moved back inside the texture at its right edge: picked out of two loads a row.
+                const int leftFrom = Clamp(firstColumn, width - 8),
+                          rightFrom = Clamp(firstColumn + 1, width - 8);
+                const __m256i pickLeft = _mm256_sub_epi32(left, _mm256_set1_epi32(leftFrom));
+                const __m256i pickRight = _mm256_sub_epi32(ClampLanes(_mm256_add_epi32(x.whole, one), lastX),
+                                                           _mm256_set1_epi32(rightFrom));
+                auto row8 = [&](int at, __m256i pick) TESSARY_WIDE {
+                    return _mm256_permutevar8x32_epi32(
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + at)), pick);
                 };
-                t[0] = row8(topAt, 0);
-                t[1] = row8(topAt, 1);
-                t[2] = row8(bottomAt, 0);
-                t[3] = row8(bottomAt, 1);
+                t[0] = row8(topAt + leftFrom, pickLeft);
+                t[1] = row8(topAt + rightFrom, pickRight);
+                t[2] = row8(bottomAt + leftFrom, pickLeft);
+                t[3] = row8(bottomAt + rightFrom, pickRight);
             } else if (!Upright &&
                        InWindow(s, i, width, image.Height(), windowColumn, windowRow, windowRows)) {
                 WindowTexels(base, width, windowColumn, windowRow, windowRows, x.whole, y.whole, t);
             } else if (_mm256_movemask_epi8(inside) == -1) {
                 LoadPairs(base, _mm256_add_epi32(top, left), t[0], t[1]);
                 LoadPairs(base, _mm256_add_epi32(bottom, left), t[2], t[3]);
+            } else if (width >= 2) {
+                // At the texture's edges, where a column is clamped: the pair from the column moved
+                // inside (0 to width - 2), then where the left column lies before the first both texels
+                // are the first column's, and where it lies on the last or past it both the last's (the
+                // processor's gathers are slower).
+                const __m256i pairAt = ClampLanes(x.whole, _mm256_set1_epi32(width - 2));
+                LoadPairs(base, _mm256_add_epi32(top, pairAt), t[0], t[1]);
+                LoadPairs(base, _mm256_add_epi32(bottom, pairAt), t[2], t[3]);
+                const __m256i before = _mm256_cmpgt_epi32(_mm256_setzero_si256(), x.whole);
+                const __m256i onLast = _mm256_cmpgt_epi32(x.whole, _mm256_set1_epi32(width - 2));
+                t[0] = _mm256_blendv_epi8(t[0], t[1], onLast);
+                t[2] = _mm256_blendv_epi8(t[2], t[3], onLast);
+                t[1] = _mm256_blendv_epi8(t[1], t[0], before);
+                t[3] = _mm256_blendv_epi8(t[3], t[2], before);
             } else {
                 const __m256i right = ClampLanes(_mm256_add_epi32(x.whole, one), lastX);
                 t[0] = _mm256_i32gather_epi32(base, _mm256_add_epi32(top, left), 4);
@@ -684,26 +743,27 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
             WeightsWide(x.weight, fy, w);
             if (!_mm256_testc_si256(all, alphaBits) && plainTint) {
                 // Translucent texels without a tint: onto opaque pixels without the division.
-                const __m256i below = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i));
+                const __m256i below = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
                 const __m256i opaqueBelow = _mm256_cmpeq_epi32(_mm256_and_si256(below, alphaBits), alphaBits);
                 const __m256i over = OverOpaqueWide(t, w, below);
                 if (_mm256_movemask_epi8(opaqueBelow) == -1) {
-                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), over);
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), over);
                     continue;
                 }
-                PutWide(row + i, SampleWide(t, w), s, plainTint);
-                const __m256i put = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i));
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i),
+                PutWide(d, SampleWide(t, w), s, plainTint);
+                const __m256i put = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
                                     _mm256_blendv_epi8(put, over, opaqueBelow));
                 continue;
             }
             sample = _mm256_testc_si256(all, alphaBits) ? SampleOpaqueWide(t, w) : SampleWide(t, w);
         } else {
             const int firstColumn = Whole(s.sx + static_cast<int64_t>(i) * s.dsx);
-            if (Upright && magnified && firstColumn >= 0 && firstColumn + 7 <= width - 1) {
+            if (Upright && magnified && width >= 8) {
+                const int from = Clamp(firstColumn, width - 8);
                 sample = _mm256_permutevar8x32_epi32(
-                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + topAt + firstColumn)),
-                    _mm256_sub_epi32(x.whole, _mm256_set1_epi32(firstColumn)));
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + topAt + from)),
+                    _mm256_sub_epi32(ClampLanes(x.whole, lastX), _mm256_set1_epi32(from)));
             } else {
                 alignas(32) int at[8];
                 _mm256_store_si256(reinterpret_cast<__m256i*>(at),
@@ -714,17 +774,10 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
             if (_mm256_testz_si256(sample, alphaBits))
                 continue;
         }
-        PutWide(row + i, sample, s, plainTint);
+        PutWide(d, sample, s, plainTint);
     }
-    if (i == count)
-        return;
-    TextureSpan rest = s;
-    rest.sx += static_cast<int64_t>(i) * s.dsx;
-    rest.sy += static_cast<int64_t>(i) * s.dsy;
-    if constexpr (Linear)
-        BilinearVector<Upright>(row + i, count - i, rest);
-    else
-        NearestVector<Upright>(row + i, count - i, rest);
+    if (rest != 0)
+        std::memcpy(static_cast<void*>(row + count - rest), copy, sizeof(Rgba8) * static_cast<size_t>(rest));
 }
 #endif
 

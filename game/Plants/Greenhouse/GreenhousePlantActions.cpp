@@ -4,9 +4,9 @@
 #include "game/Dialogue/IDialogueManager.h"
 #include "game/Hub/GameManager.h"
 #include "game/LSystem/IPlantSaveFile.h"
-#include "game/Plants/Greenhouse/IPotSelectionScreen.h"
 #include "game/Plants/LSystemFullyGrownPlantModel.h"
 #include "game/Plants/LSystemPlantDisplayManager.h"
+#include "game/Plants/LoadSelectPotScreen.h"
 #include "game/Plants/NewPlant/VuzuBottomDialogueManager.h"
 #include "game/Plants/PlantSelectionManager.h"
 #include "game/UI/Animation/AnimationHelper.h"
@@ -195,20 +195,22 @@ void PlantActionUIManager::ChangePotButtonPressed() {
     FadeOut(panel, [self] {
         if (!self)
             return;
-        Engine::GameObject* screen =
-            Copy(self->factory_.get(), self->PotSelectionScreenTemplate, self->Parent());
-        auto* pots = screen ? screen->GetComponentInChildren<PotSelectionScreenBase>(true) : nullptr;
+        // The screen is a canvas of its own at the scene's root, over the greenhouse's.
+        Engine::GameObject* screen = &self->factory_->Instantiate(self->PotSelectionScreenTemplate);
+        auto* pots = screen->GetComponentInChildren<LoadSelectPotScreen>(true);
         if (pots) {
             Call(self->DisplayPotSelectionSceneCallback);
             pots->plantDisplayModel = self->plantDisplayModel;
-            pots->BackToSceneCallback = [self](Engine::GameObject& potScreen, Engine::GameObject* black) {
+            pots->BackToSceneCallback = [self](Engine::GameObject& potScreen, Engine::GameObject& black) {
                 if (self)
-                    self->FadeCloseupSceneBackIn(potScreen, black);
+                    self->FadeCloseupSceneBackIn(potScreen, &black);
             };
+            // The panel clears over the screen.
+            if (auto* black = self->blackPanel_.Get())
+                black->GetTransform().SetParent(&screen->GetTransform(), false);
         } else {
             Log::Error("Greenhouse: the pot selection screen has no pot chooser; the greenhouse stays");
-            if (screen)
-                screen->Destroy();
+            screen->Destroy();
         }
         FadeIn(self->blackPanel_.Get());
     });
@@ -216,6 +218,9 @@ void PlantActionUIManager::ChangePotButtonPressed() {
 
 void PlantActionUIManager::FadeCloseupSceneBackIn(Engine::GameObject& potScreen,
                                                   Engine::GameObject* blackPanel) {
+    // The panel the screen faded in stays over the greenhouse while it clears.
+    if (blackPanel && blackPanel->GetTransform().IsChildOf(potScreen.GetTransform()))
+        blackPanel->GetTransform().SetParent(&Parent().GetTransform(), false);
     potScreen.Destroy();
     Call(ClosePotSelectionSceneCallback);
     FadeIn(blackPanel);

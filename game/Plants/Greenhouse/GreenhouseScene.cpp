@@ -11,6 +11,8 @@
 #include "game/Plants/Greenhouse/PlantDragAndDrop.h"
 #include "game/Plants/NewPlant/NewPlantLook.h"
 #include "game/Plants/NewPlant/NewPlantTemplates.h"
+#include "game/Plants/PlantCloseupScene.h"
+#include "game/Plants/PotScreenTemplates.h"
 #include "game/UI/BackButton/BackButtonManager.h"
 #include "game/UI/ButtonEffects.h"
 #include "game/UI/ClassicLook.h"
@@ -209,6 +211,7 @@ Template ActionPanel(Ref<GameObject> closeUpPot, Ref<GameObject> canvas) {
         actions.BlackPanelTemplate = BlackPanel();
         actions.PastPlantCloseupTemplate = PastPlantCloseup(closeUpPot, canvas);
         actions.GoodbyeDialogueTemplate = GoodbyeDialogue(closeUpPot, canvas);
+        actions.PotSelectionScreenTemplate = PotScreenTemplates::Shipped().SelectPotScreen;
     });
 }
 
@@ -238,8 +241,22 @@ void Build(Scene& scene) {
     BuildScene(scene, true);
 }
 
+namespace {
+
+// The player's pots, for the plants drawn here in the pots they wear.
+class GreenhousePotBindings final : public Platform::DI::Installer {
+public:
+    void InstallBindings(Platform::DI::Container& container) override {
+        container.Bind<IPlantPotItems>().FromInstance(std::make_shared<PlayerPotItems>());
+    }
+};
+
+} // namespace
+
 void BuildScene(Scene& scene, bool spotlightColliders) {
-    scene.CreateGameObject("SceneContext").AddComponent<SceneContext>();
+    scene.CreateGameObject("SceneContext")
+        .AddComponent<SceneContext>()
+        .PlainInstallers.push_back(std::make_shared<GreenhousePotBindings>());
     scene.CreateGameObject("BackButtonManager").AddComponent<Orvane::Tessary::BackButtonManager>();
     Classic::SceneCanvases canvases = Classic::AddSceneCanvases(scene);
     GameObject& canvas = canvases.sceneRoot->GetGameObject();

@@ -518,11 +518,14 @@ void GreenhouseUIManager::ClosePlantCloseupCallback() {
 }
 
 void GreenhouseUIManager::DisplayPotSelectionSceneCallback() {
+    // Nothing of the greenhouse shows through the pot screen.
     SetGreenhouseShown(false);
+    SetOverShelvesShown(false);
 }
 
 void GreenhouseUIManager::ClosePotSelectionSceneCallback(Engine::GameObject& plant) {
     SetGreenhouseShown(true);
+    SetOverShelvesShown(true);
     const int index = GetIndexFromPlantObject(plant);
     if (index < 0)
         return;

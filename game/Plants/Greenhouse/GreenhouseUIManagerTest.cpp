@@ -5,9 +5,10 @@
 #include "game/LSystem/PlantSpeciesData.h"
 #include "game/Plants/Greenhouse/GreenhousePlantActions.h"
 #include "game/Plants/Greenhouse/GreenhouseScene.h"
-#include "game/Plants/Greenhouse/IPotSelectionScreen.h"
 #include "game/Plants/Greenhouse/PlantDragAndDrop.h"
 #include "game/Plants/LSystemFullyGrownPlantModel.h"
+#include "game/Plants/LoadPotInfo.h"
+#include "game/Plants/LoadSelectPotScreen.h"
 #include "game/Plants/NewPlant/NewPlantTestSupport.h"
 #include "game/Plants/PlantCloseupScene.h"
 #include "platform/Core/Console.h"
@@ -42,15 +43,6 @@ namespace Dialogue = Orvane::Tessary::Dialogue;
 namespace {
 
 using RecordingDialogue = Dialogue::Testing::RecordingDialogueManager;
-
-// A pot screen that equips pot 12 and leaves at once when asked.
-class FakePotScreen final : public PotSelectionScreenBase {
-public:
-    void ChooseAndLeave() {
-        plantDisplayModel->SetPotID(12);
-        BackToSceneCallback(GetGameObject(), nullptr);
-    }
-};
 
 // The shipped greenhouse without spotlight colliders of its own, over the test's collection.
 class GreenhouseScreen : public NewPlantScene {
@@ -519,25 +511,40 @@ TEST_F(GreenhouseScreen, AGoodbyeWhoseScriptCannotRunKeepsThePlantAndReturnsToTh
     EXPECT_NE(g.Slots()[3].PlantObject.Get(), nullptr);
 }
 
-TEST_F(GreenhouseScreen, APotChangedOnTheActionPanelShowsWhenThePotScreenCloses) {
+TEST_F(GreenhouseScreen, APotChangedOnThePotScreenShowsWhenItCloses) {
     KeepInSlots({5});
+    // The plant wears the one copy the player owns of its pot.
+    const std::string plantID = collection->GetGreenhousePlantByIndex(5)->Id.value_or("");
+    collection->EquipPotOnStoredPlant(plantID, -1);
+    manager->UIModel->RewardPotItemToPlayerByID(SlotPots[5]);
+    manager->UIModel->EquipPot(SlotPots[5], plantID, false);
+    ASSERT_EQ(FreeCopies(SlotPots[5]), 0);
     GreenhouseUIManager& g = Open();
     PlantActionUIManager& actions = Tap(g, 5);
-    actions.PotSelectionScreenTemplate = Template("PotScreen", [](GameObject& root) {
-        root.AddComponent<EngineUI::RectTransform>();
-        root.AddComponent<FakePotScreen>();
-    });
+    ASSERT_TRUE(actions.PotSelectionScreenTemplate.IsValid()) << "the greenhouse ships the pot screen";
     actions.ChangePotButtonPressed();
-    Frame();
+    Advance(0.6);
     EXPECT_FALSE(g.GreenhouseSceneGroup->ActiveSelf());
-    auto* screen = g.InterfaceCanvas->GetComponentInChildren<FakePotScreen>(true);
+    LoadSelectPotScreen* screen = nullptr;
+    for (GameObject* root : app_->Scenes().ActiveScene()->RootObjects())
+        if (auto* found = root->GetComponent<LoadSelectPotScreen>())
+            screen = found;
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->plantDisplayModel, g.ModelOf(PlantIn(g, 5)));
-    screen->ChooseAndLeave();
-    Frame();
+    ASSERT_NE(screen->CellOf(SlotPots[5]), nullptr);
+    EXPECT_EQ(screen->PreviousEquippedPot(), screen->CellOf(SlotPots[5])) << "the plant's own pot is marked";
+
+    // Back to the default pot: the greenhouse plant's copy comes free.
+    screen->DefaultCell()->Button->Press();
+    screen->ActionButton->Press();
+    EXPECT_EQ(screen->CellOf(SlotPots[5])->AmountShown(), "1/1");
+    screen->BackButton->Press();
+    Advance(1.2);
     EXPECT_TRUE(g.GreenhouseSceneGroup->ActiveSelf());
-    EXPECT_EQ(g.Slots()[5].PlantData->EquippedPotID, 12);
-    EXPECT_EQ(g.ModelOf(PlantIn(g, 5))->CurrentPlant()->EquippedPotID, 12);
+    EXPECT_EQ(g.Slots()[5].PlantData->EquippedPotID, -1);
+    EXPECT_EQ(g.ModelOf(PlantIn(g, 5))->CurrentPlant()->EquippedPotID, -1);
+    EXPECT_EQ(Reloaded().GetGreenhousePlantByIndex(5)->EquippedPotID, -1) << "PlantCollection.dat records it";
+    EXPECT_EQ(FreeCopies(SlotPots[5]), 1);
 }
 
 TEST_F(GreenhouseScreen, APlantsCloseUpHidesTheGreenhouseUntilItsFirstButtonClosesIt) {

@@ -41,6 +41,7 @@ protected:
             &app_->Scheduler());
         Orvane::Tessary::Item::RegisterReaders(*definitions);
         slots.Inventory = [this] { return std::make_shared<Inventory>(*definitions); };
+        slots.DogTreat = [this] { return dogTreat; };
         slots.Pots = [this] {
             return std::make_shared<PotCollection>(
                 definitions->ReadDataNow<PotCollectionSO>("Data/Items/Pots"));
@@ -82,6 +83,8 @@ protected:
     }
 
     std::shared_ptr<LSystemPlantCollection> collection = std::make_shared<LSystemPlantCollection>();
+    // The Vor Adivi balance of the state aggregate: none unless a fixture sets one before SetUp.
+    std::shared_ptr<IDogTreat> dogTreat;
     std::shared_ptr<Platform::Assets::Loader> definitions;
     std::shared_ptr<Platform::Core::ManualClock> clock = std::make_shared<Platform::Core::ManualClock>();
     std::shared_ptr<RecordingMetricsSink> metrics = std::make_shared<RecordingMetricsSink>();

@@ -55,7 +55,7 @@ private:
 };
 
 // Records the ids added, one entry per piece.
-class RecordingRewardInventory final : public PlayerState::IInventory {
+class TallyingRewardInventory final : public PlayerState::IInventory {
 public:
     Platform::Event<>& OnReady() override { return ready_; }
     const RecentItems& RecentlyAddedItems() const override { return recent_; }
@@ -143,7 +143,7 @@ protected:
     std::shared_ptr<Platform::Assets::HeldProvider> held_;
     std::shared_ptr<Platform::Assets::Loader> loader_;
     std::shared_ptr<RewardItemsDatabase> database_ = std::make_shared<RewardItemsDatabase>();
-    std::shared_ptr<RecordingRewardInventory> inventory_ = std::make_shared<RecordingRewardInventory>();
+    std::shared_ptr<TallyingRewardInventory> inventory_ = std::make_shared<TallyingRewardInventory>();
     std::shared_ptr<StoryBeats::SaveDataV1> story_ = std::make_shared<StoryBeats::SaveDataV1>();
     std::shared_ptr<BuildingCollection> buildings_;
     std::shared_ptr<Platform::DI::Container> container_ = Platform::DI::Container::Create();

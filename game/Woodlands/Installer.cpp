@@ -1,0 +1,37 @@
+#include "game/Woodlands/Installer.h"
+
+#include "game/Backend/AccountManager/IManager.h"
+#include "game/Config/IContainer.h"
+#include "game/Hub/GameManager.h"
+#include "game/Network/ZuzidOzavirodor/PlayFabAzureManager.h"
+#include "game/SaveSystem/ISaveSystemData.h"
+#include "game/Woodlands/EventProgress.h"
+#include "game/Woodlands/SaveDataV1.h"
+#include "platform/Backend/IClient.h"
+#include "platform/Core/Clock.h"
+#include "platform/DI/Container.h"
+
+namespace Orvane::Tessary::Woodlands {
+
+void Installer::InstallBindings(Platform::DI::Container& container) {
+    container.Bind<SaveDataV1, ISaveData, SaveSystem::ISaveSystemData, SaveSystem::Storage::ISyncedData>()
+        .To<SaveDataV1>();
+    bool faked = false;
+#if TESSARY_DEV_TOOLS
+    if (mockSettings) {
+        auto settings = *mockSettings;
+        container.Bind<Network::ZuzidOzavirodor::IManager>()
+            .FromMethod<Network::ZuzidOzavirodor::MockManager>([settings](Platform::DI::Container& c) {
+                return std::make_shared<Network::ZuzidOzavirodor::MockManager>(
+                    c.TryResolve<Config::IContainer>(), settings);
+            });
+        faked = true;
+    }
+#endif
+    if (!faked)
+        container.Bind<Network::ZuzidOzavirodor::IManager>()
+            .To<Network::ZuzidOzavirodor::PlayFabAzureManager>();
+    container.Bind<IEventProgressSource, EventProgressSource>().To<EventProgressSource>();
+}
+
+} // namespace Orvane::Tessary::Woodlands
