@@ -29,6 +29,7 @@
 #include "game/Kindness/BreathingScene.h"
 #include "game/Kindness/EmotionalNamingScenes.h"
 #include "game/Kindness/KindnessInstaller.h"
+#include "game/Letters/LetterTemplates.h"
 #include "game/Navigation/SceneTransitionService.h"
 #include "game/Network/LocalFunctions/LocalFunctions.h"
 #include "game/Network/PlayFabNetworkInstaller.h"
@@ -50,6 +51,8 @@
 #include "game/Rivivi/Installer.h"
 #include "game/Rivivi/RiviviDataOverview.h"
 #include "game/Rivivi/RiviviScene.h"
+#include "game/Rooms/Collection/CollectionScene.h"
+#include "game/Rooms/Collection/InventoryScene.h"
 #include "game/Rooms/HouseExteriorScene.h"
 #include "game/Rooms/RoomScene.h"
 #include "game/SaveSystem/Classic/ClassicWrites.h"
@@ -290,6 +293,20 @@ std::shared_ptr<IPlantCardRepository> ShippedCardRepository() {
     }
 }
 
+// Quilliam, who writes the progression letters, from the shipped characters; none (logged) when they
+// cannot be read.
+std::shared_ptr<const NPCSO> ShippedLetterSender() {
+    try {
+        Platform::Assets::Loader loader(
+            Platform::Assets::Catalogue::Load(Platform::Assets::Catalogue::DefaultFolder()));
+        Item::RegisterReaders(loader);
+        return loader.ReadDataNow<NPCSO>(PlayerState::Installer::SenderKey);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("The progression letters' writer cannot be read: ") + e.what());
+        return nullptr;
+    }
+}
+
 // The shipped Vor Adivi settings; none when the file is refused (logged), so no growth earns any.
 std::shared_ptr<const DogTreatConfigSO> ShippedDogTreatConfig() {
     try {
@@ -347,7 +364,7 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
     context.AddInstaller<HelperInstaller>();
     // The item database, before the player's state services that add items through it.
     context.AddInstaller<Item::Database>();
-    context.AddInstaller<PlayerState::Installer>();
+    context.AddInstaller<PlayerState::Installer>().sender = ShippedLetterSender();
     context.AddInstaller<UI::Modal::DefaultInstaller>();
     // The help desk, for every scene: the room's support postcard, the letter reader and the garden's
     // contact button all reach the one instance, which gives each conversation the player's id.
@@ -365,6 +382,9 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
 void RegisterScenes(Engine::Application& app) {
     app.Scenes().Register(Reset::BootstrapSceneName, &BuildBootstrapScene);
     RegisterRoomScene(app);
+    Letters::RegisterLetterTemplates(app);
+    Rooms::RegisterCollectionScene(app);
+    Rooms::RegisterInventoryScene(app);
     Settings::RegisterSettingsScenes(app);
     RegisterKindnessScenes(app);
     KindnessActivities::Breathing::RegisterBreathingScenes(app);

@@ -12,6 +12,8 @@
 #include "game/Item/Catalogs.h"
 #include "game/Item/EquippableCollection.h"
 #include "game/Item/Inventory.h"
+#include "game/Item/NPCCollection.h"
+#include "game/Item/NPCLetterUnlockController.h"
 #include "game/SaveSystem/Classic/DamagedClassicFiles.h"
 #include "game/SaveSystem/Classic/EventSaveData.h"
 #include "game/SaveSystem/Classic/ExperimentSaveData.h"
@@ -87,6 +89,30 @@ private:
     GameManager& manager_;
 };
 
+// What the letter pacing reads of the game: the classic game state and the greenhouse.
+class LetterPacingHost final : public NPCLetterUnlockController::IHost {
+public:
+    explicit LetterPacingHost(GameManager& manager) : manager_(&manager) {}
+    bool CollectionUnlocked() const override {
+        const auto* manager = manager_.Get();
+        return manager && manager->GameStateData && manager->GameStateData->CollectionUnlocked;
+    }
+    void SetGameStateValue(const std::string& name, bool value) override {
+        if (auto* manager = manager_.Get())
+            manager->SetGameStateValue(name, value);
+    }
+    bool DoesFullyGrownplantExistByType(PlantType type) const override {
+        const auto* manager = manager_.Get();
+        const auto* plants =
+            manager && manager->UIModel ? manager->UIModel->PlantCollection().get() : nullptr;
+        return plants && plants->DoesFullyGrownplantExistByType(type);
+    }
+
+private:
+    // The controller may outlive a game manager that a full restart destroyed.
+    Engine::Ref<GameManager> manager_;
+};
+
 // A shipped catalogue of the loader, or none (logged) when it cannot be read.
 template <class Catalogue>
 std::shared_ptr<const Catalogue> ShippedCatalogue(DI::Container& c, const char* key) {
@@ -122,6 +148,18 @@ void GameManager::BindItemCollections(DI::Container& container) {
             return std::make_shared<PetCollection>(
                 pets ? pets : ShippedCatalogue<PetCollectionSO>(c, "Data/Items/Pets"));
         }));
+    using CharactersFactory = DI::Factory<NPCCollection, std::shared_ptr<const NPCCollectionSO>>;
+    container.Bind<CharactersFactory>().FromInstance(std::make_shared<CharactersFactory>(
+        weak, [](DI::Container& c, std::shared_ptr<const NPCCollectionSO> characters) {
+            return std::make_shared<NPCCollection>(
+                characters ? characters : ShippedCatalogue<NPCCollectionSO>(c, CharactersKey));
+        }));
+    auto pacingHost = std::make_shared<LetterPacingHost>(*this);
+    container.Bind<LetterUnlockControllerFactory>().FromInstance(
+        std::make_shared<LetterUnlockControllerFactory>(
+            weak, [pacingHost](DI::Container&, std::shared_ptr<NPCCollection> characters) {
+                return std::make_shared<NPCLetterUnlockController>(std::move(characters), pacingHost);
+            }));
 }
 
 void GameManager::InstallBindings(DI::Container& container) {
@@ -234,6 +272,8 @@ void GameManager::InitialiseGame() {
     auto uiFactory = container ? container->TryResolve<UIModelFactory>() : nullptr;
     if (!uiFactory)
         throw std::logic_error("The game manager's state aggregate factory is not bound");
+    if (!NPCCollectionData && container)
+        NPCCollectionData = ShippedCatalogue<NPCCollectionSO>(*container, CharactersKey);
     Step("classic load order", [&] { UIModel = uiFactory->Create(NPCCollectionData, PetCollectionData); });
     if (!GameStateData)
         GameStateData = std::make_shared<GameStateNew>(SaveAndLoadData::SetGameStateInitialValues());

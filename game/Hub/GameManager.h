@@ -46,7 +46,8 @@ class ExperimentSaveData;
 class GameAccount;
 class GameStateNew;
 class IDogTreatRewardController;
-class INPCLetterUnlockController;
+class NPCCollection;
+class NPCLetterUnlockController;
 class ILSystemPlantCollection;
 class ISandJarModel;
 class LSystemPlantDisplayModel;
@@ -65,6 +66,8 @@ public:
     static constexpr int32_t UnlockJustBreatheAtSession = 3;
     static constexpr const char* EmotionalCategoriesKey = "Data/EmotionalNoting/EmotionalCategories";
     static constexpr const char* EmotionalWordDetailKey = "Data/EmotionalNoting/EmotionalWordDetail";
+    // The shipped characters ("items/Characters.json"), read into NPCCollectionData when none was set.
+    static constexpr const char* CharactersKey = "Data/Items/Characters";
 
     // The product-analytics client's settings; `debugMode` picks the key. The keys are the deployment's
     // secrets, so they live in a settings file beside the build ("config/Analytics.json" in the assets),
@@ -90,7 +93,7 @@ public:
     using PlantUnlockControllerFactory =
         Platform::DI::Factory<IPlantCardUnlockController, std::shared_ptr<IPlantCardRepository>>;
     using LetterUnlockControllerFactory =
-        Platform::DI::Factory<INPCLetterUnlockController, std::shared_ptr<INPCCollection>>;
+        Platform::DI::Factory<NPCLetterUnlockController, std::shared_ptr<NPCCollection>>;
     using DogTreatRewardControllerFactory =
         Platform::DI::Factory<IDogTreatRewardController, std::shared_ptr<const DogTreatConfigSO>,
                               std::shared_ptr<IDogTreat>>;
@@ -124,7 +127,7 @@ public:
     std::shared_ptr<LSystemPlant> CurrentPlant;
     std::shared_ptr<ISandJarModel> JarModel;
     std::shared_ptr<IPlantCardUnlockController> PlantUnlockController;
-    std::shared_ptr<INPCLetterUnlockController> LetterUnlockController;
+    std::shared_ptr<NPCLetterUnlockController> LetterUnlockController;
     std::shared_ptr<IDogTreatRewardController> DogTreatController;
     PreviousScreenTracker PreviousScreens;
     std::vector<Platform::Engine::Ref<IGameEventObserver>> Observers;

@@ -3,6 +3,7 @@
 #include "game/Buildings/BuildingCollection.h"
 #include "game/Item/EquippableCollection.h"
 #include "game/Item/Inventory.h"
+#include "game/Item/NPCCollection.h"
 #include "game/LSystem/LSystemPlant.h"
 #include "game/SaveSystem/Classic/EventSaveData.h"
 #include "game/SaveSystem/Classic/ExperimentSaveData.h"
@@ -42,7 +43,7 @@ std::shared_ptr<Product> MakeAndLoad(const UIManagementModel::Make<Product, Args
 UIManagementModel::Slots UIManagementModel::Slots::FromContainer(DI::Container& container) {
     Slots slots;
     slots.Inventory = FactoryOf<::Inventory>(container);
-    slots.NPCCollection = FactoryOf<INPCCollection, std::shared_ptr<const NPCCollectionSO>>(container);
+    slots.NPCCollection = FactoryOf<::NPCCollection, std::shared_ptr<const NPCCollectionSO>>(container);
     slots.PlantCollection = FactoryOf<ILSystemPlantCollection>(container);
     slots.DogTreat = FactoryOf<IDogTreat>(container);
     slots.Pots = FactoryOf<PotCollection>(container);

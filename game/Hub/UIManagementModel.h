@@ -18,7 +18,6 @@
 //              the pot collection and the plants stay in step. Pot ids below 0 (the default pot)
 //              touch neither.
 
-#include "game/Hub/IClassicCollections.h"
 #include "game/Hub/IDogTreat.h"
 #include "game/Hub/ILSystemPlantCollection.h"
 #include "game/Hub/IPlantPotTransfer.h"
@@ -32,7 +31,10 @@ class BuildingCollection;
 class EventSaveData;
 class Inventory;
 class ItemSO;
+class NPCCollection;
+class NPCCollectionSO;
 class PetCollection;
+class PetCollectionSO;
 class PotCollection;
 enum class TutorialState : int32_t;
 class ExperimentSaveData;
@@ -66,7 +68,7 @@ public:
     using Make = std::function<std::shared_ptr<Product>(Args...)>;
     struct Slots {
         Make<::Inventory> Inventory;
-        Make<INPCCollection, std::shared_ptr<const NPCCollectionSO>> NPCCollection;
+        Make<::NPCCollection, std::shared_ptr<const NPCCollectionSO>> NPCCollection;
         Make<ILSystemPlantCollection> PlantCollection;
         Make<IDogTreat> DogTreat;
         Make<PotCollection> Pots;
@@ -82,7 +84,7 @@ public:
 
     const std::shared_ptr<GameStateNew>& SavedGameState() const { return savedGameState_; }
     const std::shared_ptr<::Inventory>& PlayerInventory() const { return playerInventory_; }
-    const std::shared_ptr<INPCCollection>& NPCCollectionAndStories() const { return npcCollection_; }
+    const std::shared_ptr<::NPCCollection>& NPCCollectionAndStories() const { return npcCollection_; }
     const std::shared_ptr<ILSystemPlantCollection>& PlantCollection() const { return plantCollection_; }
     const std::shared_ptr<IDogTreat>& DogTreatCurrency() const { return dogTreat_; }
     const std::shared_ptr<PotCollection>& Pots() const { return pots_; }
@@ -112,7 +114,7 @@ private:
     std::shared_ptr<Orvane::Tessary::Telemetry::IBackend> telemetry_;
     std::shared_ptr<GameStateNew> savedGameState_;
     std::shared_ptr<::Inventory> playerInventory_;
-    std::shared_ptr<INPCCollection> npcCollection_;
+    std::shared_ptr<::NPCCollection> npcCollection_;
     std::shared_ptr<ILSystemPlantCollection> plantCollection_;
     std::shared_ptr<IDogTreat> dogTreat_;
     std::shared_ptr<PotCollection> pots_;

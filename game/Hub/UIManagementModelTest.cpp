@@ -4,6 +4,7 @@
 #include "game/Item/EquippableCollection.h"
 #include "game/Item/Inventory.h"
 #include "game/Item/ItemReaders.h"
+#include "game/Item/NPCCollection.h"
 #include "game/LSystem/ClassicPlantSaveFile.h"
 #include "game/LSystem/LSystemPlant.h"
 #include "game/SaveSystem/Classic/ClassicTestSupport.h"
@@ -126,7 +127,7 @@ public:
     }
     std::map<std::string, int> pots;
 };
-using RecordingNPCs = RecordingCollection<INPCCollection>;
+using RecordingNPCs = RecordingCollection<NPCCollection>;
 class RecordingDogTreat final : public RecordingCollection<IDogTreat> {
 public:
     using RecordingCollection::RecordingCollection;

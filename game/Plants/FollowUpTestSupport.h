@@ -3,13 +3,13 @@
 // sets and that reading clears (as the real observers' do).
 //   Flag          a flag cleared when taken
 //   StageUnlocks  a card stage unlocked (IPlantCardUnlockController)
-//   LetterUnlocks a story letter unlocked (INPCLetterUnlockController)
+//   LetterUnlocks a story letter unlocked (NPCLetterUnlockController)
 //   TreatRewards  Vor Adivis added, `amount` of them (IDogTreatRewardController)
 //   ChainRow      one row of a table over what a watering unlocked, with the steps expected
 
-#include "game/Hub/IClassicCollections.h"
 #include "game/Hub/IDogTreat.h"
 #include "game/Hub/IPlantCardRepository.h"
+#include "game/Item/NPCLetterUnlockController.h"
 
 #include <ostream>
 #include <string>
@@ -30,8 +30,9 @@ public:
     Flag flag;
 };
 
-class LetterUnlocks final : public INPCLetterUnlockController {
+class LetterUnlocks final : public NPCLetterUnlockController {
 public:
+    LetterUnlocks() : NPCLetterUnlockController(nullptr, nullptr) {}
     void OnNotifyGrowth(LSystemPlant&) override {}
     bool HasNewUnlock() override { return flag.Take(); }
     Flag flag;

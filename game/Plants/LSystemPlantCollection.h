@@ -41,7 +41,7 @@ public:
     void SwapGreenhousePlantPosition(int oldIndex, int newIndex);
     // Forgets the plant for good; saves. Nothing for a plant not in the list.
     void RemovePlant(const Plant& plantToRemove);
-    bool DoesFullyGrownplantExistByType(PlantType typeOfPlant) const;
+    bool DoesFullyGrownplantExistByType(PlantType typeOfPlant) const override;
     // Null for an empty slot or an index outside 0 to 8.
     Plant GetGreenhousePlantByIndex(int index) const;
     Plant GetGreenhousePlantById(const std::string& id) const;

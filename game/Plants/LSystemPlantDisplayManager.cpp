@@ -1,7 +1,6 @@
 #include "game/Plants/LSystemPlantDisplayManager.h"
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
-#include "game/Hub/IClassicCollections.h"
 #include "game/Hub/LSystemPlantDisplayModel.h"
 #include "game/Item/Inventory.h"
 #include "game/LSystem/HangingLeaf.h"

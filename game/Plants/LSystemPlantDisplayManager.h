@@ -7,7 +7,6 @@
 //   ActivePlantLoader           beside a display manager: always shows the content pot once made
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
-#include "game/Hub/IClassicCollections.h"
 #include "game/Hub/LSystemPlantDisplayModel.h"
 #include "game/Plants/LSystemPlantDisplayController.h"
 #include "platform/Assets/Loader.h"

@@ -2,10 +2,10 @@
 
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Hub/GameManager.h"
-#include "game/Hub/IClassicCollections.h"
 #include "game/Hub/IDogTreat.h"
 #include "game/Hub/IPlantCardRepository.h"
 #include "game/Hub/PreviousScreenTracker.h"
+#include "game/Item/NPCLetterUnlockController.h"
 #include "game/Kindness/GratitudeDisplayManager.h"
 #include "game/LSystem/LSystemPlant.h"
 #include "game/Plants/GratitudeCloseUp.h"

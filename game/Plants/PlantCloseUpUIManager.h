@@ -21,7 +21,7 @@
 
 class GameManager;
 class IDogTreatRewardController;
-class INPCLetterUnlockController;
+class NPCLetterUnlockController;
 class IPlantCardUnlockController;
 class LSystemPlantDisplayManager;
 class MoveWatercan;
@@ -145,7 +145,7 @@ public:
     // What a growth may have unlocked (each flag is cleared when asked) and what shows it. Unset ones
     // are the game manager's.
     std::shared_ptr<IPlantCardUnlockController> CardUnlocks;
-    std::shared_ptr<INPCLetterUnlockController> LetterUnlocks;
+    std::shared_ptr<NPCLetterUnlockController> LetterUnlocks;
     std::shared_ptr<IDogTreatRewardController> TreatRewards;
     std::shared_ptr<IPostWateringSteps> FollowUps;
     // The first-time tutorial's steps; none outside the tutorial.

@@ -1,6 +1,6 @@
 #include "game/Bootstrap/StartUpTestSupport.h"
-#include "game/Hub/IClassicCollections.h"
 #include "game/Hub/IPlantCardRepository.h"
+#include "game/Item/NPCLetterUnlockController.h"
 #include "game/LSystem/ClassicPlantSaveFile.h"
 #include "game/LSystem/LSystemPlant.h"
 #include "game/LSystem/PlantSpeciesData.h"
@@ -23,8 +23,9 @@ const std::filesystem::path ShippedScript =
     std::filesystem::path(TESSARY_ASSETS_DIR) / "play" / "closeup.play";
 
 // What one growth unlocked: each flag is set once and cleared when read.
-class OneUnlock final : public IPlantCardUnlockController, public INPCLetterUnlockController {
+class OneUnlock final : public IPlantCardUnlockController, public NPCLetterUnlockController {
 public:
+    OneUnlock() : NPCLetterUnlockController(nullptr, nullptr) {}
     void OnNotifyGrowth(LSystemPlant&) override {}
     bool HasNewUnlock() override { return std::exchange(flag, false); }
     bool flag = true;

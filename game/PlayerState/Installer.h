@@ -17,6 +17,9 @@ namespace Orvane::Tessary::PlayerState {
 
 class Installer final : public Platform::Engine::ComponentInstaller {
 public:
+    // The shipped writer of the progression letters (the composition reads it).
+    static constexpr const char* SenderKey = "Data/Characters/Quilliam";
+
     std::shared_ptr<const NPCSO> sender;
 
     void InstallBindings(Platform::DI::Container& container) override;

@@ -1,4 +1,5 @@
 #include "game/Rooms/RoomScene.h"
+#include "game/Letters/LetterTemplates.h"
 
 #include "game/Dialogue/NPCDialogueTemplates.h"
 
@@ -465,7 +466,8 @@ void BuildRoomScene(Scene& scene) {
     community.GetTransform().SetLocalScale({0.6f, 0.6f, 1});
     community.AddComponent<Orvane::Tessary::Notification::OpenSecretVuzuPostcardPopup>();
     // Where later features place their pieces of the room.
-    for (const char* name : {"LetterPropParent", "MailboxParent", "ClueReceiverParent"})
+    GameObject& letterProp = world.CreateChild("LetterPropParent");
+    for (const char* name : {"MailboxParent", "ClueReceiverParent"})
         world.CreateChild(name);
     Orvane::Tessary::Rivivi::BuildRoomLettersEntry(
         world.GetTransform().Find("MailboxParent")->GetGameObject());
@@ -518,6 +520,10 @@ void BuildRoomScene(Scene& scene) {
                                        "MenuInventory", {1, 0}, {-327, row});
     GameObject& collection = MenuButton(menu, look, "CollectionButton", "Sprites/Room/CollectionIcon",
                                         "MenuCollection", {1, 0}, {-115, row});
+    // The letters' prop, presenter and flying envelope (to the collection button's icon).
+    Orvane::Tessary::Letters::AddLetterDelivery(
+        letterProp, canvas,
+        *collection.GetTransform().GetChild(0).GetGameObject().GetComponent<RectTransform>());
     for (const char* name : {"GardenEntryParent", "EventEntryParent"})
         Rect(menu.CreateChild(name), {0.5f, 0.5f}, {0, 0}, {0, 0});
 

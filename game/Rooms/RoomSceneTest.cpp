@@ -563,8 +563,9 @@ TEST_F(RoomVisit, MenuPressesLoadTheirScenesAndMissingScenesKeepThePlayerHome) {
     Room().SwitchToSettingsScene();
     Room().SwitchToInventoryScene();
     Room().CollectionButtonPressed();
-    EXPECT_EQ(transition->loads, (std::vector<std::string>{"HouseExterior", "GreenhouseScene",
-                                                           "PlantCollectionScene", "SettingsScene"}));
+    EXPECT_EQ(transition->loads,
+              (std::vector<std::string>{"HouseExterior", "GreenhouseScene", "PlantCollectionScene",
+                                        "SettingsScene", "Inventory", "CollectionScene"}));
 }
 
 TEST_F(RoomVisit, AFailedShopSignLoadStaysHome) {
