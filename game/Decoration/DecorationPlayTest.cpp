@@ -23,6 +23,8 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -160,8 +162,10 @@ TEST_F(DecorationPlay, AGrownPlantFromTheGreenhouseTakesItsPlaceOnTheWindowsill)
     ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
     UseFolder();
     const auto kept = Stored(LSystemPlantCollection::FileName);
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(kept[0]["GreenhouseDisplayIndex"], -1) << "its greenhouse slot is free";
+    ASSERT_EQ(kept.size(), 2u) << "the room's Sunny and the plant brought";
+    const auto brought = std::find_if(kept.begin(), kept.end(), [&](const auto& p) { return p["Id"] == id; });
+    ASSERT_NE(brought, kept.end());
+    EXPECT_EQ((*brought)["GreenhouseDisplayIndex"], -1) << "its greenhouse slot is free";
     const auto rooms = Stored(BuildingCollection::FileName);
     int records = 0;
     for (const auto& item : rooms[0]["Rooms"][0]["RoomItems"])

@@ -23,6 +23,7 @@ namespace {
 using namespace Platform::Engine;
 using namespace Platform::Engine::UI;
 using Platform::Core::Color;
+using Platform::Core::Vector2;
 
 constexpr float DecorationCameraSize = 5;
 constexpr Color RoomBackdrop{0.93f, 0.89f, 0.82f, 1};
