@@ -62,15 +62,16 @@ struct DecorationLook {
     std::string indicatorSprite = "Sprites/Decoration/DraggingHand";
     std::string potSprite = "Sprites/Pot_Selection_0";
     std::string sparkleSprite = "Sprites/Sparkle";
-    std::array<std::string, 9> tabPictures{"Sprites/Decoration/Tab_All",
-                                           "Sprites/Decoration/Tab_Greenhouse",
-                                           "Sprites/Decoration/Tab_Plant",
-                                           "Sprites/Decoration/Tab_Petbed",
-                                           "Sprites/Decoration/Tab_SurfaceItem",
-                                           "Sprites/Decoration/Tab_WallItem",
-                                           "Sprites/Decoration/Tab_Wallpaper",
-                                           "Sprites/Decoration/Tab_Flooring",
-                                           "Sprites/Decoration/Tab_PlayerRequestedItem"};
+    // Each tab's two pictures: the key with "active" or "inactive" after it.
+    std::array<std::string, 9> tabPictures{"Sprites/Decoration/Tab_All_",
+                                           "Sprites/Decoration/Tab_Greenhouse_",
+                                           "Sprites/Decoration/Tab_Plant_",
+                                           "Sprites/Decoration/Tab_Petbed_",
+                                           "Sprites/Decoration/Tab_SurfaceItem_",
+                                           "Sprites/Decoration/Tab_WallItem_",
+                                           "Sprites/Decoration/Tab_Wallpaper_",
+                                           "Sprites/Decoration/Tab_Flooring_",
+                                           "Sprites/Decoration/Tab_PlayerRequestedItem_"};
 };
 
 DecorationLook LoadDecorationLook() {
@@ -468,8 +469,8 @@ DecorationUIManager& BuildDecorationScreen(Scene& scene, DecorationDisplayManage
         data.Type = kinds[i];
         data.UiButtonFrame = &frame;
         data.UiButtonImage = &pictureImage;
-        data.ActiveButtonSpritePath = look.tabPictures[i] + "_active";
-        data.InactiveButtonSpritePath = look.tabPictures[i] + "_inactive";
+        data.ActiveButtonSpritePath = look.tabPictures[i] + "active";
+        data.InactiveButtonSpritePath = look.tabPictures[i] + "inactive";
         auto& button = tab.AddComponent<Button>();
         tab.AddComponent<Orvane::Tessary::UI::ButtonEffects>();
         Ref<DecorationUiTabData> dataRef(&data);

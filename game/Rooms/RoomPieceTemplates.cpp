@@ -34,7 +34,7 @@ void RegisterRoomPieceTemplates(Platform::Engine::TemplateRegistry& templates) {
             cover.SetTag("DecorationItemCover");
             auto& picture = cover.AddComponent<Platform::Render::SpriteRenderer>();
             picture.SetSprite(
-                Platform::Render::Sprite::FromKey(std::string("Sprites/Rooms/Cluttered") + area));
+                Platform::Render::Sprite::FromKey(std::string("Sprites/Rooms/") + "Cluttered" + area));
             picture.SetSortingOrder(4);
         });
     }
