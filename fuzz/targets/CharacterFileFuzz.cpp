@@ -10,6 +10,7 @@
 #include "game/SaveSystem/Classic/ClassicCipher.h"
 #include "game/SaveSystem/Classic/DamagedClassicFiles.h"
 #include "platform/Assets/Loader.h"
+#include "platform/Async/Scheduler.h"
 #include "platform/Files/Files.h"
 
 #include <stdexcept>
@@ -18,10 +19,13 @@ namespace {
 using namespace Orvane::Tessary::SaveSystem::Classic;
 constexpr const char* Name = "character_file";
 
+// The shipped characters, read through a loader with a scheduler of its own (the target runs with none).
 std::shared_ptr<const NPCCollectionSO> ShippedCharacters() {
     static const std::shared_ptr<const NPCCollectionSO> characters = [] {
+        Platform::Async::Scheduler scheduler{1};
         Platform::Assets::Loader loader(
-            Platform::Assets::Catalogue::Load(Platform::Assets::Catalogue::DefaultFolder()));
+            Platform::Assets::Catalogue::Load(Platform::Assets::Catalogue::DefaultFolder()), nullptr,
+            &scheduler);
         Orvane::Tessary::Item::RegisterReaders(loader);
         return loader.ReadDataNow<NPCCollectionSO>("Data/Items/Characters");
     }();
