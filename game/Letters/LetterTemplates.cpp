@@ -38,7 +38,6 @@ using namespace Platform::Engine::UI;
 
 using namespace Look;
 constexpr const char* LetterStrings = Look::Strings;
-constexpr Color LetterInk = Look::Ink;
 
 void GreyBackground(GameObject& root) {
     GameObject& grey = root.CreateChild("GreyBackground");
