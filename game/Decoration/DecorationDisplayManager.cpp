@@ -534,6 +534,11 @@ void DecorationDisplayManager::PlayFurnitureAppearingAnimation(GameObject& objec
     AppearPieceLater(this, &object).Forget();
 }
 
+void DecorationDisplayManager::UnlockFinishSubScene() {
+    if (Model)
+        Model->UnlockFinishScene();
+}
+
 bool DecorationDisplayManager::UnlockSubscene(const std::string& subSceneName,
                                               std::function<void()> callbackAfterUnlocking) {
     if (!Controller)

@@ -134,6 +134,8 @@ public:
     // Unlocks the first shown piece whose name holds the sub-scene's name and that is still locked
     // (saved), with its animation; false when there is none.
     bool UnlockSubscene(const std::string& subSceneName, std::function<void()> callbackAfterUnlocking);
+    // Records the room's finishing sub-scene as open (saved).
+    void UnlockFinishSubScene();
     // Shows the alert while a locked sub-scene that is not the finishing one is affordable.
     void CheckAlertIconForUnlock();
     // True: the icon shows and pulses to 1.2 times its size (0.8 s each way, endless); false hides it.

@@ -3,6 +3,7 @@
 #include "game/Decoration/DecorationDisplayManager.h"
 #include "game/Decoration/DecorationItemTemplates.h"
 #include "game/Decoration/DecorationScreen.h"
+#include "game/Decoration/DecorationUnlockScene.h"
 #include "game/UI/SceneCanvases.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/Camera.h"
@@ -128,7 +129,8 @@ void BuildDecorationScene(Scene& scene) {
     manager.SparkleBurstTemplate = EffectBurst("SparkleBurst");
     manager.SmokeBurstTemplate = EffectBurst("SmokeBurst");
     manager.GreenhouseFullTemplate = GreenhouseFullDialogueTemplate();
-    BuildDecorationScreen(scene, manager, elements);
+    DecorationUIManager& screen = BuildDecorationScreen(scene, manager, elements);
+    BuildDecorationZoomAndUnlocks(scene, context, manager, screen, cameraObject);
 }
 
 void RegisterDecorationScene(Application& app) {

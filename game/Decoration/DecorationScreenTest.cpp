@@ -140,7 +140,7 @@ TEST_F(DecorationScreenInGame, DecoratePressedTwiceRunsOneSlideThatEndsUp) {
     EXPECT_TRUE(screen->IsDecorationMode());
     EXPECT_TRUE(Shown(screen->CloseButton.Get()));
     EXPECT_FALSE(Shown(screen->ButtonPanel.Get()));
-    EXPECT_FALSE(Shown(screen->TopZoomButton.Get())) << "no room camera to zoom yet";
+    EXPECT_FALSE(Shown(screen->TopZoomButton.Get())) << "no zooming while decorating";
 
     screen->CloseButtonPressed();
     Frames(40);
@@ -148,7 +148,7 @@ TEST_F(DecorationScreenInGame, DecoratePressedTwiceRunsOneSlideThatEndsUp) {
     EXPECT_FLOAT_EQ(PanelY(), DecorationUIManager::MenuPanelDownYPosition);
     EXPECT_FALSE(Shown(screen->CloseButton.Get()));
     EXPECT_TRUE(Shown(screen->ButtonPanel.Get()));
-    EXPECT_FALSE(Shown(screen->TopZoomButton.Get())) << "hidden until the zoom comes";
+    EXPECT_TRUE(Shown(screen->TopZoomButton.Get())) << "the zoom button is back";
 }
 
 TEST_F(DecorationScreenInGame, ThePanelStaysDownWhileTheGreenhousePlantPanelShows) {

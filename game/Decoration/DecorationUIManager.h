@@ -97,7 +97,7 @@ public:
     void CloseButtonPressed();
     void MoveItemPanelUp();
     void MoveItemPanelDown();
-    void ShowBottomMenuButtons();
+    void ShowBottomMenuButtons() override;
     void ShowTopZoomButton();
     void HideTopZoomButton();
     // The running slide of the item panel (inactive when none runs).

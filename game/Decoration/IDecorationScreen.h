@@ -56,6 +56,8 @@ public:
     virtual void ClearCurrentContextMenu() = 0;
 
     virtual void HideBottomMenuButtons() = 0;
+    // Shows them again (refreshing the unlock alert).
+    virtual void ShowBottomMenuButtons() = 0;
     virtual void ShowInformationDialogue(const DecorationItemPtr& info) = 0;
 };
 

@@ -1,7 +1,10 @@
 #include "game/Rooms/RoomPieceTemplates.h"
 
 #include "platform/Engine/GameObject.h"
+#include "platform/Engine/StateDrivenCamera.h"
 #include "platform/Engine/Template.h"
+#include "platform/Engine/VirtualCamera.h"
+#include "platform/Media/Animator.h"
 #include "platform/Render/SpriteRenderer.h"
 
 #include <string>
@@ -9,6 +12,8 @@
 namespace {
 
 using Platform::Engine::GameObject;
+
+constexpr float CameraDistance = -10;
 
 void Piece(GameObject& root, const char* tag, int order) {
     root.SetTag(tag);
@@ -38,9 +43,28 @@ void RegisterRoomPieceTemplates(Platform::Engine::TemplateRegistry& templates) {
             picture.SetSortingOrder(4);
         });
     }
+    // The rooms' camera rig: one virtual camera per state, framing the whole room or one of its
+    // corners; the windowsill answers to its sub-scene's name too (the tutorial zooms in by it).
     templates.Register("Prefabs/Rooms/CameraRig", [](GameObject& root) {
-        for (const char* state : {"OverallCamera", "WindowsillCamera", "WallCamera", "BookshelfCamera",
-                                  "DeskCamera", "FinishedCamera"})
-            root.CreateChild(state);
+        struct View {
+            const char* state;
+            float x, y, size;
+        };
+        static constexpr View views[] = {
+            {"OverallCamera", 0, 0, 5},        {"WindowsillCamera", 0, -0.2f, 2.4f},
+            {"WallCamera", 0, 2.2f, 3},        {"BookshelfCamera", -1.4f, -1.2f, 2.8f},
+            {"DeskCamera", 1.4f, -1.2f, 2.8f}, {"FinishedCamera", 0, 0, 5}};
+        root.AddComponent<Platform::Media::Animator>();
+        auto& group = root.AddComponent<Platform::Engine::StateDrivenCamera>();
+        for (const View& view : views) {
+            GameObject& child = root.CreateChild(view.state);
+            child.GetTransform().SetLocalPosition({view.x, view.y, CameraDistance});
+            auto& camera = child.AddComponent<Platform::Engine::VirtualCamera>();
+            camera.orthographicSize = view.size;
+            camera.SetPriority(Platform::Engine::StateDrivenCamera::RestPriority);
+            group.AddInstruction(view.state, camera);
+        }
+        if (auto* sill = group.CameraForState("WindowsillCamera"))
+            group.AddInstruction("Windowsill", *sill);
     });
 }

@@ -45,6 +45,35 @@ void Button::OnPointerClick(PointerEventData&) {
     Press();
 }
 
+void Button::OnPointerDown(PointerEventData&) {
+    auto* image = dynamic_cast<Image*>(targetGraphic.Get());
+    if (held_ || transition != Transition::SpriteSwap || spriteState.pressedSprite.empty() || !image ||
+        !IsInteractable())
+        return;
+    held_ = true;
+    restSprite_ = image->spriteKey;
+    restSize_ = image->spriteSize;
+    image->SetSprite(spriteState.pressedSprite, restSize_);
+}
+
+void Button::OnPointerUp(PointerEventData&) {
+    Release();
+}
+
+void Button::OnDisable() {
+    Release();
+}
+
+void Button::Release() {
+    if (!held_)
+        return;
+    held_ = false;
+    // A picture set by someone else while it was held stays.
+    if (auto* image = dynamic_cast<Image*>(targetGraphic.Get());
+        image && image->spriteKey == spriteState.pressedSprite)
+        image->SetSprite(restSprite_, restSize_);
+}
+
 // ---------------------------------------------------------------- Toggle
 
 void Toggle::OnEnable() {

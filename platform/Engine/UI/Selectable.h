@@ -3,7 +3,9 @@
 //   Selectable   the base: its own interactable flag; IsInteractable() also needs every canvas
 //                group above to allow interaction. Its target graphic is drawn with DisabledTint
 //                while it is not interactable (at draw time only).
-//   Button       OnClick on a tap while active and interactable; Press() is the same from code
+//   Button       OnClick on a tap while active and interactable; Press() is the same from code. With
+//                the sprite swap, its target image shows the pressed sprite while a pointer holds it
+//                (the other states have none) and its own sprite again at release
 //   Toggle       isOn with OnValueChanged, SetIsOnWithoutNotify, a checkmark graphic shown while on,
 //                and an optional ToggleGroup
 //   ToggleGroup  at most one toggle on (exactly one unless allowSwitchOff)
@@ -16,6 +18,7 @@
 #include "platform/Engine/Ref.h"
 #include "platform/Engine/UI/EventSystem.h"
 
+#include <string>
 #include <vector>
 
 namespace Platform::Engine::UI {
@@ -49,12 +52,36 @@ private:
     bool interactable_ = true;
 };
 
-class Button : public Selectable, public IPointerClickHandler {
+class Button : public Selectable,
+               public IPointerClickHandler,
+               public IPointerDownHandler,
+               public IPointerUpHandler {
 public:
+    enum class Transition { None, SpriteSwap };
+    struct SpriteState {
+        std::string pressedSprite; // a sprite key; empty: the image keeps its own while held
+    };
+
     Event<> OnClick;
+    Transition transition = Transition::None;
+    SpriteState spriteState;
+
     // Raises OnClick when active and interactable, as a tap would.
     void Press();
+    // Whether the pressed sprite shows now.
+    bool IsShowingPressedSprite() const { return held_; }
     void OnPointerClick(PointerEventData& e) override;
+    void OnPointerDown(PointerEventData& e) override;
+    void OnPointerUp(PointerEventData& e) override;
+
+protected:
+    void OnDisable() override;
+
+private:
+    void Release();
+    bool held_ = false;
+    std::string restSprite_;
+    Core::Vector2 restSize_{};
 };
 
 class Toggle : public Selectable, public IPointerClickHandler {

@@ -1,6 +1,7 @@
 #include "platform/Engine/UI/Selectable.h"
 
 #include "platform/Engine/UI/Gestures.h"
+#include "platform/Engine/UI/Input.h"
 #include "platform/Engine/UI/UITestSupport.h"
 
 #include <gtest/gtest.h>
@@ -200,3 +201,42 @@ TEST_F(SelectableTest, PressFromCodeFollowsTheSameRules) {
 }
 
 } // namespace
+
+TEST_F(SelectableTest, SpriteSwapShowsThePressedSpriteOnlyWhileHeld) {
+    GameObject& o = ImageElement("Button", {0, 0, 100, 100});
+    Image& image = *o.GetComponent<Image>();
+    image.SetSprite("Icons/ZoomIn", {64, 64});
+    Button& b = o.AddComponent<Button>();
+    b.transition = Button::Transition::SpriteSwap;
+    b.spriteState.pressedSprite = "Icons/ZoomInPressed";
+    std::vector<std::string> seenAtClick;
+    auto sub = b.OnClick.Add([&] { seenAtClick.push_back(image.spriteKey); });
+    Frame();
+    Input::Of(*app_).FeedTouch({0, {50, 50}, {}, TouchPhase::Began});
+    Frame();
+    EXPECT_EQ(image.spriteKey, "Icons/ZoomInPressed") << "held";
+    EXPECT_TRUE(b.IsShowingPressedSprite());
+    Input::Of(*app_).FeedTouch({0, {50, 50}, {}, TouchPhase::Ended});
+    Frame();
+    EXPECT_EQ(image.spriteKey, "Icons/ZoomIn") << "released";
+    EXPECT_EQ(seenAtClick, (std::vector<std::string>{"Icons/ZoomIn"})) << "the click sees the own sprite";
+
+    // Without the swap, or while not interactable, the sprite stays.
+    b.transition = Button::Transition::None;
+    Input::Of(*app_).FeedTouch({0, {50, 50}, {}, TouchPhase::Began});
+    Frame();
+    EXPECT_EQ(image.spriteKey, "Icons/ZoomIn");
+    Input::Of(*app_).FeedTouch({0, {50, 50}, {}, TouchPhase::Ended});
+    Frame();
+    b.transition = Button::Transition::SpriteSwap;
+    b.SetInteractable(false);
+    Gestures::Tap(*app_, {50, 50});
+    EXPECT_EQ(image.spriteKey, "Icons/ZoomIn");
+
+    // Hidden while held, it shows its own sprite when it comes back.
+    b.SetInteractable(true);
+    Input::Of(*app_).FeedTouch({0, {50, 50}, {}, TouchPhase::Began});
+    Frame();
+    o.SetActive(false);
+    EXPECT_EQ(image.spriteKey, "Icons/ZoomIn");
+}
