@@ -177,6 +177,22 @@ protected:
         return run;
     }
     std::filesystem::path PlayFolder() const { return folder_ / "play"; }
+    // Runs the shipped play script assets/play/NAME through the whole program on the folder (a headless
+    // run of its own, from a copy in PlayFolder()); every step must pass.
+    void PlayShippedHeadless(const std::string& name) {
+        const auto shipped = std::filesystem::path(TESSARY_ASSETS_DIR) / "play" / name;
+        auto text = Platform::Files::ReadAllText(shipped);
+        ASSERT_TRUE(text) << shipped;
+        std::filesystem::create_directories(PlayFolder());
+        Platform::Files::WriteAllText(PlayFolder() / name, *text);
+        const auto steps = Platform::Play::PlayScript::Parse(*text).steps.size();
+        HeadlessOptions options;
+        options.dataDir = folder_;
+        options.play = PlayFolder() / name;
+        std::ostringstream out, err;
+        ASSERT_EQ(RunHeadless(options, out, err), 0) << err.str() << out.str();
+        EXPECT_TRUE(out.str().ends_with("play: " + std::to_string(steps) + " steps passed\n")) << out.str();
+    }
     bool Drive(const std::function<bool()>& done, int maxFrames = 20000) {
         for (int i = 0; i < maxFrames && !done(); ++i)
             Frame();

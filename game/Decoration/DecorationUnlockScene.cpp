@@ -465,10 +465,10 @@ void BuildDecorationZoomAndUnlocks(Scene& scene, SceneContext& context, Decorati
     // The unlock button stands on the bottom panel, right of the decorate button.
     if (GameObject* bottom = screen.ButtonPanel.Get()) {
         Button& unlock =
-            Pill(*bottom, "UnlockButton", {1, 0.5f}, {1, 0.5f}, {-40, 0}, {200, 100}, look.button);
-        Picture(unlock.GetGameObject(), "UnlockIcon", look.unlockIcon, {0, 0.5f}, {40, 0}, {56, 56});
+            Pill(*bottom, "UnlockButton", {1, 0.5f}, {1, 0.5f}, {-16, 0}, {184, 100}, look.button);
+        Picture(unlock.GetGameObject(), "UnlockIcon", look.unlockIcon, {0, 0.5f}, {36, 0}, {52, 52});
         GameObject& words = unlock.GetGameObject().CreateChild("UnlockLabelArea");
-        At(words, {1, 0.5f}, {1, 0.5f}, {-14, 0}, {120, 90});
+        At(words, {1, 0.5f}, {1, 0.5f}, {-12, 0}, {112, 90});
         Localized(Label(words, "UnlockLabel", 26, Color::White(), true), "UnlockButton");
         Ref<DecorationUnlockManager> self(&unlocks);
         unlock.OnClick

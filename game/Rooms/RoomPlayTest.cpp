@@ -20,8 +20,6 @@
 
 namespace {
 
-using Orvane::Tessary::Bootstrap::HeadlessOptions;
-using Orvane::Tessary::Bootstrap::RunHeadless;
 namespace Classic = Orvane::Tessary::SaveSystem::Classic;
 
 class RoomPlay : public Orvane::Tessary::Bootstrap::Testing::StartUpFolder {
@@ -35,21 +33,7 @@ protected:
         change(state);
         state.Save();
     }
-    // Runs the shipped script on the folder; the steps that passed are reported on success.
-    void Play(const std::string& name) {
-        const auto shipped = std::filesystem::path(TESSARY_ASSETS_DIR) / "play" / name;
-        auto text = Platform::Files::ReadAllText(shipped);
-        ASSERT_TRUE(text) << shipped;
-        std::filesystem::create_directories(PlayFolder());
-        Platform::Files::WriteAllText(PlayFolder() / name, *text);
-        const auto steps = Platform::Play::PlayScript::Parse(*text).steps.size();
-        HeadlessOptions options;
-        options.dataDir = folder_;
-        options.play = PlayFolder() / name;
-        std::ostringstream out, err;
-        ASSERT_EQ(RunHeadless(options, out, err), 0) << err.str() << out.str();
-        EXPECT_TRUE(out.str().ends_with("play: " + std::to_string(steps) + " steps passed\n")) << out.str();
-    }
+    void Play(const std::string& name) { PlayShippedHeadless(name); }
     GameStateNew Stored() {
         UseFolder();
         return SaveAndLoadData::LoadGameState();
