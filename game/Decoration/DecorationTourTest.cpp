@@ -1,6 +1,7 @@
 // The first room's tour in the started game on room 40001: Quilliam and Vuzu in turns, the zoom into
 // the windowsill with the hand at the decorate button, the first placement, the depth popup, free
 // decoration and the closing words, then the Vor Adivis unlocked.
+#include "game/Buildings/BuildingCollection.h"
 #include "game/Decoration/CameraZoomManager.h"
 #include "game/Decoration/DecorationDisplayManager.h"
 #include "game/Decoration/DecorationTestSupport.h"
@@ -38,6 +39,7 @@ protected:
         Begin();
         ASSERT_TRUE(Drive([&] { return Settled(); }));
         Game().GameStateData->OtherTutorialElementState.DisplayDecorationRoomTutorial = tour;
+        BuildingCollection::DisplayRoomStartDialogue = tour; // the room was just opened
         LoadRoom();
     }
     void LoadRoom() {
@@ -122,6 +124,9 @@ TEST_F(DecorationTour, TheTourRunsFromTheFirstWordsToTheUnlockedVorAdivis) {
               tour->QuilliamPanel()->GetComponentInChildren<NPCDialogueManager>()->GetGameObject().Name());
     EXPECT_FALSE(Shown(tour->VuzuPanel()));
     EXPECT_FALSE(BackOn()) << "still off while the first range shows";
+    EXPECT_FALSE(BuildingCollection::DisplayRoomStartDialogue) << "the tour speaks instead of the room";
+    EXPECT_EQ(tour->OverlayCanvas->GetComponentsInChildren<NPCDialogueManager>(true).size(), 2u)
+        << "only the tour's two panels";
     Speaking()->NextButton->Press();
     Frames(15);
     EXPECT_TRUE(Shown(tour->VuzuPanel())) << "Vuzu's turn";

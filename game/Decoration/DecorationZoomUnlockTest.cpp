@@ -3,6 +3,7 @@
 // Vor Adivis under covers; the finishing sub-scene closed).
 #include "game/Buildings/BuildingCollection.h"
 #include "game/Buildings/RoomArea.h"
+#include "game/Buildings/RoomCatalogue.h"
 #include "game/Decoration/CameraZoomManager.h"
 #include "game/Decoration/DecorationDisplayManager.h"
 #include "game/Decoration/DecorationTestSupport.h"
@@ -16,6 +17,8 @@
 #include "game/Hub/UIManagementModel.h"
 #include "game/Item/NPCCollection.h"
 #include "game/Plants/LoadNewPlantSelectionDialogue.h"
+#include "game/Plants/LoadUnlockConfirmationPopUp.h"
+#include "game/Plants/LoadUnlockPlantCardFullImage.h"
 #include "game/Plants/NewPlant/VuzuBottomDialogueManager.h"
 #include "game/Plants/PlantCardRepository.h"
 #include "game/Progression/IProgression.h"
@@ -396,6 +399,45 @@ TEST_F(ZoomUnlockRoom, QuittingDuringTheFinishKeepsTheCardAndItsCharacter) {
     ASSERT_TRUE(characters);
     EXPECT_TRUE(characters->IsUnlocked(1));
     EXPECT_TRUE(Opened("Finished")) << "the finish is not offered again";
+}
+
+TEST_F(ZoomUnlockRoom, ARoomWithoutACardSkipsTheCardsPopups) {
+    Open(70, [&] {
+        Room()->unlockedSubSceneNames = {"Windowsill", "Wall", "Bookshelf", "Desk"};
+        auto layout = std::make_shared<SceneSO>(*Room()->GetScenedata());
+        layout->UnlockPlantCardID = DecorationUnlockController::NoPlantCard;
+        Room()->SetRoomSceneData(layout);
+    });
+    LoadUnlockDialogue* dialogue = OpenDialogue();
+    ASSERT_NE(dialogue, nullptr);
+    ButtonIn(*dialogue->Rows().front(), "CompleteButton")->Press();
+    Frames(40);
+    auto* popup = unlocks->OverlayCanvas->GetComponentInChildren<LoadRoomFinishPopUp>();
+    ASSERT_NE(popup, nullptr);
+    popup->CloseButton->Press();
+    GameObject* canvas = unlocks->OverlayCanvas.Get();
+    bool sawFullImage = false;
+    // Quilliam's two dialogues are tapped through; the new-plant dialogue is closed without a card.
+    ASSERT_TRUE(Drive(
+        [&] {
+            sawFullImage = sawFullImage || canvas->GetComponentInChildren<LoadUnlockPlantCardFullImage>();
+            if (auto* words = canvas->GetComponentInChildren<NPCDialogueManager>())
+                words->NextButton->Press();
+            if (auto* plant = canvas->GetComponentInChildren<LoadNewPlantSelectionDialogue>()) {
+                EXPECT_EQ(plant->SelectedCard(), nullptr);
+                plant->CloseButtonPressed();
+            }
+            Frames(10);
+            return Shown(screen->ButtonPanel.Get()) &&
+                   !canvas->GetComponentInChildren<NPCDialogueManager>() &&
+                   canvas->GetTransform().ChildCount() == 0;
+        },
+        2000));
+    EXPECT_FALSE(sawFullImage) << "no card, so no card image and no confirmation";
+    EXPECT_EQ(canvas->GetComponentInChildren<LoadUnlockConfirmationPopUp>(), nullptr);
+    auto* cards = dynamic_cast<PlantCardRepository*>(Game().plantCardRepository.get());
+    ASSERT_NE(cards, nullptr);
+    EXPECT_FALSE(cards->HasPlantCardBeenUnlocked(2));
 }
 
 } // namespace
