@@ -9,6 +9,7 @@
 #include "platform/Async/Scheduler.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/GameObject.h"
+#include "platform/Engine/StateDrivenCamera.h"
 #include "platform/Engine/Template.h"
 
 #include <gtest/gtest.h>
@@ -59,8 +60,16 @@ TEST(RoomPieceTemplates, EveryLayoutsPiecesAndCameraRigBuildAsTheLayoutSays) {
             auto& rig = app.CreateGameObject("Rig");
             templates.Get(scene.VirtualCameraGroupTemplate.RuntimeKey).Build(rig);
             EXPECT_TRUE(HasChild(rig, scene.OverallCameraAnimatorStateName));
-            for (const auto& sub : scene.SubScenes)
+            auto* group = rig.GetComponent<Platform::Engine::StateDrivenCamera>();
+            ASSERT_NE(group, nullptr);
+            EXPECT_NE(group->CameraForState(scene.OverallCameraAnimatorStateName), nullptr);
+            for (const auto& sub : scene.SubScenes) {
                 EXPECT_TRUE(HasChild(rig, sub.CameraAnimatorStateName)) << sub.CameraAnimatorStateName;
+                EXPECT_NE(group->CameraForState(sub.CameraAnimatorStateName), nullptr)
+                    << sub.CameraAnimatorStateName;
+            }
+            EXPECT_NE(group->CameraForState("Windowsill"), nullptr)
+                << "the tour zooms in by the sub-scene's name";
         }
     }
     std::filesystem::remove_all(dir);
