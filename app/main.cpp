@@ -41,6 +41,8 @@ int main(int argc, char** argv) {
     options.acceptPrivacy = cl.acceptPrivacy;
 #ifdef TESSARY_DEV_TOOLS
     options.registerScenes = Orvane::Tessary::Dev::RegisterDevScenes;
+    if (cl.purchaseOutcome)
+        options.purchaseOutcome = Platform::Device::OfflinePurchaseStore::OutcomeNamed(*cl.purchaseOutcome);
 #endif
 
     std::unique_ptr<Tessary::App::WindowFrontEnd> window;

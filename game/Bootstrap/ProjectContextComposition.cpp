@@ -1,5 +1,7 @@
 #include "game/Bootstrap/ProjectContextComposition.h"
+#include "game/Bootstrap/StartUp.h"
 #include "game/Decoration/DecorationScene.h"
+#include "game/ClassicShop/ShopScene.h"
 
 #include "game/Analytics/AnalyticsInstaller.h"
 #include "game/Analytics/IService.h"
@@ -82,6 +84,7 @@
 #include "platform/Assets/Loader.h"
 #include "platform/Backend/LocalTitle.h"
 #include "platform/Core/Clock.h"
+#include "platform/Core/Console.h"
 #include "platform/Device/DeviceServices.h"
 #include "platform/Device/RecordingHelpDesk.h"
 #include "platform/Engine/UI/Canvas.h"
@@ -137,6 +140,27 @@ public:
         // The offline title's server side: its seed data and the friends, watering and letters functions.
         Network::LocalFunctions::Install(*localTitle, std::filesystem::path(TESSARY_ASSETS_DIR) / "backend" /
                                                           "TitleSeed.json");
+        // The device's purchase store (the offline one unless the front end gave another): a completed
+        // purchase reaches the offline title before the game hears of it.
+        auto& purchases = Platform::Device::DeviceServices::Of(app_);
+        if (!purchases.purchaseStore)
+            purchases.purchaseStore = MakeOfflinePurchaseStore(app_.PersistentDataPath());
+        if (auto offline =
+                std::dynamic_pointer_cast<Platform::Device::OfflinePurchaseStore>(purchases.purchaseStore))
+            offline->SetDeliveryHook([title = std::weak_ptr<Platform::Backend::LocalTitle>(localTitle)](
+                                         const std::string& product, const std::string& transaction) {
+                auto held = title.lock();
+                if (!held)
+                    return false;
+                using Delivery = Platform::Backend::LocalTitle::Delivery;
+                const auto delivery = held->DeliverPurchase(product, transaction);
+                // A product the title does not sell has nothing to deliver there: the game grants it.
+                if (delivery == Delivery::UnknownProduct)
+                    Platform::Core::Console::Warning("The offline title holds nothing for the product " +
+                                                     product);
+                return delivery != Delivery::WaitingForLogin;
+            });
+        container.Bind<Platform::Device::IPurchaseStore>().FromInstance(purchases.purchaseStore);
         container.Bind<Platform::Backend::IClient>().FromInstance(std::move(localTitle));
         // The device clock: the one service that reads the system's wall clock.
         container.Bind<Platform::Core::IClock>().FromInstance(
@@ -395,6 +419,7 @@ void RegisterScenes(Engine::Application& app) {
     RegisterHouseExteriorScene(app);
     RegisterDecorationScene(app);
     Rivivi::RegisterRiviviScene(app);
+    RegisterShopScene(app);
 }
 
 void Configure(Engine::Application& app) {

@@ -21,6 +21,7 @@
 #include "platform/Analytics/VendorClients.h"
 #include "platform/Core/Console.h"
 #include "platform/Crash/CrashClient.h"
+#include "platform/Device/DeviceServices.h"
 #include "platform/Engine/UI/Canvas.h"
 #include "platform/Engine/UI/Screen.h"
 #include "platform/Engine/UI/ScreenDump.h"
@@ -242,6 +243,15 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.checkScreen = true;
         } else if (arg == "--accept-privacy") {
             cl.acceptPrivacy = true;
+#ifdef TESSARY_DEV_TOOLS
+        } else if (arg == "--purchase-outcome") {
+            auto v = takeValue();
+            if (!v || !Platform::Device::OfflinePurchaseStore::OutcomeNamed(*v)) {
+                cl.error = "--purchase-outcome needs succeed, cancel, fail or defer";
+                return cl;
+            }
+            cl.purchaseOutcome = *v;
+#endif
         } else if (arg == "--screen") {
             auto v = takeValue();
             auto size = v ? ParseScreenSize(*v) : std::nullopt;
@@ -304,6 +314,11 @@ std::string CommandLine::Usage() {
            "                      the script cannot be read or is malformed\n"
            "  --accept-privacy    on a first start, tap through the letter from the developers and\n"
            "                      accept the privacy policy (one tap per half second)\n"
+#ifdef TESSARY_DEV_TOOLS
+           "  --purchase-outcome succeed|cancel|fail|defer\n"
+           "                      what every purchase in the offline device store does (default:\n"
+           "                      succeed after half a second)\n"
+#endif
            "  --help              show this help\n"
            "Which mode runs: a window when $DISPLAY or $WAYLAND_DISPLAY is set, or with --window; it\n"
            "runs until it is closed (or N frames). Headless with --headless, with --play (unless\n"
@@ -411,6 +426,13 @@ bool WriteScreen(Engine::Application& app, const HeadlessOptions& options, std::
 
 } // namespace
 
+std::shared_ptr<Platform::Device::OfflinePurchaseStore>
+MakeOfflinePurchaseStore(const std::filesystem::path& dataFolder) {
+    return std::make_shared<Platform::Device::OfflinePurchaseStore>(
+        std::filesystem::path(TESSARY_ASSETS_DIR) / "store" / "PlatformProducts.json",
+        dataFolder / Platform::Device::OfflinePurchaseStore::FileName);
+}
+
 int Run(const HeadlessOptions& options, FrontEnd* frontEnd, std::ostream& out, std::ostream& err) {
     // A script that cannot be used stops the program before its first frame.
     std::optional<Platform::Play::PlayScript> script;
@@ -434,6 +456,14 @@ int Run(const HeadlessOptions& options, FrontEnd* frontEnd, std::ostream& out, s
     }
     if (frontEnd)
         frontEnd->Attach(app);
+    if (options.purchaseOutcome) {
+        auto& device = Platform::Device::DeviceServices::Of(app);
+        if (!device.purchaseStore)
+            device.purchaseStore = MakeOfflinePurchaseStore(app.PersistentDataPath());
+        if (auto offline =
+                std::dynamic_pointer_cast<Platform::Device::OfflinePurchaseStore>(device.purchaseStore))
+            offline->SetDefaultOutcome(*options.purchaseOutcome);
+    }
     auto startUp = StartUp::Run(app);
     if (options.registerScenes)
         options.registerScenes(app);

@@ -17,11 +17,13 @@
 //   RunHeadless        Run without a front end
 
 #include "platform/Async/Task.h"
+#include "platform/Device/PurchaseStore.h"
 #include "platform/Engine/Application.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -79,7 +81,9 @@ struct CommandLine {
     std::optional<ScreenSize> screen;
     std::optional<std::filesystem::path> play;
     bool acceptPrivacy = false; // --accept-privacy: go through the first-start screens
-    std::string error;          // set when the arguments cannot be used
+    // --purchase-outcome (development builds): what the offline device store's purchases do.
+    std::optional<std::string> purchaseOutcome;
+    std::string error; // set when the arguments cannot be used
 
     // args without the program name.
     static CommandLine Parse(const std::vector<std::string>& args);
@@ -124,6 +128,8 @@ struct HeadlessOptions {
     std::optional<std::filesystem::path> play;
     // Goes through the letter and the privacy screens, one tap per half second.
     bool acceptPrivacy = false;
+    // What every purchase of the offline device store does (none: succeed after half a second).
+    std::optional<Platform::Device::OfflinePurchaseStore::Outcome> purchaseOutcome;
     // Registers further scenes (the development scenes of a build with the development tools).
     std::function<void(Platform::Engine::Application&)> registerScenes;
 };
@@ -135,6 +141,10 @@ inline constexpr uint64_t ErrorScreenFrames = 120;
 inline constexpr double AcceptPrivacyTapSeconds = 0.5;
 // Frames the room scene gets for its backup once reached (headless), at most.
 inline constexpr uint64_t RoomBackupFrames = 600;
+
+// The offline device store of the data folder, with the shipped products.
+std::shared_ptr<Platform::Device::OfflinePurchaseStore>
+MakeOfflinePurchaseStore(const std::filesystem::path& dataFolder);
 
 // Returns the process exit code: 0 when the start-up finished or waits for the player (or the frames
 // ran, or the window was closed, or every play step passed), 1 on failure or a screen check finding, 2 for a

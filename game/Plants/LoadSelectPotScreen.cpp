@@ -975,6 +975,10 @@ void LoadSelectPotScreen::DisplayGiftPopUp() {
         popup->DisplayPotImage(featured->PotImage->spriteKey);
 }
 
+EngineUI::Button* LoadSelectPotScreen::RealMoneyButton() {
+    return FeaturedPotRealCurrencyButton.Get();
+}
+
 void LoadSelectPotScreen::ShowPurchaseFailedPopUp() {
     ShowInformation(Localized("PurchaseCancelled", "Purchase cancelled! Your account has not been charged."),
                     "");

@@ -135,6 +135,13 @@ public:
                                              bool readOnly = false) const;
     void AddCatalogItem(CatalogItem item);
     void SetStore(const std::string& storeId, std::vector<StoreItem> items);
+    // A purchase the device's store completed: the logged-in buyer gets the product's bundle items, or
+    // the product itself, as instances of the catalogue (version ""). A transaction delivers once; with
+    // no login nothing is delivered and the store offers the transaction again later. Real-money
+    // purchases are granted without a receipt check, as the backend's protocol has it.
+    enum class Delivery { Delivered, AlreadyDelivered, WaitingForLogin, UnknownProduct };
+    static constexpr const char* RealMoneyCurrency = "RM";
+    Delivery DeliverPurchase(const std::string& productId, const std::string& transactionId);
     void SetCurrency(const std::string& playFabId, const std::string& code, int amount);
     int Currency(const std::string& playFabId, const std::string& code) const;
     std::vector<ItemInstance> Inventory(const std::string& playFabId) const;

@@ -36,6 +36,8 @@ struct Account {
     std::vector<ItemInstance> Inventory;
     std::map<std::string, int> Currency;
     std::map<std::string, Json> InternalData;
+    // The device store's transactions already delivered to this player.
+    std::set<std::string> DeliveredTransactions;
 };
 
 struct Session {

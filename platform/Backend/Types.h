@@ -252,6 +252,9 @@ struct CatalogItem {
     std::map<std::string, uint32_t> VirtualCurrencyPrices;
     std::optional<std::string> CustomData;
     std::optional<uint32_t> ConsumableUsageCount; // none: durable
+    // A bundle: the catalogue items a purchase of it delivers, one instance per entry (empty: the item
+    // itself).
+    std::vector<std::string> Bundle = {};
 };
 
 struct StoreItem {

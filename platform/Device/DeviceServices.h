@@ -9,6 +9,7 @@
 #include "platform/Device/Clipboard.h"
 #include "platform/Device/HelpDesk.h"
 #include "platform/Device/LocalNotifications.h"
+#include "platform/Device/PurchaseStore.h"
 #include "platform/Device/ScreenSleep.h"
 #include "platform/Device/ShareSheet.h"
 #include "platform/Device/UrlOpener.h"
@@ -28,6 +29,9 @@ struct DeviceServices {
     std::shared_ptr<IHelpDesk> helpDesk;
     std::shared_ptr<IScreenSleep> screenSleep = std::make_shared<RecordingScreenSleep>();
     std::shared_ptr<IShareSheet> shareSheet = std::make_shared<RecordingShareSheet>();
+    // The platform's purchase store; empty, the project-wide context makes the offline one (its open
+    // transactions in the data folder, its deliveries into the offline title).
+    std::shared_ptr<IPurchaseStore> purchaseStore;
 
     static DeviceServices& Of(Engine::Application& app);
 };
