@@ -218,27 +218,30 @@ void LoadShopScene::DisplayFeaturedPot(const std::map<std::string, std::string>&
         Log::Error("The featured pot \"" + id->second + "\" is not a known pot: nothing is on sale");
         return;
     }
-    if (auto* image = FeaturedPotImage.Get())
-        if (ShowPotPicture(*image, featuredPot_->GetItemSpriteReference().RuntimeKey))
-            if (auto* emote = SpeechEmote.Get()) {
-                emote->SetActive(true);
-                if (auto* rect = emote->GetComponent<EngineUI::RectTransform>()) {
-                    auto& tweens = App().Tweens();
-                    Engine::Ref<EngineUI::RectTransform> ref(rect);
-                    const Vector2 start = rect->AnchoredPosition();
-                    tweens
-                        .To<float>([ref] { return ref ? ref->AnchoredPosition().y : 0.0f; },
-                                   [ref](float y) {
-                                       if (auto* r = ref.Get())
-                                           r->SetAnchoredPosition({r->AnchoredPosition().x, y});
-                                   },
-                                   start.y * 1.1f, 0.8)
-                        .SetEase(Ease::InOutSine)
-                        .SetLoops(-1, Platform::Tween::LoopType::Yoyo)
-                        .SetTarget(rect)
-                        .SetLink([ref] { return static_cast<bool>(ref); });
-                }
+    auto* image = FeaturedPotImage.Get();
+    if (image && ShowPotPicture(*image, featuredPot_->GetItemSpriteReference().RuntimeKey)) {
+        // Clear until the pot's picture is there.
+        image->SetColor(Platform::Core::Color::White());
+        if (auto* emote = SpeechEmote.Get()) {
+            emote->SetActive(true);
+            if (auto* rect = emote->GetComponent<EngineUI::RectTransform>()) {
+                auto& tweens = App().Tweens();
+                Engine::Ref<EngineUI::RectTransform> ref(rect);
+                const Vector2 start = rect->AnchoredPosition();
+                tweens
+                    .To<float>([ref] { return ref ? ref->AnchoredPosition().y : 0.0f; },
+                               [ref](float y) {
+                                   if (auto* r = ref.Get())
+                                       r->SetAnchoredPosition({r->AnchoredPosition().x, y});
+                               },
+                               start.y * 1.1f, 0.8)
+                    .SetEase(Ease::InOutSine)
+                    .SetLoops(-1, Platform::Tween::LoopType::Yoyo)
+                    .SetTarget(rect)
+                    .SetLink([ref] { return static_cast<bool>(ref); });
             }
+        }
+    }
     SetShopText(FeaturedPotName, featuredPot_->GetItemTitle());
     SetShopText(ArtistNameText, featuredPot_->GetArtistName());
     if (auto date = Orvane::Tessary::DateTimeExtensions::TryParseInvariant(end->second))

@@ -303,11 +303,14 @@ void BuildShopScene(Scene& scene) {
     Image& offers = ShopBox(parts, "PotOffersPanel", {0.5f, 1}, {0, -1640}, {960, 620}, ShopPanel, 40);
     GameObject& o = offers.GetGameObject();
     ShopLabel(o, "PotOffersTitle", {0.5f, 1}, {0, -55}, {800, 70}, 46, ShopInk, "PotOffers").SetBold(true);
-    iap.PotOneButton = &PotOffer(o, "PotOneButton", -310, "PotOne", "Sprites/Pots/SingingEmote");
-    iap.PotTwoButton = &PotOffer(o, "PotTwoButton", 0, "PotBundleThree", "Sprites/Pots/SingingEmote");
-    iap.PotThreeButton = &PotOffer(o, "PotThreeButton", 310, "PotBundleFive", "Sprites/Pots/SingingEmote");
+    iap.PotOneButton = &PotOffer(o, "PotOneButton", -310, "PotOne", "Sprites/pot_happy");
+    iap.PotTwoButton = &PotOffer(o, "PotTwoButton", 0, "PotBundleThree", "Sprites/pot_happy");
+    iap.PotThreeButton = &PotOffer(o, "PotThreeButton", 310, "PotBundleFive", "Sprites/pot_happy");
+    ShopLabel(o, "OriginalPriceLabel", {0.5f, 0}, {-130, 32}, {400, 50}, 32, ShopSoftInk, "EachPotAlone")
+        .SetAlignment(Text::HorizontalAlignment::Right, Text::VerticalAlignment::Middle);
     iap.OriginalPriceText =
-        &ShopLabel(o, "OriginalPriceText", {0.5f, 0}, {0, 30}, {800, 50}, 32, ShopSoftInk);
+        &ShopLabel(o, "OriginalPriceText", {0.5f, 0}, {180, 32}, {200, 50}, 32, ShopSoftInk);
+    iap.OriginalPriceText->SetAlignment(Text::HorizontalAlignment::Left, Text::VerticalAlignment::Middle);
 
     Button& all =
         ShopButton(parts, "ViewAllPotsButton", {0.5f, 0}, {0, 170}, {480, 120}, ShopGreen, 46, "ViewAllPots");
