@@ -3,8 +3,13 @@
 // money through the offline device store; afterwards the inventory and the pot collection hold the
 // four pots, the offline title holds nothing pending and the balance is 400 less the price.
 #include "game/Bootstrap/StartUpTestSupport.h"
+#include "game/Item/EquippableCollection.h"
+#include "game/Item/ItemReaders.h"
 #include "game/Item/ItemTestSupport.h"
 #include "game/SaveSystem/Classic/SaveAndLoadData.h"
+#include "platform/Assets/Catalogue.h"
+#include "platform/Assets/Loader.h"
+#include "platform/Async/Scheduler.h"
 #include "platform/Backend/LocalTitle.h"
 #include "platform/Files/Files.h"
 #include "platform/Play/PlayScript.h"
@@ -28,6 +33,17 @@ protected:
         for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size()))
             ++count;
         return count;
+    }
+    // The pot's record in "PotCollection.dat".
+    std::shared_ptr<PotSaveData> ShopStoredPot(int potID) const {
+        Platform::Async::Scheduler frames{1};
+        Platform::Assets::Loader definitions(
+            Platform::Assets::Catalogue::Load(Platform::Assets::Catalogue::DefaultFolder()), nullptr,
+            &frames);
+        Orvane::Tessary::Item::RegisterReaders(definitions);
+        PotCollection stored(definitions.ReadDataNow<PotCollectionSO>("Data/Items/Pots"));
+        stored.Load();
+        return stored.FindPot(potID);
     }
     // Item instances still waiting in the offline title's file.
     size_t ShopWaitingInstances() const {
@@ -67,8 +83,11 @@ TEST_F(ShopPlay, TheFeaturedPotForVorAdivisAndThreeChosenPotsForRealMoney) {
         EXPECT_TRUE(std::filesystem::exists(scripts / picture)) << picture;
 
     UseFolder();
-    for (int pot : {20142, 20086, 20091, 20095})
-        EXPECT_EQ(StoredCopies(pot), 1) << pot;
+    for (int pot : {20142, 20086, 20091, 20095}) {
+        EXPECT_EQ(StoredCopies(pot), 1) << "\"Inventory.dat\": " << pot;
+        auto record = ShopStoredPot(pot);
+        EXPECT_TRUE(record && record->Amount == 1) << "\"PotCollection.dat\": " << pot;
+    }
     EXPECT_EQ(ShopWaitingInstances(), 0u) << "every bought instance was consumed";
     const std::string analytics = Platform::Files::ReadAllText(folder_ / "analytics.jsonl").value_or("");
     EXPECT_EQ(ShopWordCount(analytics, "\"PurchasePot\""), 4u) << analytics;

@@ -61,6 +61,9 @@ void AndroidIAP::InjectDependencies(Platform::DI::Optional<Device::IPurchaseStor
 }
 
 void AndroidIAP::Start() {
+    // A bridge added beside a screen may hear of the store before its first frame.
+    if (bound_)
+        return;
     for (auto* button :
          {FeaturedPotButton.Get(), PotOneButton.Get(), PotTwoButton.Get(), PotThreeButton.Get()})
         if (button)
@@ -112,6 +115,7 @@ void AndroidIAP::OnInitialized(std::shared_ptr<Device::IStoreController> control
     if (!controller)
         return;
     StoreController = controller;
+    bound_ = true;
     for (const auto& product : controller->Products()) {
         if (product.Id == FeaturedPotProduct) {
             Bind(FeaturedPotButton.Get(), product);

@@ -91,6 +91,7 @@ private:
     std::shared_ptr<Listener> listener_;
     std::shared_ptr<Platform::Device::IPurchaseStore> store_;
     IAndroidIAPOwner* owner_ = nullptr;
+    bool bound_ = false;
 };
 
 namespace Orvane::Tessary::Shop {
