@@ -12,6 +12,7 @@
 #include "game/UI/Animation/AnimationHelper.h"
 #include "game/UI/MessageDialogues.h"
 #include "game/Util/DateTimeExtensions.h"
+#include "game/Util/FeaturedPotTitleData.h"
 #include "game/Util/Log.h"
 #include "game/Util/MetricsLog.h"
 #include "platform/Backend/IClient.h"
@@ -29,7 +30,6 @@
 #include "platform/Tween/TransformTweens.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 
 namespace Engine = Platform::Engine;
@@ -43,27 +43,6 @@ namespace {
 void SetShopText(const Engine::Ref<EngineUI::Text>& text, const std::string& value) {
     if (auto* t = text.Get())
         t->SetText(value);
-}
-
-std::optional<int32_t> DecimalPotID(const std::string& text) {
-    int32_t id = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, id);
-    if (ec != std::errc() || ptr != end || text.empty())
-        return std::nullopt;
-    return id;
-}
-
-std::vector<std::string> SplitComments(const std::string& text) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (true) {
-        const size_t bar = text.find('|', start);
-        parts.push_back(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-        if (bar == std::string::npos)
-            return parts;
-        start = bar + 1;
-    }
 }
 
 // The "DT" price of a store item, when it has one that fits a balance.
@@ -212,7 +191,7 @@ void LoadShopScene::DisplayFeaturedPot(const std::map<std::string, std::string>&
     }
     GameManager* manager = gameManager_ ? gameManager_.get() : GameManager::instance.Get();
     auto pots = manager && manager->UIModel ? manager->UIModel->Pots() : nullptr;
-    auto potID = DecimalPotID(id->second);
+    auto potID = Orvane::Tessary::FeaturedPotIdOf(id->second);
     featuredPot_ = potID && pots ? pots->GetItemFromCollectionByID(*potID) : nullptr;
     if (!featuredPot_) {
         Log::Error("The featured pot \"" + id->second + "\" is not a known pot: nothing is on sale");
@@ -250,7 +229,7 @@ void LoadShopScene::DisplayFeaturedPot(const std::map<std::string, std::string>&
     else
         Platform::Core::Console::Warning("The featured pot's end date \"" + end->second +
                                          "\" cannot be read: the authored line stays");
-    featuredPotComments_ = SplitComments(comments->second);
+    featuredPotComments_ = Orvane::Tessary::SplitFeaturedComments(comments->second);
     featuredPotStatus_ = FeaturedFace::Content;
     featuredPotImagePressable_ = true;
     RequestPrices();

@@ -6,6 +6,7 @@
 #include "game/Item/EquippableCollection.h"
 #include "game/Plants/LoadPotRewardPopup.h"
 #include "game/Util/DateTimeExtensions.h"
+#include "game/Util/FeaturedPotTitleData.h"
 #include "game/Util/Log.h"
 #include "platform/Backend/IClient.h"
 #include "platform/Core/Console.h"
@@ -14,39 +15,18 @@
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
 
-#include <charconv>
 #include <limits>
 
 namespace Engine = Platform::Engine;
+
+using Orvane::Tessary::FeaturedPotIdOf;
+using Orvane::Tessary::SplitFeaturedComments;
 
 namespace {
 
 void SetCellPartActive(const Engine::Ref<Engine::GameObject>& object, bool active) {
     if (auto* o = object.Get())
         o->SetActive(active);
-}
-
-// "FeaturedPotID" as a pot id: whole decimal digits (an optional sign) that fit an id; none else.
-std::optional<int32_t> FeaturedPotIdOf(const std::string& text) {
-    int32_t value = 0;
-    const char* end = text.data() + text.size();
-    auto [at, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || at != end || text.empty())
-        return std::nullopt;
-    return value;
-}
-
-// Every part between the separators, empty parts kept.
-std::vector<std::string> SplitFeaturedComments(const std::string& text) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (true) {
-        const size_t bar = text.find('|', start);
-        parts.push_back(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-        if (bar == std::string::npos)
-            return parts;
-        start = bar + 1;
-    }
 }
 
 } // namespace
