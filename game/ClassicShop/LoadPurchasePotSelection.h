@@ -54,6 +54,8 @@ public:
     Platform::Engine::Ref<Platform::Engine::UI::Button> ConfirmButton;
     Platform::Engine::Ref<Platform::Engine::GameObject> BottomConfirmationPanel;
     Platform::Engine::Ref<Platform::Engine::GameObject> CloseButton;
+    // The screen's heading (the shop renames it in show-only mode).
+    Platform::Engine::Ref<Platform::Engine::UI::Text> Heading;
 
     // ---- set by the creator before the screen starts
     bool ShowPotSelectionOnly = false;

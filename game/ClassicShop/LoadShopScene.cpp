@@ -21,6 +21,7 @@
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/UI/Canvas.h"
 #include "platform/Engine/UI/Graphic.h"
+#include "platform/Engine/UI/LocalizedText.h"
 #include "platform/Engine/UI/RectTransform.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
@@ -730,8 +731,14 @@ void LoadShopScene::FinishComment() {
 
 void LoadShopScene::ViewAllPotsButtonPressed() {
     auto* object = Make(PotSelectionScreenTemplate);
-    if (auto* screen = object ? object->GetComponentInChildren<LoadPurchasePotSelection>(true) : nullptr)
-        screen->ShowPotSelectionOnly = true;
+    auto* screen = object ? object->GetComponentInChildren<LoadPurchasePotSelection>(true) : nullptr;
+    if (!screen)
+        return;
+    screen->ShowPotSelectionOnly = true;
+    // Its heading names every pot rather than a choice.
+    if (auto* heading = screen->Heading.Get())
+        if (auto* localized = heading->GetGameObject().GetComponent<EngineUI::LocalizedText>())
+            localized->SetReference(StringTable, "AllPotsTitle");
 }
 
 void LoadShopScene::BackButtonPressed() {

@@ -79,7 +79,8 @@ TEST_F(ShopPlay, TheFeaturedPotForVorAdivisAndThreeChosenPotsForRealMoney) {
     std::ostringstream out, err;
     ASSERT_EQ(RunHeadless(options, out, err), 0) << err.str() << out.str();
     EXPECT_TRUE(out.str().ends_with("play: " + std::to_string(steps) + " steps passed\n")) << out.str();
-    for (const char* picture : {"shop.png", "shop-featured-award.png", "shop-pots-chosen.png"})
+    for (const char* picture :
+         {"shop.png", "shop-featured-award.png", "shop-pots-chosen.png", "shop-all-pots.png"})
         EXPECT_TRUE(std::filesystem::exists(scripts / picture)) << picture;
 
     UseFolder();

@@ -177,8 +177,9 @@ Template BuildPurchasePotSelectionTemplate() {
         dialogue.raycastTarget = true;
         GameObject& d = dialogue.GetGameObject();
         screen.Dialogue = &d;
-        ShopLabel(d, "PotSelectionTitle", {0.5f, 1}, {0, -90}, {860, 100}, 60, ShopInk, "ChoosePotsTitle")
-            .SetBold(true);
+        screen.Heading = &ShopLabel(d, "PotSelectionTitle", {0.5f, 1}, {0, -90}, {860, 100}, 60, ShopInk,
+                                    "ChoosePotsTitle");
+        screen.Heading->SetBold(true);
         screen.PotName = &ShopLabel(d, "PotSelectionName", {0.5f, 1}, {0, -200}, {860, 80}, 50, ShopInk);
         screen.PotArtistName =
             &ShopLabel(d, "PotSelectionArtist", {0.5f, 1}, {0, -270}, {860, 60}, 38, ShopSoftInk);
