@@ -3,6 +3,8 @@
 
 #include "game/Analytics/AnalyticsInstaller.h"
 #include "game/Analytics/IService.h"
+#include "game/Backend/SocialLogin/FacebookLogin.h"
+#include "game/Bootstrap/StartUp.h"
 #include "game/Bootstrap/StartUpScreens.h"
 #include "game/Bootstrap/VendorMetricsSink.h"
 #include "game/Buildings/RoomReaders.h"
@@ -84,6 +86,7 @@
 #include "platform/Core/Clock.h"
 #include "platform/Device/DeviceServices.h"
 #include "platform/Device/RecordingHelpDesk.h"
+#include "platform/Device/SignIn/DesktopSignIn.h"
 #include "platform/Engine/UI/Canvas.h"
 #include "platform/Engine/UI/Graphic.h"
 #include "platform/Engine/UI/RectTransform.h"
@@ -132,7 +135,8 @@ public:
         container.Bind<Platform::Assets::AssetSystem>().FromInstance(
             std::make_shared<Platform::Assets::AssetSystem>());
         Platform::Backend::LocalTitle::Options title;
-        title.FilePath = app_.PersistentDataPath() / Platform::Backend::LocalTitle::DefaultFileName;
+        title.FilePath = TitleFile::Of(app_).path.value_or(app_.PersistentDataPath() /
+                                                           Platform::Backend::LocalTitle::DefaultFileName);
         auto localTitle = std::make_shared<Platform::Backend::LocalTitle>(std::move(title));
         // The offline title's server side: its seed data and the friends, watering and letters functions.
         Network::LocalFunctions::Install(*localTitle, std::filesystem::path(TESSARY_ASSETS_DIR) / "backend" /
@@ -160,10 +164,30 @@ public:
         container.Bind<Platform::Device::IHelpDesk>().FromInstance(device.helpDesk);
         container.Bind<Platform::Device::IScreenSleep>().FromInstance(device.screenSleep);
         container.Bind<Platform::Device::IShareSheet>().FromInstance(device.shareSheet);
+        InstallSignIn(container, device);
         ExternalShare::ExternalShareServiceInstaller(app_.TemporaryCachePath()).InstallBindings(container);
     }
 
 private:
+    // The sign-in clients, and the Facebook provider the room scene initialises at start.
+    void InstallSignIn(DI::Container& container, Platform::Device::DeviceServices& device) {
+        namespace SignIn = Platform::Device::SignIn;
+        if (!device.appleSignIn)
+            device.appleSignIn = std::make_shared<SignIn::DesktopAppleSignIn>();
+        if (!device.facebook)
+            device.facebook = std::make_shared<SignIn::DesktopFacebookSdk>(app_.PersistentDataPath());
+        if (!device.appTracking)
+            device.appTracking = std::make_shared<SignIn::DesktopAppTrackingStatus>();
+        if (!device.googlePlayGames)
+            device.googlePlayGames =
+                std::make_shared<SignIn::DesktopGooglePlayGames>(app_.PersistentDataPath());
+        container.Bind<SignIn::IAppleSignIn>().FromInstance(device.appleSignIn);
+        container.Bind<SignIn::IFacebookSdk>().FromInstance(device.facebook);
+        container.Bind<SignIn::IAppTrackingStatus>().FromInstance(device.appTracking);
+        container.Bind<SignIn::IGooglePlayGames>().FromInstance(device.googlePlayGames);
+        container.Bind<FacebookLogin::IProvider>().To<::FacebookLogin>();
+    }
+
     Engine::Application& app_;
 };
 

@@ -21,6 +21,7 @@
 #include "platform/Analytics/VendorClients.h"
 #include "platform/Core/Console.h"
 #include "platform/Crash/CrashClient.h"
+#include "platform/Engine/AppState.h"
 #include "platform/Engine/UI/Canvas.h"
 #include "platform/Engine/UI/Screen.h"
 #include "platform/Engine/UI/ScreenDump.h"
@@ -200,6 +201,10 @@ bool AcceptPrivacyStep(Runner& runner) {
     return false;
 }
 
+TitleFile& TitleFile::Of(Engine::Application& app) {
+    return Engine::AppState<TitleFile>(app);
+}
+
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     CommandLine cl;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -225,6 +230,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                 return cl;
             }
             cl.dataDir = *v;
+        } else if (arg == "--title-file") {
+            auto v = takeValue();
+            if (!v || v->empty()) {
+                cl.error = "--title-file needs a file";
+                return cl;
+            }
+            cl.titleFile = *v;
         } else if (arg == "--frames") {
             auto v = takeValue();
             uint64_t n = 0;
@@ -285,9 +297,11 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
 std::string CommandLine::Usage() {
     return "usage: tessary [--data-dir DIR] [--frames N] [--scene NAME] [--screenshot PATH]\n"
            "               [--dump-screen PATH] [--window | --headless] [--screen WxH] [--play FILE]\n"
-           "               [--check-screen] [--accept-privacy] [--help]\n"
+           "               [--check-screen] [--accept-privacy] [--title-file FILE] [--help]\n"
            "  --data-dir DIR      keep the game's files in DIR\n"
            "                      (default: $XDG_DATA_HOME/tessary, else ~/.local/share/tessary)\n"
+           "  --title-file FILE   keep the offline backend title in FILE instead of the data folder's\n"
+           "                      LocalTitle.json (two data folders, one title: two devices)\n"
            "  --frames N          run N frames, then exit\n"
            "  --scene NAME        load the scene NAME once the start-up has finished (development\n"
            "                      scenes such as WidgetGallery exist only in development builds)\n"
@@ -424,6 +438,8 @@ int Run(const HeadlessOptions& options, FrontEnd* frontEnd, std::ostream& out, s
     }
 
     Engine::Application app(Engine::ApplicationOptions{options.dataDir, 0});
+    if (options.titleFile)
+        TitleFile::Of(app).path = *options.titleFile;
     if (options.recordAnalytics)
         Platform::Analytics::RecordClientsToFolder(app.PersistentDataPath());
     if (options.screen) {

@@ -61,6 +61,12 @@ public:
 // once it can be tapped; false when nothing was tapped.
 bool AcceptPrivacyStep(Runner& runner);
 
+// Where the offline backend title is kept for this application (set before the start-up runs).
+struct TitleFile {
+    std::optional<std::filesystem::path> path;
+    static TitleFile& Of(Platform::Engine::Application& app);
+};
+
 struct ScreenSize {
     int width = 0, height = 0;
     static constexpr int MaxSide = 8192;
@@ -78,8 +84,9 @@ struct CommandLine {
     bool headless = false;                           // --headless: never open one
     std::optional<ScreenSize> screen;
     std::optional<std::filesystem::path> play;
-    bool acceptPrivacy = false; // --accept-privacy: go through the first-start screens
-    std::string error;          // set when the arguments cannot be used
+    bool acceptPrivacy = false;                     // --accept-privacy: go through the first-start screens
+    std::optional<std::filesystem::path> titleFile; // --title-file: the offline title's file
+    std::string error;                              // set when the arguments cannot be used
 
     // args without the program name.
     static CommandLine Parse(const std::vector<std::string>& args);
@@ -124,6 +131,8 @@ struct HeadlessOptions {
     std::optional<std::filesystem::path> play;
     // Goes through the letter and the privacy screens, one tap per half second.
     bool acceptPrivacy = false;
+    // The offline title's file; none: "LocalTitle.json" of the data folder.
+    std::optional<std::filesystem::path> titleFile;
     // Registers further scenes (the development scenes of a build with the development tools).
     std::function<void(Platform::Engine::Application&)> registerScenes;
 };

@@ -1,5 +1,7 @@
 #include "game/Settings/SettingsScene.h"
 
+#include "game/AccountLinking/AccountLinkingController.h"
+#include "game/AccountLinking/Modals.h"
 #include "game/Actions/ClipboardActions.h"
 #include "game/Actions/TriggerActionsOnPressed.h"
 #include "game/Analytics/IService.h"
@@ -389,6 +391,16 @@ void BuildSettingsScene(Scene& scene) {
     GameObject& background = screen.CreateChild("Background");
     background.AddComponent<RectTransform>().Stretch();
     background.AddComponent<Image>().SetColor(look.background);
+
+    // The account-linking flow: an installer of the scene, so the link button finds it.
+    auto& linking = screen.AddComponent<AccountLinking::AccountLinkingController>();
+    context.Installers.emplace_back(&linking);
+    const auto& linkingScreens = AccountLinking::Modals::Screens::Shipped();
+    linking.platformPickerPopup = linkingScreens.PlatformPicker;
+    linking.confirmationPopup = linkingScreens.LinkConfirmation;
+    linking.informationPopup = linkingScreens.Information;
+    linking.duplicatedAccountPopup = linkingScreens.DuplicatedAccount;
+    linking.duplicatedAccountConfirmation = linkingScreens.DuplicatedConfirmation;
 
     auto& controller = screen.AddComponent<SettingsSceneUIManager>();
     controller.blackPanelTemplate = templates.BlackPanel;
