@@ -30,7 +30,7 @@ using Screen = UI::DisplayableScreen::IDisplayableScreen;
 using Platform::Engine::Ref;
 
 template <typename T>
-void HideAndForget(Ref<T>& screen) {
+void HideLinkingScreen(Ref<T>& screen) {
     if (auto* s = screen.Get())
         s->HideAndDestroy();
     screen = {};
@@ -38,7 +38,7 @@ void HideAndForget(Ref<T>& screen) {
 
 // What the duplicate dialogue shows of a value: the value, or the missing-data text.
 template <typename T, typename F>
-std::string ShownOr(const std::optional<T>& value, F show, const std::string& missing) {
+std::string LinkingValueOr(const std::optional<T>& value, F show, const std::string& missing) {
     return value ? show(*value) : missing;
 }
 } // namespace
@@ -57,30 +57,38 @@ void AccountLinkingController::InstallBindings(Platform::DI::Container& containe
 }
 
 void AccountLinkingController::InjectDependencies(
-    std::shared_ptr<UI::Modal::IManager> modals, std::shared_ptr<GameManager> gameManager,
-    std::shared_ptr<AccountManager::IManager> accounts,
-    std::shared_ptr<UI::Modal::IScreenTemplates> templates, std::shared_ptr<Analytics::IService> analytics,
-    std::shared_ptr<Telemetry::IBackend> telemetry, std::shared_ptr<SaveSystem::ISaveSystem> saveSystem,
-    std::shared_ptr<SaveSystem::Default::PlayFabSyncer> syncer,
-    std::shared_ptr<Platform::Backend::IClient> client,
+    Platform::DI::Optional<UI::Modal::IManager> modals, Platform::DI::Optional<GameManager> gameManager,
+    Platform::DI::Optional<AccountManager::IManager> accounts,
+    Platform::DI::Optional<UI::Modal::IScreenTemplates> templates,
+    Platform::DI::Optional<Analytics::IService> analytics,
+    Platform::DI::Optional<Telemetry::IBackend> telemetry,
+    Platform::DI::Optional<SaveSystem::ISaveSystem> saveSystem,
+    Platform::DI::Optional<SaveSystem::Default::PlayFabSyncer> syncer,
+    Platform::DI::Optional<Platform::Backend::IClient> client,
     Platform::DI::Optional<Platform::Localization::StringTables> strings) {
     strings_ = strings;
-    modals_ = std::move(modals);
-    gameManager_ = std::move(gameManager);
-    accounts_ = std::move(accounts);
-    errorDisplay_ = templates->ErrorDisplay();
-    loadingTemplate_ = templates->LoadingTemplate();
-    analytics_ = std::move(analytics);
-    telemetry_ = std::move(telemetry);
-    saveSystem_ = std::move(saveSystem);
-    syncer_ = std::move(syncer);
-    client_ = std::move(client);
+    modals_ = modals;
+    gameManager_ = gameManager;
+    accounts_ = accounts;
+    if (templates) {
+        errorDisplay_ = templates->ErrorDisplay();
+        loadingTemplate_ = templates->LoadingTemplate();
+    }
+    analytics_ = analytics;
+    telemetry_ = telemetry;
+    saveSystem_ = saveSystem;
+    syncer_ = syncer;
+    client_ = client;
     duplicateLogic_ = std::make_unique<DuplicateAccountLogic>(*this, gameManager_, telemetry_, saveSystem_);
 }
 
 // --- opening ---
 
 void AccountLinkingController::Open() {
+    if (!modals_ || !accounts_ || !client_) {
+        Platform::Core::Console::Error("Account linking cannot open here: no modal stack or backend");
+        return;
+    }
     ShowPlatformPickerModal();
     LoginPlayFab(nullptr);
 }
@@ -122,7 +130,7 @@ AccountLinkingController::LoginPlayFabCore(std::weak_ptr<bool> alive, AccountLin
             co_return;
         }
     }
-    HideAndForget(loading);
+    HideLinkingScreen(loading);
     if (successCallback)
         successCallback();
 }
@@ -184,7 +192,7 @@ void AccountLinkingController::ShowCanceledModal() {
 // --- linking ---
 
 void AccountLinkingController::LoginSocialNetwork(std::shared_ptr<ISocialNetworkLogin> login) {
-    if (!login)
+    if (!login || !accounts_)
         return;
     ShowLoadingModal();
     socialNetworkLogin_ = login;
@@ -231,7 +239,7 @@ void AccountLinkingController::ConfirmLink() {
 
 void AccountLinkingController::ShowDuplicatedAccountModal(const Platform::Backend::LoginResult& result) {
     loggedInAsFound_ = true;
-    HideAndForget(platformPicker_);
+    HideLinkingScreen(platformPicker_);
     if (modalChain_) {
         modalChain_->HideAndDestroy();
         modalChain_.reset();
@@ -263,13 +271,13 @@ void AccountLinkingController::ShowDuplicatedAccountModal(const Platform::Backen
             currentTreats = gameManager_->GameState().DogTreatAmount;
             currentSync = gameManager_->Account().SaveFilesLastSynced;
         }
-        data->Strings.Set("CurrentPlantName", ShownOr(currentPlant, text, missing));
-        data->Strings.Set("CurrentDogTreatAmount", ShownOr(currentTreats, number, missing));
-        data->Strings.Set("CurrentSaveDate", ShownOr(currentSync, when, missing));
+        data->Strings.Set("CurrentPlantName", LinkingValueOr(currentPlant, text, missing));
+        data->Strings.Set("CurrentDogTreatAmount", LinkingValueOr(currentTreats, number, missing));
+        data->Strings.Set("CurrentSaveDate", LinkingValueOr(currentSync, when, missing));
         // The other account's plant name is another player's text: the binders show it plain.
-        data->Strings.Set("PastPlantName", ShownOr(details->CurrentPlantName, text, missing));
-        data->Strings.Set("PastDogTreatAmount", ShownOr(details->DogTreatAmount, number, missing));
-        data->Strings.Set("PastSaveDate", ShownOr(details->LastSyncTime, when, missing));
+        data->Strings.Set("PastPlantName", LinkingValueOr(details->CurrentPlantName, text, missing));
+        data->Strings.Set("PastDogTreatAmount", LinkingValueOr(details->DogTreatAmount, number, missing));
+        data->Strings.Set("PastSaveDate", LinkingValueOr(details->LastSyncTime, when, missing));
     }
     modalChain_ = modals_->PushModalChain();
     if (!details->CurrentPlantName || !details->DogTreatAmount || !details->LastSyncTime) {
@@ -292,13 +300,17 @@ void AccountLinkingController::ConfirmedAccountSwitch() {
     auto loading = ShowLoadingModal();
     switch (switchAccountState_) {
     case SwitchAccountState::ToPast:
+        if (!saveSystem_ || !client_)
+            break;
         DuplicateAccountLogic::HandleReplaceAccountAsync(alive_, duplicateLogic_.get()).Forget();
         break;
     case SwitchAccountState::ToCurrent:
+        if (!client_)
+            break;
         duplicateLogic_->HandleKeepAccount();
         break;
     case SwitchAccountState::Inactive:
-        HideAndForget(loading);
+        HideLinkingScreen(loading);
         Platform::Core::Console::Log(InactiveConfirmText);
         break;
     }
@@ -361,8 +373,8 @@ void AccountLinkingController::Close() {
     DropFoundLogin();
     socialNetworkLogin_.reset();
     switchAccountState_ = SwitchAccountState::Inactive;
-    HideAndForget(platformPicker_);
-    HideAndForget(duplicatedAccountPicker_);
+    HideLinkingScreen(platformPicker_);
+    HideLinkingScreen(duplicatedAccountPicker_);
     if (modalChain_) {
         modalChain_->HideAndDestroy();
         modalChain_.reset();
@@ -445,7 +457,7 @@ void DuplicateAccountLogic::ConfirmAccountSwitch() {
 namespace {
 // A backend call as an awaitable result: the reply or the error.
 template <typename R>
-struct Reply {
+struct LinkingReply {
     std::optional<R> result;
     std::optional<Platform::Backend::Error> error;
 };
@@ -459,7 +471,7 @@ Platform::Async::Task<void> DuplicateAccountLogic::HandleReplaceAccountAsync(std
     auto fail = [&controller](std::exception_ptr error) { controller.LogAndShowErrorModal(error); };
 
     // 1. The other account's identity: its custom id, or a fresh one linked to it.
-    Platform::Async::CompletionSource<Reply<Backend::GetAccountInfoResult>> info;
+    Platform::Async::CompletionSource<LinkingReply<Backend::GetAccountInfoResult>> info;
     client->GetAccountInfo(
         {},
         [info](const Backend::GetAccountInfoResult& r) mutable {
@@ -481,7 +493,7 @@ Platform::Async::Task<void> DuplicateAccountLogic::HandleReplaceAccountAsync(std
     if (customId.empty()) {
         // The device's own id belongs to its own account: the other one gets a new install's id.
         customId = Platform::Core::Guid::NewGuid().ToString();
-        Platform::Async::CompletionSource<Reply<Backend::LinkCustomIDResult>> link;
+        Platform::Async::CompletionSource<LinkingReply<Backend::LinkCustomIDResult>> link;
         client->LinkCustomID(
             {customId, false},
             [link](const Backend::LinkCustomIDResult& r) mutable {

@@ -69,15 +69,17 @@ public:
     Platform::Localization::LocalizedString canceledString{StringTable, "Canceled"};
 
     void InstallBindings(Platform::DI::Container& container) override;
-    void InjectDependencies(std::shared_ptr<UI::Modal::IManager> modals,
-                            std::shared_ptr<GameManager> gameManager,
-                            std::shared_ptr<AccountManager::IManager> accounts,
-                            std::shared_ptr<UI::Modal::IScreenTemplates> templates,
-                            std::shared_ptr<Analytics::IService> analytics,
-                            std::shared_ptr<Telemetry::IBackend> telemetry,
-                            std::shared_ptr<SaveSystem::ISaveSystem> saveSystem,
-                            std::shared_ptr<SaveSystem::Default::PlayFabSyncer> syncer,
-                            std::shared_ptr<Platform::Backend::IClient> client,
+    // Without the modal stack, the account service or the backend client (a scene built alone) the
+    // flow does not open.
+    void InjectDependencies(Platform::DI::Optional<UI::Modal::IManager> modals,
+                            Platform::DI::Optional<GameManager> gameManager,
+                            Platform::DI::Optional<AccountManager::IManager> accounts,
+                            Platform::DI::Optional<UI::Modal::IScreenTemplates> templates,
+                            Platform::DI::Optional<Analytics::IService> analytics,
+                            Platform::DI::Optional<Telemetry::IBackend> telemetry,
+                            Platform::DI::Optional<SaveSystem::ISaveSystem> saveSystem,
+                            Platform::DI::Optional<SaveSystem::Default::PlayFabSyncer> syncer,
+                            Platform::DI::Optional<Platform::Backend::IClient> client,
                             Platform::DI::Optional<Platform::Localization::StringTables> strings);
 
     // --- Settings::IAccountLinkingController ---

@@ -105,7 +105,7 @@ using Platform::Core::Color;
 using Platform::Core::Vector2;
 using UI::DisplayableScreen::MakeScreenRoot;
 
-constexpr const char* Section = "AccountLinking";
+constexpr const char* LinkingSection = "AccountLinking";
 
 struct LinkingLook {
     Color dim, panel, title, text, button, buttonText, secondButton;
@@ -113,16 +113,16 @@ struct LinkingLook {
 
     static LinkingLook From(const UI::ScreenValues& v) {
         auto size = [&](const char* key, float fallback, float min, float max) {
-            return static_cast<float>(v.Number(Section, key, min, max, fallback));
+            return static_cast<float>(v.Number(LinkingSection, key, min, max, fallback));
         };
         LinkingLook l;
-        l.dim = v.ColorOf(Section, "backgroundColor", {0, 0, 0, 0.6f});
-        l.panel = v.ColorOf(Section, "panelColor", {0.99f, 0.97f, 0.92f, 1});
-        l.title = v.ColorOf(Section, "titleColor", {0.16f, 0.3f, 0.22f, 1});
-        l.text = v.ColorOf(Section, "textColor", {0.2f, 0.2f, 0.2f, 1});
-        l.button = v.ColorOf(Section, "buttonColor", {0.36f, 0.62f, 0.45f, 1});
-        l.secondButton = v.ColorOf(Section, "secondButtonColor", {0.55f, 0.55f, 0.52f, 1});
-        l.buttonText = v.ColorOf(Section, "buttonTextColor", {1, 1, 1, 1});
+        l.dim = v.ColorOf(LinkingSection, "backgroundColor", {0, 0, 0, 0.6f});
+        l.panel = v.ColorOf(LinkingSection, "panelColor", {0.99f, 0.97f, 0.92f, 1});
+        l.title = v.ColorOf(LinkingSection, "titleColor", {0.16f, 0.3f, 0.22f, 1});
+        l.text = v.ColorOf(LinkingSection, "textColor", {0.2f, 0.2f, 0.2f, 1});
+        l.button = v.ColorOf(LinkingSection, "buttonColor", {0.36f, 0.62f, 0.45f, 1});
+        l.secondButton = v.ColorOf(LinkingSection, "secondButtonColor", {0.55f, 0.55f, 0.52f, 1});
+        l.buttonText = v.ColorOf(LinkingSection, "buttonTextColor", {1, 1, 1, 1});
         l.panelWidth = size("panelWidth", 940, 100, 4000);
         l.titleSize = size("titleSize", 60, 8, 400);
         l.textSize = size("textSize", 42, 8, 400);
@@ -133,7 +133,7 @@ struct LinkingLook {
     }
 };
 
-Text& Label(GameObject& o, float size, Color color) {
+Text& LinkingLabel(GameObject& o, float size, Color color) {
     Text& t = o.AddComponent<Text>();
     t.raycastTarget = false;
     t.SetFontSize(size);
@@ -144,19 +144,19 @@ Text& Label(GameObject& o, float size, Color color) {
 }
 
 // A row of `height` in the column, its text localized from `key` (none: filled in by a binder).
-Text& Line(GameObject& column, const std::string& name, float height, float size, Color color,
-           const char* key) {
+Text& LinkingLine(GameObject& column, const std::string& name, float height, float size, Color color,
+                  const char* key) {
     GameObject& o = column.CreateChild(name);
     o.AddComponent<RectTransform>();
     o.AddComponent<LayoutElement>().preferredHeight = height;
-    Text& t = Label(o, size, color);
+    Text& t = LinkingLabel(o, size, color);
     if (key)
         o.AddComponent<LocalizedText>().SetReference(AccountLinkingController::StringTable, key);
     return t;
 }
 
-Button& ButtonLine(GameObject& column, const LinkingLook& look, const std::string& name, const char* key,
-                   bool second = false) {
+Button& LinkingButton(GameObject& column, const LinkingLook& look, const std::string& name, const char* key,
+                      bool second = false) {
     GameObject& o = column.CreateChild(name);
     o.AddComponent<RectTransform>();
     o.AddComponent<LayoutElement>().preferredHeight = look.buttonHeight;
@@ -166,13 +166,13 @@ Button& ButtonLine(GameObject& column, const LinkingLook& look, const std::strin
     Button& button = o.AddComponent<Button>();
     GameObject& label = o.CreateChild(name + "Label");
     label.AddComponent<RectTransform>().Stretch();
-    Label(label, look.textSize, look.buttonText).SetBold(true);
+    LinkingLabel(label, look.textSize, look.buttonText).SetBold(true);
     label.AddComponent<LocalizedText>().SetReference(AccountLinkingController::StringTable, key);
     return button;
 }
 
 // The dimmed screen and its centred panel's column, `height` tall.
-GameObject& Panel(GameObject& root, const LinkingLook& look, float height) {
+GameObject& LinkingPanel(GameObject& root, const LinkingLook& look, float height) {
     GameObject& dim = root.CreateChild("Background");
     dim.AddComponent<RectTransform>().Stretch();
     dim.AddComponent<Image>().SetColor(look.dim);
@@ -195,7 +195,7 @@ GameObject& Panel(GameObject& root, const LinkingLook& look, float height) {
 }
 
 template <typename Forwarder, typename F>
-void Forward(Button& button, Forwarder& forwarder, F method) {
+void LinkingForward(Button& button, Forwarder& forwarder, F method) {
     Ref<Forwarder> target(&forwarder);
     button.OnClick
         .Add([target, method] {
@@ -206,8 +206,8 @@ void Forward(Button& button, Forwarder& forwarder, F method) {
 }
 
 // One account's column of the duplicate dialogue: its heading and three values.
-void AccountColumn(GameObject& row, const LinkingLook& look, const std::string& side, const char* headingKey,
-                   float x0, float x1) {
+void LinkingAccountColumn(GameObject& row, const LinkingLook& look, const std::string& side,
+                          const char* headingKey, float x0, float x1) {
     GameObject& column = row.CreateChild(side + "Account");
     auto& rt = column.AddComponent<RectTransform>();
     rt.SetAnchors({x0, 0}, {x1, 1});
@@ -217,62 +217,65 @@ void AccountColumn(GameObject& row, const LinkingLook& look, const std::string& 
     layout.childControlWidth = true;
     layout.childControlHeight = true;
     layout.childForceExpandWidth = true;
-    Line(column, side + "Heading", look.textSize * 1.6f, look.textSize, look.title, headingKey).SetBold(true);
+    LinkingLine(column, side + "Heading", look.textSize * 1.6f, look.textSize, look.title, headingKey)
+        .SetBold(true);
     for (const char* value : {"PlantName", "DogTreatAmount", "SaveDate"}) {
         const std::string key = side + value;
-        Text& shown = Line(column, key, look.textSize * 2.4f, look.textSize * 0.9f, look.text, nullptr);
+        Text& shown =
+            LinkingLine(column, key, look.textSize * 2.4f, look.textSize * 0.9f, look.text, nullptr);
         shown.SetText("…");
         shown.GetGameObject().AddComponent<PlayerState::StringToUIText>(key);
     }
 }
 
-Screens Build(const UI::ScreenValues& values) {
+Screens BuildLinkingScreens(const UI::ScreenValues& values) {
     const LinkingLook look = LinkingLook::From(values);
     Screens s;
     s.PlatformPicker = UI::Modal::ScreenTemplate<UI::DisplayableScreen::IDisplayableScreen>(
         Template("PlatformPickerPopup", [look](GameObject& root) {
             MakeScreenRoot(root);
             auto& picker = root.AddComponent<PlatformPickerPopup>();
-            GameObject& column = Panel(root, look, 1060);
-            Line(column, "Title", look.titleSize * 2, look.titleSize, look.title, "PickerTitle")
+            GameObject& column = LinkingPanel(root, look, 1060);
+            LinkingLine(column, "Title", look.titleSize * 2, look.titleSize, look.title, "PickerTitle")
                 .SetBold(true);
-            Line(column, "Description", look.textSize * 3, look.textSize, look.text, "PickerDescription");
-            Forward(ButtonLine(column, look, "LinkGooglePlay", "PickerGooglePlay"), picker,
-                    &PlatformPickerPopup::LinkGooglePlay);
-            Forward(ButtonLine(column, look, "LinkFacebook", "PickerFacebook"), picker,
-                    &PlatformPickerPopup::LinkFacebook);
-            Forward(ButtonLine(column, look, "LinkApple", "PickerApple"), picker,
-                    &PlatformPickerPopup::LinkApple);
-            Forward(ButtonLine(column, look, "PickerClose", "Close", true), picker,
-                    &PlatformPickerPopup::Close);
+            LinkingLine(column, "Description", look.textSize * 3, look.textSize, look.text,
+                        "PickerDescription");
+            LinkingForward(LinkingButton(column, look, "LinkGooglePlay", "PickerGooglePlay"), picker,
+                           &PlatformPickerPopup::LinkGooglePlay);
+            LinkingForward(LinkingButton(column, look, "LinkFacebook", "PickerFacebook"), picker,
+                           &PlatformPickerPopup::LinkFacebook);
+            LinkingForward(LinkingButton(column, look, "LinkApple", "PickerApple"), picker,
+                           &PlatformPickerPopup::LinkApple);
+            LinkingForward(LinkingButton(column, look, "PickerClose", "Close", true), picker,
+                           &PlatformPickerPopup::Close);
         }));
     s.LinkConfirmation = UI::Modal::ScreenTemplate<UI::DisplayableScreen::IDisplayableScreen>(
         Template("LinkAccountConfirmation", [look](GameObject& root) {
             MakeScreenRoot(root);
             auto& confirm = root.AddComponent<LoadLinkAccountConfirmation>();
-            GameObject& column = Panel(root, look, 900);
-            Line(column, "Title", look.titleSize * 2, look.titleSize, look.title, "LinkConfirmTitle")
+            GameObject& column = LinkingPanel(root, look, 900);
+            LinkingLine(column, "Title", look.titleSize * 2, look.titleSize, look.title, "LinkConfirmTitle")
                 .SetBold(true);
-            Text& name =
-                Line(column, "NetworkName", look.textSize * 3, look.textSize * 1.1f, look.text, nullptr);
+            Text& name = LinkingLine(column, "NetworkName", look.textSize * 3, look.textSize * 1.1f,
+                                     look.text, nullptr);
             name.SetBold(true);
             name.GetGameObject().AddComponent<PlayerState::StringToUIText>("NetworkName");
-            Line(column, "Description", look.textSize * 2.5f, look.textSize, look.text,
-                 "LinkConfirmDescription");
-            Forward(ButtonLine(column, look, "LinkSubmit", "LinkConfirmSubmit"), confirm,
-                    &LoadLinkAccountConfirmation::Submit);
-            Button& signOut = ButtonLine(column, look, "LinkSignOut", "LinkConfirmSignOut", true);
+            LinkingLine(column, "Description", look.textSize * 2.5f, look.textSize, look.text,
+                        "LinkConfirmDescription");
+            LinkingForward(LinkingButton(column, look, "LinkSubmit", "LinkConfirmSubmit"), confirm,
+                           &LoadLinkAccountConfirmation::Submit);
+            Button& signOut = LinkingButton(column, look, "LinkSignOut", "LinkConfirmSignOut", true);
             signOut.GetGameObject().AddComponent<PlayerState::BoolToSetActive>("ShowSignOutButton");
-            Forward(signOut, confirm, &LoadLinkAccountConfirmation::SignOut);
+            LinkingForward(signOut, confirm, &LoadLinkAccountConfirmation::SignOut);
         }));
     s.Information = UI::Modal::ScreenTemplate<UI::DisplayableScreen::IDisplayableScreen>(
         Template("LinkInformationPopup", [look](GameObject& root) {
             MakeScreenRoot(root);
-            GameObject& column = Panel(root, look, 620);
-            Line(column, "Description", 300, look.textSize * 1.1f, look.text, "Canceled")
+            GameObject& column = LinkingPanel(root, look, 620);
+            LinkingLine(column, "Description", 300, look.textSize * 1.1f, look.text, "Canceled")
                 .GetGameObject()
                 .AddComponent<PlayerState::LocalizedStringToLocalizedStringEvent>("Description");
-            ButtonLine(column, look, "LinkInfoOk", "Ok")
+            LinkingButton(column, look, "LinkInfoOk", "Ok")
                 .GetGameObject()
                 .AddComponent<UI::DisplayableScreen::HideScreen>();
         }));
@@ -280,35 +283,35 @@ Screens Build(const UI::ScreenValues& values) {
         Template("DuplicatedAccountPopup", [look](GameObject& root) {
             MakeScreenRoot(root);
             auto& dialogue = root.AddComponent<LoadDuplicatedAccountDialogue>();
-            GameObject& column = Panel(root, look, 1330);
-            Line(column, "Title", look.titleSize * 2, look.titleSize, look.title, "DuplicateTitle")
+            GameObject& column = LinkingPanel(root, look, 1330);
+            LinkingLine(column, "Title", look.titleSize * 2, look.titleSize, look.title, "DuplicateTitle")
                 .SetBold(true);
-            Line(column, "Description", look.textSize * 3.2f, look.textSize, look.text,
-                 "DuplicateDescription");
+            LinkingLine(column, "Description", look.textSize * 3.2f, look.textSize, look.text,
+                        "DuplicateDescription");
             GameObject& sides = column.CreateChild("Accounts");
             sides.AddComponent<RectTransform>();
             sides.AddComponent<LayoutElement>().preferredHeight = look.textSize * 9.5f;
-            AccountColumn(sides, look, "Current", "DuplicateThisDevice", 0, 0.49f);
-            AccountColumn(sides, look, "Past", "DuplicateOtherAccount", 0.51f, 1);
-            Forward(ButtonLine(column, look, "DuplicateKeep", "DuplicateKeep"), dialogue,
-                    &LoadDuplicatedAccountDialogue::KeepCurrentButtonPressed);
-            Forward(ButtonLine(column, look, "DuplicateReplace", "DuplicateReplace"), dialogue,
-                    &LoadDuplicatedAccountDialogue::ReplaceButtonPressed);
-            Forward(ButtonLine(column, look, "DuplicateClose", "Close", true), dialogue,
-                    &LoadDuplicatedAccountDialogue::Close);
+            LinkingAccountColumn(sides, look, "Current", "DuplicateThisDevice", 0, 0.49f);
+            LinkingAccountColumn(sides, look, "Past", "DuplicateOtherAccount", 0.51f, 1);
+            LinkingForward(LinkingButton(column, look, "DuplicateKeep", "DuplicateKeep"), dialogue,
+                           &LoadDuplicatedAccountDialogue::KeepCurrentButtonPressed);
+            LinkingForward(LinkingButton(column, look, "DuplicateReplace", "DuplicateReplace"), dialogue,
+                           &LoadDuplicatedAccountDialogue::ReplaceButtonPressed);
+            LinkingForward(LinkingButton(column, look, "DuplicateClose", "Close", true), dialogue,
+                           &LoadDuplicatedAccountDialogue::Close);
         }));
     s.DuplicatedConfirmation = UI::Modal::ScreenTemplate<UI::DisplayableScreen::IDisplayableScreen>(
         Template("DuplicatedConfirmationPopUp", [look](GameObject& root) {
             MakeScreenRoot(root);
             auto& confirm = root.AddComponent<LoadDuplicatedConfirmationPopUp>();
-            GameObject& column = Panel(root, look, 820);
-            Line(column, "Description", 360, look.textSize, look.text, "ConfirmKeepAccount")
+            GameObject& column = LinkingPanel(root, look, 820);
+            LinkingLine(column, "Description", 360, look.textSize, look.text, "ConfirmKeepAccount")
                 .GetGameObject()
                 .AddComponent<PlayerState::LocalizedStringToLocalizedStringEvent>("Description");
-            Forward(ButtonLine(column, look, "SwitchConfirm", "SwitchConfirm"), confirm,
-                    &LoadDuplicatedConfirmationPopUp::ConfirmButtonPressed);
-            Forward(ButtonLine(column, look, "SwitchCancel", "SwitchCancel", true), confirm,
-                    &LoadDuplicatedConfirmationPopUp::CancelButtonPressed);
+            LinkingForward(LinkingButton(column, look, "SwitchConfirm", "SwitchConfirm"), confirm,
+                           &LoadDuplicatedConfirmationPopUp::ConfirmButtonPressed);
+            LinkingForward(LinkingButton(column, look, "SwitchCancel", "SwitchCancel", true), confirm,
+                           &LoadDuplicatedConfirmationPopUp::CancelButtonPressed);
         }));
     return s;
 }
@@ -316,7 +319,7 @@ Screens Build(const UI::ScreenValues& values) {
 } // namespace
 
 const Screens& Screens::Shipped() {
-    static const Screens screens = Build(UI::ScreenValues::Shipped());
+    static const Screens screens = BuildLinkingScreens(UI::ScreenValues::Shipped());
     return screens;
 }
 

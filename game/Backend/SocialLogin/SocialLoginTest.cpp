@@ -40,7 +40,7 @@ struct SocialCalls {
     }
 };
 
-class CancelRecorder final : public Orvane::Tessary::AccountLinking::ILinkCancel {
+class SocialCancelRecorder final : public Orvane::Tessary::AccountLinking::ILinkCancel {
 public:
     int cancels = 0;
     void CancelLink() override { ++cancels; }
@@ -236,7 +236,7 @@ TEST_F(SocialLoginTest, FacebookLoginOutcomes) {
         calls = {};
         auto facebook = std::make_shared<SignIn::ScriptedFacebookSdk>();
         facebook->initialized = true;
-        auto cancel = std::make_shared<CancelRecorder>();
+        auto cancel = std::make_shared<SocialCancelRecorder>();
         FacebookLogin login(facebook, std::make_shared<SignIn::ScriptedAppTrackingStatus>(), title, cancel);
         login.Login(calls.Success(), calls.Failure());
         ASSERT_EQ(facebook->permissionsAsked.size(), 1u);

@@ -14,11 +14,11 @@ namespace Platform::Device::SignIn {
 
 namespace {
 
-void Later(std::function<void()> work) {
+void PostSignInResult(std::function<void()> work) {
     Async::Scheduler::Current().Post(std::move(work));
 }
 
-bool PrintableName(const std::string& name) {
+bool IsPrintableSignInName(const std::string& name) {
     if (name.empty() || name.size() > SignInIdentities::MaxNameBytes)
         return false;
     for (unsigned char c : name)
@@ -76,7 +76,7 @@ SignInIdentities::Entry SignInIdentities::Read(const std::filesystem::path& data
     auto it = json.find(service);
     if (it == json.end())
         return {std::nullopt, std::string(FileName) + " names no " + service + " identity"};
-    if (!it->is_string() || !PrintableName(it->get<std::string>()))
+    if (!it->is_string() || !IsPrintableSignInName(it->get<std::string>()))
         return {std::nullopt,
                 std::string(FileName) + "'s " + service + " identity is not a name of 1 to 64 bytes"};
     return {it->get<std::string>(), {}};
@@ -114,7 +114,7 @@ void DesktopAppleSignIn::Update() {
 // --- Facebook ---
 
 void DesktopFacebookSdk::Init(std::function<void()> onInitComplete, std::function<void(bool)>) {
-    Later([state = state_, onInitComplete = std::move(onInitComplete)] {
+    PostSignInResult([state = state_, onInitComplete = std::move(onInitComplete)] {
         state->initialized = true;
         if (onInitComplete)
             onInitComplete();
@@ -123,7 +123,7 @@ void DesktopFacebookSdk::Init(std::function<void()> onInitComplete, std::functio
 
 void DesktopFacebookSdk::LogInWithReadPermissions(const std::vector<std::string>&,
                                                   std::function<void(const FacebookLoginResult&)> onResult) {
-    Later([state = state_, folder = dataFolder_, onResult = std::move(onResult)] {
+    PostSignInResult([state = state_, folder = dataFolder_, onResult = std::move(onResult)] {
         auto entry = SignInIdentities::Read(folder, "Facebook");
         FacebookLoginResult result;
         if (entry.Name) {
@@ -145,7 +145,7 @@ void DesktopGooglePlayGames::SignOut() {
 }
 
 void DesktopGooglePlayGames::Authenticate(bool, std::function<void(GooglePlaySignInStatus)> onEnd) {
-    Later([state = state_, folder = dataFolder_, onEnd = std::move(onEnd)] {
+    PostSignInResult([state = state_, folder = dataFolder_, onEnd = std::move(onEnd)] {
         auto entry = SignInIdentities::Read(folder, "GooglePlay");
         auto status = GooglePlaySignInStatus::Success;
         if (entry.Name) {
@@ -161,7 +161,7 @@ void DesktopGooglePlayGames::Authenticate(bool, std::function<void(GooglePlaySig
 }
 
 void DesktopGooglePlayGames::GetAnotherServerAuthCode(bool, std::function<void(const std::string&)> onCode) {
-    Later([state = state_, onCode = std::move(onCode)] {
+    PostSignInResult([state = state_, onCode = std::move(onCode)] {
         if (onCode)
             onCode(state->code);
     });
