@@ -108,6 +108,29 @@ protected:
     std::string devicePlayer;
 };
 
+TEST_F(AccountLinkingFlow, OpeningShowsThePickerAndLogsInBeneathItOnlyWhenNeeded) {
+    Start();
+    // Logged in: the picker, and nothing asked of the backend.
+    const size_t before = Title().Calls().size();
+    Controller()->Open();
+    for (int i = 0; i < 5; ++i)
+        Frame();
+    EXPECT_EQ(Title().Calls().size(), before);
+    EXPECT_EQ(CurrentStep(), "");
+    ASSERT_TRUE(Controller()->ModalChain());
+    Controller()->Close();
+
+    // Logged out: the loading step over the picker until the login ends.
+    Service<Orvane::Tessary::AccountManager::IManager>()->ClearCredentials();
+    Title().SetReplyDelay(0.5);
+    Controller()->Open();
+    Frame();
+    EXPECT_EQ(CurrentStep(), "LoadingScreen");
+    ASSERT_TRUE(Drive([&] { return Title().IsClientLoggedIn(); }, 600));
+    ASSERT_TRUE(Drive([&] { return CurrentStep().empty(); }, 120)) << CurrentStep();
+    EXPECT_EQ(Title().LoggedInPlayFabId(), devicePlayer);
+}
+
 TEST_F(AccountLinkingFlow, AFreeIdentityLinksAndClosingTheTextClosesTheFlow) {
     Start();
     int closed = 0;

@@ -1,11 +1,13 @@
 #include "game/Backend/SocialLogin/AppleLogin.h"
 #include "game/Backend/SocialLogin/FacebookLogin.h"
+#include "game/Backend/SocialLogin/GoogleLogin.h"
 #include "game/Backend/SocialLogin/GooglePlayLogin.h"
 #include "game/Telemetry/RecordingBackend.h"
 #include "platform/Async/Scheduler.h"
 #include "platform/Backend/LocalTitle.h"
 #include "platform/Core/Console.h"
 #include "platform/Device/SignIn/ScriptedSignIn.h"
+#include "platform/Device/UrlOpener.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +191,20 @@ TEST_F(SocialLoginTest, AnOwnedIdentityGivesOneDuplicatedCallbackWithThePlayerDa
     }
 }
 
+TEST_F(SocialLoginTest, WithoutADuplicatedCallbackAnOwnedIdentityIsAFailureAndNoLogin) {
+    const auto device = DeviceLogin();
+    OwnerOf(Backend::LoginProvider::Facebook, "owned-token");
+    auto facebook = std::make_shared<SignIn::ScriptedFacebookSdk>();
+    facebook->initialized = facebook->loggedIn = true;
+    facebook->token = "owned-token";
+    FacebookLogin login(facebook, std::make_shared<SignIn::ScriptedAppTrackingStatus>(), title, nullptr);
+    login.PlayFabLinkAccount(calls.Success(), nullptr, calls.Failure());
+    Frames();
+    ASSERT_EQ(calls.log, (std::vector<std::string>{"error"}));
+    EXPECT_EQ(calls.error->ErrorCode, Backend::ErrorCodes::LinkedAccountAlreadyClaimed);
+    EXPECT_EQ(title->LoggedInPlayFabId(), device) << "still the device's own account";
+}
+
 // --- Facebook ---
 
 TEST_F(SocialLoginTest, AFacebookLoginBeforeInitialisationContinuesAfterIt) {
@@ -329,5 +345,27 @@ TEST_F(SocialLoginTest, GooglePlayLogoutPicksAnAccountAgainAndContinues) {
     EXPECT_EQ(calls.log, (std::vector<std::string>{"success", "success"})) << "the first login's callbacks";
     EXPECT_EQ(login.GetSocialNetworkName(), "bea\n(Google Play)");
 }
+
+#if TESSARY_DEV_TOOLS
+TEST_F(SocialLoginTest, AGoogleAccountLoginOpensTheAuthorisationPageAndLogsNoCode) {
+    auto opener = std::make_shared<Platform::Device::RecordingUrlOpener>();
+    GoogleLogin login(opener, title);
+    login.ClientId = "client id&1";
+    login.debugCode = "secret-debug-code";
+    Platform::Core::Console::StartRecording();
+    login.Login(calls.Success(), calls.Failure());
+    DeviceLogin();
+    login.DebugLogin();
+    Frames();
+    auto lines = Platform::Core::Console::StopRecording();
+    EXPECT_TRUE(calls.log.empty()) << "neither callback";
+    ASSERT_EQ(opener->Opened().size(), 1u);
+    EXPECT_EQ(opener->Opened()[0],
+              "https://accounts.google.com/o/oauth2/v2/auth?client_id=client%20id%261"
+              "&redirect_uri=urn%3Aietf%3Awg%3Aoauth%3A2.0%3Aoob&response_type=code&scope=email");
+    for (const auto& line : lines)
+        EXPECT_EQ(line.text.find("secret-debug-code"), std::string::npos) << line.text;
+}
+#endif
 
 } // namespace

@@ -30,7 +30,8 @@ void LinkIdentity(const std::shared_ptr<Platform::Backend::IClient>& client,
         },
         [weak, provider, token, duplicateCode, duplicated, failure, loginToken](const Backend::Error& error) {
             auto client = weak.lock();
-            if (error.Code != duplicateCode || !client) {
+            // Without a duplicated callback nobody could take that login: the claim is a failure.
+            if (error.Code != duplicateCode || !client || !duplicated) {
                 if (failure)
                     failure(BackendFailure(error));
                 return;

@@ -67,7 +67,8 @@ void Report(const SocialLoginCallbacks::Failure& callback, int code, const std::
 // How the login of an owned identity gets its token: at once, or (Google Play) a fresh one.
 using LoginToken = std::function<void(std::function<void(const std::string&)>)>;
 // Links the identity to the logged-in account. When `duplicateCode` says another account owns it,
-// logs in as that account (with its player data) and hands the login to `duplicated`.
+// logs in as that account (with its player data) and hands the login to `duplicated`; without a
+// `duplicated` callback the claim goes to `failure` and no login is made.
 void LinkIdentity(const std::shared_ptr<Platform::Backend::IClient>& client,
                   Platform::Backend::LoginProvider provider, const std::string& token, int duplicateCode,
                   SocialLoginCallbacks::Success success, SocialLoginCallbacks::Duplicated duplicated,
