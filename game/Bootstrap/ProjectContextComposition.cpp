@@ -1,6 +1,7 @@
 #include "game/Bootstrap/ProjectContextComposition.h"
 #include "game/Decoration/DecorationScene.h"
 
+#include "game/AccountLinking/SettingsSceneLinking.h"
 #include "game/Analytics/AnalyticsInstaller.h"
 #include "game/Analytics/IService.h"
 #include "game/Backend/SocialLogin/FacebookLogin.h"
@@ -409,7 +410,7 @@ void RegisterScenes(Engine::Application& app) {
     Letters::RegisterLetterTemplates(app);
     Rooms::RegisterCollectionScene(app);
     Rooms::RegisterInventoryScene(app);
-    Settings::RegisterSettingsScenes(app);
+    Settings::RegisterSettingsScenes(app, &AccountLinking::AddToSettingsScene);
     RegisterKindnessScenes(app);
     KindnessActivities::Breathing::RegisterBreathingScenes(app);
     RegisterPlantCloseupScene(app);

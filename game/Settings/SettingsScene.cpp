@@ -1,7 +1,5 @@
 #include "game/Settings/SettingsScene.h"
 
-#include "game/AccountLinking/AccountLinkingController.h"
-#include "game/AccountLinking/Modals.h"
 #include "game/Actions/ClipboardActions.h"
 #include "game/Actions/TriggerActionsOnPressed.h"
 #include "game/Analytics/IService.h"
@@ -392,16 +390,6 @@ void BuildSettingsScene(Scene& scene) {
     background.AddComponent<RectTransform>().Stretch();
     background.AddComponent<Image>().SetColor(look.background);
 
-    // The account-linking flow: an installer of the scene, so the link button finds it.
-    auto& linking = screen.AddComponent<AccountLinking::AccountLinkingController>();
-    context.Installers.emplace_back(&linking);
-    const auto& linkingScreens = AccountLinking::Modals::Screens::Shipped();
-    linking.platformPickerPopup = linkingScreens.PlatformPicker;
-    linking.confirmationPopup = linkingScreens.LinkConfirmation;
-    linking.informationPopup = linkingScreens.Information;
-    linking.duplicatedAccountPopup = linkingScreens.DuplicatedAccount;
-    linking.duplicatedAccountConfirmation = linkingScreens.DuplicatedConfirmation;
-
     auto& controller = screen.AddComponent<SettingsSceneUIManager>();
     controller.blackPanelTemplate = templates.BlackPanel;
     controller.UICanvas = &root;
@@ -545,8 +533,12 @@ void BuildSettingsScene(Scene& scene) {
     BuildReminderPopup(root, reminders, look);
 }
 
-void RegisterSettingsScenes(Application& app) {
-    app.Scenes().Register(SettingsSceneName, &BuildSettingsScene);
+void RegisterSettingsScenes(Application& app, std::function<void(Scene&)> addAccountLinking) {
+    app.Scenes().Register(SettingsSceneName, [addAccountLinking](Scene& scene) {
+        BuildSettingsScene(scene);
+        if (addAccountLinking)
+            addAccountLinking(scene);
+    });
 }
 
 } // namespace Orvane::Tessary::Settings

@@ -1,6 +1,5 @@
 #include "game/Settings/SettingsSceneUIManager.h"
 
-#include "game/AccountLinking/AccountLinkingController.h"
 #include "game/Analytics/RecordingService.h"
 #include "game/Dialogue/DialogueTestSupport.h"
 #include "game/Hub/GameManager.h"
@@ -52,6 +51,14 @@ public:
     int restores = 0;
 };
 
+class FakeLinking final : public Settings::IAccountLinkingController {
+public:
+    void Open() override { ++opened; }
+    Platform::Event<>& Closed() override { return closed; }
+    Platform::Event<> closed;
+    int opened = 0;
+};
+
 class SettingsSceneTest : public Orvane::Tessary::UI::Testing::UiSceneTest {
 protected:
     void SetUp() override {
@@ -69,6 +76,7 @@ protected:
         void InstallBindings(Platform::DI::Container& c) override {
             c.Bind<Settings::ISettingsGame>().FromInstance(test.game);
             c.Bind<Orvane::Tessary::SaveSystem::ISaveSystem>().FromInstance(test.saves);
+            c.Bind<Settings::IAccountLinkingController>().FromInstance(test.linking);
             c.Bind<Platform::Core::IClock>().FromInstance(test.clock);
             c.Bind<Platform::Device::ILocalNotifications>().FromInstance(test.device);
             c.Bind<Platform::Device::IUrlOpener>().FromInstance(test.browser);
@@ -104,6 +112,7 @@ protected:
 
     std::shared_ptr<FakeGame> game = std::make_shared<FakeGame>();
     std::shared_ptr<FakeSaves> saves = std::make_shared<FakeSaves>();
+    std::shared_ptr<FakeLinking> linking = std::make_shared<FakeLinking>();
     std::shared_ptr<Platform::Core::ManualClock> clock = std::make_shared<Platform::Core::ManualClock>();
     std::shared_ptr<Platform::Device::RecordingLocalNotifications> device =
         std::make_shared<Platform::Device::RecordingLocalNotifications>();
@@ -172,14 +181,10 @@ TEST_F(SettingsSceneTest, LinkingClosedRefreshesWithoutReopening) {
     game->playerId = "PLAYER";
     auto& settings = Open();
     ASSERT_TRUE(settings.LinkButton->GetTransform().Parent()->GetGameObject().ActiveSelf());
-    // The scene's own linking flow: it cannot open without a modal stack, and its Closed refreshes.
-    auto* flow =
-        settings.GetGameObject().GetComponent<Orvane::Tessary::AccountLinking::AccountLinkingController>();
-    ASSERT_TRUE(flow);
     settings.LinkButton->GetComponent<Platform::Engine::UI::Button>()->Press();
-    EXPECT_FALSE(flow->ModalChain());
+    EXPECT_EQ(linking->opened, 1);
     game->account.LinkedAccount = "Apple";
-    flow->Close();
+    linking->closed.Invoke();
     EXPECT_FALSE(settings.LinkButton->GetTransform().Parent()->GetGameObject().ActiveSelf());
     EXPECT_EQ(ChildText(*settings.LinkAccountInfoComponent, 1), "Apple");
     EXPECT_EQ(TextOf(settings.PlayerID), "PLAYER");
