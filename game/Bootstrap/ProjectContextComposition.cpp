@@ -20,6 +20,8 @@
 #include "game/Dialogue/LineView.h"
 #include "game/Dialogue/VariableStore.h"
 #include "game/Experiments/DialogueHistory/DialogueHistory.h"
+#include "game/Experiments/LinearProgression/LinearProgressionController.h"
+#include "game/Experiments/LinearProgression/ProgressionTemplates.h"
 #include "game/ExternalShare/ShareSheetExternalShareService.h"
 #include "game/Hub/Audio/AudioHelper.h"
 #include "game/Hub/GameManager.h"
@@ -364,7 +366,9 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
     context.AddInstaller<HelperInstaller>();
     // The item database, before the player's state services that add items through it.
     context.AddInstaller<Item::Database>();
-    context.AddInstaller<PlayerState::Installer>().sender = ShippedLetterSender();
+    auto& playerState = context.AddInstaller<PlayerState::Installer>();
+    playerState.sender = ShippedLetterSender();
+    playerState.bindLetterController = &Experiments::LinearProgression::BindLinearProgressionController;
     context.AddInstaller<UI::Modal::DefaultInstaller>();
     // The help desk, for every scene: the room's support postcard, the letter reader and the garden's
     // contact button all reach the one instance, which gives each conversation the player's id.
@@ -388,7 +392,7 @@ void RegisterScenes(Engine::Application& app) {
     Settings::RegisterSettingsScenes(app);
     RegisterKindnessScenes(app);
     KindnessActivities::Breathing::RegisterBreathingScenes(app);
-    RegisterPlantCloseupScene(app);
+    RegisterPlantCloseupScene(app, &Experiments::LinearProgression::AddCloseupProgression);
     RegisterNewPlantScenes(app);
     Plants::RegisterPlantCollectionScenes(app);
     RegisterTutorialScenes(app);

@@ -1,4 +1,5 @@
 #include "game/Rooms/RoomScene.h"
+#include "game/Experiments/LinearProgression/ProgressionTemplates.h"
 #include "game/Letters/LetterTemplates.h"
 
 #include "game/Dialogue/NPCDialogueTemplates.h"
@@ -526,6 +527,8 @@ void BuildRoomScene(Scene& scene) {
         *collection.GetTransform().GetChild(0).GetGameObject().GetComponent<RectTransform>());
     for (const char* name : {"GardenEntryParent", "EventEntryParent"})
         Rect(menu.CreateChild(name), {0.5f, 0.5f}, {0, 0}, {0, 0});
+    // The progression experiment: its journal entry beside the menu and the Calathea's dialogue.
+    Orvane::Tessary::Experiments::LinearProgression::AddRoomProgression(scene, menu, canvas);
 
     GameObject& settings = menu.CreateChild("SettingsButton");
     Rect(settings, {1, 1}, {-100, -110}, {130, 130});
