@@ -58,7 +58,7 @@ struct ProgressionLook {
     // The toast.
     float showTime = 2.5f;
     Vector2 toastSize{760, 190};
-    float toastShownY = -330;
+    float toastShownY = -700;
     float toastHiddenY = 200;
     Color toastPanel{1, 0.97f, 0.9f, 1};
     Color bar{0.85f, 0.82f, 0.76f, 1};
