@@ -93,4 +93,22 @@ TEST_F(ProgressionPlay, TwoWateringsShowTheToastAndTheJournalHandsOutTheFirstLet
         EXPECT_TRUE(std::filesystem::exists(PlayFolder() / picture)) << picture;
 }
 
+TEST_F(ProgressionPlay, WithLettersOnlyTheFirstLetterArrivesAtTheSecondWatering) {
+    StartInTheRoom("1");
+    const ScriptRun run = RunShippedScript("progression-letters.play");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    const std::string arrived = Dump("progression-letter-arrived.txt");
+    size_t screens = 0;
+    for (size_t at = arrived.find("/LetterArrivedTitle"); at != std::string::npos;
+         at = arrived.find("/LetterArrivedTitle", at + 1))
+        ++screens;
+    EXPECT_EQ(screens, 1u) << "one screen for the one letter\n" << arrived;
+    EXPECT_EQ(StoredLetters(), std::vector<int32_t>{60});
+    EXPECT_TRUE(QuilliamUnlocked());
+    const GameStateNew stored = SaveAndLoadData::LoadGameState();
+    EXPECT_EQ(stored.LinearProgressionRewardsPending.value_or(std::vector<uint32_t>{99}),
+              std::vector<uint32_t>{});
+}
+
 } // namespace
