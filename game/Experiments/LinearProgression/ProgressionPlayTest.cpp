@@ -8,11 +8,13 @@
 #include "game/LSystem/ClassicPlantSaveFile.h"
 #include "game/LSystem/LSystemPlant.h"
 #include "game/LSystem/PlantSpeciesData.h"
+#include "platform/Analytics/VendorClients.h"
 #include "platform/Assets/Loader.h"
 #include "platform/Backend/LocalTitle.h"
 #include "platform/Core/Clock.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 namespace {
@@ -24,9 +26,15 @@ namespace Item = Orvane::Tessary::Item;
 
 class ProgressionPlay : public StartUpFolder {
 protected:
-    // The tutorial finished, a new thirsty Monstera, and the title's group of the experiment.
-    void StartInTheRoom(const char* group) {
+    // The tutorial finished, a new thirsty Monstera, and the title's group of the experiment; `adjust`
+    // changes the stored game state before the start.
+    void StartInTheRoom(const char* group, std::function<void(GameStateNew&)> adjust = {}) {
         WriteGameState(GameStateValues{.tutorialFinished = true, .privacyAccepted = true});
+        if (adjust) {
+            GameStateNew state = SaveAndLoadData::LoadGameState();
+            adjust(state);
+            state.Save();
+        }
         {
             Platform::Backend::LocalTitle::Options options;
             options.FilePath = folder_ / Platform::Backend::LocalTitle::DefaultFileName;
@@ -109,6 +117,32 @@ TEST_F(ProgressionPlay, WithLettersOnlyTheFirstLetterArrivesAtTheSecondWatering)
     const GameStateNew stored = SaveAndLoadData::LoadGameState();
     EXPECT_EQ(stored.LinearProgressionRewardsPending.value_or(std::vector<uint32_t>{99}),
               std::vector<uint32_t>{});
+}
+
+TEST_F(ProgressionPlay, ThePlantRowLoadsTheRoomWhoseDialogueGivesTheCalatheaOnce) {
+    StartInTheRoom("2", [](GameStateNew& state) {
+        state.LinearProgressionLevel = 6;
+        state.LinearProgressionRewardsPending = std::vector<uint32_t>{5};
+        // A second session, its announcement seen: past the experiment's welcome, before Fern's visit.
+        state.TotalNumberOfSessions = 1;
+        state.AnnouncementDisplayed = "Version1Announcement";
+    });
+    Platform::Analytics::AmplitudeClient::DefaultInstance().ClearRecording();
+    const ScriptRun run = RunShippedScript("progression-calathea.play");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    const auto events = Platform::Analytics::AmplitudeClient::DefaultInstance().Events();
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const auto& e) { return e.name == "PlantCardUnlocked"; }),
+              1);
+    const GameStateNew stored = SaveAndLoadData::LoadGameState();
+    EXPECT_EQ(stored.LinearProgressionRewardsPending.value_or(std::vector<uint32_t>{99}),
+              std::vector<uint32_t>{});
+    const auto cards = stored.PlantUnlockdAndClaimIDs.value_or(std::vector<PlantCardUnlockSave>{});
+    EXPECT_EQ(std::count_if(cards.begin(), cards.end(),
+                            [](const PlantCardUnlockSave& r) { return r.PlantID == 1; }),
+              1)
+        << "the Calathea's card";
 }
 
 } // namespace
