@@ -95,6 +95,13 @@ void Animator::SetController(const std::string& key) {
     UpdateFrameCalls();
 }
 
+double Animator::StateLength() const {
+    if (!controller_)
+        return 0;
+    auto it = controller_->states.find(state_);
+    return it == controller_->states.end() ? 0 : it->second.length;
+}
+
 void Animator::Enter(const std::string& state) {
     Play(state);
 }

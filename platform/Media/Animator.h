@@ -52,8 +52,9 @@ public:
 
     // Plays the states of the catalogue's animator `key` from its start state ("" plays none).
     void SetController(const std::string& key);
-    // Seconds into the current state.
+    // Seconds into the current state, and its length (0 without a controller's state).
     double StateTime() const { return time_; }
+    double StateLength() const;
 
 protected:
     void Update() override;

@@ -33,6 +33,11 @@ void LinearProgressionController::RewardLetter(int32_t id, bool addToCollection)
     rewardedLetter_.Invoke();
     if (!addToCollection)
         return;
+    // A level table naming a letter the writer never wrote would store an id no screen can show.
+    if (!FindLetter(id)) {
+        SendLetterError();
+        return;
+    }
     UnlockQuilliamIfNecessary();
     if (auto collection = Collection())
         AddToSenderLetters(*collection, id);
@@ -43,13 +48,7 @@ void LinearProgressionController::ShowLetter(ReceiveLetterUIManager& letterUi) {
 }
 
 void LinearProgressionController::ShowLetter(NPCLetterUnlockController::ILetterReceiver* letterUi) {
-    std::shared_ptr<const StoryPieceItemSO> letter;
-    if (activeLetter_ >= 0 && letterUi && sender_)
-        for (const auto& piece : sender_->letters)
-            if (piece && piece->ID == activeLetter_) {
-                letter = piece;
-                break;
-            }
+    std::shared_ptr<const StoryPieceItemSO> letter = letterUi ? FindLetter(activeLetter_) : nullptr;
     auto collection = letter ? Collection() : nullptr;
     auto character = collection && sender_ ? collection->GetNpc(sender_->ID) : nullptr;
     if (!letter || !character) {
@@ -61,6 +60,15 @@ void LinearProgressionController::ShowLetter(NPCLetterUnlockController::ILetterR
     letterUi->DisplayNPCDialogue(character, std::make_shared<::Item>(letter));
     AddToSenderLetters(*collection, letter->ID);
     activeLetter_ = -1;
+}
+
+std::shared_ptr<const StoryPieceItemSO> LinearProgressionController::FindLetter(int32_t id) const {
+    if (id < 0 || !sender_)
+        return nullptr;
+    for (const auto& piece : sender_->letters)
+        if (piece && piece->ID == id)
+            return piece;
+    return nullptr;
 }
 
 void LinearProgressionController::AddToSenderLetters(NPCCollection& collection, int32_t id) {

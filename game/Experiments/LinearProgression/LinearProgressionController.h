@@ -14,6 +14,7 @@
 #include <memory>
 
 class NPCSO;
+class StoryPieceItemSO;
 class NPCCollection;
 
 namespace Orvane::Tessary::Telemetry {
@@ -52,6 +53,7 @@ public:
     std::shared_ptr<NPCCollection> Collection() const;
     const std::shared_ptr<const NPCSO>& Sender() const { return sender_; }
 
+    // With addToCollection, an id that is not one of the sender's letters is reported and not stored.
     void RewardLetter(int32_t id, bool addToCollection);
     void ShowLetter(ReceiveLetterUIManager& letterUi) override;
     // With no letter interface, or no letter of the sender with the active id, the failure is reported
@@ -63,6 +65,8 @@ public:
     void SendLetterError();
 
 private:
+    // The sender's first letter with the id; null when there is none.
+    std::shared_ptr<const StoryPieceItemSO> FindLetter(int32_t id) const;
     // Adds the id to the sender's letters and saves the collection.
     void AddToSenderLetters(NPCCollection& collection, int32_t id);
 

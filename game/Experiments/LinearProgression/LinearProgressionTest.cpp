@@ -202,6 +202,13 @@ TEST_F(LinearProgressionPieces, ALetterHandedOutGoesIntoTheWritersLettersAndWait
     controller_->RewardLetter(61, false);
     EXPECT_EQ(controller_->ActiveLetter(), 61);
     EXPECT_EQ(StoredLetters(), std::vector<int32_t>{60}) << "without addToCollection the collection is left";
+
+    // A level table naming a letter the writer never wrote: reported, and nothing stored.
+    controller_->RewardLetter(99, true);
+    EXPECT_EQ(controller_->ActiveLetter(), 99);
+    EXPECT_EQ(StoredLetters(), std::vector<int32_t>{60});
+    ASSERT_EQ(telemetry_->messages.size(), 1u);
+    EXPECT_EQ(telemetry_->messages[0].message, "Failed to display letter");
 }
 
 TEST_F(LinearProgressionPieces, ShowingTheActiveLetterReportsWhatItCannotShowAndAlwaysDropsIt) {

@@ -464,15 +464,17 @@ void SlideWithAnimator::Update() {
     auto* rect = GetGameObject().GetComponent<RectTransform>();
     if (!a || !rect)
         return;
-    constexpr double SlideSeconds = 0.35;
     const std::string& state = a->CurrentState();
+    const double length = a->StateLength();
+    const float through =
+        length > 0 ? static_cast<float>(std::clamp(a->StateTime() / length, 0.0, 1.0)) : 1.0f;
     float shown = 0; // 0 hidden, 1 shown
-    if (state == "Shown")
+    if (state == shownState)
         shown = 1;
-    else if (state == "In")
-        shown = static_cast<float>(std::clamp(a->StateTime() / SlideSeconds, 0.0, 1.0));
-    else if (state == "Out")
-        shown = 1 - static_cast<float>(std::clamp(a->StateTime() / SlideSeconds, 0.0, 1.0));
+    else if (state == inState)
+        shown = through;
+    else if (state == outState)
+        shown = 1 - through;
     const Vector2 at = rect->AnchoredPosition();
     rect->SetAnchoredPosition({at.x, hiddenY + (shownY - hiddenY) * shown});
 }

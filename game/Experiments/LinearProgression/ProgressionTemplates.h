@@ -16,6 +16,7 @@
 #include "platform/Engine/Template.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Platform::Engine {
 class GameObject;
@@ -52,6 +53,10 @@ class SlideWithAnimator final : public Platform::Engine::Component {
 public:
     float hiddenY = 0;
     float shownY = 0;
+    // The animator's states: sliding in, resting shown, sliding out (any other rests hidden).
+    std::string inState = "In";
+    std::string shownState = "Shown";
+    std::string outState = "Out";
     Platform::Engine::Ref<Platform::Media::Animator> animator;
 
 protected:
