@@ -290,12 +290,11 @@ TEST_F(LinearProgressionPieces, LettersOnlyDeliversEachFinishedLetterLevelOnceIn
          {"letter 64", "push ProgressionLetterArrived"},
          {5}},
     };
-    auto& delivery = InScene<LP::DeliverLetters>([](LP::DeliverLetters& d) {
+    InScene<LP::DeliverLetters>([](LP::DeliverLetters& d) {
         d.screen = Orvane::Tessary::UI::Modal::ScreenTemplate<
             Orvane::Tessary::UI::DisplayableScreen::IDisplayableScreen>(
             Engine::Template("ProgressionLetterArrived", [](Engine::GameObject&) {}));
     });
-    (void)delivery;
     Progression()->SetToGroup(1, true);
     ASSERT_TRUE(progression_->ShowLettersOnly());
     for (const auto& row : rows) {

@@ -303,8 +303,7 @@ void BuildJournal(GameObject& root) {
 
 void BuildToast(GameObject& root) {
     const ProgressionLook& look = Look();
-    auto& rect = Place(root, {0.5f, 1}, {0, look.toastHiddenY}, look.toastSize);
-    (void)rect;
+    Place(root, {0.5f, 1}, {0, look.toastHiddenY}, look.toastSize);
     auto& image = root.AddComponent<Image>();
     image.SetColor(look.toastPanel);
     image.cornerRadius = 32;
