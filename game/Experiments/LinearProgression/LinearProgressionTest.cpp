@@ -4,12 +4,17 @@
 #include "game/Experiments/LinearProgression/JournalController.h"
 #include "game/Experiments/LinearProgression/LinearProgressionAssigner.h"
 #include "game/Experiments/LinearProgression/LinearProgressionController.h"
+#include "game/Experiments/LinearProgression/WateringProgressionLink.h"
 
 #include "game/Config/IContainer.h"
+#include "game/Hub/GameManager.h"
+#include "game/Hub/LSystemPlantDisplayModel.h"
 #include "game/Item/Item.h"
 #include "game/Item/ItemReaders.h"
 #include "game/Item/NPCCollection.h"
+#include "game/LSystem/IPlantGameManager.h"
 #include "game/Navigation/RecordingTransitionTestSupport.h"
+#include "game/Plants/SpeciesCardRepository.h"
 #include "game/PlayerState/HeldGameState.h"
 #include "game/PlayerState/IExperiments.h"
 #include "game/PlayerState/Installer.h"
@@ -17,6 +22,7 @@
 #include "game/SaveSystem/Classic/SaveAndLoadData.h"
 #include "game/UI/UiSceneTestSupport.h"
 #include "platform/Assets/Loader.h"
+#include "platform/Core/Clock.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
@@ -328,6 +334,34 @@ TEST_F(LinearProgressionPieces, WithTheJournalInsteadLevelsWaitAndAClosedSceneHe
     State().LinearProgressionXP = 100;
     progression_->AddXP(50);
     EXPECT_TRUE(log_.empty()) << "the delivery went with its scene";
+}
+
+// ------------------------------------------------------------------ XP from watering
+
+class PlantStateIgnored final : public IPlantGameManager {
+public:
+    void SetGameStateValue(const std::string&, bool) override {}
+};
+
+TEST_F(LinearProgressionPieces, EachGrowthEarnsTheLinksXPOnlyWhileItsSceneIsOpen) {
+    SpeciesCardRepository cards;
+    PlantStateIgnored plantState;
+    LSystemPlantDisplayModel model(&cards, &plantState, nullptr,
+                                   {std::make_shared<Platform::Core::ManualClock>(), nullptr});
+    const size_t observers = model.GrowthObservers().size();
+    InScene<LP::WateringProgressionLink>(
+        [&model](LP::WateringProgressionLink& link) { link.SetModel(&model); });
+    EXPECT_EQ(model.GrowthObservers().size(), observers + 1);
+    Progression()->SetToGroup(2, true);
+    ASSERT_TRUE(model.GrowPlant());
+    EXPECT_EQ(progression_->CurrentXP(), 50u);
+
+    RegisterScene("Elsewhere");
+    Load("Elsewhere");
+    Frame();
+    EXPECT_EQ(model.GrowthObservers().size(), observers) << "the link left with its scene";
+    model.CurrentPlant()->ForceGrowPlant();
+    EXPECT_EQ(progression_->CurrentXP(), 50u);
 }
 
 // ------------------------------------------------------------------ the group

@@ -80,6 +80,9 @@ protected:
     static constexpr int32_t QuilliamId = 1;
 };
 
+// The second watering needs the plant thirsty again: the close-up's development control makes it so,
+// and only the development build has it.
+#if TESSARY_DEV_TOOLS
 TEST_F(ProgressionPlay, TwoWateringsShowTheToastAndTheJournalHandsOutTheFirstLetter) {
     StartInTheRoom("2");
     const ScriptRun run = RunShippedScript("progression.play");
@@ -118,6 +121,7 @@ TEST_F(ProgressionPlay, WithLettersOnlyTheFirstLetterArrivesAtTheSecondWatering)
     EXPECT_EQ(stored.LinearProgressionRewardsPending.value_or(std::vector<uint32_t>{99}),
               std::vector<uint32_t>{});
 }
+#endif
 
 TEST_F(ProgressionPlay, ThePlantRowLoadsTheRoomWhoseDialogueGivesTheCalatheaOnce) {
     StartInTheRoom("2", [](GameStateNew& state) {
