@@ -30,6 +30,7 @@
 #include "game/Kindness/EmotionalNamingScenes.h"
 #include "game/Kindness/KindnessInstaller.h"
 #include "game/Letters/LetterTemplates.h"
+#include "game/Multiplayer/FriendshipGarden/FriendshipGardenScene.h"
 #include "game/Navigation/SceneTransitionService.h"
 #include "game/Network/LocalFunctions/LocalFunctions.h"
 #include "game/Network/PlayFabNetworkInstaller.h"
@@ -395,6 +396,7 @@ void RegisterScenes(Engine::Application& app) {
     RegisterHouseExteriorScene(app);
     RegisterDecorationScene(app);
     Rivivi::RegisterRiviviScene(app);
+    FriendshipGarden::RegisterFriendshipGardenScene(app);
 }
 
 void Configure(Engine::Application& app) {

@@ -6,6 +6,7 @@
 #include "game/Social/IManager.h"
 #include "game/Util/Log.h"
 #include "game/Util/SkeletonExtensions.h"
+#include "platform/Engine/GameObject.h"
 #include "platform/Engine/UI/Text.h"
 #include "platform/Media/Skeleton.h"
 
@@ -32,6 +33,8 @@ void CurrentPlayerPlot::AnimateNickname(const std::string& nickname) {
         text->SetRichText(false);
         text->SetText(nickname);
     }
+    if (auto* plate = namePlate.Get())
+        plate->SetActive(!nickname.empty());
 }
 
 void CurrentPlayerPlot::OnPointerClick(Platform::Engine::UI::PointerEventData&) {

@@ -18,9 +18,12 @@
 namespace Platform::Media {
 class SkeletonAnimation;
 }
-namespace Platform::Engine::UI {
+namespace Platform::Engine {
+class GameObject;
+namespace UI {
 class Text;
 }
+} // namespace Platform::Engine
 
 namespace Orvane::Tessary {
 namespace Social {
@@ -44,6 +47,8 @@ public:
     UI::Modal::ScreenTemplate<UI::DisplayableScreen::IDisplayableScreen> playerCard;
     Platform::Engine::Ref<CameraService::CameraTarget> playerInfoModalCameraTarget;
     Platform::Engine::Ref<Platform::Engine::UI::Text> nameplateText;
+    // Shown while the nameplate has a text.
+    Platform::Engine::Ref<Platform::Engine::GameObject> namePlate;
     Platform::Engine::Ref<Platform::Media::SkeletonAnimation> flowerAnimation;
 
     void InjectDependencies(std::shared_ptr<Controller> garden, std::shared_ptr<Social::IManager> social,

@@ -80,6 +80,7 @@ void FriendshipPlot::Initialize(const std::optional<FriendInfo>& info, int garde
 }
 
 void FriendshipPlot::SetupPlot() {
+    ShowFlowerWhenOccupied();
     UpdateNameplate();
     SetSkin(plotInfo_);
     SetIdle();
@@ -91,6 +92,12 @@ std::string FriendshipPlot::NameplateText(const std::optional<FriendInfo>& info)
     if (info->Nickname && !info->Nickname->empty())
         return *info->Nickname;
     return info->FriendCode;
+}
+
+void FriendshipPlot::ShowFlowerWhenOccupied() {
+    // An empty bed shows its soil alone; a flower or a sprout stands for someone.
+    if (auto* flower = flowerAnimation.Get())
+        flower->SetEnabled(plotInfo_.has_value());
 }
 
 void FriendshipPlot::UpdateNameplate() {
@@ -161,6 +168,7 @@ void FriendshipPlot::TransitionToState(const std::optional<FriendInfo>& info) {
                 current->HideAndDestroy();
     }
     SetIdle();
+    ShowFlowerWhenOccupied();
     UpdateNameplate();
     if (focused_)
         ShowFocusedScreen();

@@ -153,6 +153,7 @@ private:
     void SetupPlot();
     void SetSkin(const std::optional<FriendInfo>& info);
     void UpdateNameplate();
+    void ShowFlowerWhenOccupied();
     void ShowFocusedScreen();
     void ShowFriendDetails(bool npc);
     void OnNpcFriendRemoved();
