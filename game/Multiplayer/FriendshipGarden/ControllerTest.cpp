@@ -2,12 +2,15 @@
 
 #include "game/Analytics/RecordingService.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
-#include "game/Dialogue/RecordingDialogueManager.h"
 #include "game/Multiplayer/FriendshipGarden/BlossomBoosts/Controller.h"
 #include "game/Multiplayer/FriendshipGarden/BlossomBoosts/SaveData.h"
 #include "game/Multiplayer/FriendshipGarden/CurrentPlayerPlot.h"
 #include "game/Multiplayer/FriendshipGarden/FriendshipPlot.h"
+#include "game/Multiplayer/FriendshipGarden/GardenContent.h"
 #include "game/Multiplayer/FriendshipGarden/GardenTestSupport.h"
+#include "game/Multiplayer/FriendshipGarden/HideElements/HideElements.h"
+#include "game/Multiplayer/FriendshipGarden/NpcFriendExperimentController.h"
+#include "game/Multiplayer/FriendshipGarden/StickerPicker.h"
 #include "game/SaveSystem/Constants.h"
 #include "game/Social/Signals.h"
 #include "game/Telemetry/RecordingBackend.h"
@@ -16,6 +19,8 @@
 #include "platform/DI/Container.h"
 #include "platform/DI/SignalBus.h"
 #include "platform/Engine/SceneTestSupport.h"
+#include "platform/Engine/UI/Canvas.h"
+#include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
 #include "platform/Media/Skeleton.h"
 #include "platform/Render/SpriteRenderer.h"
@@ -98,6 +103,8 @@ protected:
                 context.AddInstaller<BlossomBoosts::SaveData>(clock_);
                 auto& boosts = context.AddInstaller<BlossomBoosts::Controller>();
                 boosts.fallbackEffect = fallback_;
+                context.AddInstaller<FriendshipGardenNpcFriendExperimentController>().wateringFtueNode =
+                    "FriendshipGarden_WateringLesson";
                 auto& garden = context.AddInstaller<Controller>();
                 garden.flowerTypes.assign(flowers_.begin(), flowers_.end());
                 garden.ftueDialogNode = "FriendshipGarden_FirstTime";
@@ -143,6 +150,9 @@ protected:
         return "flowerToEmpty";
     }
 
+    FriendshipGardenNpcFriendExperimentController& Lesson() {
+        return *Object("SceneContext").GetComponent<FriendshipGardenNpcFriendExperimentController>();
+    }
     Controller& Garden() { return *Object("SceneContext").GetComponent<Controller>(); }
     BlossomBoosts::Controller& Boosts() {
         return *Object("SceneContext").GetComponent<BlossomBoosts::Controller>();
@@ -159,8 +169,7 @@ protected:
 
     static constexpr int PlotCount = 4;
     std::shared_ptr<GardenFakeSocial> social_ = std::make_shared<GardenFakeSocial>();
-    std::shared_ptr<Dialogue::Testing::RecordingDialogueManager> dialogue_ =
-        std::make_shared<Dialogue::Testing::RecordingDialogueManager>();
+    std::shared_ptr<GardenFakeDialogue> dialogue_ = std::make_shared<GardenFakeDialogue>();
     std::shared_ptr<Platform::Yarn::DialogueRunner> runner_ =
         std::make_shared<Platform::Yarn::DialogueRunner>();
     std::shared_ptr<GardenFakeModals> modals_;
@@ -583,6 +592,248 @@ INSTANTIATE_TEST_SUITE_P(
                       StickerRow{"NoStickerId", 0, ""}, StickerRow{"Known", 1, "Sprites/Garden/Sticker1"},
                       StickerRow{"Unknown", 9, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------------ effects and content
+
+TEST(GardenShippedContent, EveryEffectEndsAndEveryFlowerHourNamesAKnownEffect) {
+    const auto content = GardenContent::Load(std::filesystem::path(TESSARY_ASSETS_DIR) / "garden");
+    ASSERT_GE(content.flowers.size(), 4u);
+    ASSERT_TRUE(content.fallbackEffect);
+    bool sunflower = false;
+    for (const auto& flower : content.flowers) {
+        sunflower = sunflower || flower->Id == "sunflower";
+        for (const auto& effect : flower->effectTimetable.GardenEffects())
+            EXPECT_TRUE(effect) << flower->Id << ": every hour has its effect";
+    }
+    EXPECT_TRUE(sunflower) << "Vuzu's flower";
+    const auto& skeletons = Platform::Media::SkeletonCatalogue::Default();
+    auto flowers = skeletons.Find("Skeletons/GardenFlower");
+    ASSERT_TRUE(flowers);
+    for (const auto& flower : content.flowers)
+        EXPECT_TRUE(flowers->HasSkin(flower->animationSkin)) << flower->Id;
+    for (const char* animation : {"idle", "pending", "empty", "bounce", "watering"})
+        EXPECT_TRUE(flowers->AnimationDuration(animation)) << animation;
+    // An effect that never completed would hold every later one.
+    for (const auto& effect : content.effects) {
+        Platform::Engine::Application app(Platform::Engine::ApplicationOptions{
+            std::filesystem::temp_directory_path() / "tessary-garden-effects", 1});
+        auto& object = app.Instantiate(effect->effectTemplate);
+        auto* skeleton = object.GetComponent<Platform::Media::SkeletonAnimation>();
+        ASSERT_TRUE(skeleton) << effect->effectId;
+        ASSERT_TRUE(skeleton->Skeleton().Data()) << effect->effectId;
+        const auto duration =
+            skeleton->Skeleton().Data()->AnimationDuration(skeleton->Skeleton().StartingAnimation());
+        ASSERT_TRUE(duration) << effect->effectId;
+        EXPECT_FALSE(skeleton->Skeleton().StartingLoop()) << effect->effectId;
+        EXPECT_LT(*duration, 10.0) << effect->effectId;
+    }
+    ASSERT_EQ(content.stickers.size(), 6u);
+    for (int32_t id = 1; id <= 6; ++id)
+        EXPECT_EQ(content.stickers[static_cast<size_t>(id - 1)].id, id);
+    EXPECT_EQ(content.noSticker.id, 0);
+}
+
+struct ContentFaultRow {
+    const char* name;
+    const char* effects;
+    const char* flowers;
+    const char* stickers;
+    const char* fault;
+};
+
+class GardenContentFaults : public ::testing::TestWithParam<ContentFaultRow> {};
+
+TEST_P(GardenContentFaults, DamagedDataIsRefusedWithItsFault) {
+    const auto& row = GetParam();
+    try {
+        std::string fallback;
+        auto effects = GardenContent::ReadEffects(row.effects, fallback);
+        GardenContent::ReadFlowers(row.flowers, effects);
+        BlossomBoosts::StickerData none;
+        GardenContent::ReadStickers(row.stickers, none);
+        FAIL() << "accepted";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find(row.fault), std::string::npos) << e.what();
+    }
+}
+
+constexpr const char* GardenOneEffect =
+    R"({"fallback": "a", "effects": [{"id": "a", "name": "A", "skeleton": "S"}]})";
+constexpr const char* GardenNoFlowers = R"({"flowers": []})";
+constexpr const char* GardenNoStickers = R"({"noSticker": 0, "stickers": []})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, GardenContentFaults,
+    ::testing::Values(
+        ContentFaultRow{"EffectWithoutId",
+                        R"({"fallback": "a", "effects": [{"name": "A", "skeleton": "S"}]})", GardenNoFlowers,
+                        GardenNoStickers, "\"id\""},
+        ContentFaultRow{
+            "ShortTimetable", GardenOneEffect,
+            R"({"flowers": [{"id": "rose", "skin": "rose", "nameKey": "k", "timetable": ["a"]}]})",
+            GardenNoStickers, "24 entries"},
+        ContentFaultRow{
+            "UnknownEffectInTimetable", GardenOneEffect,
+            R"({"flowers": [{"id": "rose", "skin": "rose", "nameKey": "k", "timetable": ["b", "a", "a",
+                        "a", "a", "a", "a", "a", "a", "a", "a", "a", "a", "a", "a", "a", "a", "a", "a", "a", "a", "a",
+                        "a", "a"]}]})",
+            GardenNoStickers, "unknown effect 'b'"},
+        ContentFaultRow{"StickerWithTheNoStickerId", GardenOneEffect, GardenNoFlowers,
+                        R"({"noSticker": 0, "stickers": [{"id": 0, "sprite": "x"}]})",
+                        "reserved for no stickers"},
+        ContentFaultRow{
+            "StickersSharingAnId", GardenOneEffect, GardenNoFlowers,
+            R"({"noSticker": 0, "stickers": [{"id": 1, "sprite": "x"}, {"id": 1, "sprite": "y"}]})",
+            "non-unique"},
+        ContentFaultRow{"StickerIdOutOfRange", GardenOneEffect, GardenNoFlowers,
+                        R"({"noSticker": 0, "stickers": [{"id": 99999999999, "sprite": "x"}]})",
+                        "whole number"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GardenVisit, EffectsPlayOneAfterAnotherThenTheFlowersIdle) {
+    social_->status->Friends = {Person("AAAAAAAA", Category::Friend, 0, "tulip")};
+    OpenGarden();
+    const auto content = GardenContent::Load(std::filesystem::path(TESSARY_ASSETS_DIR) / "garden");
+    auto& boosts = Boosts();
+    boosts.gardenEffects = content.effects;
+    boosts.QueuedEffectIds().push_back("rainbow");
+    boosts.SpawnGardenEffect(boosts.GetGardenEffect("sparkles"));
+    ASSERT_TRUE(boosts.ActiveSkeletonAnimation());
+    EXPECT_EQ(boosts.ActiveSkeletonAnimation()->Skeleton().DataKey(), "Skeletons/GardenEffect/Sparkles");
+    Frames(20);
+    ASSERT_TRUE(boosts.ActiveSkeletonAnimation());
+    EXPECT_EQ(boosts.ActiveSkeletonAnimation()->Skeleton().DataKey(), "Skeletons/GardenEffect/Rainbow");
+    Frames(20);
+    EXPECT_FALSE(boosts.ActiveSkeletonAnimation());
+    EXPECT_TRUE(boosts.QueuedEffectIds().empty());
+}
+
+TEST_F(GardenVisit, AGardenLeftMidEffectCallsNothingMore) {
+    OpenGarden();
+    const auto content = GardenContent::Load(std::filesystem::path(TESSARY_ASSETS_DIR) / "garden");
+    Boosts().gardenEffects = content.effects;
+    Boosts().QueuedEffectIds().push_back("rainbow");
+    Boosts().SpawnGardenEffect(Boosts().GetGardenEffect("sparkles"));
+    Frames(3);
+    CloseScene();
+    Frames(40); // AddressSanitizer watches that nothing reaches the gone controller
+    SUCCEED();
+}
+
+// ------------------------------------------------------------------ hiding
+
+class GardenHiding : public GardenVisit {
+protected:
+    Engine::UI::CanvasGroup& AddNameplate() {
+        auto& o = app_->CreateGameObject("HidingNameplate");
+        auto& group = o.AddComponent<Engine::UI::CanvasGroup>();
+        auto& hide = o.AddComponent<HideElements::HideNameplate>();
+        hide.nameplate = &group;
+        return group;
+    }
+};
+
+TEST_F(GardenHiding, ACloseUpDuringACinematicStaysHiddenAndTheCinematicsEndShowsAgain) {
+    OpenGarden();
+    auto& group = AddNameplate();
+    Garden().TriggerCinematicMode(true);
+    Frames(10);
+    EXPECT_FLOAT_EQ(group.alpha, 0);
+    camera_->ResetToPrimary();
+    Frames(10);
+    EXPECT_FLOAT_EQ(group.alpha, 0) << "a camera reset during a cinematic shows nothing";
+    camera_->FocusOnVirtualCamera("FriendshipPlot1");
+    Garden().TriggerCinematicMode(false);
+    Frames(10);
+    EXPECT_FLOAT_EQ(group.alpha, 1) << "the end of the cinematic shows, close-up or not";
+    camera_->FocusOnVirtualCamera("FriendshipPlot1");
+    Frames(10);
+    EXPECT_FLOAT_EQ(group.alpha, 0) << "a close-up outside a cinematic hides";
+    camera_->ResetToPrimary();
+    Frames(10);
+    EXPECT_FLOAT_EQ(group.alpha, 1);
+}
+
+// ------------------------------------------------------------------ stickers and the character friend
+
+TEST_F(GardenVisit, APickerWithoutStickersHasTheNoStickerToggleOnAlone) {
+    OpenGarden();
+    auto& screen = app_->CreateGameObject("StickerScreen");
+    screen.SetActive(false);
+    auto& row = screen.CreateChild("Row");
+    auto& group = row.AddComponent<Engine::UI::ToggleGroup>();
+    auto& context = screen.AddComponent<Engine::ObjectContext>();
+    auto& picker = context.AddInstaller<StickerPickerController>();
+    picker.container = &row;
+    picker.toggleGroup = &group;
+    picker.stickerToggleTemplate = Engine::Template("Toggle", [](Engine::GameObject& root) {
+        auto& toggle = root.AddComponent<Engine::UI::Toggle>();
+        root.AddComponent<StickerToggle>().toggle = &toggle;
+    });
+    Boosts().noSticker.id = 7;
+    picker.SelectSticker(-5);
+    screen.SetActive(true);
+    Frames(2);
+    ASSERT_EQ(picker.Toggles().size(), 1u);
+    EXPECT_TRUE(picker.Toggles()[0]->toggle->IsOn());
+    EXPECT_EQ(picker.StickerId(), 7);
+}
+
+struct LessonGroupRow {
+    const char* name;
+    uint32_t group;
+    bool value;
+};
+
+class GardenLessonGroup : public GardenVisit, public ::testing::WithParamInterface<LessonGroupRow> {};
+
+TEST_P(GardenLessonGroup, SetExperimentGroupIsTrueOnlyInGroupOne) {
+    experiments_->groups[Controller::FriendableNpcsExperiment] = GetParam().group;
+    OpenGarden();
+    ASSERT_TRUE(runner_->HasCommandHandler("setExperimentGroup"));
+    Lesson().SetExperimentGroup("$inLesson");
+    ASSERT_TRUE(dialogue_->bools.count("$inLesson"));
+    EXPECT_EQ(dialogue_->bools["$inLesson"], GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, GardenLessonGroup,
+                         ::testing::Values(LessonGroupRow{"Group0", 0, false},
+                                           LessonGroupRow{"Group1", 1, true},
+                                           LessonGroupRow{"Group2", 2, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GardenVisit, ALessonCommandBeforeTheGroupsAreKnownOnlyLogs) {
+    experiments_->ready = false;
+    experiments_->groups[Controller::FriendableNpcsExperiment] = 1;
+    OpenGarden();
+    Lesson().SetExperimentGroup("$inLesson");
+    Lesson().ShowWateringFtue();
+    EXPECT_TRUE(dialogue_->bools.empty());
+    EXPECT_TRUE(dialogue_->started.empty());
+    EXPECT_TRUE(Console::Contains(FriendshipGardenNpcFriendExperimentController::NotAssignedError));
+    EXPECT_TRUE(Console::Contains("before the experiment was ready"));
+}
+
+TEST_F(GardenVisit, TheWateringLessonRunsBeforeFriendDetailsInItsGroup) {
+    experiments_->groups[Controller::FriendableNpcsExperiment] = 1;
+    social_->status->Friends = {Person("AAAAAAAA", Category::Friend, 1, "tulip")};
+    OpenGarden();
+    Plot(1).SelectPlot();
+    EXPECT_EQ(dialogue_->started, (std::vector<std::string>{"FriendshipGarden_WateringLesson"}));
+}
+
+TEST_F(GardenVisit, ALessonCutShortGivesTheDialogueCanvasItsSortingBack) {
+    OpenGarden();
+    auto& canvasObject = app_->CreateGameObject("LessonDialogueCanvas");
+    auto& canvas = canvasObject.AddComponent<Engine::UI::Canvas>();
+    canvas.SetSortingOrder(5);
+    Lesson().dialogueCanvas = &canvas;
+    Lesson().StartWateringFtue();
+    EXPECT_EQ(canvas.SortingOrder(), FriendshipGardenNpcFriendExperimentController::LessonSortingOrder);
+    Lesson().SetEnabled(false);
+    EXPECT_EQ(canvas.SortingOrder(), 5);
+    EXPECT_FALSE(runner_->HasCommandHandler("endWateringFtue"));
+}
 
 } // namespace
 } // namespace Orvane::Tessary::FriendshipGarden

@@ -4,6 +4,7 @@
 // camera service that records its calls and finishes a blend when told.
 
 #include "game/CameraService/ICameraService.h"
+#include "game/Dialogue/IDialogueManager.h"
 #include "game/PlayerState/IExperiments.h"
 #include "game/PlayerState/SimpleData.h"
 #include "game/Social/IManager.h"
@@ -110,6 +111,35 @@ private:
     Platform::Event<const OptionalFriend&> focused_;
     Platform::Event<const OptionalFriend&, int> requestUpdated_;
     Platform::Event<const std::string&, std::optional<int32_t>> friendWatered_;
+};
+
+// A dialogue manager that keeps the nodes started and the variables set.
+class GardenFakeDialogue final : public Dialogue::IDialogueManager {
+public:
+    bool SeenDialogue(const std::string&) override { return false; }
+    void StartDialogue(const std::string& key) override { started.push_back(key); }
+    bool TryStartDialogue(const std::string& key) override {
+        StartDialogue(key);
+        return true;
+    }
+    Platform::Async::Task<void> StartDialogueAsync(const std::string& key) override {
+        StartDialogue(key);
+        return Platform::Async::Task<void>::CompletedTask();
+    }
+    void StopDialogue() override {}
+    Platform::Subscription OnLineAddedToHistory(std::function<void(const std::string&)>) override {
+        return {};
+    }
+    using IDialogueManager::SetVariable;
+    void SetVariable(const std::string&, const std::string&) override {}
+    void SetVariable(const std::string&, float) override {}
+    void SetVariable(const std::string& key, bool value) override { bools[key] = value; }
+    Platform::Subscription OnCurrentDialogueComplete(std::function<void()>) override { return {}; }
+    void MoveToTop() override {}
+    void Reset() override {}
+
+    std::vector<std::string> started;
+    std::map<std::string, bool> bools;
 };
 
 class GardenFakeExperiments final : public PlayerState::IExperiments {
