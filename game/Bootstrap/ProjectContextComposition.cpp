@@ -3,6 +3,7 @@
 
 #include "game/Analytics/AnalyticsInstaller.h"
 #include "game/Analytics/IService.h"
+#include "game/Bootstrap/DeviceClock.h"
 #include "game/Bootstrap/StartUpScreens.h"
 #include "game/Bootstrap/VendorMetricsSink.h"
 #include "game/Buildings/RoomReaders.h"
@@ -132,16 +133,18 @@ public:
         container.Bind<Platform::Assets::Loader>().FromInstance(std::move(loader));
         container.Bind<Platform::Assets::AssetSystem>().FromInstance(
             std::make_shared<Platform::Assets::AssetSystem>());
+        // The device clock: the one service that reads the system's wall clock (moved by --now in a
+        // development build); the offline title keeps the same time.
+        auto deviceClock = DeviceClock();
         Platform::Backend::LocalTitle::Options title;
         title.FilePath = app_.PersistentDataPath() / Platform::Backend::LocalTitle::DefaultFileName;
+        title.Clock = deviceClock;
         auto localTitle = std::make_shared<Platform::Backend::LocalTitle>(std::move(title));
         // The offline title's server side: its seed data and the friends, watering and letters functions.
         Network::LocalFunctions::Install(*localTitle, std::filesystem::path(TESSARY_ASSETS_DIR) / "backend" /
                                                           "TitleSeed.json");
         container.Bind<Platform::Backend::IClient>().FromInstance(std::move(localTitle));
-        // The device clock: the one service that reads the system's wall clock.
-        container.Bind<Platform::Core::IClock>().FromInstance(
-            std::make_shared<Platform::Core::SystemClock>());
+        container.Bind<Platform::Core::IClock>().FromInstance(deviceClock);
         container.Bind<SaveSystem::Default::IApplicationEvents>().FromInstance(
             std::make_shared<SaveSystem::Default::EngineApplicationEvents>(app_));
         auto strings =

@@ -321,7 +321,8 @@ GameObject& FlowerBed(Scene& scene, const GardenLook& look, const std::string& n
     // Empty until the garden knows who grows here.
     flower->SetEnabled(false);
     GameObject& camera = scene.CreateGameObject(name + "Camera");
-    camera.GetTransform().SetPosition({at.x, at.y + 0.9f, -10});
+    // The plot in the upper half of the close-up, above the card that opens below it.
+    camera.GetTransform().SetPosition({at.x, at.y - 0.35f * look.closeUpSize, -10});
     auto& virtualCamera = camera.AddComponent<VirtualCamera>();
     virtualCamera.orthographicSize = look.closeUpSize;
     virtualCamera.SetPriority(CameraService::CameraService::Unfocused);
@@ -334,14 +335,14 @@ GameObject& FlowerBed(Scene& scene, const GardenLook& look, const std::string& n
 Text& Nameplate(GameObject& canvas, const GardenLook& look, const std::string& name, Vector2 world,
                 GameObject*& plate) {
     GameObject& o = canvas.CreateChild(name + "Nameplate");
-    Place(o, {0.5f, 0.5f}, look.OnCanvas({world.x, world.y - look.nameplateOffset}), {420, 64});
+    Place(o, {0.5f, 0.5f}, look.OnCanvas({world.x, world.y - look.nameplateOffset}), {360, 64});
     auto& group = o.AddComponent<CanvasGroup>();
     group.blocksRaycasts = false;
     auto& image = o.AddComponent<Image>();
     image.SetColor(look.nameplate);
     image.cornerRadius = Image::Pill;
     image.raycastTarget = false;
-    Text& text = Words(o, "NameText", {0, 0}, {400, 60}, look.nameSize, look.ink, nullptr);
+    Text& text = Words(o, "NameText", {0, 0}, {340, 60}, look.nameSize, look.ink, nullptr);
     text.SetBold(true);
     auto& hide = o.AddComponent<HideElements::HideNameplate>();
     hide.nameplate = &group;
@@ -368,8 +369,6 @@ void BuildFriendshipGardenScene(Scene& scene) {
 
     auto canvases = UI::AddSceneCanvases(scene);
     GameObject& canvas = canvases.sceneRoot->GetGameObject();
-    Words(canvas, "GardenTitle", {0, 1020}, {900, 110}, look.titleSize + 8, look.ink, "GardenTitle")
-        .SetBold(true);
 
     GameObject& contextObject = scene.CreateGameObject("SceneContext");
     auto& context = contextObject.AddComponent<SceneContext>();
@@ -409,7 +408,7 @@ void BuildFriendshipGardenScene(Scene& scene) {
         auto& water = object.AddComponent<WaterablePlot>();
         GameObject& indicator = object.CreateChild("StickerIndicator");
         indicator.GetTransform().SetLocalPosition({0.55f, 0.5f, 0});
-        indicator.GetTransform().SetLocalScale({0.4f, 0.4f, 1});
+        indicator.GetTransform().SetLocalScale({0.3f, 0.3f, 1});
         auto& indicatorSprite = indicator.AddComponent<Platform::Render::SpriteRenderer>();
         indicatorSprite.SetSprite(Platform::Render::Sprite::FromKey("Sprites/Garden/StickerIndicator"));
         indicatorSprite.SetSortingOrder(8);
@@ -456,6 +455,8 @@ void BuildFriendshipGardenScene(Scene& scene) {
     actions.AddComponent<CanvasGroup>();
     actions.AddComponent<UI::CanvasGroupDisplay>();
     actions.AddComponent<HideElements::HideActionButtons>();
+    Words(actions, "GardenTitle", {0, 1020}, {900, 110}, look.titleSize + 8, look.ink, "GardenTitle")
+        .SetBold(true);
     Button& back = PillButton(actions, look, "BackButton", "Back", {0, 0}, {190, 110}, {300, 110});
     back.GetGameObject().AddComponent<AssignButtonToBackButton>();
     back.GetGameObject().AddComponent<SwitchToHomeSceneOnButton>();

@@ -7,6 +7,8 @@
 #include "platform/Engine/UI/Graphic.h"
 #include "platform/Engine/UI/Selectable.h"
 
+#include <string>
+
 namespace Orvane::Tessary::FriendshipGarden {
 
 namespace Engine = Platform::Engine;
@@ -33,6 +35,7 @@ void StickerPickerController::Start() {
     choices.push_back(boosts_->NoSticker());
     for (const auto& sticker : choices) {
         auto& copy = factory_->Instantiate(stickerToggleTemplate, parent->GetTransform());
+        copy.SetName("StickerToggle" + std::to_string(sticker.id));
         auto* toggle = copy.GetComponent<StickerToggle>();
         if (!toggle)
             continue;
