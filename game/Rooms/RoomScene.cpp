@@ -17,6 +17,7 @@
 #include "game/Kindness/EmotionalNamingButtons.h"
 #include "game/Kindness/KindnessHost.h"
 #include "game/LSystem/PlantPotDisplay.h"
+#include "game/Multiplayer/FriendshipGarden/FriendshipGardenScene.h"
 #include "game/Navigation/ISceneTransition.h"
 #include "game/Notification/ActionDot.h"
 #include "game/Notification/ReminderPopupControls.h"
@@ -524,8 +525,10 @@ void BuildRoomScene(Scene& scene) {
     Orvane::Tessary::Letters::AddLetterDelivery(
         letterProp, canvas,
         *collection.GetTransform().GetChild(0).GetGameObject().GetComponent<RectTransform>());
-    for (const char* name : {"GardenEntryParent", "EventEntryParent"})
-        Rect(menu.CreateChild(name), {0.5f, 0.5f}, {0, 0}, {0, 0});
+    GameObject& gardenEntry = menu.CreateChild("GardenEntryParent");
+    Rect(gardenEntry, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    Orvane::Tessary::FriendshipGarden::BuildGardenEntry(gardenEntry);
+    Rect(menu.CreateChild("EventEntryParent"), {0.5f, 0.5f}, {0, 0}, {0, 0});
 
     GameObject& settings = menu.CreateChild("SettingsButton");
     Rect(settings, {1, 1}, {-100, -110}, {130, 130});

@@ -11,6 +11,7 @@
 #include "game/Multiplayer/FriendshipGarden/HideElements/HideElements.h"
 #include "game/Multiplayer/FriendshipGarden/NpcFriendExperimentController.h"
 #include "game/Multiplayer/FriendshipGarden/StickerPicker.h"
+#include "game/Multiplayer/FriendshipGarden/WaterButton.h"
 #include "game/SaveSystem/Constants.h"
 #include "game/Social/Signals.h"
 #include "game/Telemetry/RecordingBackend.h"
@@ -69,6 +70,7 @@ protected:
             c.Bind<PlayerState::IExperiments>().FromInstance(test->experiments_);
             c.Bind<Analytics::IService>().FromInstance(test->analytics_);
             c.Bind<Platform::Core::IClock>().FromInstance(test->clock_);
+            c.Bind<UI::Modal::IScreenTemplates>().FromInstance(std::make_shared<GardenFakeTemplates>());
         }
     };
 
@@ -110,6 +112,14 @@ protected:
                 garden.ftueDialogNode = "FriendshipGarden_FirstTime";
                 garden.acceptRequestModal = GardenFakeTemplate("Accept");
                 garden.randomIndex = [](size_t) -> size_t { return 2; };
+                auto& own = s.CreateGameObject("PlayerPlot");
+                auto& ownPlate = own.CreateChild("Nameplate");
+                auto& ownText = ownPlate.AddComponent<Engine::UI::Text>();
+                auto& player = own.AddComponent<CurrentPlayerPlot>();
+                player.nameplateText = &ownText;
+                player.namePlate = &ownPlate;
+                player.playerCard = GardenFakeTemplate("PlayerCard");
+                garden.currentPlayerPlot = &player;
                 for (int i = 0; i < PlotCount; ++i) {
                     auto& o = s.CreateGameObject("Plot" + std::to_string(i));
                     auto& water = o.AddComponent<WaterablePlot>();
@@ -833,6 +843,121 @@ TEST_F(GardenVisit, ALessonCutShortGivesTheDialogueCanvasItsSortingBack) {
     Lesson().SetEnabled(false);
     EXPECT_EQ(canvas.SortingOrder(), 5);
     EXPECT_FALSE(runner_->HasCommandHandler("endWateringFtue"));
+}
+
+// ------------------------------------------------------------------ the water button
+
+// A screen with a water button (and a sticker picker when `picker`), shown in the garden's chain.
+UI::Modal::ScreenTemplate<UI::DisplayableScreen::IDisplayableScreen>
+GardenWaterScreen(const std::string& name, bool picker) {
+    return UI::Modal::ScreenTemplate<UI::DisplayableScreen::IDisplayableScreen>(
+        Engine::Template(name, [picker](Engine::GameObject& root) {
+            auto& context = root.AddComponent<Engine::ObjectContext>();
+            context.AddInstaller<PlayerState::SimpleData>();
+            if (picker)
+                context.AddInstaller<StickerPickerController>().SelectSticker(3);
+            root.AddComponent<GardenFakeScreen>();
+            auto& button = root.CreateChild("WaterButton");
+            button.AddComponent<Engine::UI::Button>();
+            button.AddComponent<WaterButton>().stickerPickerTemplate =
+                GardenWaterScreen("StickerChoice", true);
+        }));
+}
+
+class GardenWatering : public GardenVisit {
+protected:
+    // Shows the screen with the keyed values the plot's screens give, then lets it start.
+    WaterButton& Show(const std::string& name, bool picker, bool npc, bool withData = true) {
+        auto& chain = *Garden().ModalChain();
+        auto shown = chain.SetModalWithSimpleData(GardenWaterScreen(name, picker));
+        if (withData) {
+            shown.Data->Other.Set("CanWater", true);
+            shown.Data->Strings.Set("FriendCode", std::string(npc ? "" : "AAAAAAAA"));
+            shown.Data->Strings.Set("GardenEffectId", std::string("fallback"));
+            if (npc)
+                shown.Data->Other.Set("IsNPC", true);
+        }
+        Frames(2);
+        return *shown.Screen->RootObject()
+                    .GetTransform()
+                    .GetChild(0)
+                    .GetGameObject()
+                    .GetComponent<WaterButton>();
+    }
+    GardenFakeChain& Chain() { return *modals_->chains.back(); }
+};
+
+TEST_F(GardenWatering, AButtonWithoutItsDataDisablesItself) {
+    OpenGarden();
+    auto& button = Show("FriendDetails", false, false, false);
+    EXPECT_FALSE(button.GetComponent<Engine::UI::Button>()->Interactable());
+    EXPECT_TRUE(Console::Contains(WaterButton::MissingDataError));
+}
+
+TEST_F(GardenWatering, TheDetailsButtonOpensTheStickerChoiceWithItsData) {
+    OpenGarden();
+    auto& button = Show("FriendDetails", false, false);
+    EXPECT_FALSE(button.InStickerPicker());
+    button.OnTap();
+    EXPECT_EQ(Chain().names.back(), "StickerChoice");
+    auto* data = Chain().LastData();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->TryGetString("FriendCode").value, "AAAAAAAA");
+    EXPECT_EQ(data->TryGetString("GardenEffectId").value, "fallback");
+    EXPECT_EQ(data->TryGetOther<bool>("CanWater").value, true);
+    EXPECT_TRUE(social_->watered.empty());
+}
+
+TEST_F(GardenWatering, TheStickerChoiceWatersAFriendThroughTheBackendWithTheChosenSticker) {
+    social_->status->Friends = {Person("AAAAAAAA", Category::Friend, 0, "tulip")};
+    OpenGarden();
+    std::optional<int32_t> sent;
+    auto sub =
+        social_->FocusedFriendWatered().Add([&](const std::string&, std::optional<int32_t> s) { sent = s; });
+    auto& button = Show("StickerChoice", true, false);
+    ASSERT_TRUE(button.InStickerPicker());
+    button.OnTap();
+    EXPECT_EQ(social_->watered, (std::vector<std::string>{"AAAAAAAA"}));
+    EXPECT_EQ(sent, 3);
+}
+
+TEST_F(GardenWatering, TheStickerChoiceWatersVuzuWithoutTheBackend) {
+    OpenGarden();
+    std::optional<Social::Signals::OnNPCFriendWatered> fired;
+    auto sub =
+        app_->Scenes().ActiveScene()->Container()->Signals().Subscribe<Social::Signals::OnNPCFriendWatered>(
+            [&](const Social::Signals::OnNPCFriendWatered& s) { fired = s; });
+    auto& button = Show("StickerChoice", true, true);
+    button.OnTap();
+    ASSERT_TRUE(fired);
+    EXPECT_EQ(fired->GardenEffect, "fallback");
+    EXPECT_EQ(fired->StickerId, 3);
+    EXPECT_TRUE(social_->watered.empty());
+    ASSERT_FALSE(analytics_->events.empty());
+    EXPECT_EQ(analytics_->events.back().name, "SocialWateredFriendsFlower");
+}
+
+// ------------------------------------------------------------------ the player's plot
+
+TEST_F(GardenVisit, ThePlayersPlotShowsTheNicknameAndOpensTheCardWithTheFlowersName) {
+    OpenGarden();
+    auto& own = *Object("PlayerPlot").GetComponent<CurrentPlayerPlot>();
+    EXPECT_EQ(own.nameplateText->GetText(), "Ana");
+    EXPECT_TRUE(own.namePlate->ActiveSelf());
+    Engine::UI::PointerEventData tap;
+    own.OnPointerClick(tap);
+    ASSERT_EQ(modals_->pushed, (std::vector<std::string>{"PlayerCard"}));
+    EXPECT_TRUE(modals_->chains.back()->names.empty()) << "the card is outside the garden's chain";
+}
+
+TEST_F(GardenVisit, APlayerFlowerThatMatchesNoTypeShowsTheDefaultSkinAndNoName) {
+    social_->status->Settings->ClippingType = "orchid";
+    OpenGarden();
+    auto& own = *Object("PlayerPlot").GetComponent<CurrentPlayerPlot>();
+    own.OpenPlayerCard();
+    EXPECT_TRUE(Console::Contains("Clipping type: orchid"));
+    EXPECT_TRUE(
+        Console::Contains("Could not match current player's clipping type to a configured flower type!"));
 }
 
 } // namespace

@@ -479,8 +479,9 @@ void RegisterFriendshipGardenScene(Application& app) {
 }
 
 void BuildGardenEntry(GameObject& parent) {
+    // The room's top left corner, beside the letters and away from the shop and the settings.
     GameObject& entry = parent.CreateChild("FriendshipGardenButton");
-    Place(entry, {0.5f, 0.5f}, {0, 0}, {150, 150});
+    Place(entry, {0.5f, 0.5f}, {-430, 1045}, {150, 150});
     auto& image = entry.AddComponent<Image>();
     image.SetSprite("Sprites/Garden/GardenIcon", {130, 130});
     image.preserveAspect = true;

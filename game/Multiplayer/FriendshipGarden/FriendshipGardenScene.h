@@ -15,7 +15,8 @@ inline constexpr const char* SceneName = "FriendshipGarden";
 inline constexpr int MaxFriends = 8;
 
 void RegisterFriendshipGardenScene(Platform::Engine::Application& app);
-// The room's way into the garden: a button under `parent` that loads the scene.
+// The room's way into the garden: a button under `parent` (a zero-size rect at the screen's centre)
+// in the top left corner that loads the scene.
 void BuildGardenEntry(Platform::Engine::GameObject& parent);
 
 } // namespace Orvane::Tessary::FriendshipGarden

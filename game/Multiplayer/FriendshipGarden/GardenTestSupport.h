@@ -196,6 +196,28 @@ GardenFakeTemplate(const std::string& name) {
         }));
 }
 
+// The shared screens: a loading screen that records nothing; the others empty.
+class GardenFakeTemplates final : public UI::Modal::IScreenTemplates {
+public:
+    UI::Modal::ScreenTemplate<UI::Modal::ErrorDisplay::IDisplayScreen> ErrorDisplay() const override {
+        return {};
+    }
+    UI::Modal::ScreenTemplate<UI::DisplayableScreen::IDisplayableScreen> LoadingTemplate() const override {
+        return GardenFakeTemplate("Loading");
+    }
+    UI::Modal::ScreenTemplate<UI::DisplayableScreen::IDisplayableScreen>
+    InitialLoadingErrorDisplay() const override {
+        return {};
+    }
+    UI::Modal::ScreenTemplate<UI::DisplayableScreen::IDisplayableScreen> SaveErrorDisplay() const override {
+        return {};
+    }
+    UI::Modal::ScreenTemplate<UI::DisplayableScreen::IDisplayableScreen>
+    InvisibleClickBlocker() const override {
+        return {};
+    }
+};
+
 class GardenFakeChain final : public UI::Modal::IModalChain {
 public:
     explicit GardenFakeChain(Platform::Engine::Application& app) : app_(app) {}
