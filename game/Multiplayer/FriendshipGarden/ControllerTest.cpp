@@ -71,6 +71,8 @@ protected:
             c.Bind<Analytics::IService>().FromInstance(test->analytics_);
             c.Bind<Platform::Core::IClock>().FromInstance(test->clock_);
             c.Bind<UI::Modal::IScreenTemplates>().FromInstance(std::make_shared<GardenFakeTemplates>());
+            if (test->instructions_)
+                c.Bind<PlantingModeInstructions>().FromInstance(test->instructions_);
         }
     };
 
@@ -191,6 +193,8 @@ protected:
     std::vector<std::shared_ptr<FriendshipFlower>> flowers_;
     std::shared_ptr<const BlossomBoosts::GardenEffect> fallback_;
     std::vector<std::string> responses_;
+    // Given by the scene load's extra bindings when set.
+    std::shared_ptr<PlantingModeInstructions> instructions_;
 };
 
 TEST_F(GardenVisit, FriendsTakeTheirSpotsThenTheLowestFreeOnesAndTheSurplusIsLogged) {
@@ -958,6 +962,24 @@ TEST_F(GardenVisit, APlayerFlowerThatMatchesNoTypeShowsTheDefaultSkinAndNoName) 
     EXPECT_TRUE(Console::Contains("Clipping type: orchid"));
     EXPECT_TRUE(
         Console::Contains("Could not match current player's clipping type to a configured flower type!"));
+}
+
+TEST_F(GardenVisit, ALoadWithPlantingInstructionsOpensInPlantingModeWithTheAcceptPopup) {
+    instructions_ = std::make_shared<PlantingModeInstructions>();
+    instructions_->FriendInfo = Person("EEEEEEEE", Category::Incoming, std::nullopt);
+    instructions_->FriendInfo.Nickname = "Eve";
+    OpenGarden();
+    Frames(1);
+    EXPECT_TRUE(Garden().PlantingMode());
+    ASSERT_FALSE(modals_->chains.back()->names.empty());
+    EXPECT_EQ(modals_->chains.back()->names.back(), "Accept");
+    EXPECT_EQ(modals_->chains.back()->LastData()->TryGetString("FriendName").value, "Eve");
+    Plot(2).SelectPlot();
+    Garden().ExitPlantingMode();
+    EXPECT_FALSE(Garden().PlantingMode());
+    EXPECT_EQ(Garden().PlantModeIndex(), -1);
+    Frames(10);
+    EXPECT_FLOAT_EQ(Plot(2).highlight->Color().a, 0.f) << "leaving the mode fades the chosen bed's highlight";
 }
 
 } // namespace
