@@ -8,6 +8,7 @@
 
 #include <stdexcept>
 
+#if TESSARY_DEV_TOOLS
 namespace Orvane::Tessary::Network::Moments {
 
 namespace Shared = Model::Shared;
@@ -41,8 +42,6 @@ MockReply(const ZuzidOzavirodor::MockSettings& settings) {
     return reply;
 }
 
-#if TESSARY_DEV_TOOLS
-
 MockManager::MockManager(std::shared_ptr<Config::IContainer> config,
                          std::shared_ptr<Woodlands::MomentConverter> converter,
                          ZuzidOzavirodor::MockSettings settings)
@@ -64,6 +63,5 @@ Platform::Async::Task<PathwordSubmissionResult> MockManager::SubmitPathword(std:
     co_return PathwordSubmissionResult::From(MockReply(settings), config->Config().Woodlands, *converter);
 }
 
-#endif
-
 } // namespace Orvane::Tessary::Network::Moments
+#endif

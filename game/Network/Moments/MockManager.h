@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#if TESSARY_DEV_TOOLS
 namespace Orvane::Tessary::Model::Shared::Endpoints::Moments::SubmitPathword {
 class Response;
 }
@@ -20,7 +21,6 @@ namespace Orvane::Tessary::Network::Moments {
 Model::Shared::Endpoints::Moments::SubmitPathword::Response
 MockReply(const ZuzidOzavirodor::MockSettings& settings);
 
-#if TESSARY_DEV_TOOLS
 class MockManager final : public IManager {
 public:
     MockManager(std::shared_ptr<Config::IContainer> config,
@@ -35,6 +35,6 @@ private:
     std::shared_ptr<Woodlands::MomentConverter> converter_;
     ZuzidOzavirodor::MockSettings settings_;
 };
-#endif
 
 } // namespace Orvane::Tessary::Network::Moments
+#endif
