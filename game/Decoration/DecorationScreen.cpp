@@ -3,6 +3,7 @@
 #include "game/Decoration/ContextMenuButtons.h"
 #include "game/Decoration/CreateItemFromMenu.h"
 #include "game/Decoration/DecorationDisplayManager.h"
+#include "game/Decoration/DecorationItemTemplates.h"
 #include "game/Decoration/DecorationUIManager.h"
 #include "game/Decoration/GreenhousePlantDragAndDrop.h"
 #include "game/Decoration/LoadDecorationMenuItems.h"
@@ -58,7 +59,7 @@ struct DecorationLook {
     float cellSize = 160;
     float buttonTextSize = 30;
     float menuButtonSize = 84;
-    float plantScale = 0.5f;
+    float plantScale = GreenhousePlantItemScale;
     std::string indicatorSprite = "Sprites/Decoration/DraggingHand";
     std::string potSprite = "Sprites/Pot_Selection_0";
     std::string sparkleSprite = "Sprites/Sparkle";
@@ -350,7 +351,6 @@ Template GreenhousePlantItem(const DecorationLook& look) {
         box.isTrigger = true;
         if (sprite.Sprite())
             box.size = sprite.Sprite()->WorldSize();
-        root.CreateChild("PlantDisplay");
         auto& drag = root.AddComponent<GreenhousePlantDragAndDrop>();
         const TemplateRegistry& templates = root.App().Templates();
         const std::string bench =
@@ -521,18 +521,19 @@ DecorationUIManager& BuildDecorationScreen(Scene& scene, DecorationDisplayManage
     menu.GreenhouseButton = &greenhouse.GetGameObject();
     menu.GreenhouseEmptyPanel = &empty;
 
-    // The grown plant brought from the greenhouse waits above this panel.
+    // The row under the grown plant brought from the greenhouse.
     GameObject& plantPanel = canvas.CreateChild("GreenhousePlantBottomPanel");
     auto& plantRect = plantPanel.AddComponent<RectTransform>();
     plantRect.SetAnchors({0, 0}, {1, 0});
     plantRect.SetPivot({0.5f, 0});
     plantRect.SetSizeDelta({0, 110});
-    // The plant waits over this panel: only its button takes taps.
-    auto& plantPanelImage = plantPanel.AddComponent<Image>();
-    plantPanelImage.SetColor(look.panel.WithAlpha(0.85f));
-    plantPanelImage.raycastTarget = false;
+    // The plant waits between the hint and the button, in sight: only the button takes taps.
     GameObject& hint = plantPanel.CreateChild("GreenhousePlantHint");
     Placed(hint, {0, 0.5f}, {0, 0.5f}, {20, 0}, {230, 100});
+    auto& hintImage = hint.AddComponent<Image>();
+    hintImage.SetColor(look.panel.WithAlpha(0.85f));
+    hintImage.cornerRadius = 20;
+    hintImage.raycastTarget = false;
     Words(hint, "GreenhousePlantHintText", look.buttonTextSize * 0.75f, look.ink, "DragPlantHint", false);
     PillButton(plantPanel, "PutPlantBackButton", {1, 0.5f}, {1, 0.5f}, {-20, 0}, {200, 84}, look.secondButton,
                look.buttonTextSize, "PutBack", call(&DecorationUIManager::CloseGreenhousePlantPanel));

@@ -11,6 +11,7 @@
 #include "game/Decoration/LoadDecorationMenuItems.h"
 #include "game/Hub/GameManager.h"
 #include "game/Plants/LSystemPlantCollection.h"
+#include "game/Plants/LSystemPlantDisplayManager.h"
 #include "game/Plants/NewPlant/GreenhouseCollection.h"
 #include "game/Plants/PlantCardTestSupport.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
@@ -18,6 +19,7 @@
 #include "platform/Engine/Camera.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/Layers.h"
+#include "platform/Engine/Physics2D.h"
 #include "platform/Engine/SceneManager.h"
 #include "platform/Engine/UI/RectTransform.h"
 #include "platform/Engine/UI/Selectable.h"
@@ -40,7 +42,7 @@ protected:
     // Starts the game, lets `prepare` change it, then opens the decoration scene until it is revealed.
     void Open(const std::string& inventory = LampOwnedTwice, const std::function<void()>& prepare = {}) {
         WriteGameState({.tutorialFinished = true, .privacyAccepted = true});
-        WriteRoom(inventory);
+        WriteRoom(inventory, moreRecords_);
         Begin();
         ASSERT_TRUE(Drive([&] { return Settled(); }));
         if (prepare)
@@ -122,6 +124,8 @@ protected:
     DecorationUIManager* screen = nullptr;
     LoadDecorationMenuItems* menu = nullptr;
     int made_ = 0;
+    // Records placed in the room besides the usual ones (each with a comma before it).
+    std::string moreRecords_;
 };
 
 // --- mode and panel ---
@@ -196,6 +200,35 @@ struct ContextMenuCase {
     const char* layer;
     bool info, flip, layerRow, forward, backward, confirm;
 };
+
+TEST_F(DecorationScreenInGame, APetBedsPetLeavesForDecoratingAndComesBackAfterClose) {
+    // The mossy bed (its pet Moss) stands on the floor in front.
+    const std::string floor = DecorationTestSupport::DecorationRecord(
+        -1, "Flooring", "Prefabs/Rooms/Floor", "Sprites/Rooms/Floor", "Floor", 0, -3.2f, true);
+    moreRecords_ = "," + DecorationTestSupport::DecorationRecord(
+                             31002, "PetBed", "Prefabs/Decoration/Items/PetBedItem", "Sprites/Items/MossyBed",
+                             "Mossy bed", 0.9f, -3.4f, false, floor, 3);
+    Open();
+    GameObject* bed = Placed("Mossy bed");
+    ASSERT_NE(bed, nullptr);
+    auto pets = [&] {
+        int shown = 0;
+        for (auto* child : bed->GetComponentsInChildren<Platform::Render::SpriteRenderer>(true))
+            shown += child->GetGameObject().CompareTag("Pet") && !child->GetGameObject().IsDestroyPending();
+        return shown;
+    };
+    ASSERT_TRUE(Drive([&] { return pets() == 1; }, 300))
+        << "the pet sits on its bed while the room is viewed";
+
+    screen->DecorationButtonPressed();
+    Frames(2);
+    EXPECT_EQ(pets(), 0) << "decorating takes the pet away";
+
+    screen->CloseButtonPressed();
+    ASSERT_TRUE(Drive([&] { return pets() == 1; }, 300)) << "back after the panel closes";
+    Frames(10);
+    EXPECT_EQ(pets(), 1) << "one pet, never two";
+}
 
 TEST_F(DecorationScreenInGame, ContextMenuButtonsFollowTheRecordAndTheOverlap) {
     Open();
@@ -553,6 +586,22 @@ TEST_F(BackFromTheGreenhouse, WithAPlantItWaitsAtTheBottomOfTheRoom) {
     EXPECT_EQ(drag->ItemInfo->ItemName, "Fern");
     EXPECT_FALSE(drag->ItemInfo->GreenhousePlantId.empty());
     EXPECT_NE(screen->DraggingIndicator(), nullptr) << "the hand shows where to pull";
+    // The room's display draws it, at the size a plant stands at on the bench.
+    const GameObject& bench = app_->Instantiate(app_->Templates().Get(
+        DecorationDisplayManager::PrefabPathFor(DecorationItemType::GreenhousePlantBenchItem)));
+    EXPECT_FLOAT_EQ(plant->GetTransform().LocalScale().x, bench.GetTransform().LocalScale().x);
+    EXPECT_FLOAT_EQ(plant->GetTransform().LocalScale().y, bench.GetTransform().LocalScale().y);
+    auto* display = plant->GetComponentInChildren<LSystemPlantDisplayManager>();
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->GetGameObject().Name(), "PlantObject");
+    EXPECT_EQ(display->GetGameObject().Parent(), plant);
+    EXPECT_NE(plant->GetComponent<Platform::Engine::CompositeCollider2D>(), nullptr)
+        << "fitted out as the plants standing in the room";
+    const auto& pieces = display->GetGameObject().GetTransform();
+    ASSERT_GT(pieces.ChildCount(), 0u) << "the plant is drawn";
+    for (size_t i = 0; i < pieces.ChildCount(); ++i)
+        EXPECT_EQ(Platform::Engine::Layers::LayerToName(pieces.GetChild(i).GetGameObject().Layer()),
+                  DecorationUIManager::GreenhousePlantLayer);
 
     screen->CloseGreenhousePlantPanel();
     EXPECT_FALSE(Shown(screen->GreenhousePlantBottomPanel.Get()));
