@@ -63,6 +63,9 @@ struct DecorationLook {
     std::string indicatorSprite = "Sprites/Decoration/DraggingHand";
     std::string potSprite = "Sprites/Pot_Selection_0";
     std::string sparkleSprite = "Sprites/Sparkle";
+    std::string alertSprite = "Sprites/Room/AlertIcon";
+    float alertSize = 56;
+    std::string sparkleClip = "Audio/Sparkle";
     // Each tab's two pictures: the key with "active" or "inactive" after it.
     std::array<std::string, 9> tabPictures{"Sprites/Decoration/Tab_All_",
                                            "Sprites/Decoration/Tab_Greenhouse_",
@@ -109,6 +112,9 @@ DecorationLook LoadDecorationLook() {
     look.potSprite = values.Text(s, "greenhousePlantPotSprite", look.potSprite);
     look.plantScale = static_cast<float>(values.Number(s, "greenhousePlantScale", 0.1, 2, look.plantScale));
     look.sparkleSprite = values.Text(s, "sparkleSprite", look.sparkleSprite);
+    look.alertSprite = values.Text(s, "unlockAlertSprite", look.alertSprite);
+    look.alertSize = static_cast<float>(values.Number(s, "unlockAlertSize", 24, 120, look.alertSize));
+    look.sparkleClip = values.Text(s, "furnitureAppearingClip", look.sparkleClip);
     static constexpr std::array<const char*, 9> tabKeys{
         "tabAll",       "tabGreenhouse",  "tabPlant",
         "tabPetbed",    "tabSurfaceItem", "tabWallItem",
@@ -410,9 +416,23 @@ DecorationUIManager& BuildDecorationScreen(Scene& scene, DecorationDisplayManage
     bottomRect.SetSizeDelta({0, 170});
     PillButton(bottom, "BackToHouseButton", {0, 0.5f}, {0, 0.5f}, {40, 0}, {200, 100}, look.secondButton,
                look.buttonTextSize, "House", call(&DecorationUIManager::BacktoHouseButtonPressed));
-    PillButton(bottom, "DecorateButton", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {280, 110}, look.button,
-               look.buttonTextSize * 1.2f, "Decorate", call(&DecorationUIManager::DecorationButtonPressed));
+    Button& decorate = PillButton(bottom, "DecorateButton", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {280, 110},
+                                  look.button, look.buttonTextSize * 1.2f, "Decorate",
+                                  call(&DecorationUIManager::DecorationButtonPressed));
     screen.ButtonPanel = &bottom;
+    // The alert over the bottom buttons: a covered part of the room the player can now afford to open.
+    GameObject& alert = decorate.GetGameObject().CreateChild("AlertIconForUnlockScene");
+    auto& alertRect = alert.AddComponent<RectTransform>();
+    alertRect.SetAnchors({1, 1}, {1, 1});
+    alertRect.SetAnchoredPosition({-12, -12});
+    alertRect.SetSizeDelta({look.alertSize, look.alertSize});
+    auto& alertImage = alert.AddComponent<Image>();
+    alertImage.SetSprite(look.alertSprite, {look.alertSize, look.alertSize});
+    alertImage.preserveAspect = true;
+    alertImage.raycastTarget = false;
+    alert.SetActive(false);
+    manager.AlertIconForUnlockScene = &alert;
+    manager.SparkleClip = look.sparkleClip;
 
     Button& zoom = PillButton(canvas, "TopZoomButton", {1, 1}, {1, 1}, {-30, -40}, {110, 110},
                               look.secondButton, look.buttonTextSize, "Zoom", nullptr);

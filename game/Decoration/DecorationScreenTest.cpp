@@ -10,6 +10,8 @@
 #include "game/Decoration/ItemTypes/IDecorationItemType.h"
 #include "game/Decoration/LoadDecorationMenuItems.h"
 #include "game/Hub/GameManager.h"
+#include "game/Hub/IDogTreat.h"
+#include "game/Hub/UIManagementModel.h"
 #include "game/Plants/LSystemPlantCollection.h"
 #include "game/Plants/LSystemPlantDisplayManager.h"
 #include "game/Plants/NewPlant/GreenhouseCollection.h"
@@ -228,6 +230,26 @@ TEST_F(DecorationScreenInGame, APetBedsPetLeavesForDecoratingAndComesBackAfterCl
     ASSERT_TRUE(Drive([&] { return pets() == 1; }, 300)) << "back after the panel closes";
     Frames(10);
     EXPECT_EQ(pets(), 1) << "one pet, never two";
+}
+
+TEST_F(DecorationScreenInGame, TheUnlockAlertSitsOnTheBottomButtonsAndShowsWhatTheVorAdivisReach) {
+    Open();
+    auto* manager = DecorationDisplayManager::instance.Get();
+    GameObject* alert = manager->AlertIconForUnlockScene.Get();
+    ASSERT_NE(alert, nullptr);
+    bool underTheButtons = false;
+    for (GameObject* up = alert->Parent(); up && !underTheButtons; up = up->Parent())
+        underTheButtons = up == screen->ButtonPanel.Get();
+    EXPECT_TRUE(underTheButtons);
+    EXPECT_FALSE(manager->SparkleClip.empty()) << "the furniture appears with its sparkle";
+
+    auto treats = Game().UIModel->DogTreatCurrency();
+    treats->ReduceDogTreatAmount(treats->GetDogTreatAmount());
+    screen->ShowBottomMenuButtons();
+    EXPECT_FALSE(alert->ActiveSelf()) << "no Vor Adivis: the priced areas are out of reach";
+    treats->AddDogTreatAmount(25);
+    screen->ShowBottomMenuButtons();
+    EXPECT_TRUE(alert->ActiveInHierarchy()) << "25 open the priced area";
 }
 
 TEST_F(DecorationScreenInGame, ContextMenuButtonsFollowTheRecordAndTheOverlap) {
@@ -607,6 +629,31 @@ TEST_F(BackFromTheGreenhouse, WithAPlantItWaitsAtTheBottomOfTheRoom) {
     EXPECT_FALSE(Shown(screen->GreenhousePlantBottomPanel.Get()));
     EXPECT_TRUE(GreenhouseCollection(&Game())->PlantToMoveGuid.empty())
         << "put back: it stays in the greenhouse";
+}
+
+TEST_F(DecorationScreenInGame, TheRoomsPlantDisplayHandsTheRecordToTheWaitingPlantsDrag) {
+    Open();
+    LSystemPlantCollection* plants = GreenhouseCollection(&Game());
+    ASSERT_NE(plants, nullptr);
+    auto grown = PlantCardTestSupport::PlantWith(
+        PlantType::Monstera, {PlantCardTestSupport::Branch(TypeOfStraightBranch::Stem)}, true);
+    grown->Name = "Fern";
+    ASSERT_TRUE(plants->AddFullyGrownPlant(*grown));
+    const LSystemFullyGrownPlant& plant = *plants->Plants().back();
+    auto record = std::make_shared<DecorationItemInfo>(DecorationItemInfo::ForGreenhousePlant(plant.Name));
+    GameObject& waiting = app_->Instantiate(screen->GreenhousePlantItemTemplate, screen->SceneElements());
+    auto* drag = waiting.GetComponent<GreenhousePlantDragAndDrop>();
+    ASSERT_NE(drag, nullptr);
+    ASSERT_EQ(drag->ItemInfo, nullptr);
+    EXPECT_NE(DecorationDisplayManager::instance->DisplayGreenhousePlantItem(waiting, record, plant),
+              nullptr);
+    EXPECT_EQ(drag->ItemInfo, record);
+
+    // A plant standing in the room has no such component: it is drawn all the same.
+    GameObject& standing = app_->Instantiate(app_->Templates().Get(
+        DecorationDisplayManager::PrefabPathFor(DecorationItemType::GreenhousePlantBenchItem)));
+    EXPECT_NE(DecorationDisplayManager::instance->DisplayGreenhousePlantItem(standing, record, plant),
+              nullptr);
 }
 
 // --- the category icons ---
