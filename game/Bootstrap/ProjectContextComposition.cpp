@@ -78,6 +78,7 @@
 #include "game/Util/Log.h"
 #include "game/Util/MetricsLog.h"
 #include "game/Woodlands/Installer.h"
+#include "game/Woodlands/WoodlandsScene.h"
 #include "platform/Assets/AssetSystem.h"
 #include "platform/Assets/Loader.h"
 #include "platform/Backend/LocalTitle.h"
@@ -90,6 +91,17 @@
 #include "platform/Localization/StringTables.h"
 
 namespace Orvane::Tessary::Bootstrap {
+
+namespace {
+std::optional<Platform::Core::DateTime>& StartingTime() {
+    static std::optional<Platform::Core::DateTime> start;
+    return start;
+}
+} // namespace
+
+void SetStartingTime(std::optional<Platform::Core::DateTime> start) {
+    StartingTime() = start;
+}
 
 namespace DI = Platform::DI;
 namespace Engine = Platform::Engine;
@@ -139,8 +151,10 @@ public:
                                                           "TitleSeed.json");
         container.Bind<Platform::Backend::IClient>().FromInstance(std::move(localTitle));
         // The device clock: the one service that reads the system's wall clock.
-        container.Bind<Platform::Core::IClock>().FromInstance(
-            std::make_shared<Platform::Core::SystemClock>());
+        std::shared_ptr<Platform::Core::IClock> clock = std::make_shared<Platform::Core::SystemClock>();
+        if (StartingTime())
+            clock = std::make_shared<Platform::Core::StartedClock>(*StartingTime());
+        container.Bind<Platform::Core::IClock>().FromInstance(std::move(clock));
         container.Bind<SaveSystem::Default::IApplicationEvents>().FromInstance(
             std::make_shared<SaveSystem::Default::EngineApplicationEvents>(app_));
         auto strings =
@@ -352,7 +366,7 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
     context.PlainInstallers.push_back(std::make_shared<QuestLog::QuestLogInstaller>());
     context.PlainInstallers.push_back(Rivivi::RiviviDataOverview::Shipped());
     context.PlainInstallers.push_back(std::make_shared<Rivivi::Installer>());
-    context.PlainInstallers.push_back(std::make_shared<Woodlands::Installer>());
+    context.PlainInstallers.push_back(Woodlands::Installer::Shipped());
     context.PlainInstallers.push_back(UI::Modal::ErrorDisplay::ErrorMappings::Shipped());
     context.AddInstaller<DependencyInjection::SceneObjectFactory>();
     context.AddInstaller<UI::Installer>();
@@ -395,6 +409,7 @@ void RegisterScenes(Engine::Application& app) {
     RegisterHouseExteriorScene(app);
     RegisterDecorationScene(app);
     Rivivi::RegisterRiviviScene(app);
+    Woodlands::RegisterWoodlandsScene(app);
 }
 
 void Configure(Engine::Application& app) {

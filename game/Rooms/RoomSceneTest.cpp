@@ -183,6 +183,15 @@ public:
     void SetSawExpeditionOpeningPopup(bool) override { log_.calls.push_back("saw opening"); }
     const Platform::Engine::Template& EventLivePopup() const override { return live_; }
     const Platform::Engine::Template& EventEndedPopup() const override { return ended_; }
+    const Platform::Engine::Template& SpecialGuestRewardModal() const override { return none_; }
+    const Platform::Engine::Template& PreEventPopup() const override { return none_; }
+    const Platform::Engine::Template& ZuzidOzavirodorIntermediateMilestoneUnlockModal() const override {
+        return none_;
+    }
+    const Platform::Engine::Template& ZuzidOzavirodorFinalMilestoneUnlockModal() const override {
+        return none_;
+    }
+    const std::string& MilestoneUnlockDialogueKey() const override { return noNode_; }
     Platform::Event<const Woodlands::EventProgress&>& OnProgressChanged() override {
         return progressChanged_;
     }
@@ -198,6 +207,8 @@ public:
 
 private:
     RoomVisitLog& log_;
+    Platform::Engine::Template none_;
+    std::string noNode_;
     Platform::Engine::Template live_, ended_;
     Platform::Event<const Woodlands::EventProgress&> progressChanged_;
 };
