@@ -119,6 +119,7 @@ private:
 
 class CountdownClock final : public Platform::Engine::Component {
 public:
+    CountdownClock() { SetFrameCalls(Platform::Engine::FrameCall::Update); }
     Platform::Engine::Ref<Platform::Engine::UI::Text> textField;
     Platform::Engine::Ref<Platform::Engine::GameObject> timer;
 

@@ -525,10 +525,12 @@ void RegisterWoodlandsScene(Application& app) {
 
 void BuildRoomWoodlandsEntry(GameObject& parent) {
     GameObject& button = parent.CreateChild("WoodlandsButton");
-    Place(button, {0, 0.5f}, {120, -330}, {170, 170});
-    auto& image = button.AddComponent<Image>();
-    image.SetSprite("Sprites/Woodlands/Entry", {170, 170});
-    image.preserveAspect = true;
+    // Along the top, between the treat counter and the shop's sign.
+    Place(button, {0, 1}, {440, -110}, {150, 150});
+    auto& back = button.AddComponent<Image>();
+    back.SetColor(Color{1, 0.98f, 0.94f, 1});
+    back.cornerRadius = 40;
+    Picture(button, "WoodlandsIcon", "Sprites/Woodlands/Entry", {0, 0}, {120, 120});
     button.AddComponent<Button>();
     button.AddComponent<Orvane::Tessary::UI::ButtonEffects>();
     button.AddComponent<Orvane::Tessary::Actions::Triggers::TriggerActionsOnPressed>();

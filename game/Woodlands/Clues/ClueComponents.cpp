@@ -150,7 +150,7 @@ void ReceivedPathwordPopup::InjectDependencies(
     std::shared_ptr<ISaveData> saveData, std::shared_ptr<UI::Modal::IManager> modals,
     std::shared_ptr<UI::Modal::IScreenTemplates> templates,
     std::shared_ptr<Navigation::ISceneTransition> transition,
-    std::shared_ptr<Platform::Localization::StringTables> strings) {
+    Platform::DI::Optional<Platform::Localization::StringTables> strings) {
     manager_ = std::move(manager);
     client_ = std::move(client);
     saveData_ = std::move(saveData);

@@ -12,6 +12,7 @@
 //                            the woodlands with the pathword
 
 #include "platform/Core/Event.h"
+#include "platform/DI/Interfaces.h"
 #include "platform/Engine/Component.h"
 #include "platform/Engine/Ref.h"
 #include "platform/Engine/Template.h"
@@ -141,7 +142,7 @@ public:
                             std::shared_ptr<ISaveData> saveData, std::shared_ptr<UI::Modal::IManager> modals,
                             std::shared_ptr<UI::Modal::IScreenTemplates> templates,
                             std::shared_ptr<Navigation::ISceneTransition> transition,
-                            std::shared_ptr<Platform::Localization::StringTables> strings);
+                            Platform::DI::Optional<Platform::Localization::StringTables> strings);
     const std::string& Pathword() const { return pathword_; }
     void SubmitPathword();
     // The reply's steps on the screen: the success elements and the pathword, or the failure elements
