@@ -1,8 +1,9 @@
 #pragma once
 // Woodlands::Installer (project context), in order: itself as the woodlands' screens (IResources); the
 // woodlands' save object "Woodlands" under all its interfaces, single, so the save system finds it and
-// every user shares it; the clue manager with the clues and the found-clue screen; the expedition
-// client; and the one community progress source (and its cache) of the whole run.
+// every user shares it; the clue manager with the clues and the found-clue screen; the moment
+// conversion factory (the game's moment types); the moments and expedition clients; and the one
+// community progress source (and its cache) of the whole run.
 
 #include "game/Network/ZuzidOzavirodor/MockManager.h"
 #include "game/Woodlands/Clues/Manager.h"
@@ -28,10 +29,11 @@ public:
     Platform::Engine::Template preEventPopup;
     Platform::Engine::Template eventLivePopup;
     Platform::Engine::Template eventEndedPopup;
-    // Development builds: with settings, the expedition's fake answers instead of the backend.
+    // Development builds: with settings, the moments' and the expedition's fake answers instead of the
+    // backend.
     std::optional<Network::ZuzidOzavirodor::MockSettings> mockSettings;
 
-    // The shipped clues and screens (WoodlandsScreens.h).
+    // The shipped clues and screens (WoodlandsScene.h).
     static std::shared_ptr<Installer> Shipped();
 
     void InstallBindings(Platform::DI::Container& container) override;
