@@ -335,9 +335,10 @@ void RoomSceneUIManager::UnlockDecorationIcon() {
 
 Platform::Async::Task<void> RoomSceneUIManager::HandleOthers() {
     Ref<RoomSceneUIManager> self(this);
+    // The waits hold no reference to the dialogue manager: a dialogue still running when the game
+    // closes would otherwise keep the manager and this wait alive for ever.
     if (showLinearProgressionFTUE && dialogue_) {
-        auto dialogue = dialogue_;
-        co_await dialogue->StartDialogueAsync(LinearProgressionDialogue);
+        co_await dialogue_->StartDialogueAsync(LinearProgressionDialogue);
         if (!self)
             co_return;
     }
@@ -352,8 +353,7 @@ Platform::Async::Task<void> RoomSceneUIManager::HandleOthers() {
     }
     if (state->TotalNumberOfSessions > 2 && dialogue_ && !introduceFernNode.empty() &&
         !dialogue_->SeenDialogue(introduceFernNode)) {
-        auto dialogue = dialogue_;
-        co_await dialogue->StartDialogueAsync(introduceFernNode);
+        co_await dialogue_->StartDialogueAsync(introduceFernNode);
         co_return;
     }
     // Without the screens to show, nothing is marked seen.

@@ -11,6 +11,7 @@
 #include "game/Woodlands/SceneValues.h"
 #include "platform/DI/Container.h"
 #include "platform/Engine/GameObject.h"
+#include "platform/Engine/UI/Graphic.h"
 #include "platform/Engine/UI/LocalizedText.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
@@ -57,7 +58,11 @@ void ClueObject::Refresh() {
     if (!component || !manager_)
         return;
     auto clue = manager_->Overview().GetClue(clueId);
-    component->SetEnabled(clue && manager_->ShowClueOnMap(*clue));
+    const bool tappable = clue && manager_->ShowClueOnMap(*clue);
+    component->SetEnabled(tappable);
+    // The spots of other clues stay on the map, faint, so the active one stands out.
+    if (auto* image = GetGameObject().GetComponent<Platform::Engine::UI::Image>())
+        image->SetAlpha(tappable ? 1.0f : 0.35f);
 }
 
 void ClueObject::Tap() {

@@ -2,7 +2,7 @@
 // The clues' pieces of the scenes.
 //   ClueObject               a clue spot of the woodlands map: tappable exactly while its clue is the
 //                            active, unsolved one (refreshed at start and on every received or solved
-//                            clue); a tap opens the found-clue screen
+//                            clue), faint otherwise; a tap opens the found-clue screen
 //   ClueReceiver             at start hands out a clue when the player may receive one and a slot is open
 //   ClueReceiverRoom         the room's: while enabled, every received clue pushes the new-clue popup
 //   ClueReceiverEventScreen  the event screen's: the active clue's text and its solved mark
