@@ -77,6 +77,7 @@
 #include "game/Util/DefaultUtilityInstaller.h"
 #include "game/Util/Log.h"
 #include "game/Util/MetricsLog.h"
+#include "game/Woodlands/ExplorationSections.h"
 #include "game/Woodlands/Installer.h"
 #include "game/Woodlands/WoodlandsScene.h"
 #include "platform/Assets/AssetSystem.h"
@@ -356,6 +357,8 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
     context.PlainInstallers.push_back(std::make_shared<UI::SaveErrors::Installer>());
     context.PlainInstallers.push_back(std::make_shared<DialogueInstaller>(context.GetGameObject()));
     context.PlainInstallers.push_back(std::make_shared<NonceService::Installer>());
+    // The woodlands' map sections, for the exploration rewards, ahead of the reward service.
+    context.PlainInstallers.push_back(Woodlands::ExplorationSections::Shipped());
     context.PlainInstallers.push_back(std::make_shared<RewardService::Installer>());
     context.PlainInstallers.push_back(std::make_shared<KindnessInstaller>());
     context.PlainInstallers.push_back(std::make_shared<PlantCloseupEntryInstaller>());

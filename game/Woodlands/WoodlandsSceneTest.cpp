@@ -319,6 +319,27 @@ TEST_F(WoodlandsScene, FernsTentPlaysHerFirstWordsOnceWithHerFigureHiddenMeanwhi
     EXPECT_FALSE(save->FernsTentInitialDialogue());
 }
 
+TEST_F(WoodlandsScene, TheRoomHandsOutAClueWhenASlotOpensAndAnnouncesIt) {
+    save->SetLongTutorialVisited(true);
+    save->SetLastClue(std::string("a"));
+    save->SetReceivedClueTimestamp(DateTime(2026, 12, 4, 8, 0, 0, 0, DateTimeKind::Local).ToUniversalTime());
+    auto build = [](Engine::Scene& scene, Engine::GameObject&, Engine::SceneContext&) {
+        auto& receivers = scene.CreateGameObject("Receivers");
+        receivers.AddComponent<Clues::ClueReceiverRoom>().cluePopup =
+            Orvane::Tessary::UI::Modal::Testing::Plain("NewCluePopup").Template;
+        receivers.AddComponent<Clues::ClueReceiver>();
+    };
+    Open(build);
+    ASSERT_TRUE(ClueManager()->ActiveClue());
+    EXPECT_NE(ClueManager()->ActiveClue()->Data()->id, "a") << "not the previous clue";
+    EXPECT_NE(Find("NewCluePopup"), nullptr) << "the new clue is announced";
+    // In the same slot a second visit hands out nothing.
+    const auto stamp = save->ReceivedClueTimestamp();
+    Open(build);
+    EXPECT_EQ(save->ReceivedClueTimestamp(), stamp);
+    EXPECT_EQ(Find("NewCluePopup"), nullptr);
+}
+
 // ------------------------------------------------------------------ access, analytics, the end
 
 TEST_F(WoodlandsScene, TheAccessPointOpensTheWoodlandsFromTheirOpeningTime) {

@@ -2,6 +2,7 @@
 // clue back, and the clues file.
 #include "game/Telemetry/RecordingBackend.h"
 #include "game/Woodlands/Clues/Manager.h"
+#include "game/Woodlands/ExplorationSections.h"
 #include "game/Woodlands/WoodlandsTestSupport.h"
 #include "platform/Core/Random.h"
 #include "platform/Core/TestTimeZone.h"
@@ -261,6 +262,30 @@ TEST(ClueOverview, ReadsTheShippedCluesAndRefusesDamagedFiles) {
     EXPECT_EQ(twice.Validate(),
               (std::vector<std::string>{"Some clues have non-unique ids!", "Missing description"}));
     EXPECT_EQ(twice.GetClue("a"), twice.Clues()[0]) << "the first of an id";
+}
+
+TEST(WoodlandsSections, ReadsTheShippedSectionsAndRefusesDamagedFiles) {
+    const auto shipped = Woodlands::ExplorationSections::Shipped();
+    ASSERT_EQ(shipped->Sections().size(), 3u);
+    EXPECT_EQ(shipped->Sections().at(2).title, "The brook crossing");
+    EXPECT_EQ(shipped->Sections().at(2).image.RuntimeKey, "Sprites/Woodlands/SectionBrook");
+    struct Case {
+        const char* name;
+        const char* text;
+    };
+    const Case bad[] = {
+        {"not JSON", "{"},
+        {"no sections", R"({"clues": []})"},
+        {"a section not an object", R"({"sections": [1]})"},
+        {"id not whole", R"({"sections": [{"sectionId": 1.5}]})"},
+        {"id out of range", R"({"sections": [{"sectionId": 99999999999}]})"},
+        {"title not text", R"({"sections": [{"sectionId": 1, "title": 3}]})"},
+    };
+    for (const auto& row : bad)
+        EXPECT_THROW(Woodlands::ExplorationSections::Parse(row.text), std::runtime_error) << row.name;
+    auto twice = Woodlands::ExplorationSections::Parse(
+        R"({"sections": [{"sectionId": 1, "title": "first"}, {"sectionId": 1, "title": "second"}]})");
+    EXPECT_EQ(twice->Sections().at(1).title, "first");
 }
 
 } // namespace
