@@ -185,8 +185,7 @@ private:
 // The script variables the shipped dialogue keeps between sessions (content data: every other
 // variable lives for the scene only).
 std::vector<Dialogue::DiskVariable> ShippedDiskVariables() {
-    return {{"ferns_beats_heard", "how many of Fern's story beats the player has heard"},
-            {"woodlands_milestone", "the last woodlands milestone the player reached"}};
+    return {{"ferns_beats_heard", "how many of Fern's story beats the player has heard"}};
 }
 
 // Once the container is built: the dialogue manager reads its save data from it and listens to its

@@ -25,6 +25,7 @@
 #include "game/UI/Modal/IManager.h"
 #include "game/Util/Log.h"
 #include "game/Util/MetricsLog.h"
+#include "game/Woodlands/MilestoneUnlockController.h"
 #include "game/Woodlands/RoomPopups.h"
 #include "platform/Core/Clock.h"
 #include "platform/DI/Container.h"
@@ -96,7 +97,6 @@ void RoomSceneUIManager::InjectDependencies(
     Platform::DI::Optional<Orvane::Tessary::Woodlands::ISaveData> woodlandsSave,
     Platform::DI::Optional<Orvane::Tessary::Woodlands::IEventProgressSource> woodlandsProgress,
     Platform::DI::Optional<Orvane::Tessary::Woodlands::IResources> woodlandsResources,
-    Platform::DI::Optional<Orvane::Tessary::Woodlands::MilestoneUnlockController> milestones,
     Platform::DI::Optional<Platform::Core::IClock> clock,
     Platform::DI::Optional<Platform::Assets::Loader> loader) {
     gameManager_ = std::move(gameManager);
@@ -111,7 +111,6 @@ void RoomSceneUIManager::InjectDependencies(
     woodlandsSave_ = woodlandsSave;
     woodlandsProgress_ = woodlandsProgress;
     woodlandsResources_ = woodlandsResources;
-    milestones_ = milestones;
     clock_ = clock;
     loader_ = loader;
 }
@@ -371,13 +370,12 @@ Platform::Async::Task<void> RoomSceneUIManager::HandleOthers() {
         woodlandsSave_->SetSawExpeditionOpeningPopup(true);
         co_return;
     }
-    if (!woodlandsSave_->ShouldSeeExpeditionClosingPopup(woodlands, now) || !milestones_ ||
-        !woodlandsProgress_)
+    if (!woodlandsSave_->ShouldSeeExpeditionClosingPopup(woodlands, now) || !woodlandsProgress_)
         co_return;
-    auto milestones = milestones_;
-    auto save = woodlandsSave_;
-    auto progress = woodlandsProgress_;
-    const bool pending = co_await milestones->PlayerHasPendingUnlocks(*save, *progress);
+    // Unlocks still waiting for the player's next woodlands visit hold the popup back.
+    const bool pending =
+        co_await Orvane::Tessary::Woodlands::MilestoneUnlockController::PlayerHasPendingUnlocks(
+            woodlandsSave_, woodlandsProgress_);
     auto* room = self.Get();
     if (!room || pending || !room->modals_ || !room->woodlandsResources_)
         co_return;

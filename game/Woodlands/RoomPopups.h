@@ -5,30 +5,9 @@
 //                              mark that the opening popup was seen
 //   IResources                 (IResources.h) the event-live and event-ended screens
 //   IEventProgressSource       (EventProgress.h) the community progress the milestone check reads
-//   MilestoneUnlockController  whether the player still has milestone unlocks to collect
+// MilestoneUnlockController::PlayerHasPendingUnlocks (MilestoneUnlockController.h) tells whether
+// unlocks still wait for the player's next woodlands visit.
 
 #include "game/Woodlands/EventProgress.h"
 #include "game/Woodlands/IResources.h"
 #include "game/Woodlands/ISaveData.h"
-#include "platform/Async/Task.h"
-
-namespace Orvane::Tessary::Config::Data {
-class Woodlands;
-}
-namespace Platform::Core {
-class DateTime;
-}
-namespace Platform::Engine {
-class Template;
-}
-
-namespace Orvane::Tessary::Woodlands {
-
-class MilestoneUnlockController {
-public:
-    virtual ~MilestoneUnlockController() = default;
-    virtual Platform::Async::Task<bool> PlayerHasPendingUnlocks(ISaveData& saveData,
-                                                                IEventProgressSource& progress) = 0;
-};
-
-} // namespace Orvane::Tessary::Woodlands

@@ -12,6 +12,7 @@
 #include "game/Hub/GameManager.h"
 #include "game/Navigation/ISceneTransition.h"
 #include "game/Network/ZuzidOzavirodor/IManager.h"
+#include "game/RewardService/IManager.h"
 #include "game/RewardService/UI/RewardScreens.h"
 #include "game/Telemetry/IBackend.h"
 #include "game/UI/BackButton/BackButtonBehaviours.h"
@@ -32,6 +33,7 @@
 #include "game/Woodlands/ISaveData.h"
 #include "game/Woodlands/Installer.h"
 #include "game/Woodlands/Map/Clouds.h"
+#include "game/Woodlands/MilestoneUnlockController.h"
 #include "game/Woodlands/SceneComponents.h"
 #include "game/Woodlands/SceneValues.h"
 #include "platform/Core/Clock.h"
@@ -457,6 +459,7 @@ void BuildWoodlandsScene(Scene& scene) {
     for (int i = 0; i < 3; ++i)
         CloudCluster(map, clouds, look, i, -185.0f + 370.0f * static_cast<float>(i));
     map.AddComponent<Map::CloudInitialState>();
+    map.AddComponent<MilestoneUnlockController>();
 
     // A spot per clue, spread over the map and above its clouds; each is tappable while its clue is the
     // active one.
