@@ -1,5 +1,6 @@
 #include "game/Woodlands/WoodlandsScene.h"
 
+#include "game/Actions/OpenLinkAction.h"
 #include "game/Actions/TriggerActionsOnPressed.h"
 #include "game/Actions/TriggerActionsOnStart.h"
 #include "game/Actions/TriggerActionsOnYarn.h"
@@ -11,13 +12,16 @@
 #include "game/Dialogue/IDialogueManager.h"
 #include "game/Hub/GameManager.h"
 #include "game/Navigation/ISceneTransition.h"
+#include "game/Network/Moments/IManager.h"
 #include "game/Network/ZuzidOzavirodor/IManager.h"
 #include "game/RewardService/IManager.h"
 #include "game/RewardService/UI/RewardScreens.h"
+#include "game/Screenshot/ScreenshotShareHelper.h"
 #include "game/Telemetry/IBackend.h"
 #include "game/UI/BackButton/BackButtonBehaviours.h"
 #include "game/UI/BackButton/BackButtonManager.h"
 #include "game/UI/ButtonEffects.h"
+#include "game/UI/CanvasGroupDisplay.h"
 #include "game/UI/DisplayableScreen/DisplayableScreenRoot.h"
 #include "game/UI/DisplayableScreen/HideScreen.h"
 #include "game/UI/Modal/ErrorDisplay/IDisplayScreen.h"
@@ -34,9 +38,11 @@
 #include "game/Woodlands/Installer.h"
 #include "game/Woodlands/Map/Clouds.h"
 #include "game/Woodlands/MilestoneUnlockController.h"
+#include "game/Woodlands/Moments/MomentScreens.h"
 #include "game/Woodlands/SceneComponents.h"
 #include "game/Woodlands/SceneValues.h"
 #include "platform/Core/Clock.h"
+#include "platform/Device/UrlOpener.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/Camera.h"
 #include "platform/Engine/Contexts.h"
@@ -45,6 +51,7 @@
 #include "platform/Engine/SceneManager.h"
 #include "platform/Engine/UI/Canvas.h"
 #include "platform/Engine/UI/Graphic.h"
+#include "platform/Engine/UI/InputField.h"
 #include "platform/Engine/UI/LocalizedText.h"
 #include "platform/Engine/UI/RectTransform.h"
 #include "platform/Engine/UI/Selectable.h"
@@ -339,6 +346,156 @@ Template NewCluePopup(const WoodsLook& look, const Template& eventScreen) {
     });
 }
 
+// The moment card: the intro, then the polaroid (picture, words, author), a clipboard view of the
+// words, and the share view; the close button runs the controller's close.
+Template MomentScreen(const WoodsLook& look, const Template& eventScreen) {
+    return Template("WoodlandsMomentScreen", [look, eventScreen](GameObject& root) {
+        Orvane::Tessary::UI::DisplayableScreen::MakeScreenRoot(root);
+        auto& controller = root.GetComponent<ObjectContext>()->AddInstaller<Moments::MomentsController>();
+        controller.eventModalTemplate = eventScreen;
+        controller.shareHeaderText = "MomentShareHeader";
+        controller.specialGuestShareInfoText = "MomentShareInfoGuest";
+        GameObject& panel = ScreenPanel(root, look, {940, 1500});
+        Text& header =
+            Words(panel, "MomentHeader", {0, 650}, {840, 110}, look.titleSize, look.ink, "MomentHeader");
+        header.SetBold(true);
+        controller.headerStringEvent = header.GetGameObject().GetComponent<LocalizedText>();
+        const auto group = [&](const char* name, bool shown) -> Orvane::Tessary::UI::CanvasGroupDisplay& {
+            GameObject& o = panel.CreateChild(name);
+            o.AddComponent<RectTransform>().Stretch();
+            o.AddComponent<CanvasGroup>();
+            auto& display = o.AddComponent<Orvane::Tessary::UI::CanvasGroupDisplay>();
+            display.hideOnCreate = !shown;
+            return display;
+        };
+        auto& intro = group("MomentIntro", true);
+        controller.introAnimationGroup = &intro;
+        GameObject& introSkeleton = intro.GetGameObject().CreateChild("MomentIntroAnimation");
+        Place(introSkeleton, {0.5f, 0.5f}, {0, 60}, {400, 400});
+        auto& skeleton = introSkeleton.AddComponent<Platform::Media::SkeletonGraphic>();
+        skeleton.Skeleton().SetSkeletonData("Skeletons/WoodlandsMomentIntro");
+        controller.introAnimation = &skeleton;
+
+        auto& moments = group("MomentViews", true);
+        controller.momentsGroup = &moments;
+        auto& polaroid = group("MomentPolaroid", false);
+        polaroid.GetGameObject().GetTransform().SetParent(&moments.GetGameObject().GetTransform(), false);
+        controller.polaroidGroup = &polaroid;
+        GameObject& frame = polaroid.GetGameObject().CreateChild("PolaroidFrame");
+        Place(frame, {0.5f, 0.5f}, {0, 150}, {700, 820});
+        auto& frameImage = frame.AddComponent<Image>();
+        frameImage.SetColor(Color::White());
+        frameImage.cornerRadius = 16;
+        frameImage.shadowSize = 12;
+        frameImage.raycastTarget = false;
+        Image& picture = Picture(frame, "MomentPicture", "", {0, 60}, {620, 620});
+        controller.contentImages.emplace_back(&picture);
+        Text& author =
+            Words(frame, "MomentAuthor", {0, -330}, {620, 80}, look.textSize, look.ink, "MomentAuthor");
+        author.SetRichText(false); // the author's name as written
+        controller.authorEvents.emplace_back(author.GetGameObject().GetComponent<LocalizedText>());
+        Text& pathword = Words(polaroid.GetGameObject(), "MomentPathword", {0, -340}, {800, 90},
+                               look.textSize, look.button, "MomentPathword");
+        pathword.SetBold(true);
+        pathword.SetRichText(false);
+        controller.pathwordEvents.emplace_back(pathword.GetGameObject().GetComponent<LocalizedText>());
+        Image& rewardIcon =
+            Picture(frame, "MomentRewardIcon", "Sprites/Woodlands/Reward", {290, 360}, {110, 110});
+        controller.rewardIcons.emplace_back(&rewardIcon.GetGameObject());
+        Button& read = PillButton(polaroid.GetGameObject(), look, "MomentReadButton", "MomentRead",
+                                  {-220, -500}, {400, 120});
+        Button& share = PillButton(polaroid.GetGameObject(), look, "MomentShareButton", "MomentShare",
+                                   {220, -500}, {400, 120});
+
+        auto& clipboard = group("MomentClipboard", false);
+        clipboard.GetGameObject().GetTransform().SetParent(&moments.GetGameObject().GetTransform(), false);
+        controller.clipboardGroup = &clipboard;
+        Text& body = Words(clipboard.GetGameObject(), "MomentBodyText", {0, 120}, {800, 900}, look.textSize,
+                           look.ink, nullptr);
+        body.SetAlignment(Text::HorizontalAlignment::Left, Text::VerticalAlignment::Upper);
+        controller.contentText = &body;
+
+        auto& shareView = group("MomentShareView", false);
+        controller.shareGroup = &shareView;
+        Text& info = Words(shareView.GetGameObject(), "MomentShareInfo", {0, 200}, {820, 300}, look.textSize,
+                           look.ink, "MomentShareInfo");
+        controller.shareInfoEvent = info.GetGameObject().GetComponent<LocalizedText>();
+        Button& send = PillButton(shareView.GetGameObject(), look, "MomentSendShareButton", "MomentSendShare",
+                                  {0, -150}, {460, 120});
+        send.GetGameObject().AddComponent<Orvane::Tessary::Actions::Triggers::TriggerActionsOnPressed>();
+        send.GetGameObject().AddComponent<Moments::SendShareAnalyticsAction>();
+
+        Button& close = PillButton(panel, look, "MomentCloseButton", "Close", {0, -650}, {420, 120});
+        Ref<Moments::MomentsController> ref(&controller);
+        (void)read.OnClick.Add([ref] {
+            if (auto* c = ref.Get())
+                c->ShowClipboardView();
+        });
+        (void)share.OnClick.Add([ref] {
+            if (auto* c = ref.Get())
+                c->ShowShareView();
+        });
+        (void)close.OnClick.Add([ref] {
+            if (auto* c = ref.Get())
+                c->Close().Forget();
+        });
+    });
+}
+
+// The redeem popup: a field for the word (64 code points at most) and its button.
+Template RedeemPopup(const WoodsLook& look, const Template& momentScreen) {
+    return Template("WoodlandsRedeemPopup", [look, momentScreen](GameObject& root) {
+        Orvane::Tessary::UI::DisplayableScreen::MakeScreenRoot(root);
+        GameObject& panel = ScreenPanel(root, look, {900, 800});
+        Words(panel, "RedeemTitle", {0, 270}, {800, 110}, look.titleSize, look.ink, "RedeemTitle")
+            .SetBold(true);
+        Words(panel, "RedeemHint", {0, 140}, {800, 120}, look.textSize, look.ink, "RedeemHint");
+        GameObject& field = panel.CreateChild("PathwordInput");
+        Place(field, {0.5f, 0.5f}, {0, 0}, {700, 120});
+        auto& fieldImage = field.AddComponent<Image>();
+        fieldImage.SetColor({0.93f, 0.93f, 0.9f, 1});
+        fieldImage.cornerRadius = 24;
+        auto& input = field.AddComponent<InputField>();
+        input.lineType = InputField::LineType::SingleLine;
+        input.SetCharacterLimit(64);
+        Text& typed = Words(field, "PathwordInputText", {0, 0}, {660, 100}, look.textSize, look.ink, nullptr);
+        Text& placeholder = Words(field, "PathwordInputPlaceholder", {0, 0}, {660, 100}, look.textSize,
+                                  look.ink, "RedeemPlaceholder");
+        placeholder.SetColor({0.5f, 0.5f, 0.5f, 1});
+        input.textComponent = &typed;
+        input.placeholder = &placeholder;
+        auto& popup = panel.AddComponent<Moments::RedeemPathwordPopup>();
+        popup.pathwordInput = &input;
+        popup.momentsModalTemplate = momentScreen;
+        Button& submit = PillButton(panel, look, "RedeemSubmitButton", "RedeemSubmit", {0, -170}, {480, 120});
+        Ref<Moments::RedeemPathwordPopup> ref(&popup);
+        (void)submit.OnClick.Add([ref] {
+            if (auto* p = ref.Get())
+                p->Submit();
+        });
+        CloseButton(panel, look, "RedeemCloseButton", "Close", {0, -310});
+    });
+}
+
+// The special guest's reward screen: the shared single reward screen with the guest's link below.
+Template SpecialGuestRewardScreen(const WoodsLook& look) {
+    const Template single = RewardService::UI::RewardScreens::Shipped().RegularRewardScreenSingle;
+    return Template("WoodlandsSpecialGuestRewardScreen", [look, single](GameObject& root) {
+        single.Build(root);
+        GameObject& link = root.CreateChild("SpecialGuestLink");
+        Place(link, {0.5f, 0}, {0, 260}, {900, 110});
+        link.AddComponent<Button>();
+        link.AddComponent<Orvane::Tessary::Actions::Triggers::TriggerActionsOnPressed>();
+        auto& action = link.AddComponent<Orvane::Tessary::Actions::OpenLinkAction>();
+        Text& text = Words(link, "SpecialGuestLinkText", {0, 0}, {880, 100}, look.smallTextSize,
+                           Color::White(), nullptr);
+        text.raycastTarget = false;
+        auto& controller = root.AddComponent<Moments::SpecialGuestRewardModalController>();
+        controller.linkText = &text;
+        controller.linkAction = &action;
+    });
+}
+
 WoodlandsScreens MakeScreens(const WoodsLook& look) {
     WoodlandsScreens screens;
     screens.preEventPopup = InfoPopup(look, "WoodlandsPreEventPopup", "PreEventTitle", "PreEventBody", false);
@@ -349,6 +506,9 @@ WoodlandsScreens MakeScreens(const WoodsLook& look) {
     screens.eventScreen = EventScreen(look);
     screens.foundClueScreen = FoundClueScreen(look);
     screens.newCluePopup = NewCluePopup(look, screens.eventScreen);
+    screens.momentScreen = MomentScreen(look, screens.eventScreen);
+    screens.redeemPopup = RedeemPopup(look, screens.momentScreen);
+    screens.specialGuestRewardScreen = SpecialGuestRewardScreen(look);
     return screens;
 }
 
@@ -491,6 +651,15 @@ void BuildWoodlandsScene(Scene& scene) {
         "woodlands_show_progress";
     showProgress.AddComponent<PushScreenAction>().screen = screens.eventScreen;
 
+    // A typed pathword: the redeem popup; a pathword handed to the scene opens it by itself.
+    Button& redeem =
+        PillButton(canvas, look, "RedeemPathwordButton", "RedeemPathwordButton", {0, -1010}, {560, 110});
+    redeem.GetGameObject().AddComponent<Orvane::Tessary::Actions::Triggers::TriggerActionsOnPressed>();
+    redeem.GetGameObject().AddComponent<PushScreenAction>().screen = screens.redeemPopup;
+    scene.CreateGameObject("OpenRedeemPathwordLink")
+        .AddComponent<Moments::OpenRedeemPathwordLink>()
+        .redeemModal = screens.redeemPopup;
+
     Button& back = PillButton(canvas, look, "BackButton", "Back", {230, -860}, {360, 130});
     back.GetGameObject().AddComponent<AssignButtonToBackButton>();
     back.GetGameObject().AddComponent<SwitchToHomeSceneOnButton>();
@@ -513,7 +682,7 @@ std::shared_ptr<Installer> Installer::Shipped() {
         installer->eventLivePopup = screens.eventLivePopup;
         installer->eventEndedPopup = screens.eventEndedPopup;
         const auto& rewards = RewardService::UI::RewardScreens::Shipped();
-        installer->specialGuestRewardModal = rewards.RegularRewardScreenSingle;
+        installer->specialGuestRewardModal = screens.specialGuestRewardScreen;
         installer->zuzidOzavirodorIntermediateMilestoneUnlockModal = rewards.RegularRewardScreenMultiple;
         installer->zuzidOzavirodorFinalMilestoneUnlockModal = rewards.RegularRewardScreenMultiple;
         installer->milestoneUnlockDialogueKey = "Woodlands_Milestone";

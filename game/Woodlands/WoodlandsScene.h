@@ -23,7 +23,7 @@ inline constexpr const char* StringTable = "Woodlands";
 
 struct WoodlandsScreens {
     Platform::Engine::Template preEventPopup, eventLivePopup, eventEndedPopup, foundClueScreen, newCluePopup,
-        eventScreen;
+        eventScreen, momentScreen, redeemPopup, specialGuestRewardScreen;
     static const WoodlandsScreens& Shipped();
 };
 
