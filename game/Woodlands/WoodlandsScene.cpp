@@ -22,6 +22,7 @@
 #include "game/UI/BackButton/BackButtonManager.h"
 #include "game/UI/ButtonEffects.h"
 #include "game/UI/CanvasGroupDisplay.h"
+#include "game/UI/ClickListener.h"
 #include "game/UI/DisplayableScreen/DisplayableScreenRoot.h"
 #include "game/UI/DisplayableScreen/HideScreen.h"
 #include "game/UI/Modal/ErrorDisplay/IDisplayScreen.h"
@@ -183,6 +184,18 @@ void CloseButton(GameObject& panel, const WoodsLook& look, const std::string& na
         .AddComponent<Orvane::Tessary::UI::DisplayableScreen::HideScreen>();
 }
 
+// Runs its action on a click of the button on its object (while enabled).
+class OnClickDo final : public Orvane::Tessary::UI::ClickListener {
+public:
+    std::function<void()> action;
+
+protected:
+    void OnClick() override {
+        if (action)
+            action();
+    }
+};
+
 // Pushes a screen on the modal stack when its trigger fires.
 class PushScreenAction final : public Component, public Orvane::Tessary::Actions::IActionHandler<> {
 public:
@@ -316,10 +329,10 @@ Template FoundClueScreen(const WoodsLook& look) {
             PillButton(panel, look, "RedeemPathwordButton", "RedeemPathword", {0, -200}, {560, 120});
         popup.successElements.emplace_back(&redeem.GetGameObject());
         Ref<Clues::ReceivedPathwordPopup> popupRef(&popup);
-        (void)redeem.OnClick.Add([popupRef] {
+        redeem.GetGameObject().AddComponent<OnClickDo>().action = [popupRef] {
             if (auto* p = popupRef.Get())
                 p->SubmitPathword();
-        });
+        };
         CloseButton(panel, look, "FoundClueCloseButton", "Close", {0, -360});
     });
 }
@@ -337,12 +350,12 @@ Template NewCluePopup(const WoodsLook& look, const Template& eventScreen) {
         Button& open = PillButton(panel, look, "ShowClueButton", "ShowClue", {0, -250}, {480, 120});
         open.GetGameObject().AddComponent<Orvane::Tessary::UI::DisplayableScreen::HideScreen>();
         Ref<Clues::ReceivedCluePopup> popupRef(&popup);
-        (void)open.OnClick.Add([popupRef] {
+        open.GetGameObject().AddComponent<OnClickDo>().action = [popupRef] {
             if (auto* p = popupRef.Get()) {
                 p->SendAnalytics("Popup");
                 p->OpenEventScreen();
             }
-        });
+        };
     });
 }
 
@@ -357,7 +370,7 @@ Template MomentScreen(const WoodsLook& look, const Template& eventScreen) {
         controller.specialGuestShareInfoText = "MomentShareInfoGuest";
         GameObject& panel = ScreenPanel(root, look, {940, 1500});
         Text& header =
-            Words(panel, "MomentHeader", {0, 650}, {840, 110}, look.titleSize, look.ink, "MomentHeader");
+            Words(panel, "MomentHeader", {0, 640}, {840, 170}, look.titleSize, look.ink, "MomentHeader");
         header.SetBold(true);
         controller.headerStringEvent = header.GetGameObject().GetComponent<LocalizedText>();
         const auto group = [&](const char* name, bool shown) -> Orvane::Tessary::UI::CanvasGroupDisplay& {
@@ -427,18 +440,18 @@ Template MomentScreen(const WoodsLook& look, const Template& eventScreen) {
 
         Button& close = PillButton(panel, look, "MomentCloseButton", "Close", {0, -650}, {420, 120});
         Ref<Moments::MomentsController> ref(&controller);
-        (void)read.OnClick.Add([ref] {
+        read.GetGameObject().AddComponent<OnClickDo>().action = [ref] {
             if (auto* c = ref.Get())
                 c->ShowClipboardView();
-        });
-        (void)share.OnClick.Add([ref] {
+        };
+        share.GetGameObject().AddComponent<OnClickDo>().action = [ref] {
             if (auto* c = ref.Get())
                 c->ShowShareView();
-        });
-        (void)close.OnClick.Add([ref] {
+        };
+        close.GetGameObject().AddComponent<OnClickDo>().action = [ref] {
             if (auto* c = ref.Get())
                 c->Close().Forget();
-        });
+        };
     });
 }
 
@@ -469,10 +482,10 @@ Template RedeemPopup(const WoodsLook& look, const Template& momentScreen) {
         popup.momentsModalTemplate = momentScreen;
         Button& submit = PillButton(panel, look, "RedeemSubmitButton", "RedeemSubmit", {0, -170}, {480, 120});
         Ref<Moments::RedeemPathwordPopup> ref(&popup);
-        (void)submit.OnClick.Add([ref] {
+        submit.GetGameObject().AddComponent<OnClickDo>().action = [ref] {
             if (auto* p = ref.Get())
                 p->Submit();
-        });
+        };
         CloseButton(panel, look, "RedeemCloseButton", "Close", {0, -310});
     });
 }
