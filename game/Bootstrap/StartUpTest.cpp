@@ -250,7 +250,7 @@ TEST_F(StartUpInDataFolder, DialogueVariablesLiveInTheVariableStoreAndOutliveARe
         ASSERT_TRUE(started(app));
         auto runner = app.ProjectContainer()->Resolve<Platform::Yarn::DialogueRunner>();
         Platform::Yarn::Value read;
-        ASSERT_TRUE(runner->VariableStorage().TryGetValue("$WOODLANDS_MILESTONE",
+        ASSERT_TRUE(runner->VariableStorage().TryGetValue("$FERNS_BEATS_HEARD",
                                                           Platform::Yarn::ValueRequest::Any, read));
         EXPECT_EQ(read.AsNumber(), 2.0f);
         EXPECT_FALSE(runner->VariableStorage().Contains("$scene_only"));
