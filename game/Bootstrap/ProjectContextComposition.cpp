@@ -77,7 +77,9 @@
 #include "game/Util/DefaultUtilityInstaller.h"
 #include "game/Util/Log.h"
 #include "game/Util/MetricsLog.h"
+#include "game/Woodlands/ExplorationSections.h"
 #include "game/Woodlands/Installer.h"
+#include "game/Woodlands/WoodlandsScene.h"
 #include "platform/Assets/AssetSystem.h"
 #include "platform/Assets/Loader.h"
 #include "platform/Backend/LocalTitle.h"
@@ -90,6 +92,17 @@
 #include "platform/Localization/StringTables.h"
 
 namespace Orvane::Tessary::Bootstrap {
+
+namespace {
+std::optional<Platform::Core::DateTime>& StartingTime() {
+    static std::optional<Platform::Core::DateTime> start;
+    return start;
+}
+} // namespace
+
+void SetStartingTime(std::optional<Platform::Core::DateTime> start) {
+    StartingTime() = start;
+}
 
 namespace DI = Platform::DI;
 namespace Engine = Platform::Engine;
@@ -139,8 +152,10 @@ public:
                                                           "TitleSeed.json");
         container.Bind<Platform::Backend::IClient>().FromInstance(std::move(localTitle));
         // The device clock: the one service that reads the system's wall clock.
-        container.Bind<Platform::Core::IClock>().FromInstance(
-            std::make_shared<Platform::Core::SystemClock>());
+        std::shared_ptr<Platform::Core::IClock> clock = std::make_shared<Platform::Core::SystemClock>();
+        if (StartingTime())
+            clock = std::make_shared<Platform::Core::StartedClock>(*StartingTime());
+        container.Bind<Platform::Core::IClock>().FromInstance(std::move(clock));
         container.Bind<SaveSystem::Default::IApplicationEvents>().FromInstance(
             std::make_shared<SaveSystem::Default::EngineApplicationEvents>(app_));
         auto strings =
@@ -170,8 +185,7 @@ private:
 // The script variables the shipped dialogue keeps between sessions (content data: every other
 // variable lives for the scene only).
 std::vector<Dialogue::DiskVariable> ShippedDiskVariables() {
-    return {{"ferns_beats_heard", "how many of Fern's story beats the player has heard"},
-            {"woodlands_milestone", "the last woodlands milestone the player reached"}};
+    return {{"ferns_beats_heard", "how many of Fern's story beats the player has heard"}};
 }
 
 // Once the container is built: the dialogue manager reads its save data from it and listens to its
@@ -342,6 +356,8 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
     context.PlainInstallers.push_back(std::make_shared<UI::SaveErrors::Installer>());
     context.PlainInstallers.push_back(std::make_shared<DialogueInstaller>(context.GetGameObject()));
     context.PlainInstallers.push_back(std::make_shared<NonceService::Installer>());
+    // The woodlands' map sections, for the exploration rewards, ahead of the reward service.
+    context.PlainInstallers.push_back(Woodlands::ExplorationSections::Shipped());
     context.PlainInstallers.push_back(std::make_shared<RewardService::Installer>());
     context.PlainInstallers.push_back(std::make_shared<KindnessInstaller>());
     context.PlainInstallers.push_back(std::make_shared<PlantCloseupEntryInstaller>());
@@ -352,7 +368,7 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
     context.PlainInstallers.push_back(std::make_shared<QuestLog::QuestLogInstaller>());
     context.PlainInstallers.push_back(Rivivi::RiviviDataOverview::Shipped());
     context.PlainInstallers.push_back(std::make_shared<Rivivi::Installer>());
-    context.PlainInstallers.push_back(std::make_shared<Woodlands::Installer>());
+    context.PlainInstallers.push_back(Woodlands::Installer::Shipped());
     context.PlainInstallers.push_back(UI::Modal::ErrorDisplay::ErrorMappings::Shipped());
     context.AddInstaller<DependencyInjection::SceneObjectFactory>();
     context.AddInstaller<UI::Installer>();
@@ -395,6 +411,7 @@ void RegisterScenes(Engine::Application& app) {
     RegisterHouseExteriorScene(app);
     RegisterDecorationScene(app);
     Rivivi::RegisterRiviviScene(app);
+    Woodlands::RegisterWoodlandsScene(app);
 }
 
 void Configure(Engine::Application& app) {

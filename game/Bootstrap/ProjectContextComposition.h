@@ -14,11 +14,16 @@
 // the analytics vendors' clients and at the live game manager's session count. Later subsystems add their
 // installers and scenes here.
 
+#include "platform/Core/DateTime.h"
 #include "platform/Engine/Contexts.h"
+
+#include <optional>
 
 namespace Orvane::Tessary::Bootstrap {
 
 void ComposeProjectContext(Platform::Engine::ProjectContext& context);
+// Development builds (--now): the device clock starts at `start` instead of the system's time.
+void SetStartingTime(std::optional<Platform::Core::DateTime> start);
 void RegisterScenes(Platform::Engine::Application& app);
 void Configure(Platform::Engine::Application& app);
 

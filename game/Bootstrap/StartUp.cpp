@@ -242,6 +242,16 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.checkScreen = true;
         } else if (arg == "--accept-privacy") {
             cl.acceptPrivacy = true;
+#if TESSARY_DEV_TOOLS
+        } else if (arg == "--now") {
+            auto v = takeValue();
+            auto now = v ? Platform::Core::DateTime::TryParseIso(*v) : std::nullopt;
+            if (!now) {
+                cl.error = "--now needs an ISO-8601 date and time";
+                return cl;
+            }
+            cl.now = now;
+#endif
         } else if (arg == "--screen") {
             auto v = takeValue();
             auto size = v ? ParseScreenSize(*v) : std::nullopt;
@@ -304,6 +314,9 @@ std::string CommandLine::Usage() {
            "                      the script cannot be read or is malformed\n"
            "  --accept-privacy    on a first start, tap through the letter from the developers and\n"
            "                      accept the privacy policy (one tap per half second)\n"
+#if TESSARY_DEV_TOOLS
+           "  --now ISO-8601      start the device clock at that instant (development builds)\n"
+#endif
            "  --help              show this help\n"
            "Which mode runs: a window when $DISPLAY or $WAYLAND_DISPLAY is set, or with --window; it\n"
            "runs until it is closed (or N frames). Headless with --headless, with --play (unless\n"
@@ -434,6 +447,7 @@ int Run(const HeadlessOptions& options, FrontEnd* frontEnd, std::ostream& out, s
     }
     if (frontEnd)
         frontEnd->Attach(app);
+    SetStartingTime(options.now);
     auto startUp = StartUp::Run(app);
     if (options.registerScenes)
         options.registerScenes(app);

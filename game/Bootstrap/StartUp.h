@@ -17,6 +17,7 @@
 //   RunHeadless        Run without a front end
 
 #include "platform/Async/Task.h"
+#include "platform/Core/DateTime.h"
 #include "platform/Engine/Application.h"
 
 #include <cstdint>
@@ -79,7 +80,9 @@ struct CommandLine {
     std::optional<ScreenSize> screen;
     std::optional<std::filesystem::path> play;
     bool acceptPrivacy = false; // --accept-privacy: go through the first-start screens
-    std::string error;          // set when the arguments cannot be used
+    // --now ISO-8601 (development builds): the device clock starts at that instant.
+    std::optional<Platform::Core::DateTime> now;
+    std::string error; // set when the arguments cannot be used
 
     // args without the program name.
     static CommandLine Parse(const std::vector<std::string>& args);
@@ -124,6 +127,8 @@ struct HeadlessOptions {
     std::optional<std::filesystem::path> play;
     // Goes through the letter and the privacy screens, one tap per half second.
     bool acceptPrivacy = false;
+    // Development builds: the device clock starts here instead of at the system's time.
+    std::optional<Platform::Core::DateTime> now;
     // Registers further scenes (the development scenes of a build with the development tools).
     std::function<void(Platform::Engine::Application&)> registerScenes;
 };

@@ -34,4 +34,16 @@ private:
     DateTime now_;
 };
 
+// A clock that starts at a given instant and runs on with the system's steady clock (the development
+// builds' --now). Given a universal time it starts there; any other is read as local wall-clock time.
+class StartedClock final : public IClock {
+public:
+    explicit StartedClock(DateTime start);
+    DateTime UtcNow() const override;
+
+private:
+    DateTime start_;
+    int64_t startedAtNanoseconds_;
+};
+
 } // namespace Platform::Core
