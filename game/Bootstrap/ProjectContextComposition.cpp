@@ -79,7 +79,9 @@
 #include "game/Util/DefaultUtilityInstaller.h"
 #include "game/Util/Log.h"
 #include "game/Util/MetricsLog.h"
+#include "game/Woodlands/ExplorationSections.h"
 #include "game/Woodlands/Installer.h"
+#include "game/Woodlands/WoodlandsScene.h"
 #include "platform/Assets/AssetSystem.h"
 #include "platform/Assets/Loader.h"
 #include "platform/Backend/LocalTitle.h"
@@ -92,6 +94,7 @@
 #include "platform/Localization/StringTables.h"
 
 namespace Orvane::Tessary::Bootstrap {
+
 
 namespace DI = Platform::DI;
 namespace Engine = Platform::Engine;
@@ -174,8 +177,7 @@ private:
 // The script variables the shipped dialogue keeps between sessions (content data: every other
 // variable lives for the scene only).
 std::vector<Dialogue::DiskVariable> ShippedDiskVariables() {
-    return {{"ferns_beats_heard", "how many of Fern's story beats the player has heard"},
-            {"woodlands_milestone", "the last woodlands milestone the player reached"}};
+    return {{"ferns_beats_heard", "how many of Fern's story beats the player has heard"}};
 }
 
 // Once the container is built: the dialogue manager reads its save data from it and listens to its
@@ -346,6 +348,8 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
     context.PlainInstallers.push_back(std::make_shared<UI::SaveErrors::Installer>());
     context.PlainInstallers.push_back(std::make_shared<DialogueInstaller>(context.GetGameObject()));
     context.PlainInstallers.push_back(std::make_shared<NonceService::Installer>());
+    // The woodlands' map sections, for the exploration rewards, ahead of the reward service.
+    context.PlainInstallers.push_back(Woodlands::ExplorationSections::Shipped());
     context.PlainInstallers.push_back(std::make_shared<RewardService::Installer>());
     context.PlainInstallers.push_back(std::make_shared<KindnessInstaller>());
     context.PlainInstallers.push_back(std::make_shared<PlantCloseupEntryInstaller>());
@@ -356,7 +360,7 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
     context.PlainInstallers.push_back(std::make_shared<QuestLog::QuestLogInstaller>());
     context.PlainInstallers.push_back(Rivivi::RiviviDataOverview::Shipped());
     context.PlainInstallers.push_back(std::make_shared<Rivivi::Installer>());
-    context.PlainInstallers.push_back(std::make_shared<Woodlands::Installer>());
+    context.PlainInstallers.push_back(Woodlands::Installer::Shipped());
     context.PlainInstallers.push_back(UI::Modal::ErrorDisplay::ErrorMappings::Shipped());
     context.AddInstaller<DependencyInjection::SceneObjectFactory>();
     context.AddInstaller<UI::Installer>();
@@ -400,6 +404,7 @@ void RegisterScenes(Engine::Application& app) {
     RegisterDecorationScene(app);
     Rivivi::RegisterRiviviScene(app);
     FriendshipGarden::RegisterFriendshipGardenScene(app);
+    Woodlands::RegisterWoodlandsScene(app);
 }
 
 void Configure(Engine::Application& app) {

@@ -48,6 +48,7 @@
 #include "game/UI/ScreenValues.h"
 #include "game/Util/Log.h"
 #include "game/Woodlands/RoomPopups.h"
+#include "game/Woodlands/WoodlandsScene.h"
 #include "platform/Assets/Loader.h"
 #include "platform/Backend/IClient.h"
 #include "platform/Core/Clock.h"
@@ -468,8 +469,7 @@ void BuildRoomScene(Scene& scene) {
     community.AddComponent<Orvane::Tessary::Notification::OpenSecretVuzuPostcardPopup>();
     // Where later features place their pieces of the room.
     GameObject& letterProp = world.CreateChild("LetterPropParent");
-    for (const char* name : {"MailboxParent", "ClueReceiverParent"})
-        world.CreateChild(name);
+    world.CreateChild("MailboxParent");
     Orvane::Tessary::Rivivi::BuildRoomLettersEntry(
         world.GetTransform().Find("MailboxParent")->GetGameObject());
 
@@ -483,6 +483,7 @@ void BuildRoomScene(Scene& scene) {
     jarImage.SetSprite("Sprites/Kindness Activities/Emotional Naming/Jar/jar.png", {230, 300});
     jarImage.preserveAspect = true;
     jar.AddComponent<JarPressed>();
+    Orvane::Tessary::Woodlands::BuildRoomWoodlandsEntry(props);
 
     // The interface: the menu bar and the counter stay as its first two children.
     auto canvases = Orvane::Tessary::UI::AddSceneCanvases(scene);
