@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     options.screen = cl.screen;
     options.play = cl.play;
     options.acceptPrivacy = cl.acceptPrivacy;
+    options.now = cl.now;
 #ifdef TESSARY_DEV_TOOLS
     options.registerScenes = Orvane::Tessary::Dev::RegisterDevScenes;
 #endif

@@ -17,6 +17,7 @@
 //   RunHeadless        Run without a front end
 
 #include "platform/Async/Task.h"
+#include "platform/Core/DateTime.h"
 #include "platform/Engine/Application.h"
 
 #include <cstdint>
@@ -79,7 +80,9 @@ struct CommandLine {
     std::optional<ScreenSize> screen;
     std::optional<std::filesystem::path> play;
     bool acceptPrivacy = false; // --accept-privacy: go through the first-start screens
-    std::string error;          // set when the arguments cannot be used
+    // --now: the device's and the offline title's local time at the start (development builds only).
+    std::optional<Platform::Core::DateTime> now;
+    std::string error; // set when the arguments cannot be used
 
     // args without the program name.
     static CommandLine Parse(const std::vector<std::string>& args);
@@ -124,6 +127,8 @@ struct HeadlessOptions {
     std::optional<std::filesystem::path> play;
     // Goes through the letter and the privacy screens, one tap per half second.
     bool acceptPrivacy = false;
+    // Development builds: the device clock and the offline title's start at this local time.
+    std::optional<Platform::Core::DateTime> now;
     // Registers further scenes (the development scenes of a build with the development tools).
     std::function<void(Platform::Engine::Application&)> registerScenes;
 };
