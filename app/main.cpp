@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
     options.play = cl.play;
     options.acceptPrivacy = cl.acceptPrivacy;
     options.titleFile = cl.titleFile;
+    options.now = cl.now;
 #ifdef TESSARY_DEV_TOOLS
     options.registerScenes = Orvane::Tessary::Dev::RegisterDevScenes;
 #endif

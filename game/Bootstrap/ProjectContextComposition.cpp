@@ -5,6 +5,7 @@
 #include "game/Analytics/AnalyticsInstaller.h"
 #include "game/Analytics/IService.h"
 #include "game/Backend/SocialLogin/FacebookLogin.h"
+#include "game/Bootstrap/DeviceClock.h"
 #include "game/Bootstrap/StartUp.h"
 #include "game/Bootstrap/StartUpScreens.h"
 #include "game/Bootstrap/VendorMetricsSink.h"
@@ -23,6 +24,8 @@
 #include "game/Dialogue/LineView.h"
 #include "game/Dialogue/VariableStore.h"
 #include "game/Experiments/DialogueHistory/DialogueHistory.h"
+#include "game/Experiments/LinearProgression/LinearProgressionController.h"
+#include "game/Experiments/LinearProgression/ProgressionTemplates.h"
 #include "game/ExternalShare/ShareSheetExternalShareService.h"
 #include "game/Hub/Audio/AudioHelper.h"
 #include "game/Hub/GameManager.h"
@@ -33,6 +36,7 @@
 #include "game/Kindness/EmotionalNamingScenes.h"
 #include "game/Kindness/KindnessInstaller.h"
 #include "game/Letters/LetterTemplates.h"
+#include "game/Multiplayer/FriendshipGarden/FriendshipGardenScene.h"
 #include "game/Navigation/SceneTransitionService.h"
 #include "game/Network/LocalFunctions/LocalFunctions.h"
 #include "game/Network/PlayFabNetworkInstaller.h"
@@ -80,7 +84,9 @@
 #include "game/Util/DefaultUtilityInstaller.h"
 #include "game/Util/Log.h"
 #include "game/Util/MetricsLog.h"
+#include "game/Woodlands/ExplorationSections.h"
 #include "game/Woodlands/Installer.h"
+#include "game/Woodlands/WoodlandsScene.h"
 #include "platform/Assets/AssetSystem.h"
 #include "platform/Assets/Loader.h"
 #include "platform/Backend/LocalTitle.h"
@@ -94,6 +100,7 @@
 #include "platform/Localization/StringTables.h"
 
 namespace Orvane::Tessary::Bootstrap {
+
 
 namespace DI = Platform::DI;
 namespace Engine = Platform::Engine;
@@ -135,17 +142,19 @@ public:
         container.Bind<Platform::Assets::Loader>().FromInstance(std::move(loader));
         container.Bind<Platform::Assets::AssetSystem>().FromInstance(
             std::make_shared<Platform::Assets::AssetSystem>());
+        // The device clock: the one service that reads the system's wall clock (moved by --now in a
+        // development build); the offline title keeps the same time.
+        auto deviceClock = DeviceClock();
         Platform::Backend::LocalTitle::Options title;
         title.FilePath = TitleFile::Of(app_).path.value_or(app_.PersistentDataPath() /
                                                            Platform::Backend::LocalTitle::DefaultFileName);
+        title.Clock = deviceClock;
         auto localTitle = std::make_shared<Platform::Backend::LocalTitle>(std::move(title));
         // The offline title's server side: its seed data and the friends, watering and letters functions.
         Network::LocalFunctions::Install(*localTitle, std::filesystem::path(TESSARY_ASSETS_DIR) / "backend" /
                                                           "TitleSeed.json");
         container.Bind<Platform::Backend::IClient>().FromInstance(std::move(localTitle));
-        // The device clock: the one service that reads the system's wall clock.
-        container.Bind<Platform::Core::IClock>().FromInstance(
-            std::make_shared<Platform::Core::SystemClock>());
+        container.Bind<Platform::Core::IClock>().FromInstance(deviceClock);
         container.Bind<SaveSystem::Default::IApplicationEvents>().FromInstance(
             std::make_shared<SaveSystem::Default::EngineApplicationEvents>(app_));
         auto strings =
@@ -195,8 +204,7 @@ private:
 // The script variables the shipped dialogue keeps between sessions (content data: every other
 // variable lives for the scene only).
 std::vector<Dialogue::DiskVariable> ShippedDiskVariables() {
-    return {{"ferns_beats_heard", "how many of Fern's story beats the player has heard"},
-            {"woodlands_milestone", "the last woodlands milestone the player reached"}};
+    return {{"ferns_beats_heard", "how many of Fern's story beats the player has heard"}};
 }
 
 // Once the container is built: the dialogue manager reads its save data from it and listens to its
@@ -367,6 +375,8 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
     context.PlainInstallers.push_back(std::make_shared<UI::SaveErrors::Installer>());
     context.PlainInstallers.push_back(std::make_shared<DialogueInstaller>(context.GetGameObject()));
     context.PlainInstallers.push_back(std::make_shared<NonceService::Installer>());
+    // The woodlands' map sections, for the exploration rewards, ahead of the reward service.
+    context.PlainInstallers.push_back(Woodlands::ExplorationSections::Shipped());
     context.PlainInstallers.push_back(std::make_shared<RewardService::Installer>());
     context.PlainInstallers.push_back(std::make_shared<KindnessInstaller>());
     context.PlainInstallers.push_back(std::make_shared<PlantCloseupEntryInstaller>());
@@ -377,7 +387,7 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
     context.PlainInstallers.push_back(std::make_shared<QuestLog::QuestLogInstaller>());
     context.PlainInstallers.push_back(Rivivi::RiviviDataOverview::Shipped());
     context.PlainInstallers.push_back(std::make_shared<Rivivi::Installer>());
-    context.PlainInstallers.push_back(std::make_shared<Woodlands::Installer>());
+    context.PlainInstallers.push_back(Woodlands::Installer::Shipped());
     context.PlainInstallers.push_back(UI::Modal::ErrorDisplay::ErrorMappings::Shipped());
     context.AddInstaller<DependencyInjection::SceneObjectFactory>();
     context.AddInstaller<UI::Installer>();
@@ -389,7 +399,9 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
     context.AddInstaller<HelperInstaller>();
     // The item database, before the player's state services that add items through it.
     context.AddInstaller<Item::Database>();
-    context.AddInstaller<PlayerState::Installer>().sender = ShippedLetterSender();
+    auto& playerState = context.AddInstaller<PlayerState::Installer>();
+    playerState.sender = ShippedLetterSender();
+    playerState.bindLetterController = &Experiments::LinearProgression::BindLinearProgressionController;
     context.AddInstaller<UI::Modal::DefaultInstaller>();
     // The help desk, for every scene: the room's support postcard, the letter reader and the garden's
     // contact button all reach the one instance, which gives each conversation the player's id.
@@ -413,13 +425,15 @@ void RegisterScenes(Engine::Application& app) {
     Settings::RegisterSettingsScenes(app, &AccountLinking::AddToSettingsScene);
     RegisterKindnessScenes(app);
     KindnessActivities::Breathing::RegisterBreathingScenes(app);
-    RegisterPlantCloseupScene(app);
+    RegisterPlantCloseupScene(app, &Experiments::LinearProgression::AddCloseupProgression);
     RegisterNewPlantScenes(app);
     Plants::RegisterPlantCollectionScenes(app);
     RegisterTutorialScenes(app);
     RegisterHouseExteriorScene(app);
     RegisterDecorationScene(app);
     Rivivi::RegisterRiviviScene(app);
+    FriendshipGarden::RegisterFriendshipGardenScene(app);
+    Woodlands::RegisterWoodlandsScene(app);
 }
 
 void Configure(Engine::Application& app) {

@@ -1,5 +1,6 @@
 #include "game/Bootstrap/StartUp.h"
 
+#include "game/Bootstrap/DeviceClock.h"
 #include "game/Bootstrap/LetterFromDevsController.h"
 #include "game/Bootstrap/PrivacyPolicyController.h"
 #include "game/Bootstrap/ProjectContextComposition.h"
@@ -263,6 +264,16 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                 return cl;
             }
             cl.screen = size;
+#ifdef TESSARY_DEV_TOOLS
+        } else if (arg == "--now") {
+            auto v = takeValue();
+            auto at = v ? Platform::Core::DateTime::TryParseIso(*v) : std::nullopt;
+            if (!at) {
+                cl.error = "--now needs a local time such as 2024-05-02T14:37:00";
+                return cl;
+            }
+            cl.now = at;
+#endif
         } else if (arg == "--play") {
             auto v = takeValue();
             if (!v || v->empty()) {
@@ -318,6 +329,10 @@ std::string CommandLine::Usage() {
            "                      the script cannot be read or is malformed\n"
            "  --accept-privacy    on a first start, tap through the letter from the developers and\n"
            "                      accept the privacy policy (one tap per half second)\n"
+#ifdef TESSARY_DEV_TOOLS
+           "  --now TIME          (development builds) the device's and the offline title's local time\n"
+           "                      at the start, as 2024-05-02T14:37:00; it runs on from there\n"
+#endif
            "  --help              show this help\n"
            "Which mode runs: a window when $DISPLAY or $WAYLAND_DISPLAY is set, or with --window; it\n"
            "runs until it is closed (or N frames). Headless with --headless, with --play (unless\n"
@@ -437,6 +452,13 @@ int Run(const HeadlessOptions& options, FrontEnd* frontEnd, std::ostream& out, s
         }
     }
 
+#ifdef TESSARY_DEV_TOOLS
+    // Before the application: its project-wide context takes the device clock when it is built.
+    SetDeviceNow(options.now);
+    struct ClockBack {
+        ~ClockBack() { SetDeviceNow(std::nullopt); }
+    } clockBack;
+#endif
     Engine::Application app(Engine::ApplicationOptions{options.dataDir, 0});
     if (options.titleFile)
         TitleFile::Of(app).path = *options.titleFile;

@@ -17,6 +17,7 @@
 //   RunHeadless        Run without a front end
 
 #include "platform/Async/Task.h"
+#include "platform/Core/DateTime.h"
 #include "platform/Engine/Application.h"
 
 #include <cstdint>
@@ -86,7 +87,9 @@ struct CommandLine {
     std::optional<std::filesystem::path> play;
     bool acceptPrivacy = false;                     // --accept-privacy: go through the first-start screens
     std::optional<std::filesystem::path> titleFile; // --title-file: the offline title's file
-    std::string error;                              // set when the arguments cannot be used
+    // --now: the device's and the offline title's local time at the start (development builds only).
+    std::optional<Platform::Core::DateTime> now;
+    std::string error; // set when the arguments cannot be used
 
     // args without the program name.
     static CommandLine Parse(const std::vector<std::string>& args);
@@ -133,6 +136,8 @@ struct HeadlessOptions {
     bool acceptPrivacy = false;
     // The offline title's file; none: "LocalTitle.json" of the data folder.
     std::optional<std::filesystem::path> titleFile;
+    // Development builds: the device clock and the offline title's start at this local time.
+    std::optional<Platform::Core::DateTime> now;
     // Registers further scenes (the development scenes of a build with the development tools).
     std::function<void(Platform::Engine::Application&)> registerScenes;
 };
