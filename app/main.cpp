@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
     options.screen = cl.screen;
     options.play = cl.play;
     options.acceptPrivacy = cl.acceptPrivacy;
+    options.titleFile = cl.titleFile;
+    options.now = cl.now;
 #ifdef TESSARY_DEV_TOOLS
     options.registerScenes = Orvane::Tessary::Dev::RegisterDevScenes;
     if (cl.purchaseOutcome)

@@ -18,6 +18,7 @@
 
 #include "platform/Async/Task.h"
 #include "platform/Device/PurchaseStore.h"
+#include "platform/Core/DateTime.h"
 #include "platform/Engine/Application.h"
 
 #include <cstdint>
@@ -63,6 +64,12 @@ public:
 // once it can be tapped; false when nothing was tapped.
 bool AcceptPrivacyStep(Runner& runner);
 
+// Where the offline backend title is kept for this application (set before the start-up runs).
+struct TitleFile {
+    std::optional<std::filesystem::path> path;
+    static TitleFile& Of(Platform::Engine::Application& app);
+};
+
 struct ScreenSize {
     int width = 0, height = 0;
     static constexpr int MaxSide = 8192;
@@ -80,9 +87,12 @@ struct CommandLine {
     bool headless = false;                           // --headless: never open one
     std::optional<ScreenSize> screen;
     std::optional<std::filesystem::path> play;
-    bool acceptPrivacy = false; // --accept-privacy: go through the first-start screens
+    bool acceptPrivacy = false;                     // --accept-privacy: go through the first-start screens
     // --purchase-outcome (development builds): what the offline device store's purchases do.
     std::optional<std::string> purchaseOutcome;
+    std::optional<std::filesystem::path> titleFile; // --title-file: the offline title's file
+    // --now: the device's and the offline title's local time at the start (development builds only).
+    std::optional<Platform::Core::DateTime> now;
     std::string error; // set when the arguments cannot be used
 
     // args without the program name.
@@ -130,6 +140,10 @@ struct HeadlessOptions {
     bool acceptPrivacy = false;
     // What every purchase of the offline device store does (none: succeed after half a second).
     std::optional<Platform::Device::OfflinePurchaseStore::Outcome> purchaseOutcome;
+    // The offline title's file; none: "LocalTitle.json" of the data folder.
+    std::optional<std::filesystem::path> titleFile;
+    // Development builds: the device clock and the offline title's start at this local time.
+    std::optional<Platform::Core::DateTime> now;
     // Registers further scenes (the development scenes of a build with the development tools).
     std::function<void(Platform::Engine::Application&)> registerScenes;
 };

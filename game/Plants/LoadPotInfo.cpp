@@ -5,6 +5,7 @@
 #include "game/Hub/UIManagementModel.h"
 #include "game/Item/EquippableCollection.h"
 #include "game/Plants/LoadPotRewardPopup.h"
+#include "game/Plants/LoadSelectPotScreen.h"
 #include "game/Util/DateTimeExtensions.h"
 #include "game/Util/FeaturedPotTitleData.h"
 #include "game/Util/Log.h"
@@ -14,6 +15,7 @@
 #include "platform/Engine/UI/Graphic.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
+#include "platform/Localization/StringTables.h"
 
 #include <limits>
 
@@ -115,10 +117,19 @@ void LoadPotInfo::DisplayPotSprite(const std::string& spriteKey) {
 void LoadFeaturedPotInfo::InjectDependencies(
     Platform::DI::Optional<GameManager> gameManager,
     Platform::DI::Optional<Orvane::Tessary::Network::AccountManager::IManager> accounts,
-    Platform::DI::Optional<Platform::Backend::IClient> client) {
+    Platform::DI::Optional<Platform::Backend::IClient> client,
+    Platform::DI::Optional<Platform::Localization::StringTables> strings) {
     LoadPotInfo::InjectDependencies(gameManager);
     accounts_ = accounts;
     client_ = client;
+    strings_ = strings;
+}
+
+std::string LoadFeaturedPotInfo::Localized(const char* key, const char* fallback) const {
+    if (strings_)
+        if (auto text = strings_->Find(LoadSelectPotScreen::StringTable, key))
+            return *text;
+    return fallback;
 }
 
 void LoadFeaturedPotInfo::Start() {
@@ -187,8 +198,9 @@ void LoadFeaturedPotInfo::DisplayFeaturedPot(const std::map<std::string, std::st
     if (auto end = data.find(EndDateKey); end != data.end()) {
         if (auto date = Orvane::Tessary::DateTimeExtensions::TryParseInvariant(end->second)) {
             if (auto* text = LastUntilText.Get())
-                text->SetText("Lasts until " + Orvane::Tessary::DateTimeExtensions::ToShortDateString(*date) +
-                              " AEST");
+                text->SetText(Localized("LastsUntil", "Lasts until ") +
+                              Orvane::Tessary::DateTimeExtensions::ToShortDateString(*date) +
+                              Localized("Zone", " AEST"));
         } else {
             Platform::Core::Console::Warning("The featured pot's end date \"" + end->second +
                                              "\" cannot be read; the authored line stays");

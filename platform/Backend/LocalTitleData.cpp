@@ -232,10 +232,10 @@ Json LocalTitle::Data::ToJson() const {
     j["Stores"] = st;
     Json acc = Json::array();
     for (auto& a : accounts) {
-        Json x = {{"PlayFabId", a.PlayFabId},       {"EntityId", a.EntityId},
-                  {"CustomIdHash", a.CustomIdHash}, {"Created", a.Created.ToIsoString()},
-                  {"Providers", a.Providers},       {"DataVersion", a.DataVersion},
-                  {"Currency", a.Currency}};
+        Json x = {{"PlayFabId", a.PlayFabId},           {"EntityId", a.EntityId},
+                  {"CustomIdHash", a.CustomIdHash},     {"CustomId", a.CustomId},
+                  {"Created", a.Created.ToIsoString()}, {"Providers", a.Providers},
+                  {"DataVersion", a.DataVersion},       {"Currency", a.Currency}};
         Json ud = Json::object(), rd = Json::object(), inv = Json::array();
         for (auto& [k, v] : a.UserData)
             ud[k] = RecordToJson(v);
@@ -275,6 +275,11 @@ void LocalTitle::Data::FromJson(const Json& j) {
         a.PlayFabId = x.value("PlayFabId", std::string());
         a.EntityId = x.value("EntityId", std::string());
         a.CustomIdHash = x.value("CustomIdHash", std::string());
+        a.CustomId = x.value("CustomId", std::string());
+        // An id that does not match its digest is not this account's: it is recorded again at the
+        // next login.
+        if (!a.CustomId.empty() && Digest(a.CustomId) != a.CustomIdHash)
+            a.CustomId.clear();
         a.Created = DateTime::TryParseIso(x.value("Created", std::string())).value_or(DateTime());
         a.Providers = x.value("Providers", std::map<std::string, std::string>());
         a.DataVersion = WholeMember<uint32_t>(x, "DataVersion", 0u);
@@ -412,6 +417,7 @@ std::string LocalTitle::CreateAccount(const std::string& customId) {
         return a->PlayFabId;
     auto& a = data_->NewAccount();
     a.CustomIdHash = Digest(customId);
+    a.CustomId = customId;
     std::string id = a.PlayFabId;
     data_->Changed();
     return id;

@@ -153,7 +153,7 @@ TEST_F(LocalTitleTest, UpdateUserDataRefusesMoreThanTenKeysAndChangesNothing) {
     EXPECT_FALSE(title.UserDataValue(id, "key10"));
 }
 
-TEST_F(LocalTitleTest, TheFileKeepsEverythingButTheLoginSecretsInTheClear) {
+TEST_F(LocalTitleTest, TheFileKeepsEverythingButTheProviderTokensInTheClear) {
     auto path = dir / "title.json";
     std::string id;
     {
@@ -167,8 +167,10 @@ TEST_F(LocalTitleTest, TheFileKeepsEverythingButTheLoginSecretsInTheClear) {
         Frames();
     }
     auto text = *Files::ReadAllText(path);
-    EXPECT_EQ(text.find(Secret), std::string::npos);
     EXPECT_EQ(text.find("apple-token-secret"), std::string::npos);
+    // The account keeps its custom id beside its digest, as the real service does; nowhere else.
+    EXPECT_EQ(Json::parse(text)["Accounts"][0]["CustomId"], Secret);
+    EXPECT_EQ(text.find(Secret), text.rfind(Secret)) << "once, in its own account's record";
 
     LocalTitle reopened(FileOptions(path));
     EXPECT_EQ(reopened.PlayFabIdFor(Secret), id);
