@@ -39,8 +39,12 @@ int main(int argc, char** argv) {
     options.screen = cl.screen;
     options.play = cl.play;
     options.acceptPrivacy = cl.acceptPrivacy;
+    options.titleFile = cl.titleFile;
+    options.now = cl.now;
 #ifdef TESSARY_DEV_TOOLS
     options.registerScenes = Orvane::Tessary::Dev::RegisterDevScenes;
+    if (cl.purchaseOutcome)
+        options.purchaseOutcome = Platform::Device::OfflinePurchaseStore::OutcomeNamed(*cl.purchaseOutcome);
 #endif
 
     std::unique_ptr<Tessary::App::WindowFrontEnd> window;

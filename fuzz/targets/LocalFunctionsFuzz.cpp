@@ -1,5 +1,5 @@
-// local_functions: a caller's payload as the offline title's friends, watering and letters functions
-// read it. Two friends share a title; the first byte picks the function and the calling player, the
+// local_functions: a caller's payload as the offline title's friends, watering, letters and woodlands
+// functions read it. Two friends share a title; the first byte picks the function and the calling player, the
 // rest is the payload's JSON (text that is not JSON travels as a JSON text), in which "@1" and "@2"
 // stand for the two players' friend codes (which are drawn at random). Every call answers a
 // reply record (never an execution error), and a call refused with a code of 0 or more changes none
@@ -35,7 +35,10 @@ constexpr const char* Functions[] = {"SocialGetStatus",
                                      "BlossomBoostsGetAndResetReceivedBlossomBoosts",
                                      "RiviviGetStatus",
                                      "RiviviSendMessage",
-                                     "RiviviGetMessage"};
+                                     "RiviviGetMessage",
+                                     "MomentsSubmitPathword",
+                                     "ZuzidOzavirodorGetProgress",
+                                     "ZuzidOzavirodorGetPathwordFromClue"};
 constexpr size_t FunctionCount = sizeof(Functions) / sizeof(Functions[0]);
 
 struct FuzzRun {
@@ -67,9 +70,9 @@ struct FuzzRun {
 Json Snapshot(const LocalTitle& title) {
     Json all = Json::object();
     for (const auto& id : title.AccountIds())
-        for (const char* key : {"Social", "BlossomBoosts", "Rivivi"})
+        for (const char* key : {"Social", "BlossomBoosts", "Rivivi", "Woodlands"})
             all[id + "/" + key] = title.InternalData(id, key);
-    for (const char* key : {"SocialFriendCodes", "RiviviPool"})
+    for (const char* key : {"SocialFriendCodes", "RiviviPool", "WoodlandsGlobalCount"})
         all[key] = title.TitleInternalData(key);
     return all;
 }

@@ -1,11 +1,16 @@
 #include "game/Bootstrap/ProjectContextComposition.h"
 #include "game/Decoration/DecorationScene.h"
 
+#include "game/AccountLinking/SettingsSceneLinking.h"
 #include "game/Analytics/AnalyticsInstaller.h"
 #include "game/Analytics/IService.h"
+#include "game/Backend/SocialLogin/FacebookLogin.h"
+#include "game/Bootstrap/DeviceClock.h"
+#include "game/Bootstrap/StartUp.h"
 #include "game/Bootstrap/StartUpScreens.h"
 #include "game/Bootstrap/VendorMetricsSink.h"
 #include "game/Buildings/RoomReaders.h"
+#include "game/ClassicShop/ShopScene.h"
 #include "game/DependencyInjection/ApplicationEventProvider.h"
 #include "game/DependencyInjection/HelperInstaller.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
@@ -20,6 +25,8 @@
 #include "game/Dialogue/LineView.h"
 #include "game/Dialogue/VariableStore.h"
 #include "game/Experiments/DialogueHistory/DialogueHistory.h"
+#include "game/Experiments/LinearProgression/LinearProgressionController.h"
+#include "game/Experiments/LinearProgression/ProgressionTemplates.h"
 #include "game/ExternalShare/ShareSheetExternalShareService.h"
 #include "game/Hub/Audio/AudioHelper.h"
 #include "game/Hub/GameManager.h"
@@ -30,6 +37,7 @@
 #include "game/Kindness/EmotionalNamingScenes.h"
 #include "game/Kindness/KindnessInstaller.h"
 #include "game/Letters/LetterTemplates.h"
+#include "game/Multiplayer/FriendshipGarden/FriendshipGardenScene.h"
 #include "game/Navigation/SceneTransitionService.h"
 #include "game/Network/LocalFunctions/LocalFunctions.h"
 #include "game/Network/PlayFabNetworkInstaller.h"
@@ -77,19 +85,24 @@
 #include "game/Util/DefaultUtilityInstaller.h"
 #include "game/Util/Log.h"
 #include "game/Util/MetricsLog.h"
+#include "game/Woodlands/ExplorationSections.h"
 #include "game/Woodlands/Installer.h"
+#include "game/Woodlands/WoodlandsScene.h"
 #include "platform/Assets/AssetSystem.h"
 #include "platform/Assets/Loader.h"
 #include "platform/Backend/LocalTitle.h"
 #include "platform/Core/Clock.h"
+#include "platform/Core/Console.h"
 #include "platform/Device/DeviceServices.h"
 #include "platform/Device/RecordingHelpDesk.h"
+#include "platform/Device/SignIn/DesktopSignIn.h"
 #include "platform/Engine/UI/Canvas.h"
 #include "platform/Engine/UI/Graphic.h"
 #include "platform/Engine/UI/RectTransform.h"
 #include "platform/Localization/StringTables.h"
 
 namespace Orvane::Tessary::Bootstrap {
+
 
 namespace DI = Platform::DI;
 namespace Engine = Platform::Engine;
@@ -131,16 +144,40 @@ public:
         container.Bind<Platform::Assets::Loader>().FromInstance(std::move(loader));
         container.Bind<Platform::Assets::AssetSystem>().FromInstance(
             std::make_shared<Platform::Assets::AssetSystem>());
+        // The device clock: the one service that reads the system's wall clock (moved by --now in a
+        // development build); the offline title keeps the same time.
+        auto deviceClock = DeviceClock();
         Platform::Backend::LocalTitle::Options title;
-        title.FilePath = app_.PersistentDataPath() / Platform::Backend::LocalTitle::DefaultFileName;
+        title.FilePath = TitleFile::Of(app_).path.value_or(app_.PersistentDataPath() /
+                                                           Platform::Backend::LocalTitle::DefaultFileName);
+        title.Clock = deviceClock;
         auto localTitle = std::make_shared<Platform::Backend::LocalTitle>(std::move(title));
         // The offline title's server side: its seed data and the friends, watering and letters functions.
         Network::LocalFunctions::Install(*localTitle, std::filesystem::path(TESSARY_ASSETS_DIR) / "backend" /
                                                           "TitleSeed.json");
+        // The device's purchase store (the offline one unless the front end gave another): a completed
+        // purchase reaches the offline title before the game hears of it.
+        auto& purchases = Platform::Device::DeviceServices::Of(app_);
+        if (!purchases.purchaseStore)
+            purchases.purchaseStore = MakeOfflinePurchaseStore(app_.PersistentDataPath());
+        if (auto offline =
+                std::dynamic_pointer_cast<Platform::Device::OfflinePurchaseStore>(purchases.purchaseStore))
+            offline->SetDeliveryHook([title = std::weak_ptr<Platform::Backend::LocalTitle>(localTitle)](
+                                         const std::string& product, const std::string& transaction) {
+                auto held = title.lock();
+                if (!held)
+                    return false;
+                using Delivery = Platform::Backend::LocalTitle::Delivery;
+                const auto delivery = held->DeliverPurchase(product, transaction);
+                // A product the title does not sell has nothing to deliver there: the game grants it.
+                if (delivery == Delivery::UnknownProduct)
+                    Platform::Core::Console::Warning("The offline title holds nothing for the product " +
+                                                     product);
+                return delivery != Delivery::WaitingForLogin;
+            });
+        container.Bind<Platform::Device::IPurchaseStore>().FromInstance(purchases.purchaseStore);
         container.Bind<Platform::Backend::IClient>().FromInstance(std::move(localTitle));
-        // The device clock: the one service that reads the system's wall clock.
-        container.Bind<Platform::Core::IClock>().FromInstance(
-            std::make_shared<Platform::Core::SystemClock>());
+        container.Bind<Platform::Core::IClock>().FromInstance(deviceClock);
         container.Bind<SaveSystem::Default::IApplicationEvents>().FromInstance(
             std::make_shared<SaveSystem::Default::EngineApplicationEvents>(app_));
         auto strings =
@@ -160,18 +197,37 @@ public:
         container.Bind<Platform::Device::IHelpDesk>().FromInstance(device.helpDesk);
         container.Bind<Platform::Device::IScreenSleep>().FromInstance(device.screenSleep);
         container.Bind<Platform::Device::IShareSheet>().FromInstance(device.shareSheet);
+        InstallSignIn(container, device);
         ExternalShare::ExternalShareServiceInstaller(app_.TemporaryCachePath()).InstallBindings(container);
     }
 
 private:
+    // The sign-in clients, and the Facebook provider the room scene initialises at start.
+    void InstallSignIn(DI::Container& container, Platform::Device::DeviceServices& device) {
+        namespace SignIn = Platform::Device::SignIn;
+        if (!device.appleSignIn)
+            device.appleSignIn = std::make_shared<SignIn::DesktopAppleSignIn>();
+        if (!device.facebook)
+            device.facebook = std::make_shared<SignIn::DesktopFacebookSdk>(app_.PersistentDataPath());
+        if (!device.appTracking)
+            device.appTracking = std::make_shared<SignIn::DesktopAppTrackingStatus>();
+        if (!device.googlePlayGames)
+            device.googlePlayGames =
+                std::make_shared<SignIn::DesktopGooglePlayGames>(app_.PersistentDataPath());
+        container.Bind<SignIn::IAppleSignIn>().FromInstance(device.appleSignIn);
+        container.Bind<SignIn::IFacebookSdk>().FromInstance(device.facebook);
+        container.Bind<SignIn::IAppTrackingStatus>().FromInstance(device.appTracking);
+        container.Bind<SignIn::IGooglePlayGames>().FromInstance(device.googlePlayGames);
+        container.Bind<FacebookLogin::IProvider>().To<::FacebookLogin>();
+    }
+
     Engine::Application& app_;
 };
 
 // The script variables the shipped dialogue keeps between sessions (content data: every other
 // variable lives for the scene only).
 std::vector<Dialogue::DiskVariable> ShippedDiskVariables() {
-    return {{"ferns_beats_heard", "how many of Fern's story beats the player has heard"},
-            {"woodlands_milestone", "the last woodlands milestone the player reached"}};
+    return {{"ferns_beats_heard", "how many of Fern's story beats the player has heard"}};
 }
 
 // Once the container is built: the dialogue manager reads its save data from it and listens to its
@@ -342,6 +398,8 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
     context.PlainInstallers.push_back(std::make_shared<UI::SaveErrors::Installer>());
     context.PlainInstallers.push_back(std::make_shared<DialogueInstaller>(context.GetGameObject()));
     context.PlainInstallers.push_back(std::make_shared<NonceService::Installer>());
+    // The woodlands' map sections, for the exploration rewards, ahead of the reward service.
+    context.PlainInstallers.push_back(Woodlands::ExplorationSections::Shipped());
     context.PlainInstallers.push_back(std::make_shared<RewardService::Installer>());
     context.PlainInstallers.push_back(std::make_shared<KindnessInstaller>());
     context.PlainInstallers.push_back(std::make_shared<PlantCloseupEntryInstaller>());
@@ -352,7 +410,7 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
     context.PlainInstallers.push_back(std::make_shared<QuestLog::QuestLogInstaller>());
     context.PlainInstallers.push_back(Rivivi::RiviviDataOverview::Shipped());
     context.PlainInstallers.push_back(std::make_shared<Rivivi::Installer>());
-    context.PlainInstallers.push_back(std::make_shared<Woodlands::Installer>());
+    context.PlainInstallers.push_back(Woodlands::Installer::Shipped());
     context.PlainInstallers.push_back(UI::Modal::ErrorDisplay::ErrorMappings::Shipped());
     context.AddInstaller<DependencyInjection::SceneObjectFactory>();
     context.AddInstaller<UI::Installer>();
@@ -364,7 +422,9 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
     context.AddInstaller<HelperInstaller>();
     // The item database, before the player's state services that add items through it.
     context.AddInstaller<Item::Database>();
-    context.AddInstaller<PlayerState::Installer>().sender = ShippedLetterSender();
+    auto& playerState = context.AddInstaller<PlayerState::Installer>();
+    playerState.sender = ShippedLetterSender();
+    playerState.bindLetterController = &Experiments::LinearProgression::BindLinearProgressionController;
     context.AddInstaller<UI::Modal::DefaultInstaller>();
     // The help desk, for every scene: the room's support postcard, the letter reader and the garden's
     // contact button all reach the one instance, which gives each conversation the player's id.
@@ -385,16 +445,19 @@ void RegisterScenes(Engine::Application& app) {
     Letters::RegisterLetterTemplates(app);
     Rooms::RegisterCollectionScene(app);
     Rooms::RegisterInventoryScene(app);
-    Settings::RegisterSettingsScenes(app);
+    Settings::RegisterSettingsScenes(app, &AccountLinking::AddToSettingsScene);
     RegisterKindnessScenes(app);
     KindnessActivities::Breathing::RegisterBreathingScenes(app);
-    RegisterPlantCloseupScene(app);
+    RegisterPlantCloseupScene(app, &Experiments::LinearProgression::AddCloseupProgression);
     RegisterNewPlantScenes(app);
     Plants::RegisterPlantCollectionScenes(app);
     RegisterTutorialScenes(app);
     RegisterHouseExteriorScene(app);
     RegisterDecorationScene(app);
     Rivivi::RegisterRiviviScene(app);
+    RegisterShopScene(app);
+    FriendshipGarden::RegisterFriendshipGardenScene(app);
+    Woodlands::RegisterWoodlandsScene(app);
 }
 
 void Configure(Engine::Application& app) {

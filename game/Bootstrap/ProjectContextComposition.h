@@ -14,7 +14,10 @@
 // the analytics vendors' clients and at the live game manager's session count. Later subsystems add their
 // installers and scenes here.
 
+#include "platform/Core/DateTime.h"
 #include "platform/Engine/Contexts.h"
+
+#include <optional>
 
 namespace Orvane::Tessary::Bootstrap {
 

@@ -1,5 +1,6 @@
 #include "game/Bootstrap/StartUp.h"
 
+#include "game/Bootstrap/DeviceClock.h"
 #include "game/Bootstrap/LetterFromDevsController.h"
 #include "game/Bootstrap/PrivacyPolicyController.h"
 #include "game/Bootstrap/ProjectContextComposition.h"
@@ -21,6 +22,8 @@
 #include "platform/Analytics/VendorClients.h"
 #include "platform/Core/Console.h"
 #include "platform/Crash/CrashClient.h"
+#include "platform/Device/DeviceServices.h"
+#include "platform/Engine/AppState.h"
 #include "platform/Engine/UI/Canvas.h"
 #include "platform/Engine/UI/Screen.h"
 #include "platform/Engine/UI/ScreenDump.h"
@@ -200,6 +203,10 @@ bool AcceptPrivacyStep(Runner& runner) {
     return false;
 }
 
+TitleFile& TitleFile::Of(Engine::Application& app) {
+    return Engine::AppState<TitleFile>(app);
+}
+
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     CommandLine cl;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -225,6 +232,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                 return cl;
             }
             cl.dataDir = *v;
+        } else if (arg == "--title-file") {
+            auto v = takeValue();
+            if (!v || v->empty()) {
+                cl.error = "--title-file needs a file";
+                return cl;
+            }
+            cl.titleFile = *v;
         } else if (arg == "--frames") {
             auto v = takeValue();
             uint64_t n = 0;
@@ -242,6 +256,15 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.checkScreen = true;
         } else if (arg == "--accept-privacy") {
             cl.acceptPrivacy = true;
+#ifdef TESSARY_DEV_TOOLS
+        } else if (arg == "--purchase-outcome") {
+            auto v = takeValue();
+            if (!v || !Platform::Device::OfflinePurchaseStore::OutcomeNamed(*v)) {
+                cl.error = "--purchase-outcome needs succeed, cancel, fail or defer";
+                return cl;
+            }
+            cl.purchaseOutcome = *v;
+#endif
         } else if (arg == "--screen") {
             auto v = takeValue();
             auto size = v ? ParseScreenSize(*v) : std::nullopt;
@@ -251,6 +274,16 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                 return cl;
             }
             cl.screen = size;
+#ifdef TESSARY_DEV_TOOLS
+        } else if (arg == "--now") {
+            auto v = takeValue();
+            auto at = v ? Platform::Core::DateTime::TryParseIso(*v) : std::nullopt;
+            if (!at) {
+                cl.error = "--now needs a local time such as 2024-05-02T14:37:00";
+                return cl;
+            }
+            cl.now = at;
+#endif
         } else if (arg == "--play") {
             auto v = takeValue();
             if (!v || v->empty()) {
@@ -285,9 +318,11 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
 std::string CommandLine::Usage() {
     return "usage: tessary [--data-dir DIR] [--frames N] [--scene NAME] [--screenshot PATH]\n"
            "               [--dump-screen PATH] [--window | --headless] [--screen WxH] [--play FILE]\n"
-           "               [--check-screen] [--accept-privacy] [--help]\n"
+           "               [--check-screen] [--accept-privacy] [--title-file FILE] [--help]\n"
            "  --data-dir DIR      keep the game's files in DIR\n"
            "                      (default: $XDG_DATA_HOME/tessary, else ~/.local/share/tessary)\n"
+           "  --title-file FILE   keep the offline backend title in FILE instead of the data folder's\n"
+           "                      LocalTitle.json (two data folders, one title: two devices)\n"
            "  --frames N          run N frames, then exit\n"
            "  --scene NAME        load the scene NAME once the start-up has finished (development\n"
            "                      scenes such as WidgetGallery exist only in development builds)\n"
@@ -304,6 +339,13 @@ std::string CommandLine::Usage() {
            "                      the script cannot be read or is malformed\n"
            "  --accept-privacy    on a first start, tap through the letter from the developers and\n"
            "                      accept the privacy policy (one tap per half second)\n"
+#ifdef TESSARY_DEV_TOOLS
+           "  --purchase-outcome succeed|cancel|fail|defer\n"
+           "                      what every purchase in the offline device store does (default:\n"
+           "                      succeed after half a second)\n"
+           "  --now TIME          (development builds) the device's and the offline title's local time\n"
+           "                      at the start, as 2024-05-02T14:37:00; it runs on from there\n"
+#endif
            "  --help              show this help\n"
            "Which mode runs: a window when $DISPLAY or $WAYLAND_DISPLAY is set, or with --window; it\n"
            "runs until it is closed (or N frames). Headless with --headless, with --play (unless\n"
@@ -411,6 +453,13 @@ bool WriteScreen(Engine::Application& app, const HeadlessOptions& options, std::
 
 } // namespace
 
+std::shared_ptr<Platform::Device::OfflinePurchaseStore>
+MakeOfflinePurchaseStore(const std::filesystem::path& dataFolder) {
+    return std::make_shared<Platform::Device::OfflinePurchaseStore>(
+        std::filesystem::path(TESSARY_ASSETS_DIR) / "store" / "PlatformProducts.json",
+        dataFolder / Platform::Device::OfflinePurchaseStore::FileName);
+}
+
 int Run(const HeadlessOptions& options, FrontEnd* frontEnd, std::ostream& out, std::ostream& err) {
     // A script that cannot be used stops the program before its first frame.
     std::optional<Platform::Play::PlayScript> script;
@@ -423,7 +472,16 @@ int Run(const HeadlessOptions& options, FrontEnd* frontEnd, std::ostream& out, s
         }
     }
 
+#ifdef TESSARY_DEV_TOOLS
+    // Before the application: its project-wide context takes the device clock when it is built.
+    SetDeviceNow(options.now);
+    struct ClockBack {
+        ~ClockBack() { SetDeviceNow(std::nullopt); }
+    } clockBack;
+#endif
     Engine::Application app(Engine::ApplicationOptions{options.dataDir, 0});
+    if (options.titleFile)
+        TitleFile::Of(app).path = *options.titleFile;
     if (options.recordAnalytics)
         Platform::Analytics::RecordClientsToFolder(app.PersistentDataPath());
     if (options.screen) {
@@ -434,6 +492,14 @@ int Run(const HeadlessOptions& options, FrontEnd* frontEnd, std::ostream& out, s
     }
     if (frontEnd)
         frontEnd->Attach(app);
+    if (options.purchaseOutcome) {
+        auto& device = Platform::Device::DeviceServices::Of(app);
+        if (!device.purchaseStore)
+            device.purchaseStore = MakeOfflinePurchaseStore(app.PersistentDataPath());
+        if (auto offline =
+                std::dynamic_pointer_cast<Platform::Device::OfflinePurchaseStore>(device.purchaseStore))
+            offline->SetDefaultOutcome(*options.purchaseOutcome);
+    }
     auto startUp = StartUp::Run(app);
     if (options.registerScenes)
         options.registerScenes(app);

@@ -17,11 +17,14 @@
 //   RunHeadless        Run without a front end
 
 #include "platform/Async/Task.h"
+#include "platform/Device/PurchaseStore.h"
+#include "platform/Core/DateTime.h"
 #include "platform/Engine/Application.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -61,6 +64,12 @@ public:
 // once it can be tapped; false when nothing was tapped.
 bool AcceptPrivacyStep(Runner& runner);
 
+// Where the offline backend title is kept for this application (set before the start-up runs).
+struct TitleFile {
+    std::optional<std::filesystem::path> path;
+    static TitleFile& Of(Platform::Engine::Application& app);
+};
+
 struct ScreenSize {
     int width = 0, height = 0;
     static constexpr int MaxSide = 8192;
@@ -78,8 +87,13 @@ struct CommandLine {
     bool headless = false;                           // --headless: never open one
     std::optional<ScreenSize> screen;
     std::optional<std::filesystem::path> play;
-    bool acceptPrivacy = false; // --accept-privacy: go through the first-start screens
-    std::string error;          // set when the arguments cannot be used
+    bool acceptPrivacy = false;                     // --accept-privacy: go through the first-start screens
+    // --purchase-outcome (development builds): what the offline device store's purchases do.
+    std::optional<std::string> purchaseOutcome;
+    std::optional<std::filesystem::path> titleFile; // --title-file: the offline title's file
+    // --now: the device's and the offline title's local time at the start (development builds only).
+    std::optional<Platform::Core::DateTime> now;
+    std::string error; // set when the arguments cannot be used
 
     // args without the program name.
     static CommandLine Parse(const std::vector<std::string>& args);
@@ -124,6 +138,12 @@ struct HeadlessOptions {
     std::optional<std::filesystem::path> play;
     // Goes through the letter and the privacy screens, one tap per half second.
     bool acceptPrivacy = false;
+    // What every purchase of the offline device store does (none: succeed after half a second).
+    std::optional<Platform::Device::OfflinePurchaseStore::Outcome> purchaseOutcome;
+    // The offline title's file; none: "LocalTitle.json" of the data folder.
+    std::optional<std::filesystem::path> titleFile;
+    // Development builds: the device clock and the offline title's start at this local time.
+    std::optional<Platform::Core::DateTime> now;
     // Registers further scenes (the development scenes of a build with the development tools).
     std::function<void(Platform::Engine::Application&)> registerScenes;
 };
@@ -135,6 +155,10 @@ inline constexpr uint64_t ErrorScreenFrames = 120;
 inline constexpr double AcceptPrivacyTapSeconds = 0.5;
 // Frames the room scene gets for its backup once reached (headless), at most.
 inline constexpr uint64_t RoomBackupFrames = 600;
+
+// The offline device store of the data folder, with the shipped products.
+std::shared_ptr<Platform::Device::OfflinePurchaseStore>
+MakeOfflinePurchaseStore(const std::filesystem::path& dataFolder);
 
 // Returns the process exit code: 0 when the start-up finished or waits for the player (or the frames
 // ran, or the window was closed, or every play step passed), 1 on failure or a screen check finding, 2 for a

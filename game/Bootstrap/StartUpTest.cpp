@@ -223,10 +223,10 @@ TEST_F(StartUpInDataFolder, DialogueVariablesLiveInTheVariableStoreAndOutliveARe
         auto container = app.ProjectContainer();
         auto runner = container->Resolve<Platform::Yarn::DialogueRunner>();
         ASSERT_NE(dynamic_cast<Dialogue::VariableStore*>(&runner->VariableStorage()), nullptr);
-        runner->VariableStorage().SetValue("$Woodlands_Milestone", 2.0f);
+        runner->VariableStorage().SetValue("$Ferns_Beats_Heard", 2.0f);
         runner->VariableStorage().SetValue("$scene_only", true);
         Platform::Yarn::Value read;
-        ASSERT_TRUE(runner->VariableStorage().TryGetValue("$woodlands_milestone",
+        ASSERT_TRUE(runner->VariableStorage().TryGetValue("$ferns_beats_heard",
                                                           Platform::Yarn::ValueRequest::Any, read));
         EXPECT_EQ(read.AsNumber(), 2.0f);
 
@@ -234,7 +234,7 @@ TEST_F(StartUpInDataFolder, DialogueVariablesLiveInTheVariableStoreAndOutliveARe
         runner->StartDialogue("Woodlands_FirstVisit");
         runner->Stop();
         const auto& saved = container->Resolve<Dialogue::ISaveData>()->Variables();
-        ASSERT_TRUE(saved.count("woodlands_milestone"));
+        ASSERT_TRUE(saved.count("ferns_beats_heard"));
         EXPECT_FALSE(saved.count("scene_only"));
 
         container->Resolve<SaveSystem::ISaveSystem>()->SaveASAP();
@@ -250,7 +250,7 @@ TEST_F(StartUpInDataFolder, DialogueVariablesLiveInTheVariableStoreAndOutliveARe
         ASSERT_TRUE(started(app));
         auto runner = app.ProjectContainer()->Resolve<Platform::Yarn::DialogueRunner>();
         Platform::Yarn::Value read;
-        ASSERT_TRUE(runner->VariableStorage().TryGetValue("$WOODLANDS_MILESTONE",
+        ASSERT_TRUE(runner->VariableStorage().TryGetValue("$FERNS_BEATS_HEARD",
                                                           Platform::Yarn::ValueRequest::Any, read));
         EXPECT_EQ(read.AsNumber(), 2.0f);
         EXPECT_FALSE(runner->VariableStorage().Contains("$scene_only"));

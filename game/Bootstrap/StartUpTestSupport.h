@@ -51,6 +51,8 @@ struct GameStateValues {
     bool saveFileUpgraded = false;
     bool dogTreatUnlocked = false;
     int32_t dogTreatAmount = 0;
+    // The starts counted so far (the next start is this + 1).
+    int32_t sessions = 0;
 };
 
 class StartUpFolder : public ::testing::Test {
@@ -106,6 +108,8 @@ protected:
         state.SaveFileUpgraded = values.saveFileUpgraded;
         state.DogTreatUnlocked = values.dogTreatUnlocked;
         state.DogTreatAmount = values.dogTreatAmount;
+        if (values.sessions > 0)
+            state.TotalNumberOfSessions = values.sessions;
         state.Save();
     }
 

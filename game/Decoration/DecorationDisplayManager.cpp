@@ -5,6 +5,7 @@
 #include "game/Decoration/DecorationDisplayController.h"
 #include "game/Decoration/DecorationDisplayModel.h"
 #include "game/Decoration/DecorationItem.h"
+#include "game/Decoration/GreenhousePlantDragAndDrop.h"
 #include "game/Decoration/IDecorationScreen.h"
 #include "game/Hub/Audio/AudioHelper.h"
 #include "game/Hub/GameManager.h"
@@ -351,7 +352,9 @@ DecorationDisplayManager::DisplayGreenhousePlantItem(GameObject& plantObject, co
     if (!model)
         return nullptr;
     plantModels_.push_back(model);
-    (void)record; // the greenhouse plant's own drag component takes the record where there is one
+    // The plant waiting below the room is dragged in by its own component, which makes the record's item.
+    if (auto* drag = plantObject.GetComponent<GreenhousePlantDragAndDrop>())
+        drag->ItemInfo = record;
     return parts.GetComponent<LSystemPlantDisplayManager>();
 }
 

@@ -40,8 +40,6 @@ void DecorationItemInput::OnEndDrag(Platform::Engine::UI::PointerEventData&) {
 
 namespace {
 
-constexpr float GreenhousePlantScale = 0.4f;
-
 template <typename Rule>
 void DecorationTemplate(GameObject& root, const char* tag, const char* layer) {
     root.SetTag(tag);
@@ -62,12 +60,11 @@ void RegisterDecorationItemTemplates(Platform::Engine::TemplateRegistry& templat
     templates.Register(DecorationDisplayManager::PrefabPathFor(Type::BenchItem), [](GameObject& root) {
         DecorationTemplate<BenchItemType>(root, "BenchItem", "BenchItemFront");
     });
-    templates.Register(DecorationDisplayManager::PrefabPathFor(Type::GreenhousePlantBenchItem),
-                       [](GameObject& root) {
-                           DecorationTemplate<BenchItemType>(root, "BenchItem", "GreenhousePlantBenchItem");
-                           // A grown plant in its pot stands at the size of the room's other things.
-                           root.GetTransform().SetLocalScale({GreenhousePlantScale, GreenhousePlantScale, 1});
-                       });
+    templates.Register(
+        DecorationDisplayManager::PrefabPathFor(Type::GreenhousePlantBenchItem), [](GameObject& root) {
+            DecorationTemplate<BenchItemType>(root, "BenchItem", "GreenhousePlantBenchItem");
+            root.GetTransform().SetLocalScale({GreenhousePlantItemScale, GreenhousePlantItemScale, 1});
+        });
     templates.Register(DecorationDisplayManager::PrefabPathFor(Type::WallItem), [](GameObject& root) {
         DecorationTemplate<WallItemType>(root, "WallItem", "Default");
     });

@@ -23,4 +23,8 @@ public:
     void OnEndDrag(Platform::Engine::UI::PointerEventData& data) override;
 };
 
+// A grown plant in its pot stands at this size among the room's other things, on the bench and while it
+// waits below the room.
+inline constexpr float GreenhousePlantItemScale = 0.4f;
+
 void RegisterDecorationItemTemplates(Platform::Engine::TemplateRegistry& templates);

@@ -3,6 +3,7 @@
 #include "game/Decoration/ContextMenuButtons.h"
 #include "game/Decoration/CreateItemFromMenu.h"
 #include "game/Decoration/DecorationDisplayManager.h"
+#include "game/Decoration/DecorationItemTemplates.h"
 #include "game/Decoration/DecorationUIManager.h"
 #include "game/Decoration/GreenhousePlantDragAndDrop.h"
 #include "game/Decoration/LoadDecorationMenuItems.h"
@@ -58,10 +59,13 @@ struct DecorationLook {
     float cellSize = 160;
     float buttonTextSize = 30;
     float menuButtonSize = 84;
-    float plantScale = 0.5f;
+    float plantScale = GreenhousePlantItemScale;
     std::string indicatorSprite = "Sprites/Decoration/DraggingHand";
     std::string potSprite = "Sprites/Pot_Selection_0";
     std::string sparkleSprite = "Sprites/Sparkle";
+    std::string alertSprite = "Sprites/Room/AlertIcon";
+    float alertSize = 56;
+    std::string sparkleClip = "Audio/Sparkle";
     // Each tab's two pictures: the key with "active" or "inactive" after it.
     std::array<std::string, 9> tabPictures{"Sprites/Decoration/Tab_All_",
                                            "Sprites/Decoration/Tab_Greenhouse_",
@@ -108,6 +112,9 @@ DecorationLook LoadDecorationLook() {
     look.potSprite = values.Text(s, "greenhousePlantPotSprite", look.potSprite);
     look.plantScale = static_cast<float>(values.Number(s, "greenhousePlantScale", 0.1, 2, look.plantScale));
     look.sparkleSprite = values.Text(s, "sparkleSprite", look.sparkleSprite);
+    look.alertSprite = values.Text(s, "unlockAlertSprite", look.alertSprite);
+    look.alertSize = static_cast<float>(values.Number(s, "unlockAlertSize", 24, 120, look.alertSize));
+    look.sparkleClip = values.Text(s, "furnitureAppearingClip", look.sparkleClip);
     static constexpr std::array<const char*, 9> tabKeys{
         "tabAll",       "tabGreenhouse",  "tabPlant",
         "tabPetbed",    "tabSurfaceItem", "tabWallItem",
@@ -350,7 +357,6 @@ Template GreenhousePlantItem(const DecorationLook& look) {
         box.isTrigger = true;
         if (sprite.Sprite())
             box.size = sprite.Sprite()->WorldSize();
-        root.CreateChild("PlantDisplay");
         auto& drag = root.AddComponent<GreenhousePlantDragAndDrop>();
         const TemplateRegistry& templates = root.App().Templates();
         const std::string bench =
@@ -410,9 +416,23 @@ DecorationUIManager& BuildDecorationScreen(Scene& scene, DecorationDisplayManage
     bottomRect.SetSizeDelta({0, 170});
     PillButton(bottom, "BackToHouseButton", {0, 0.5f}, {0, 0.5f}, {40, 0}, {200, 100}, look.secondButton,
                look.buttonTextSize, "House", call(&DecorationUIManager::BacktoHouseButtonPressed));
-    PillButton(bottom, "DecorateButton", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {280, 110}, look.button,
-               look.buttonTextSize * 1.2f, "Decorate", call(&DecorationUIManager::DecorationButtonPressed));
+    Button& decorate = PillButton(bottom, "DecorateButton", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {280, 110},
+                                  look.button, look.buttonTextSize * 1.2f, "Decorate",
+                                  call(&DecorationUIManager::DecorationButtonPressed));
     screen.ButtonPanel = &bottom;
+    // The alert over the bottom buttons: a covered part of the room the player can now afford to open.
+    GameObject& alert = decorate.GetGameObject().CreateChild("AlertIconForUnlockScene");
+    auto& alertRect = alert.AddComponent<RectTransform>();
+    alertRect.SetAnchors({1, 1}, {1, 1});
+    alertRect.SetAnchoredPosition({-12, -12});
+    alertRect.SetSizeDelta({look.alertSize, look.alertSize});
+    auto& alertImage = alert.AddComponent<Image>();
+    alertImage.SetSprite(look.alertSprite, {look.alertSize, look.alertSize});
+    alertImage.preserveAspect = true;
+    alertImage.raycastTarget = false;
+    alert.SetActive(false);
+    manager.AlertIconForUnlockScene = &alert;
+    manager.SparkleClip = look.sparkleClip;
 
     Button& zoom = PillButton(canvas, "TopZoomButton", {1, 1}, {1, 1}, {-30, -40}, {110, 110},
                               look.secondButton, look.buttonTextSize, "Zoom", nullptr);
@@ -521,18 +541,19 @@ DecorationUIManager& BuildDecorationScreen(Scene& scene, DecorationDisplayManage
     menu.GreenhouseButton = &greenhouse.GetGameObject();
     menu.GreenhouseEmptyPanel = &empty;
 
-    // The grown plant brought from the greenhouse waits above this panel.
+    // The row under the grown plant brought from the greenhouse.
     GameObject& plantPanel = canvas.CreateChild("GreenhousePlantBottomPanel");
     auto& plantRect = plantPanel.AddComponent<RectTransform>();
     plantRect.SetAnchors({0, 0}, {1, 0});
     plantRect.SetPivot({0.5f, 0});
     plantRect.SetSizeDelta({0, 110});
-    // The plant waits over this panel: only its button takes taps.
-    auto& plantPanelImage = plantPanel.AddComponent<Image>();
-    plantPanelImage.SetColor(look.panel.WithAlpha(0.85f));
-    plantPanelImage.raycastTarget = false;
+    // The plant waits between the hint and the button, in sight: only the button takes taps.
     GameObject& hint = plantPanel.CreateChild("GreenhousePlantHint");
     Placed(hint, {0, 0.5f}, {0, 0.5f}, {20, 0}, {230, 100});
+    auto& hintImage = hint.AddComponent<Image>();
+    hintImage.SetColor(look.panel.WithAlpha(0.85f));
+    hintImage.cornerRadius = 20;
+    hintImage.raycastTarget = false;
     Words(hint, "GreenhousePlantHintText", look.buttonTextSize * 0.75f, look.ink, "DragPlantHint", false);
     PillButton(plantPanel, "PutPlantBackButton", {1, 0.5f}, {1, 0.5f}, {-20, 0}, {200, 84}, look.secondButton,
                look.buttonTextSize, "PutBack", call(&DecorationUIManager::CloseGreenhousePlantPanel));

@@ -10,7 +10,10 @@
 #include "game/Decoration/ItemTypes/IDecorationItemType.h"
 #include "game/Decoration/LoadDecorationMenuItems.h"
 #include "game/Hub/GameManager.h"
+#include "game/Hub/IDogTreat.h"
+#include "game/Hub/UIManagementModel.h"
 #include "game/Plants/LSystemPlantCollection.h"
+#include "game/Plants/LSystemPlantDisplayManager.h"
 #include "game/Plants/NewPlant/GreenhouseCollection.h"
 #include "game/Plants/PlantCardTestSupport.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
@@ -18,6 +21,7 @@
 #include "platform/Engine/Camera.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/Layers.h"
+#include "platform/Engine/Physics2D.h"
 #include "platform/Engine/SceneManager.h"
 #include "platform/Engine/UI/RectTransform.h"
 #include "platform/Engine/UI/Selectable.h"
@@ -40,7 +44,7 @@ protected:
     // Starts the game, lets `prepare` change it, then opens the decoration scene until it is revealed.
     void Open(const std::string& inventory = LampOwnedTwice, const std::function<void()>& prepare = {}) {
         WriteGameState({.tutorialFinished = true, .privacyAccepted = true});
-        WriteRoom(inventory);
+        WriteRoom(inventory, moreRecords_);
         Begin();
         ASSERT_TRUE(Drive([&] { return Settled(); }));
         if (prepare)
@@ -122,6 +126,8 @@ protected:
     DecorationUIManager* screen = nullptr;
     LoadDecorationMenuItems* menu = nullptr;
     int made_ = 0;
+    // Records placed in the room besides the usual ones (each with a comma before it).
+    std::string moreRecords_;
 };
 
 // --- mode and panel ---
@@ -196,6 +202,55 @@ struct ContextMenuCase {
     const char* layer;
     bool info, flip, layerRow, forward, backward, confirm;
 };
+
+TEST_F(DecorationScreenInGame, APetBedsPetLeavesForDecoratingAndComesBackAfterClose) {
+    // The mossy bed (its pet Moss) stands on the floor in front.
+    const std::string floor = DecorationTestSupport::DecorationRecord(
+        -1, "Flooring", "Prefabs/Rooms/Floor", "Sprites/Rooms/Floor", "Floor", 0, -3.2f, true);
+    moreRecords_ = "," + DecorationTestSupport::DecorationRecord(
+                             31002, "PetBed", "Prefabs/Decoration/Items/PetBedItem", "Sprites/Items/MossyBed",
+                             "Mossy bed", 0.9f, -3.4f, false, floor, 3);
+    Open();
+    GameObject* bed = Placed("Mossy bed");
+    ASSERT_NE(bed, nullptr);
+    auto pets = [&] {
+        int shown = 0;
+        for (auto* child : bed->GetComponentsInChildren<Platform::Render::SpriteRenderer>(true))
+            shown += child->GetGameObject().CompareTag("Pet") && !child->GetGameObject().IsDestroyPending();
+        return shown;
+    };
+    ASSERT_TRUE(Drive([&] { return pets() == 1; }, 300))
+        << "the pet sits on its bed while the room is viewed";
+
+    screen->DecorationButtonPressed();
+    Frames(2);
+    EXPECT_EQ(pets(), 0) << "decorating takes the pet away";
+
+    screen->CloseButtonPressed();
+    ASSERT_TRUE(Drive([&] { return pets() == 1; }, 300)) << "back after the panel closes";
+    Frames(10);
+    EXPECT_EQ(pets(), 1) << "one pet, never two";
+}
+
+TEST_F(DecorationScreenInGame, TheUnlockAlertSitsOnTheBottomButtonsAndShowsWhatTheVorAdivisReach) {
+    Open();
+    auto* manager = DecorationDisplayManager::instance.Get();
+    GameObject* alert = manager->AlertIconForUnlockScene.Get();
+    ASSERT_NE(alert, nullptr);
+    bool underTheButtons = false;
+    for (GameObject* up = alert->Parent(); up && !underTheButtons; up = up->Parent())
+        underTheButtons = up == screen->ButtonPanel.Get();
+    EXPECT_TRUE(underTheButtons);
+    EXPECT_FALSE(manager->SparkleClip.empty()) << "the furniture appears with its sparkle";
+
+    auto treats = Game().UIModel->DogTreatCurrency();
+    treats->ReduceDogTreatAmount(treats->GetDogTreatAmount());
+    screen->ShowBottomMenuButtons();
+    EXPECT_FALSE(alert->ActiveSelf()) << "no Vor Adivis: the priced areas are out of reach";
+    treats->AddDogTreatAmount(25);
+    screen->ShowBottomMenuButtons();
+    EXPECT_TRUE(alert->ActiveInHierarchy()) << "25 open the priced area";
+}
 
 TEST_F(DecorationScreenInGame, ContextMenuButtonsFollowTheRecordAndTheOverlap) {
     Open();
@@ -553,11 +608,52 @@ TEST_F(BackFromTheGreenhouse, WithAPlantItWaitsAtTheBottomOfTheRoom) {
     EXPECT_EQ(drag->ItemInfo->ItemName, "Fern");
     EXPECT_FALSE(drag->ItemInfo->GreenhousePlantId.empty());
     EXPECT_NE(screen->DraggingIndicator(), nullptr) << "the hand shows where to pull";
+    // The room's display draws it, at the size a plant stands at on the bench.
+    const GameObject& bench = app_->Instantiate(app_->Templates().Get(
+        DecorationDisplayManager::PrefabPathFor(DecorationItemType::GreenhousePlantBenchItem)));
+    EXPECT_FLOAT_EQ(plant->GetTransform().LocalScale().x, bench.GetTransform().LocalScale().x);
+    EXPECT_FLOAT_EQ(plant->GetTransform().LocalScale().y, bench.GetTransform().LocalScale().y);
+    auto* display = plant->GetComponentInChildren<LSystemPlantDisplayManager>();
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->GetGameObject().Name(), "PlantObject");
+    EXPECT_EQ(display->GetGameObject().Parent(), plant);
+    EXPECT_NE(plant->GetComponent<Platform::Engine::CompositeCollider2D>(), nullptr)
+        << "fitted out as the plants standing in the room";
+    const auto& pieces = display->GetGameObject().GetTransform();
+    ASSERT_GT(pieces.ChildCount(), 0u) << "the plant is drawn";
+    for (size_t i = 0; i < pieces.ChildCount(); ++i)
+        EXPECT_EQ(Platform::Engine::Layers::LayerToName(pieces.GetChild(i).GetGameObject().Layer()),
+                  DecorationUIManager::GreenhousePlantLayer);
 
     screen->CloseGreenhousePlantPanel();
     EXPECT_FALSE(Shown(screen->GreenhousePlantBottomPanel.Get()));
     EXPECT_TRUE(GreenhouseCollection(&Game())->PlantToMoveGuid.empty())
         << "put back: it stays in the greenhouse";
+}
+
+TEST_F(DecorationScreenInGame, TheRoomsPlantDisplayHandsTheRecordToTheWaitingPlantsDrag) {
+    Open();
+    LSystemPlantCollection* plants = GreenhouseCollection(&Game());
+    ASSERT_NE(plants, nullptr);
+    auto grown = PlantCardTestSupport::PlantWith(
+        PlantType::Monstera, {PlantCardTestSupport::Branch(TypeOfStraightBranch::Stem)}, true);
+    grown->Name = "Fern";
+    ASSERT_TRUE(plants->AddFullyGrownPlant(*grown));
+    const LSystemFullyGrownPlant& plant = *plants->Plants().back();
+    auto record = std::make_shared<DecorationItemInfo>(DecorationItemInfo::ForGreenhousePlant(plant.Name));
+    GameObject& waiting = app_->Instantiate(screen->GreenhousePlantItemTemplate, screen->SceneElements());
+    auto* drag = waiting.GetComponent<GreenhousePlantDragAndDrop>();
+    ASSERT_NE(drag, nullptr);
+    ASSERT_EQ(drag->ItemInfo, nullptr);
+    EXPECT_NE(DecorationDisplayManager::instance->DisplayGreenhousePlantItem(waiting, record, plant),
+              nullptr);
+    EXPECT_EQ(drag->ItemInfo, record);
+
+    // A plant standing in the room has no such component: it is drawn all the same.
+    GameObject& standing = app_->Instantiate(app_->Templates().Get(
+        DecorationDisplayManager::PrefabPathFor(DecorationItemType::GreenhousePlantBenchItem)));
+    EXPECT_NE(DecorationDisplayManager::instance->DisplayGreenhousePlantItem(standing, record, plant),
+              nullptr);
 }
 
 // --- the category icons ---

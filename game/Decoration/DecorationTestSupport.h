@@ -36,7 +36,8 @@ protected:
     static constexpr const char* LampOwnedTwice =
         R"([{"TypeOfItem":"DecorationItem","InventoryItemID":1,"Amount":2}])";
 
-    void WriteRoom(const std::string& inventory = LampOwnedTwice) {
+    // `moreRecords`: records placed besides, each with a comma before it.
+    void WriteRoom(const std::string& inventory = LampOwnedTwice, const std::string& moreRecords = {}) {
         const std::string windowsill = DecorationRecord(-1, "Windowsill", "Prefabs/Rooms/Windowsill",
                                                         "Sprites/Rooms/Windowsill", "Windowsill", 0, 0, true);
         const std::string wall =
@@ -66,7 +67,7 @@ protected:
             DecorationRecord(0, "GreenhousePlantBenchItem",
                              "Prefabs/Decoration/Items/GreenhousePlantBenchItem", "", "Sunny", 0.85f, -0.45f,
                              false, windowsill, 7) +
-            "]";
+            moreRecords + "]";
         Classic::ClassicCipher::EncryptTextToFile(
             folder_ / BuildingCollection::FileName,
             R"([{"BuildingID":0,"CurrentState":"Unlocked","Rooms":[{"RoomID":40001,"CurrentState":"Opened","RoomItems":)" +

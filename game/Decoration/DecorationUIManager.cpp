@@ -11,8 +11,6 @@
 #include "game/Hub/GameManager.h"
 #include "game/Hub/UIManagementModel.h"
 #include "game/LSystem/LSystemFullyGrownPlant.h"
-#include "game/Plants/Greenhouse/GreenhousePlantActions.h"
-#include "game/Plants/LSystemFullyGrownPlantModel.h"
 #include "game/Plants/LSystemPlantCollection.h"
 #include "game/Plants/LSystemPlantDisplayManager.h"
 #include "game/Plants/NewPlant/GreenhouseCollection.h"
@@ -164,18 +162,14 @@ void DecorationUIManager::OpenFromGreenhouse() {
     auto record = std::make_shared<DecorationItemInfo>(DecorationItemInfo::ForGreenhousePlant(plant->Name));
     if (plant->Id)
         record->GreenhousePlantId = *plant->Id;
-    if (auto* drag = plantObject.GetComponent<GreenhousePlantDragAndDrop>())
-        drag->ItemInfo = record;
-    // The plant is drawn into the item's plant object; its pieces take the item's layer once drawn.
-    GameObject* host = DecorationChildAt(plantObject, 0);
-    if (host) {
-        plantModel_ = DrawStoredPlant(*host, plantObject, *plant, gameManager_.get());
-        if (auto* display = host->GetComponent<LSystemPlantDisplayManager>()) {
+    // The room's display draws the plant as it draws the plants already placed, and hands the record
+    // to the item's drag; the drawn pieces take the item's layer.
+    if (auto* manager = DecorationDisplayManager::instance.Get())
+        if (auto* display = manager->DisplayGreenhousePlantItem(plantObject, record, *plant)) {
             activeLSystemManager_ = display;
             subscriptions_.push_back(display->Displayed.Add([this] { OnMenuPlantDisplayed(); }));
             OnMenuPlantDisplayed();
         }
-    }
     AddDraggingIndicatorToPlantMenuItem(plantObject);
 }
 

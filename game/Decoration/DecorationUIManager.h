@@ -28,7 +28,6 @@
 class GameManager;
 class IDecorationItemType;
 class LSystemPlantCollection;
-class LSystemFullyGrownPlantModel;
 class LSystemPlantDisplayManager;
 
 namespace Platform::Engine {
@@ -176,7 +175,6 @@ private:
     Ref<GameObject> greenhousePlantObject_;
     Ref<GameObject> draggingIndicator_;
     Ref<LSystemPlantDisplayManager> activeLSystemManager_;
-    std::shared_ptr<LSystemFullyGrownPlantModel> plantModel_;
     Platform::Tween::TweenHandle panelMoveTween_;
     Platform::Tween::TweenHandle indicatorTween_;
     std::vector<Platform::Subscription> subscriptions_;

@@ -53,7 +53,8 @@ public:
     Platform::Event<>& OnUpSyncComplete() override { return upSyncComplete; }
     void RequestUpSync() override {}
     void RecordUpSyncError(std::shared_ptr<SaveSystem::UpSyncError>) override {}
-    Platform::Async::Task<Result<>> DownSyncAndOverwriteLocalData() override {
+    Platform::Async::Task<Result<>>
+    DownSyncAndOverwriteLocalData(const Orvane::Tessary::SaveSystem::DownSyncOptions& = {}) override {
         return Platform::Async::Task<Result<>>::FromResult(Result<>::Success());
     }
     Platform::Async::Task<Result<RemoteComparisonDetails>> GetSyncRemoteComparisonDetails() override {

@@ -186,7 +186,8 @@ TEST_F(LetterDeliveryInTheRoom, AReplyIsSentOnlyOnceEditedAndKeptForAProgression
     reply->Characters = collection_;
     auto* button = reply->ReplyButton.Get();
     ASSERT_NE(button, nullptr);
-    EXPECT_FALSE(button->GetGameObject().ActiveSelf()) << "no reply button before an edit";
+    EXPECT_TRUE(button->GetGameObject().ActiveSelf()) << "a letter not answered yet shows the button";
+    EXPECT_FALSE(button->Interactable()) << "not before an edit";
     // The player starts editing (a tap on the field).
     reply->AnswerText->Selected.Invoke();
     reply->ResponseTextChanged();
@@ -210,6 +211,18 @@ TEST_F(LetterDeliveryInTheRoom, AReplyIsSentOnlyOnceEditedAndKeptForAProgression
                       ->GetComponentInChildren<Engine::UI::Text>();
     EXPECT_EQ(shown->GetText(), "Tea | and sunshine");
     EXPECT_FALSE(shown->RichText());
+
+    // Answering again: the kept answer is in the field, and the button waits for an edit.
+    again.GetComponent<NPCLetterDisplayManager>()->DisplayResponsePanel(quilliam, letterItem);
+    Advance(1);
+    auto* second = canvas_->GetComponentInChildren<LoadStoryResponse>();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->AnswerText->GetText(), "Tea | and sunshine");
+    auto* secondButton = second->ReplyButton.Get();
+    EXPECT_FALSE(secondButton->GetGameObject().ActiveSelf()) << "the kept answer is not sent again as it is";
+    second->AnswerText->SetText("Tea and rain");
+    EXPECT_TRUE(secondButton->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(secondButton->Interactable());
 }
 
 TEST_F(LetterDeliveryInTheRoom, ALetterWithoutAQuestionHasNoReplyElement) {

@@ -40,11 +40,17 @@ void LoadStoryResponse::DislayResponse(Engine::GameObject& letterPanel, std::sha
     }
     if (auto* prompt = PromptText.Get())
         prompt->SetText(letter_->GetPromptQuestion());
+    // Not sendable before the player has written something. A letter not answered yet shows the
+    // button at once; a kept answer shows it with the first edit.
     auto* button = ReplyButton.Get();
     if (button)
         button->SetInteractable(false);
+    const auto reply = writer_->GetReply(*letter_);
+    const bool answered = reply && !reply->empty();
+    if (button && !answered)
+        button->GetGameObject().SetActive(true);
     if (auto* answer = AnswerText.Get()) {
-        if (auto reply = writer_->GetReply(*letter_); reply && !reply->empty())
+        if (answered)
             answer->SetTextWithoutNotify(*reply);
         Engine::Ref<LoadStoryResponse> self(this);
         subscriptions_.push_back(answer->Selected.Add([self] {

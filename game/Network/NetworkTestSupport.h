@@ -54,6 +54,7 @@ public:
     TESSARY_FORWARD(LoginWithCustomID, LoginWithCustomIDRequest, LoginResult)
     TESSARY_FORWARD(LoginWithProvider, LoginWithProviderRequest, LoginResult)
     TESSARY_FORWARD(LinkProvider, LinkProviderRequest, EmptyResult)
+    TESSARY_FORWARD(LinkCustomID, LinkCustomIDRequest, LinkCustomIDResult)
     TESSARY_FORWARD(UnlinkProvider, UnlinkProviderRequest, EmptyResult)
     TESSARY_FORWARD(GetAccountInfo, GetAccountInfoRequest, GetAccountInfoResult)
     TESSARY_FORWARD(GetTitleData, GetTitleDataRequest, GetTitleDataResult)

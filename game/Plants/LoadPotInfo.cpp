@@ -5,7 +5,9 @@
 #include "game/Hub/UIManagementModel.h"
 #include "game/Item/EquippableCollection.h"
 #include "game/Plants/LoadPotRewardPopup.h"
+#include "game/Plants/LoadSelectPotScreen.h"
 #include "game/Util/DateTimeExtensions.h"
+#include "game/Util/FeaturedPotTitleData.h"
 #include "game/Util/Log.h"
 #include "platform/Backend/IClient.h"
 #include "platform/Core/Console.h"
@@ -13,40 +15,20 @@
 #include "platform/Engine/UI/Graphic.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
+#include "platform/Localization/StringTables.h"
 
-#include <charconv>
 #include <limits>
 
 namespace Engine = Platform::Engine;
+
+using Orvane::Tessary::FeaturedPotIdOf;
+using Orvane::Tessary::SplitFeaturedComments;
 
 namespace {
 
 void SetCellPartActive(const Engine::Ref<Engine::GameObject>& object, bool active) {
     if (auto* o = object.Get())
         o->SetActive(active);
-}
-
-// "FeaturedPotID" as a pot id: whole decimal digits (an optional sign) that fit an id; none else.
-std::optional<int32_t> FeaturedPotIdOf(const std::string& text) {
-    int32_t value = 0;
-    const char* end = text.data() + text.size();
-    auto [at, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || at != end || text.empty())
-        return std::nullopt;
-    return value;
-}
-
-// Every part between the separators, empty parts kept.
-std::vector<std::string> SplitFeaturedComments(const std::string& text) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (true) {
-        const size_t bar = text.find('|', start);
-        parts.push_back(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-        if (bar == std::string::npos)
-            return parts;
-        start = bar + 1;
-    }
 }
 
 } // namespace
@@ -135,10 +117,19 @@ void LoadPotInfo::DisplayPotSprite(const std::string& spriteKey) {
 void LoadFeaturedPotInfo::InjectDependencies(
     Platform::DI::Optional<GameManager> gameManager,
     Platform::DI::Optional<Orvane::Tessary::Network::AccountManager::IManager> accounts,
-    Platform::DI::Optional<Platform::Backend::IClient> client) {
+    Platform::DI::Optional<Platform::Backend::IClient> client,
+    Platform::DI::Optional<Platform::Localization::StringTables> strings) {
     LoadPotInfo::InjectDependencies(gameManager);
     accounts_ = accounts;
     client_ = client;
+    strings_ = strings;
+}
+
+std::string LoadFeaturedPotInfo::Localized(const char* key, const char* fallback) const {
+    if (strings_)
+        if (auto text = strings_->Find(LoadSelectPotScreen::StringTable, key))
+            return *text;
+    return fallback;
 }
 
 void LoadFeaturedPotInfo::Start() {
@@ -207,8 +198,9 @@ void LoadFeaturedPotInfo::DisplayFeaturedPot(const std::map<std::string, std::st
     if (auto end = data.find(EndDateKey); end != data.end()) {
         if (auto date = Orvane::Tessary::DateTimeExtensions::TryParseInvariant(end->second)) {
             if (auto* text = LastUntilText.Get())
-                text->SetText("Lasts until " + Orvane::Tessary::DateTimeExtensions::ToShortDateString(*date) +
-                              " AEST");
+                text->SetText(Localized("LastsUntil", "Lasts until ") +
+                              Orvane::Tessary::DateTimeExtensions::ToShortDateString(*date) +
+                              Localized("Zone", " AEST"));
         } else {
             Platform::Core::Console::Warning("The featured pot's end date \"" + end->second +
                                              "\" cannot be read; the authored line stays");

@@ -22,6 +22,9 @@ class GameManager;
 class Item;
 class PotCollection;
 class PotSaveData;
+namespace Platform::Localization {
+class StringTables;
+}
 namespace Platform::Backend {
 class IClient;
 }
@@ -89,7 +92,8 @@ public:
     void
     InjectDependencies(Platform::DI::Optional<GameManager> gameManager,
                        Platform::DI::Optional<Orvane::Tessary::Network::AccountManager::IManager> accounts,
-                       Platform::DI::Optional<Platform::Backend::IClient> client);
+                       Platform::DI::Optional<Platform::Backend::IClient> client,
+                       Platform::DI::Optional<Platform::Localization::StringTables> strings);
 
     const std::shared_ptr<::Item>& FeaturedPot() const { return featuredPot_; }
     const std::vector<std::string>& FeaturedPotComments() const { return featuredPotComments_; }
@@ -110,7 +114,10 @@ private:
     void RefreshFeaturedPot();
 
     std::shared_ptr<Orvane::Tessary::Network::AccountManager::IManager> accounts_;
+    std::string Localized(const char* key, const char* fallback) const;
+
     std::shared_ptr<Platform::Backend::IClient> client_;
+    std::shared_ptr<Platform::Localization::StringTables> strings_;
     std::shared_ptr<::Item> featuredPot_;
     std::vector<std::string> featuredPotComments_;
     bool potImageShown_ = false;

@@ -394,9 +394,9 @@ void LoadSelectPotScreen::DisplayPotInfoDialogue(LoadPotInfo& cell, std::shared_
     ChangePotOnPlant(cell, potItem);
     if (potItem) {
         SetPotPartText(PotName, potItem->GetItemTitle());
-        const std::string artist = potItem->GetArtistName();
-        SetPotPartActive(ArtistName, !artist.empty());
-        SetPotPartText(ArtistName, "Artist: " + artist);
+        // The line shows even when no artist is named.
+        SetPotPartActive(ArtistName, true);
+        SetPotPartText(ArtistName, Localized("Artist", "Artist: ") + potItem->GetArtistName());
         if (!potSave) {
             SetClaimAction(cell, potItem);
         } else if (potItem->GetID() != EquippedPotID()) {
@@ -701,8 +701,8 @@ void LoadSelectPotScreen::DisplayFeaturedPotInfoDialogue(LoadPotInfo& cell) {
         return;
     }
     SetPotPartText(FeaturedPotName, pot->GetItemTitle());
-    SetPotPartActive(FeaturedPotArtistName, !pot->GetArtistName().empty());
-    SetPotPartText(FeaturedPotArtistName, "Artist: " + pot->GetArtistName());
+    SetPotPartActive(FeaturedPotArtistName, true);
+    SetPotPartText(FeaturedPotArtistName, Localized("Artist", "Artist: ") + pot->GetArtistName());
     SetPotPartText(FeaturedPotDescriptionText, pot->GetItemDescription());
     SetPotPartActive(FeaturedPotDogTreatButton, true);
     SetPotPartActive(FeaturedPotRealCurrencyButton, static_cast<bool>(purchases_));
@@ -973,6 +973,10 @@ void LoadSelectPotScreen::DisplayGiftPopUp() {
     auto* featured = FeaturedCell();
     if (popup && featured && featured->PotImage)
         popup->DisplayPotImage(featured->PotImage->spriteKey);
+}
+
+EngineUI::Button* LoadSelectPotScreen::RealMoneyButton() {
+    return FeaturedPotRealCurrencyButton.Get();
 }
 
 void LoadSelectPotScreen::ShowPurchaseFailedPopUp() {

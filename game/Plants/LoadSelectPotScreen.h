@@ -171,6 +171,7 @@ public:
                                    std::shared_ptr<::Item> pot);
     void AwaredFeaturedPotItem(bool realMoney) override;
     void ShowPurchaseFailedPopUp() override;
+    Platform::Engine::UI::Button* RealMoneyButton() override;
     void GiveFeaturedPot();
 
     // ---- what the screen shows

@@ -19,6 +19,7 @@
 #include "platform/Engine/UI/RectTransform.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
+#include "platform/Localization/StringTables.h"
 #include "platform/Render/SpriteRenderer.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace NewPlantTestSupport;
@@ -658,6 +660,61 @@ TEST_F(PotScreen, AnUnreadableEndDateKeepsTheAuthoredLineAndTheSale) {
     LoadFeaturedPotInfo* featured = screen.FeaturedCell();
     ASSERT_NE(featured->FeaturedPot(), nullptr) << "the sale goes on";
     EXPECT_EQ(featured->LastUntilText->GetText(), "");
+}
+
+TEST_F(PotScreen, TheArtistLineShowsWhetherOrNotAnArtistIsNamed) {
+    Own(SunPot);
+    Own(ClayPot);
+    LoadSelectPotScreen& screen = Open();
+    struct Row {
+        const char* name;
+        int pot;
+        const char* line;
+    };
+    for (const Row& row : {Row{"an artist named", SunPot, "Artist: Noor Haddad"},
+                           Row{"no artist named", ClayPot, "Artist: "}}) {
+        SCOPED_TRACE(row.name);
+        screen.CellOf(row.pot)->Button->Press();
+        EXPECT_EQ(Shown(screen.ArtistName), row.line);
+    }
+    screen.DefaultCell()->Button->Press();
+    EXPECT_EQ(Shown(screen.ArtistName), "(hidden)") << "the terracotta pot has no artist line";
+    screen.FeaturedCell()->Button->Press();
+    Advance(0.2);
+    EXPECT_EQ(Shown(screen.FeaturedPotArtistName), "Artist: ") << "the featured pot names none";
+}
+
+// The screen's texts come from the "Pots" string table of the player's language.
+class PotScreenInOtherWords : public PotScreen {
+protected:
+    void ComposeProject(Platform::Engine::ProjectContext& context) override {
+        PotScreen::ComposeProject(context);
+        for (const auto& [key, text] :
+             std::vector<std::pair<std::string, std::string>>{{"LastsUntil", "On sale until "},
+                                                              {"Zone", " (Sydney)"},
+                                                              {"Artist", "Made by "},
+                                                              {"Shop", "More pots"}})
+            strings->Add("en", LoadSelectPotScreen::StringTable, key, text);
+        strings->SetLocale("en");
+        context.PlainInstallers.push_back(
+            std::make_shared<InstanceInstaller<Platform::Localization::StringTables>>(strings));
+    }
+    std::shared_ptr<Platform::Localization::StringTables> strings =
+        std::make_shared<Platform::Localization::StringTables>();
+};
+
+TEST_F(PotScreenInOtherWords, TheEndDateArtistAndShopCellReadTheStringTable) {
+    Own(SunPot);
+    LoadSelectPotScreen& screen = Open();
+    EXPECT_EQ(screen.FeaturedCell()->LastUntilText->GetText(), "On sale until 1/31/2027 (Sydney)");
+    screen.CellOf(SunPot)->Button->Press();
+    EXPECT_EQ(Shown(screen.ArtistName), "Made by Noor Haddad");
+    auto& grid = screen.PotSelectionContainer->GetTransform();
+    GameObject& shop = grid.GetChild(grid.ChildCount() - 1).GetGameObject();
+    std::string label;
+    for (auto* text : shop.GetComponentsInChildren<Platform::Engine::UI::Text>())
+        label += text->GetText();
+    EXPECT_EQ(label, "More pots") << "the shop cell says where it leads";
 }
 
 } // namespace

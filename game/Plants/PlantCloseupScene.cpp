@@ -360,7 +360,7 @@ void SetCloseUpWateringTemplates(PlantCloseUpUIManager& closeUp, const PlantClos
     closeUp.BlackPanelTemplate = Orvane::Tessary::UI::Modal::ShippedScreens::Shipped().GenericBlackPanel;
 }
 
-void BuildPlantCloseupScene(Platform::Engine::Scene& scene) {
+void BuildPlantCloseupScene(Platform::Engine::Scene& scene, CloseupPieces morePieces) {
     const PlantCloseupValues values = PlantCloseupValues::From(LoadValues());
 
     auto& context = scene.CreateGameObject("SceneContext").AddComponent<Platform::Engine::SceneContext>();
@@ -447,16 +447,20 @@ void BuildPlantCloseupScene(Platform::Engine::Scene& scene) {
     closeUp.PotSelectionScreenTemplate = PotScreenTemplates::Shipped().SelectPotScreen;
 
     AddCloseUpFollowUps(closeUp, canvas);
+    if (morePieces)
+        morePieces(scene, canvas);
 }
 
-void RegisterPlantCloseupScene(Platform::Engine::Application& app) {
+void RegisterPlantCloseupScene(Platform::Engine::Application& app, CloseupPieces morePieces) {
     for (const char* name : BranchTemplates)
         if (!app.Templates().Has(name))
             app.Templates().Register(name, &BuildBranch);
     for (const char* name : LeafTemplates)
         if (!app.Templates().Has(name))
             app.Templates().Register(name, &BuildLeaf);
-    app.Scenes().Register(PlantCloseUpUIManager::SceneName, &BuildPlantCloseupScene);
+    app.Scenes().Register(PlantCloseUpUIManager::SceneName, [morePieces](Platform::Engine::Scene& scene) {
+        BuildPlantCloseupScene(scene, morePieces);
+    });
 }
 
 // --------------------------------------------------------------- the pots

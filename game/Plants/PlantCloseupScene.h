@@ -3,7 +3,9 @@
 // status, the watering can, the back, back-to-kindness and pot buttons, and the templates of the
 // watering steps (bottom panel, the two watering panels, the enriched effects, the black panel, the
 // kindness-activity chooser, the pot selection screen and the dog's dialogue panel).
-//   RegisterPlantCloseupScene     registers the scene and the plant parts' templates
+//   RegisterPlantCloseupScene     registers the scene and the plant parts' templates; `morePieces`,
+//                                 when given, adds the pieces of features built on this folder (the
+//                                 progression experiment's) to each new scene, under its canvas
 //   PlantCloseupValues            what the scene's look reads from assets/ui/PlantCloseup.json
 //   BuildCloseUpWatercan          the can on its holder under `parent` (glow, sprite, collider, sound,
 //                                 water and glow particles, the drag hand); without its tap component
@@ -50,5 +52,6 @@ struct PlantCloseupValues {
 
 MoveWatercan& BuildCloseUpWatercan(Platform::Engine::GameObject& parent, const PlantCloseupValues& values);
 void SetCloseUpWateringTemplates(PlantCloseUpUIManager& closeUp, const PlantCloseupValues& values);
-void RegisterPlantCloseupScene(Platform::Engine::Application& app);
-void BuildPlantCloseupScene(Platform::Engine::Scene& scene);
+using CloseupPieces = void (*)(Platform::Engine::Scene& scene, Platform::Engine::GameObject& canvas);
+void RegisterPlantCloseupScene(Platform::Engine::Application& app, CloseupPieces morePieces = nullptr);
+void BuildPlantCloseupScene(Platform::Engine::Scene& scene, CloseupPieces morePieces = nullptr);

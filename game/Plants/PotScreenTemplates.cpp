@@ -229,7 +229,10 @@ Template ShopCellTemplate(const PotLook& look) {
         background.shadowSize = 10;
         root.AddComponent<Button>();
         root.AddComponent<Orvane::Tessary::UI::ButtonEffects>();
-        Picture(root, "ShopIcon", {0.5f, 0.5f}, {0, 0}, {120, 120}, "Sprites/UI/ShopIcon");
+        Picture(root, "ShopIcon", {0.5f, 0.5f}, {0, 24}, {120, 120}, "Sprites/UI/ShopIcon");
+        Label(root, "ShopLabel", {0.5f, 0}, {0, 40}, {look.cellWidth - 20, 48}, look.textSize - 6, look.ink,
+              "Shop")
+            .SetBold(true);
     });
 }
 

@@ -38,7 +38,8 @@ void Installer::InstallBindings(Platform::DI::Container& container) {
             [gameManager]() -> GameStateNew& { return gameManager->GameState(); },
             c.Resolve<Config::IContainer>(), c.TryResolve<Analytics::IService>());
     });
-    //   container.Bind<LinearProgressionController>().AsSingle().WithArguments(sender);
+    if (bindLetterController)
+        bindLetterController(container, sender);
 }
 
 } // namespace Orvane::Tessary::PlayerState

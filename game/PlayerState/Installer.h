@@ -5,7 +5,10 @@
 //   1. DefaultInventory to PlayerState::IInventory             single, lazy
 //   2. PlayFabExperiments to PlayerState::IExperiments and the per-frame tick   single, non-lazy
 //   3. DefaultProgression to PlayerState::IProgression         single, lazy
-//   4. LinearProgressionController to itself, with `sender`    single, lazy
+//   4. LinearProgressionController to itself and Letters::IProgressionLetters, with `sender`
+//                                                              single, lazy
+// The controller's folder builds on this one, so its binding comes in through `bindLetterController`,
+// which the composition sets; the installer runs it with `sender` in its place in the order.
 
 #include "platform/Engine/Contexts.h"
 
@@ -21,6 +24,9 @@ public:
     static constexpr const char* SenderKey = "Data/Characters/Quilliam";
 
     std::shared_ptr<const NPCSO> sender;
+    // Binds the progression letters' controller with the sender; none binds nothing.
+    using LetterControllerBinding = void (*)(Platform::DI::Container&, std::shared_ptr<const NPCSO> sender);
+    LetterControllerBinding bindLetterController = nullptr;
 
     void InstallBindings(Platform::DI::Container& container) override;
 };

@@ -24,7 +24,8 @@ TEST_F(ProgressionInstaller, TheStartedGameGivesOneProgressionOverItsGameState) 
     EXPECT_EQ(progression, Service<IProgression>()) << "a single";
     EXPECT_EQ(progression->CurrentLevel(), 1u);
     EXPECT_EQ(progression->NextLevelXP(), 150u);
-    progression->SetToGroup(2, false);
+    // The room's assigner applied the player's own group already; this one replaces it.
+    progression->SetToGroup(2, true);
     progression->AddXP(20);
     const GameStateNew stored = SaveAndLoadData::LoadGameState();
     EXPECT_EQ(stored.LinearProgressionLevel, 2u);

@@ -3,6 +3,7 @@
 #include "game/Hub/GameManager.h"
 #include "game/Hub/UIManagementModel.h"
 #include "game/NonceService/IManager.h"
+#include "game/RewardService/MomentRewardConverter.h"
 #include "game/RewardService/Types/RewardFactory.h"
 #include "game/RewardService/UI/BaseRegularRewardScreen.h"
 #include "game/RewardService/UI/RewardScreens.h"
@@ -138,6 +139,7 @@ void Installer::InstallBindings(Platform::DI::Container& container) {
     container.Bind<IManager, Manager>().To<Manager>();
     container.Bind<Types::RewardFactory>().AsSingle();
     container.Bind<Types::RewardConversionFactory>().AsSingle();
+    container.Bind<Woodlands::Moments::IRewardConverter>().To<MomentRewardConverter>();
     // The building collection of the game manager's model at the time of a grant.
     std::weak_ptr<Platform::DI::Container> weak = container.shared_from_this();
     container.Bind<Types::BuildingCollectionSource>().FromInstance(

@@ -1,4 +1,5 @@
 #include "game/Rooms/RoomScene.h"
+#include "game/Experiments/LinearProgression/ProgressionTemplates.h"
 #include "game/Letters/LetterTemplates.h"
 
 #include "game/Dialogue/NPCDialogueTemplates.h"
@@ -17,6 +18,7 @@
 #include "game/Kindness/EmotionalNamingButtons.h"
 #include "game/Kindness/KindnessHost.h"
 #include "game/LSystem/PlantPotDisplay.h"
+#include "game/Multiplayer/FriendshipGarden/FriendshipGardenScene.h"
 #include "game/Navigation/ISceneTransition.h"
 #include "game/Notification/ActionDot.h"
 #include "game/Notification/ReminderPopupControls.h"
@@ -47,6 +49,7 @@
 #include "game/UI/ScreenValues.h"
 #include "game/Util/Log.h"
 #include "game/Woodlands/RoomPopups.h"
+#include "game/Woodlands/WoodlandsScene.h"
 #include "platform/Assets/Loader.h"
 #include "platform/Backend/IClient.h"
 #include "platform/Core/Clock.h"
@@ -467,8 +470,7 @@ void BuildRoomScene(Scene& scene) {
     community.AddComponent<Orvane::Tessary::Notification::OpenSecretVuzuPostcardPopup>();
     // Where later features place their pieces of the room.
     GameObject& letterProp = world.CreateChild("LetterPropParent");
-    for (const char* name : {"MailboxParent", "ClueReceiverParent"})
-        world.CreateChild(name);
+    world.CreateChild("MailboxParent");
     Orvane::Tessary::Rivivi::BuildRoomLettersEntry(
         world.GetTransform().Find("MailboxParent")->GetGameObject());
 
@@ -482,6 +484,7 @@ void BuildRoomScene(Scene& scene) {
     jarImage.SetSprite("Sprites/Kindness Activities/Emotional Naming/Jar/jar.png", {230, 300});
     jarImage.preserveAspect = true;
     jar.AddComponent<JarPressed>();
+    Orvane::Tessary::Woodlands::BuildRoomWoodlandsEntry(props);
 
     // The interface: the menu bar and the counter stay as its first two children.
     auto canvases = Orvane::Tessary::UI::AddSceneCanvases(scene);
@@ -524,8 +527,12 @@ void BuildRoomScene(Scene& scene) {
     Orvane::Tessary::Letters::AddLetterDelivery(
         letterProp, canvas,
         *collection.GetTransform().GetChild(0).GetGameObject().GetComponent<RectTransform>());
-    for (const char* name : {"GardenEntryParent", "EventEntryParent"})
-        Rect(menu.CreateChild(name), {0.5f, 0.5f}, {0, 0}, {0, 0});
+    GameObject& gardenEntry = menu.CreateChild("GardenEntryParent");
+    Rect(gardenEntry, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    Orvane::Tessary::FriendshipGarden::BuildGardenEntry(gardenEntry);
+    Rect(menu.CreateChild("EventEntryParent"), {0.5f, 0.5f}, {0, 0}, {0, 0});
+    // The progression experiment: its journal entry beside the menu and the Calathea's dialogue.
+    Orvane::Tessary::Experiments::LinearProgression::AddRoomProgression(scene, menu, canvas);
 
     GameObject& settings = menu.CreateChild("SettingsButton");
     Rect(settings, {1, 1}, {-100, -110}, {130, 130});

@@ -5,6 +5,7 @@
 #include "game/Backend/FacebookLogin/FacebookLogin.h"
 #include "game/Bootstrap/StartUpTestSupport.h"
 #include "game/Buildings/BuildingCollection.h"
+#include "game/Config/ConfigRoot.h"
 #include "game/Dialogue/IDialogueManager.h"
 #include "game/Dialogue/NPCDialogueManager.h"
 #include "game/Hub/GameManager.h"
@@ -165,8 +166,7 @@ private:
 
 class RoomVisitWoodlands final : public Woodlands::SaveDataV1,
                                  public Woodlands::IResources,
-                                 public Woodlands::IEventProgressSource,
-                                 public Woodlands::MilestoneUnlockController {
+                                 public Woodlands::IEventProgressSource {
 public:
     explicit RoomVisitWoodlands(RoomVisitLog& log)
         : log_(log), live_(Orvane::Tessary::UI::Modal::Testing::Plain("EventLivePopup").Template),
@@ -183,21 +183,29 @@ public:
     void SetSawExpeditionOpeningPopup(bool) override { log_.calls.push_back("saw opening"); }
     const Platform::Engine::Template& EventLivePopup() const override { return live_; }
     const Platform::Engine::Template& EventEndedPopup() const override { return ended_; }
+    const Platform::Engine::Template& SpecialGuestRewardModal() const override { return none_; }
+    const Platform::Engine::Template& PreEventPopup() const override { return none_; }
+    const Platform::Engine::Template& ZuzidOzavirodorIntermediateMilestoneUnlockModal() const override {
+        return none_;
+    }
+    const Platform::Engine::Template& ZuzidOzavirodorFinalMilestoneUnlockModal() const override {
+        return none_;
+    }
+    const std::string& MilestoneUnlockDialogueKey() const override { return noNode_; }
     Platform::Event<const Woodlands::EventProgress&>& OnProgressChanged() override {
         return progressChanged_;
     }
+    // With `pending`, the community has reached the first milestone and the player has none.
     Platform::Async::Task<std::optional<Woodlands::EventProgress>> GetProgress(bool) override {
-        co_return std::nullopt;
+        log_.calls.push_back("milestones asked");
+        co_return Woodlands::EventProgress(Orvane::Tessary::Config::Data::Woodlands(), pending ? 100000 : 0);
     }
     void UseNewProgress(const Woodlands::EventProgress&) override {}
-    Platform::Async::Task<bool> PlayerHasPendingUnlocks(Woodlands::ISaveData&,
-                                                        Woodlands::IEventProgressSource&) override {
-        log_.calls.push_back("milestones asked");
-        co_return pending;
-    }
 
 private:
     RoomVisitLog& log_;
+    Platform::Engine::Template none_;
+    std::string noNode_;
     Platform::Engine::Template live_, ended_;
     Platform::Event<const Woodlands::EventProgress&> progressChanged_;
 };
@@ -236,7 +244,6 @@ protected:
                 c.Bind<Woodlands::ISaveData>().FromInstance(woodlands);
                 c.Bind<Woodlands::IResources>().FromInstance(woodlands);
                 c.Bind<Woodlands::IEventProgressSource>().FromInstance(woodlands);
-                c.Bind<Woodlands::MilestoneUnlockController>().FromInstance(woodlands);
             }
         };
         // The last visit's room, held by reference: a new room may be made at the old one's address, so

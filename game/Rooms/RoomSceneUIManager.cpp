@@ -25,6 +25,7 @@
 #include "game/UI/Modal/IManager.h"
 #include "game/Util/Log.h"
 #include "game/Util/MetricsLog.h"
+#include "game/Woodlands/MilestoneUnlockController.h"
 #include "game/Woodlands/RoomPopups.h"
 #include "platform/Core/Clock.h"
 #include "platform/DI/Container.h"
@@ -96,7 +97,6 @@ void RoomSceneUIManager::InjectDependencies(
     Platform::DI::Optional<Orvane::Tessary::Woodlands::ISaveData> woodlandsSave,
     Platform::DI::Optional<Orvane::Tessary::Woodlands::IEventProgressSource> woodlandsProgress,
     Platform::DI::Optional<Orvane::Tessary::Woodlands::IResources> woodlandsResources,
-    Platform::DI::Optional<Orvane::Tessary::Woodlands::MilestoneUnlockController> milestones,
     Platform::DI::Optional<Platform::Core::IClock> clock,
     Platform::DI::Optional<Platform::Assets::Loader> loader) {
     gameManager_ = std::move(gameManager);
@@ -111,7 +111,6 @@ void RoomSceneUIManager::InjectDependencies(
     woodlandsSave_ = woodlandsSave;
     woodlandsProgress_ = woodlandsProgress;
     woodlandsResources_ = woodlandsResources;
-    milestones_ = milestones;
     clock_ = clock;
     loader_ = loader;
 }
@@ -335,9 +334,10 @@ void RoomSceneUIManager::UnlockDecorationIcon() {
 
 Platform::Async::Task<void> RoomSceneUIManager::HandleOthers() {
     Ref<RoomSceneUIManager> self(this);
+    // The waits hold no reference to the dialogue manager: a dialogue still running when the game
+    // closes would otherwise keep the manager and this wait alive for ever.
     if (showLinearProgressionFTUE && dialogue_) {
-        auto dialogue = dialogue_;
-        co_await dialogue->StartDialogueAsync(LinearProgressionDialogue);
+        co_await dialogue_->StartDialogueAsync(LinearProgressionDialogue);
         if (!self)
             co_return;
     }
@@ -352,8 +352,7 @@ Platform::Async::Task<void> RoomSceneUIManager::HandleOthers() {
     }
     if (state->TotalNumberOfSessions > 2 && dialogue_ && !introduceFernNode.empty() &&
         !dialogue_->SeenDialogue(introduceFernNode)) {
-        auto dialogue = dialogue_;
-        co_await dialogue->StartDialogueAsync(introduceFernNode);
+        co_await dialogue_->StartDialogueAsync(introduceFernNode);
         co_return;
     }
     // Without the screens to show, nothing is marked seen.
@@ -371,13 +370,12 @@ Platform::Async::Task<void> RoomSceneUIManager::HandleOthers() {
         woodlandsSave_->SetSawExpeditionOpeningPopup(true);
         co_return;
     }
-    if (!woodlandsSave_->ShouldSeeExpeditionClosingPopup(woodlands, now) || !milestones_ ||
-        !woodlandsProgress_)
+    if (!woodlandsSave_->ShouldSeeExpeditionClosingPopup(woodlands, now) || !woodlandsProgress_)
         co_return;
-    auto milestones = milestones_;
-    auto save = woodlandsSave_;
-    auto progress = woodlandsProgress_;
-    const bool pending = co_await milestones->PlayerHasPendingUnlocks(*save, *progress);
+    // Unlocks still waiting for the player's next woodlands visit hold the popup back.
+    const bool pending =
+        co_await Orvane::Tessary::Woodlands::MilestoneUnlockController::PlayerHasPendingUnlocks(
+            woodlandsSave_, woodlandsProgress_);
     auto* room = self.Get();
     if (!room || pending || !room->modals_ || !room->woodlandsResources_)
         co_return;

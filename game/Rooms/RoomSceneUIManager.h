@@ -77,7 +77,6 @@ namespace Orvane::Tessary::Woodlands {
 class IEventProgressSource;
 class IResources;
 class ISaveData;
-class MilestoneUnlockController;
 } // namespace Orvane::Tessary::Woodlands
 
 class RoomSceneUIManager final : public Platform::Engine::ComponentInstaller,
@@ -147,7 +146,6 @@ public:
         Platform::DI::Optional<Orvane::Tessary::Woodlands::ISaveData> woodlandsSave,
         Platform::DI::Optional<Orvane::Tessary::Woodlands::IEventProgressSource> woodlandsProgress,
         Platform::DI::Optional<Orvane::Tessary::Woodlands::IResources> woodlandsResources,
-        Platform::DI::Optional<Orvane::Tessary::Woodlands::MilestoneUnlockController> milestones,
         Platform::DI::Optional<Platform::Core::IClock> clock,
         Platform::DI::Optional<Platform::Assets::Loader> loader);
 
@@ -216,7 +214,6 @@ private:
     std::shared_ptr<Orvane::Tessary::Woodlands::ISaveData> woodlandsSave_;
     std::shared_ptr<Orvane::Tessary::Woodlands::IEventProgressSource> woodlandsProgress_;
     std::shared_ptr<Orvane::Tessary::Woodlands::IResources> woodlandsResources_;
-    std::shared_ptr<Orvane::Tessary::Woodlands::MilestoneUnlockController> milestones_;
     std::shared_ptr<Platform::Core::IClock> clock_;
     std::shared_ptr<Platform::Assets::Loader> loader_;
     Platform::Subscription experimentsReady_;

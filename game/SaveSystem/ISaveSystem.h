@@ -16,6 +16,16 @@
 
 namespace Orvane::Tessary::SaveSystem {
 
+// What a restore from the backend does beyond overwriting the local saves (the account-switch path).
+struct DownSyncOptions {
+    // The custom id the device takes on with the restored saves: written into "AccountInfo.dat"
+    // inside the staged commit, so the files and the id change together or not at all.
+    std::optional<std::string> AdoptCustomId;
+    // A backup without any key is accepted: every local save goes and the device starts fresh as
+    // that account. A partial backup is refused all the same.
+    bool AcceptEmptyBackup = false;
+};
+
 class ISaveSystem {
 public:
     enum class LoadState : int32_t { WaitingForLoad = 0, Loading = 1, Ready = 2, Failed = 3 };
@@ -46,7 +56,8 @@ public:
     virtual Platform::Event<>& OnUpSyncComplete() = 0;
     virtual void RequestUpSync() = 0;
     virtual void RecordUpSyncError(std::shared_ptr<UpSyncError> error) = 0;
-    virtual Platform::Async::Task<Result<>> DownSyncAndOverwriteLocalData() = 0;
+    virtual Platform::Async::Task<Result<>>
+    DownSyncAndOverwriteLocalData(const DownSyncOptions& options = {}) = 0;
     virtual Platform::Async::Task<Result<RemoteComparisonDetails>> GetSyncRemoteComparisonDetails() = 0;
     // Why the load ended "Failed": the file and the reason, paths relative to the data folder.
     // Empty while the load has not failed.

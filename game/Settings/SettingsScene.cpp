@@ -533,8 +533,12 @@ void BuildSettingsScene(Scene& scene) {
     BuildReminderPopup(root, reminders, look);
 }
 
-void RegisterSettingsScenes(Application& app) {
-    app.Scenes().Register(SettingsSceneName, &BuildSettingsScene);
+void RegisterSettingsScenes(Application& app, std::function<void(Scene&)> addAccountLinking) {
+    app.Scenes().Register(SettingsSceneName, [addAccountLinking](Scene& scene) {
+        BuildSettingsScene(scene);
+        if (addAccountLinking)
+            addAccountLinking(scene);
+    });
 }
 
 } // namespace Orvane::Tessary::Settings

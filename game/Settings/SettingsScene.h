@@ -5,9 +5,11 @@
 //   player id with a copy button, the backup lines, the link button and linked-account line, restore
 //   and privacy buttons, both reminder switches with their times, the reminder popup, the version line.
 //
-// RegisterSettingsScenes registers it with the application.
+// RegisterSettingsScenes registers it with the application; `addAccountLinking` (the composition's)
+// adds the account-linking flow to each built scene, so the link button opens it.
 
 #include <filesystem>
+#include <functional>
 
 namespace Platform::Engine {
 class Application;
@@ -19,7 +21,8 @@ namespace Orvane::Tessary::Settings {
 inline constexpr const char* SettingsSceneName = "SettingsScene";
 
 void BuildSettingsScene(Platform::Engine::Scene& scene);
-void RegisterSettingsScenes(Platform::Engine::Application& app);
+void RegisterSettingsScenes(Platform::Engine::Application& app,
+                            std::function<void(Platform::Engine::Scene&)> addAccountLinking = nullptr);
 std::filesystem::path SettingsSceneValuesFile();
 
 } // namespace Orvane::Tessary::Settings

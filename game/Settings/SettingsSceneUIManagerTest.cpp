@@ -41,7 +41,8 @@ using FakeGame = Settings::Testing::FakeSettingsGame;
 class FakeSaves final : public Orvane::Tessary::Dialogue::Testing::HeldLocalLoad {
 public:
     std::shared_ptr<UpSyncError> LastUpSyncError() const override { return lastError; }
-    Platform::Async::Task<Result<>> DownSyncAndOverwriteLocalData() override {
+    Platform::Async::Task<Result<>>
+    DownSyncAndOverwriteLocalData(const Orvane::Tessary::SaveSystem::DownSyncOptions& = {}) override {
         ++restores;
         return Platform::Async::Task<Result<>>::FromResult(restoreResult);
     }

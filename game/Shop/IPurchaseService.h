@@ -10,6 +10,10 @@
 
 #include <vector>
 
+namespace Platform::Engine::UI {
+class Button;
+}
+
 namespace Orvane::Tessary::Shop {
 
 class IFeaturedPotPurchaseOwner {
@@ -17,6 +21,8 @@ public:
     virtual ~IFeaturedPotPurchaseOwner() = default;
     virtual void AwaredFeaturedPotItem(bool realMoney) = 0;
     virtual void ShowPurchaseFailedPopUp() = 0;
+    // The button that buys the featured pot with real money (none: nothing to bind).
+    virtual Platform::Engine::UI::Button* RealMoneyButton() { return nullptr; }
 };
 
 class IPurchaseService {

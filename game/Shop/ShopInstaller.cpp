@@ -3,6 +3,7 @@
 #include "game/Hub/Audio/AudioHelper.h"
 #include "game/Hub/GameManager.h"
 #include "game/PlayerState/IExperiments.h"
+#include "game/Shop/Classic/AndroidIAP.h"
 #include "game/Shop/DogTreat.h"
 #include "game/Shop/DogTreatConfigSO.h"
 #include "game/Shop/DogTreatRewardController.h"
@@ -10,6 +11,12 @@
 
 namespace DI = Platform::DI;
 namespace PlayerState = Orvane::Tessary::PlayerState;
+
+namespace {
+struct AndroidIAPStatics {
+    ~AndroidIAPStatics() { AndroidIAP::ClearStatics(); }
+};
+} // namespace
 
 void ShopInstaller::InstallBindings(DI::Container& container) {
     using DogTreatFactory = DI::Factory<IDogTreat>;
@@ -28,4 +35,13 @@ void ShopInstaller::InstallBindings(DI::Container& container) {
                                                               c.Resolve<PlayerState::IProvider>(),
                                                               c.TryResolve<AudioHelper>());
         }));
+    // The store bridge's statics belong to one run of the project-wide context: its container holds this
+    // guard, so a full restart (which destroys the context) clears them.
+    container.Bind<AndroidIAPStatics>().FromInstance(std::make_shared<AndroidIAPStatics>());
+    // The pot screen's real-money purchases, through the device's purchase store (when there is one).
+    container.Bind<Orvane::Tessary::Shop::IPurchaseService>()
+        .FromMethod<Orvane::Tessary::Shop::AndroidIAPPurchaseService>([](DI::Container& c) {
+            return std::make_shared<Orvane::Tessary::Shop::AndroidIAPPurchaseService>(
+                c.TryResolve<Platform::Device::IPurchaseStore>());
+        });
 }

@@ -46,7 +46,8 @@ public:
     Platform::Event<>& OnUpSyncComplete() override { return upSync_; }
     void RequestUpSync() override {}
     void RecordUpSyncError(std::shared_ptr<SaveSystem::UpSyncError>) override {}
-    Platform::Async::Task<Result<>> DownSyncAndOverwriteLocalData() override {
+    Platform::Async::Task<Result<>>
+    DownSyncAndOverwriteLocalData(const Orvane::Tessary::SaveSystem::DownSyncOptions& = {}) override {
         co_return Result<>::Success();
     }
     Platform::Async::Task<Result<RemoteComparisonDetails>> GetSyncRemoteComparisonDetails() override {

@@ -3,38 +3,11 @@
 // real classes. Unbound, the room offers no expedition popup.
 //   ISaveData                  (ISaveData.h) whether the opening or closing popup is due, and the
 //                              mark that the opening popup was seen
-//   IResources                 the event-live and event-ended screens
+//   IResources                 (IResources.h) the event-live and event-ended screens
 //   IEventProgressSource       (EventProgress.h) the community progress the milestone check reads
-//   MilestoneUnlockController  whether the player still has milestone unlocks to collect
+// MilestoneUnlockController::PlayerHasPendingUnlocks (MilestoneUnlockController.h) tells whether
+// unlocks still wait for the player's next woodlands visit.
 
 #include "game/Woodlands/EventProgress.h"
+#include "game/Woodlands/IResources.h"
 #include "game/Woodlands/ISaveData.h"
-#include "platform/Async/Task.h"
-
-namespace Orvane::Tessary::Config::Data {
-class Woodlands;
-}
-namespace Platform::Core {
-class DateTime;
-}
-namespace Platform::Engine {
-class Template;
-}
-
-namespace Orvane::Tessary::Woodlands {
-
-class IResources {
-public:
-    virtual ~IResources() = default;
-    virtual const Platform::Engine::Template& EventLivePopup() const = 0;
-    virtual const Platform::Engine::Template& EventEndedPopup() const = 0;
-};
-
-class MilestoneUnlockController {
-public:
-    virtual ~MilestoneUnlockController() = default;
-    virtual Platform::Async::Task<bool> PlayerHasPendingUnlocks(ISaveData& saveData,
-                                                                IEventProgressSource& progress) = 0;
-};
-
-} // namespace Orvane::Tessary::Woodlands

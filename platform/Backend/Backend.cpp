@@ -22,6 +22,7 @@ const std::map<int, std::string>& ErrorNames() {
         {ErrorCodes::InvalidParams, "InvalidParams"},
         {ErrorCodes::AccountNotFound, "AccountNotFound"},
         {1002, "AccountBanned"},
+        {ErrorCodes::AccountAlreadyLinked, "AccountAlreadyLinked"},
         {ErrorCodes::LinkedAccountAlreadyClaimed, "LinkedAccountAlreadyClaimed"},
         {ErrorCodes::UnknownError, "UnknownError"},
         {ErrorCodes::ItemNotFound, "ItemNotFound"},

@@ -39,6 +39,8 @@ public:
                                    std::any customData = {}) = 0;
     virtual void LinkProvider(const LinkProviderRequest& request, ResultCallback<EmptyResult> onResult,
                               ErrorCallback onError, std::any customData = {}) = 0;
+    virtual void LinkCustomID(const LinkCustomIDRequest& request, ResultCallback<LinkCustomIDResult> onResult,
+                              ErrorCallback onError, std::any customData = {}) = 0;
     virtual void UnlinkProvider(const UnlinkProviderRequest& request, ResultCallback<EmptyResult> onResult,
                                 ErrorCallback onError, std::any customData = {}) = 0;
     virtual void GetAccountInfo(const GetAccountInfoRequest& request,

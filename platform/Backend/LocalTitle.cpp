@@ -22,8 +22,10 @@ namespace {
 
 constexpr const char* EntityType = "title_player_account";
 
+// `own`: the account is the caller's, so its custom id may be answered.
 GetPlayerCombinedInfoResultPayload InfoFor(LocalTitle::Data& d, const Account& a,
-                                           const std::optional<GetPlayerCombinedInfoRequestParams>& p) {
+                                           const std::optional<GetPlayerCombinedInfoRequestParams>& p,
+                                           bool own) {
     GetPlayerCombinedInfoResultPayload info;
     if (!p)
         return info;
@@ -45,9 +47,11 @@ GetPlayerCombinedInfoResultPayload InfoFor(LocalTitle::Data& d, const Account& a
     if (p->GetUserVirtualCurrency)
         info.UserVirtualCurrency = a.Currency;
     if (p->GetUserAccountInfo) {
-        UserAccountInfo ai{a.PlayFabId, a.Created, a.EntityId, {}};
+        UserAccountInfo ai{a.PlayFabId, a.Created, a.EntityId, {}, std::nullopt};
         for (auto& [name, hash] : a.Providers)
             ai.LinkedProviders.push_back(name);
+        if (own && !a.CustomId.empty())
+            ai.CustomIdInfo = UserCustomIdInfo{a.CustomId};
         info.AccountInfo = ai;
     }
     return info;
@@ -61,7 +65,7 @@ LoginResult LoginFor(LocalTitle::Data& d, const Account& a, bool created,
     r.NewlyCreated = created;
     r.LastLoginTime = d.clock->UtcNow();
     r.EntityToken = EntityTokenResponse{EntityKey{a.EntityId, EntityType}, RandomHex(16)};
-    r.InfoResultPayload = InfoFor(d, a, p);
+    r.InfoResultPayload = InfoFor(d, a, p, true);
     return r;
 }
 
@@ -122,6 +126,11 @@ void LocalTitle::LoginWithCustomID(const LoginWithCustomIDRequest& request,
             a = &d.NewAccount();
             a->CustomIdHash = Digest(request.CustomId);
             created = true;
+        }
+        if (a->CustomId.empty()) {
+            // An account of an older file kept only the digest.
+            a->CustomId = request.CustomId;
+            d.MarkChanged();
         }
         return LoginFor(d, *a, created, request.InfoRequestParameters);
     });
@@ -184,6 +193,42 @@ void LocalTitle::LinkProvider(const LinkProviderRequest& request, ResultCallback
            std::move(customData));
 }
 
+void LocalTitle::LinkCustomID(const LinkCustomIDRequest& request, ResultCallback<LinkCustomIDResult> onResult,
+                              ErrorCallback onError, std::any customData) {
+    auto& d = Use();
+    auto outcome =
+        Compute<LinkCustomIDResult>(d, "LinkCustomID", [&]() -> std::variant<LinkCustomIDResult, Error> {
+            auto caller = d.Caller();
+            if (auto* e = std::get_if<Error>(&caller))
+                return *e;
+            if (request.CustomId.empty())
+                return MakeError(ErrorCodes::InvalidParams, "Invalid input parameters");
+            d.customIdHashesSeen.insert(Digest(request.CustomId));
+            Account* me = std::get<Account*>(caller);
+            Account* owner = d.FindByCustomId(request.CustomId);
+            if (owner == me)
+                return LinkCustomIDResult{};
+            // The messages never carry the id itself.
+            if (!request.ForceLink) {
+                if (owner)
+                    return MakeError(ErrorCodes::LinkedIdentifierAlreadyClaimed,
+                                     "The custom id is already linked to another account");
+                if (!me->CustomIdHash.empty())
+                    return MakeError(ErrorCodes::AccountAlreadyLinked, "The account already has a custom id");
+            }
+            if (owner) {
+                owner->CustomIdHash.clear();
+                owner->CustomId.clear();
+            }
+            me->CustomIdHash = Digest(request.CustomId);
+            me->CustomId = request.CustomId;
+            d.MarkChanged();
+            return LinkCustomIDResult{};
+        });
+    Finish(data_, "LinkCustomID", std::move(outcome), std::move(onResult), std::move(onError),
+           std::move(customData));
+}
+
 void LocalTitle::UnlinkProvider(const UnlinkProviderRequest& request, ResultCallback<EmptyResult> onResult,
                                 ErrorCallback onError, std::any customData) {
     auto& d = Use();
@@ -213,10 +258,11 @@ void LocalTitle::GetAccountInfo(const GetAccountInfoRequest& request,
                 a = d.FindById(*request.PlayFabId);
             if (!a)
                 return MakeError(ErrorCodes::AccountNotFound, "User not found");
+            const bool own = a == std::get<Account*>(caller);
             GetPlayerCombinedInfoRequestParams p;
             p.GetUserAccountInfo = true;
             GetAccountInfoResult r;
-            r.AccountInfo = InfoFor(d, *a, p).AccountInfo;
+            r.AccountInfo = InfoFor(d, *a, p, own).AccountInfo;
             return r;
         });
     Finish(data_, "GetAccountInfo", std::move(outcome), std::move(onResult), std::move(onError),

@@ -10,8 +10,11 @@
 // that changes the title writes its file when its reply is delivered; when that write fails, that
 // call alone fails (InternalServerError) and the change, kept in memory, goes with the next write.
 // Reads never write. A file that cannot be read is moved aside, never written over. Custom ids and
-// provider tokens are login secrets: the title keeps only their SHA-256 digests, never logs them,
-// and its call log (the latest calls only) shows custom ids in bodies as "<custom id>".
+// provider tokens are login secrets: the title never logs them, and its call log (the latest calls
+// only) shows custom ids in bodies as "<custom id>". Tokens are kept only as SHA-256 digests; an
+// account keeps its custom id beside its digest, as the real service does, and answers it only to
+// its own login (GetAccountInfo's CustomIdInfo). An account of an older file, digest only, records
+// its id at its next custom-id login.
 //
 // OpenClient gives further clients of the same title (other devices): they share its data, file,
 // functions, scripted failures and call log, and each keeps a login of its own. Internal data
@@ -135,6 +138,13 @@ public:
                                              bool readOnly = false) const;
     void AddCatalogItem(CatalogItem item);
     void SetStore(const std::string& storeId, std::vector<StoreItem> items);
+    // A purchase the device's store completed: the logged-in buyer gets the product's bundle items, or
+    // the product itself, as instances of the catalogue (version ""). A transaction delivers once; with
+    // no login nothing is delivered and the store offers the transaction again later. Real-money
+    // purchases are granted without a receipt check, as the backend's protocol has it.
+    enum class Delivery { Delivered, AlreadyDelivered, WaitingForLogin, UnknownProduct };
+    static constexpr const char* RealMoneyCurrency = "RM";
+    Delivery DeliverPurchase(const std::string& productId, const std::string& transactionId);
     void SetCurrency(const std::string& playFabId, const std::string& code, int amount);
     int Currency(const std::string& playFabId, const std::string& code) const;
     std::vector<ItemInstance> Inventory(const std::string& playFabId) const;
@@ -154,6 +164,8 @@ public:
     void LoginWithProvider(const LoginWithProviderRequest& request, ResultCallback<LoginResult> onResult,
                            ErrorCallback onError, std::any customData = {}) override;
     void LinkProvider(const LinkProviderRequest& request, ResultCallback<EmptyResult> onResult,
+                      ErrorCallback onError, std::any customData = {}) override;
+    void LinkCustomID(const LinkCustomIDRequest& request, ResultCallback<LinkCustomIDResult> onResult,
                       ErrorCallback onError, std::any customData = {}) override;
     void UnlinkProvider(const UnlinkProviderRequest& request, ResultCallback<EmptyResult> onResult,
                         ErrorCallback onError, std::any customData = {}) override;

@@ -122,6 +122,8 @@ Json CatalogToJson(const CatalogItem& c) {
         j["CustomData"] = *c.CustomData;
     if (c.ConsumableUsageCount)
         j["ConsumableUsageCount"] = *c.ConsumableUsageCount;
+    if (!c.Bundle.empty())
+        j["Bundle"] = c.Bundle;
     return j;
 }
 CatalogItem CatalogFromJson(const Json& j) {
@@ -136,6 +138,8 @@ CatalogItem CatalogFromJson(const Json& j) {
         c.CustomData = j["CustomData"].get<std::string>();
     if (j.contains("ConsumableUsageCount"))
         c.ConsumableUsageCount = WholeMember<uint32_t>(j, "ConsumableUsageCount", 0u);
+    if (j.contains("Bundle"))
+        c.Bundle = j["Bundle"].get<std::vector<std::string>>();
     return c;
 }
 
@@ -228,10 +232,10 @@ Json LocalTitle::Data::ToJson() const {
     j["Stores"] = st;
     Json acc = Json::array();
     for (auto& a : accounts) {
-        Json x = {{"PlayFabId", a.PlayFabId},       {"EntityId", a.EntityId},
-                  {"CustomIdHash", a.CustomIdHash}, {"Created", a.Created.ToIsoString()},
-                  {"Providers", a.Providers},       {"DataVersion", a.DataVersion},
-                  {"Currency", a.Currency}};
+        Json x = {{"PlayFabId", a.PlayFabId},           {"EntityId", a.EntityId},
+                  {"CustomIdHash", a.CustomIdHash},     {"CustomId", a.CustomId},
+                  {"Created", a.Created.ToIsoString()}, {"Providers", a.Providers},
+                  {"DataVersion", a.DataVersion},       {"Currency", a.Currency}};
         Json ud = Json::object(), rd = Json::object(), inv = Json::array();
         for (auto& [k, v] : a.UserData)
             ud[k] = RecordToJson(v);
@@ -243,6 +247,8 @@ Json LocalTitle::Data::ToJson() const {
         x["ReadOnlyData"] = rd;
         x["Inventory"] = inv;
         x["InternalData"] = Detail::InternalDataToJson(a.InternalData);
+        if (!a.DeliveredTransactions.empty())
+            x["DeliveredTransactions"] = a.DeliveredTransactions;
         acc.push_back(x);
     }
     j["Accounts"] = acc;
@@ -269,6 +275,11 @@ void LocalTitle::Data::FromJson(const Json& j) {
         a.PlayFabId = x.value("PlayFabId", std::string());
         a.EntityId = x.value("EntityId", std::string());
         a.CustomIdHash = x.value("CustomIdHash", std::string());
+        a.CustomId = x.value("CustomId", std::string());
+        // An id that does not match its digest is not this account's: it is recorded again at the
+        // next login.
+        if (!a.CustomId.empty() && Digest(a.CustomId) != a.CustomIdHash)
+            a.CustomId.clear();
         a.Created = DateTime::TryParseIso(x.value("Created", std::string())).value_or(DateTime());
         a.Providers = x.value("Providers", std::map<std::string, std::string>());
         a.DataVersion = WholeMember<uint32_t>(x, "DataVersion", 0u);
@@ -281,6 +292,8 @@ void LocalTitle::Data::FromJson(const Json& j) {
             a.Inventory.push_back(InstanceFromJson(i));
         if (auto it = x.find("InternalData"); it != x.end())
             a.InternalData = Detail::InternalDataFromJson(*it, "InternalData");
+        if (auto it = x.find("DeliveredTransactions"); it != x.end())
+            a.DeliveredTransactions = it->get<std::set<std::string>>();
         if (!a.PlayFabId.empty())
             accounts.push_back(std::move(a));
     }
@@ -404,6 +417,7 @@ std::string LocalTitle::CreateAccount(const std::string& customId) {
         return a->PlayFabId;
     auto& a = data_->NewAccount();
     a.CustomIdHash = Digest(customId);
+    a.CustomId = customId;
     std::string id = a.PlayFabId;
     data_->Changed();
     return id;
@@ -544,6 +558,48 @@ void LocalTitle::AddCatalogItem(CatalogItem item) {
     });
     data_->catalog.push_back(std::move(item));
     data_->Changed();
+}
+LocalTitle::Delivery LocalTitle::DeliverPurchase(const std::string& productId,
+                                                 const std::string& transactionId) {
+    if (!login_->session)
+        return Delivery::WaitingForLogin;
+    auto* a = data_->FindById(login_->session->PlayFabId);
+    if (!a)
+        return Delivery::WaitingForLogin;
+    if (a->DeliveredTransactions.contains(transactionId))
+        return Delivery::AlreadyDelivered;
+    auto find = [&](const std::string& id) -> const CatalogItem* {
+        auto it = std::find_if(data_->catalog.begin(), data_->catalog.end(), [&](const CatalogItem& c) {
+            return c.ItemId == id && c.CatalogVersion.empty();
+        });
+        return it == data_->catalog.end() ? nullptr : &*it;
+    };
+    const CatalogItem* product = find(productId);
+    if (!product)
+        return Delivery::UnknownProduct;
+    std::vector<const CatalogItem*> parts;
+    for (const auto& id : product->Bundle) {
+        const CatalogItem* part = find(id);
+        if (!part)
+            return Delivery::UnknownProduct;
+        parts.push_back(part);
+    }
+    if (parts.empty())
+        parts.push_back(product);
+    for (const CatalogItem* part : parts) {
+        ItemInstance instance;
+        instance.ItemId = part->ItemId;
+        instance.ItemInstanceId = LocalTitleDetail::RandomHex(8);
+        instance.DisplayName = part->DisplayName;
+        if (part->ConsumableUsageCount)
+            instance.RemainingUses = static_cast<int>(*part->ConsumableUsageCount);
+        instance.PurchaseDate = data_->clock->UtcNow();
+        instance.UnitCurrency = RealMoneyCurrency;
+        a->Inventory.push_back(std::move(instance));
+    }
+    a->DeliveredTransactions.insert(transactionId);
+    data_->Changed();
+    return Delivery::Delivered;
 }
 void LocalTitle::SetStore(const std::string& storeId, std::vector<StoreItem> items) {
     data_->stores[storeId] = std::move(items);

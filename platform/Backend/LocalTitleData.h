@@ -20,7 +20,7 @@ namespace Platform::Backend {
 
 namespace LocalTitleDetail {
 
-// Login secrets are kept only as digests.
+// Provider tokens are kept only as digests; custom ids beside theirs.
 std::string Digest(const std::string& secret);
 std::string RandomHex(size_t bytes);
 
@@ -28,6 +28,7 @@ struct Account {
     std::string PlayFabId;
     std::string EntityId;
     std::string CustomIdHash;
+    std::string CustomId; // empty for an account of an older file until its next custom-id login
     DateTime Created;
     std::map<std::string, std::string> Providers; // provider name -> token digest
     std::map<std::string, UserDataRecord> UserData;
@@ -36,6 +37,8 @@ struct Account {
     std::vector<ItemInstance> Inventory;
     std::map<std::string, int> Currency;
     std::map<std::string, Json> InternalData;
+    // The device store's transactions already delivered to this player.
+    std::set<std::string> DeliveredTransactions;
 };
 
 struct Session {

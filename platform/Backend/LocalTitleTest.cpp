@@ -153,7 +153,7 @@ TEST_F(LocalTitleTest, UpdateUserDataRefusesMoreThanTenKeysAndChangesNothing) {
     EXPECT_FALSE(title.UserDataValue(id, "key10"));
 }
 
-TEST_F(LocalTitleTest, TheFileKeepsEverythingButTheLoginSecretsInTheClear) {
+TEST_F(LocalTitleTest, TheFileKeepsEverythingButTheProviderTokensInTheClear) {
     auto path = dir / "title.json";
     std::string id;
     {
@@ -167,8 +167,10 @@ TEST_F(LocalTitleTest, TheFileKeepsEverythingButTheLoginSecretsInTheClear) {
         Frames();
     }
     auto text = *Files::ReadAllText(path);
-    EXPECT_EQ(text.find(Secret), std::string::npos);
     EXPECT_EQ(text.find("apple-token-secret"), std::string::npos);
+    // The account keeps its custom id beside its digest, as the real service does; nowhere else.
+    EXPECT_EQ(Json::parse(text)["Accounts"][0]["CustomId"], Secret);
+    EXPECT_EQ(text.find(Secret), text.rfind(Secret)) << "once, in its own account's record";
 
     LocalTitle reopened(FileOptions(path));
     EXPECT_EQ(reopened.PlayFabIdFor(Secret), id);
@@ -471,6 +473,46 @@ TEST_F(LocalTitleTest, ScriptedFailuresAndContainedCallbackFailures) {
     EXPECT_NO_THROW(Frames());
     Async::SetUnhandledExceptionHandler(nullptr);
     EXPECT_EQ(reported, 1);
+}
+
+TEST_F(LocalTitleTest, ADevicePurchaseDeliversItsBundleOnceToTheLoggedInBuyer) {
+    const auto path = dir / "title.json";
+    CatalogItem one{"pot.one", "Pot", "", "One pot", {{"RM", 199}}, std::nullopt, 1, {}};
+    CatalogItem three{"pot.bundle.three", "PotBundle",  "", "Three pots",
+                      {{"RM", 499}},      std::nullopt, 1,  {"pot.one", "pot.one", "pot.one"}};
+    CatalogItem featured{"pot.featured.gift", "Pot", "", "Featured", {{"RM", 299}}, std::nullopt, 1, {}};
+    {
+        LocalTitle title(FileOptions(path));
+        for (const auto& item : {one, three, featured})
+            title.AddCatalogItem(item);
+        EXPECT_EQ(title.DeliverPurchase("pot.bundle.three", "t1"), LocalTitle::Delivery::WaitingForLogin);
+        auto me = LogIn(title, Secret, true)->PlayFabId;
+        EXPECT_EQ(title.DeliverPurchase("pot.bundle.three", "t1"), LocalTitle::Delivery::Delivered);
+        EXPECT_EQ(title.DeliverPurchase("pot.featured.gift", "t2"), LocalTitle::Delivery::Delivered);
+        EXPECT_EQ(title.DeliverPurchase("pot.other", "t3"), LocalTitle::Delivery::UnknownProduct);
+        auto inventory = title.Inventory(me);
+        ASSERT_EQ(inventory.size(), 4u);
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(inventory[i].ItemId, "pot.one") << i;
+            EXPECT_EQ(inventory[i].RemainingUses, 1) << "consumable, one use";
+        }
+        EXPECT_EQ(inventory[3].ItemId, "pot.featured.gift");
+        EXPECT_NE(inventory[0].ItemInstanceId, inventory[1].ItemInstanceId);
+    }
+    // The delivered transactions are kept in the file: a transaction offered again delivers nothing.
+    LocalTitle again(FileOptions(path));
+    auto me = LogIn(again, Secret, false)->PlayFabId;
+    EXPECT_EQ(again.DeliverPurchase("pot.bundle.three", "t1"), LocalTitle::Delivery::AlreadyDelivered);
+    EXPECT_EQ(again.Inventory(me).size(), 4u);
+    std::optional<GetCatalogItemsResult> catalogue;
+    again.GetCatalogItems(
+        {}, [&](const GetCatalogItemsResult& r) { catalogue = r; }, nullptr);
+    Frames();
+    ASSERT_TRUE(catalogue);
+    auto bundle = std::find_if(catalogue->Catalog.begin(), catalogue->Catalog.end(),
+                               [](const CatalogItem& c) { return c.ItemId == "pot.bundle.three"; });
+    ASSERT_NE(bundle, catalogue->Catalog.end());
+    EXPECT_EQ(bundle->Bundle, three.Bundle);
 }
 
 TEST_F(LocalTitleTest, FunctionsAndScriptsByName) {

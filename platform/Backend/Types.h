@@ -52,6 +52,7 @@ inline constexpr int Unknown = 1;
 inline constexpr int ConnectionError = 2;
 inline constexpr int InvalidParams = 1000;
 inline constexpr int AccountNotFound = 1001;
+inline constexpr int AccountAlreadyLinked = 1011;
 inline constexpr int LinkedAccountAlreadyClaimed = 1012;
 inline constexpr int UnknownError = 1039;
 inline constexpr int NotAuthenticated = 1074;
@@ -85,11 +86,17 @@ struct UserDataRecord {
     bool operator==(const UserDataRecord&) const = default;
 };
 
+// The custom id of an account, answered only to that account's own login.
+struct UserCustomIdInfo {
+    std::string CustomId;
+};
+
 struct UserAccountInfo {
     std::string PlayFabId;
     DateTime Created;
     std::optional<std::string> TitlePlayerAccountId;
     std::vector<std::string> LinkedProviders;
+    std::optional<UserCustomIdInfo> CustomIdInfo;
 };
 
 // --- login ---
@@ -148,6 +155,15 @@ struct LinkProviderRequest {
     LoginProvider Provider = LoginProvider::Apple;
     std::string Token;
     bool ForceLink = false;
+};
+// Links a custom id to the logged-in account; one that another account holds is refused unless
+// forced (the other account then loses it).
+struct LinkCustomIDRequest {
+    std::string CustomId;
+    bool ForceLink = false;
+};
+struct LinkCustomIDResult {
+    std::any CustomData;
 };
 struct UnlinkProviderRequest {
     LoginProvider Provider = LoginProvider::Apple;
@@ -252,6 +268,9 @@ struct CatalogItem {
     std::map<std::string, uint32_t> VirtualCurrencyPrices;
     std::optional<std::string> CustomData;
     std::optional<uint32_t> ConsumableUsageCount; // none: durable
+    // A bundle: the catalogue items a purchase of it delivers, one instance per entry (empty: the item
+    // itself).
+    std::vector<std::string> Bundle = {};
 };
 
 struct StoreItem {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Platform::Media {
@@ -70,13 +71,88 @@ std::optional<typename Map::mapped_type> Find(const Map& map, std::string_view k
     return it->second;
 }
 
+std::string TextAt(const nlohmann::json& value, const std::string& where) {
+    if (!value.is_string())
+        throw CatalogueError(where + " is not a text");
+    return value.get<std::string>();
+}
+
+bool BoolAt(const nlohmann::json& value, const std::string& where) {
+    if (!value.is_boolean())
+        throw CatalogueError(where + " is not true or false");
+    return value.get<bool>();
+}
+
+void CheckState(const AnimatorInfo& info, const std::string& state, const std::string& where) {
+    if (!info.states.contains(state))
+        throw CatalogueError(where + " names no state \"" + state + "\"");
+}
+
+AnimatorInfo ReadAnimator(const nlohmann::json& value, const std::string& where) {
+    using Detail::NumberIn;
+    using Detail::ObjectAt;
+    ObjectAt(value, where);
+    AnimatorInfo info;
+    if (!value.contains("states"))
+        throw CatalogueError(where + " has no states");
+    for (auto& [name, s] : ObjectAt(value["states"], where + " states").items()) {
+        const std::string at = where + " state \"" + name + "\"";
+        ObjectAt(s, at);
+        AnimatorStateInfo state;
+        state.length = NumberIn(s.value("length", nlohmann::json(0)), 0, MaxLength, at + " length");
+        if (s.contains("events"))
+            for (auto& [event, time] : ObjectAt(s["events"], at + " events").items())
+                state.events.emplace_back(event,
+                                          NumberIn(time, 0, state.length, at + " event \"" + event + "\""));
+        std::stable_sort(state.events.begin(), state.events.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+        if (s.contains("next"))
+            state.next = TextAt(s["next"], at + " next");
+        info.states[name] = std::move(state);
+    }
+    if (info.states.empty())
+        throw CatalogueError(where + " has no states");
+    info.start =
+        value.contains("start") ? TextAt(value["start"], where + " start") : info.states.begin()->first;
+    CheckState(info, info.start, where + " start");
+    for (auto& [name, state] : info.states)
+        if (!state.next.empty())
+            CheckState(info, state.next, where + " state \"" + name + "\" next");
+    auto list = [&](const char* table, const std::string& first, auto&& add) {
+        if (!value.contains(table))
+            return;
+        if (!value[table].is_array())
+            throw CatalogueError(where + " " + table + " is not a list");
+        int i = 0;
+        for (auto& entry : value[table]) {
+            const std::string at = where + " " + table + " " + std::to_string(i++);
+            ObjectAt(entry, at);
+            std::string to = TextAt(entry.value("to", nlohmann::json()), at + " to");
+            CheckState(info, to, at + " to");
+            add(entry, at, TextAt(entry.value(first, nlohmann::json()), at + " " + first),
+                TextAt(entry.value("bool", nlohmann::json()), at + " bool"),
+                BoolAt(entry.value("value", nlohmann::json()), at + " value"), std::move(to));
+        }
+    };
+    list("transitions", "bool", [&](auto& entry, auto& at, auto, auto parameter, bool on, auto to) {
+        std::string from = entry.contains("from") ? TextAt(entry["from"], at + " from") : std::string();
+        if (!from.empty())
+            CheckState(info, from, at + " from");
+        info.transitions.push_back({std::move(from), std::move(parameter), on, std::move(to)});
+    });
+    list("jumps", "trigger", [&](auto&, auto&, auto trigger, auto parameter, bool on, auto to) {
+        info.jumps.push_back({std::move(trigger), std::move(parameter), on, std::move(to)});
+    });
+    return info;
+}
+
 } // namespace
 
 MediaCatalogue MediaCatalogue::Parse(std::string_view text) {
     using Detail::NumberIn;
     using Detail::ObjectAt;
     const std::string what = "media catalogue";
-    nlohmann::json root = Detail::ParseTable(text, 4, what);
+    nlohmann::json root = Detail::ParseTable(text, 6, what);
     ObjectAt(root, what);
     MediaCatalogue c;
     auto lengths = [&](const char* table, auto& into) {
@@ -128,6 +204,9 @@ MediaCatalogue MediaCatalogue::Parse(std::string_view text) {
                 }
             c.mixers_[key] = std::move(m);
         }
+    if (root.contains("animators"))
+        for (auto& [key, value] : ObjectAt(root["animators"], "animators").items())
+            c.animators_[key] = ReadAnimator(value, "animator \"" + key + "\"");
     return c;
 }
 
@@ -165,6 +244,11 @@ std::optional<SheetInfo> MediaCatalogue::Sheet(std::string_view key) const {
 
 std::optional<MixerInfo> MediaCatalogue::Mixer(std::string_view key) const {
     return Find(mixers_, key);
+}
+
+const AnimatorInfo* MediaCatalogue::Animator(std::string_view key) const {
+    auto it = animators_.find(key);
+    return it == animators_.end() ? nullptr : &it->second;
 }
 
 } // namespace Platform::Media

@@ -9,6 +9,11 @@
 //   "mixers"     audio mixer key -> { "parameters": { exposed name -> start level in dB (-80 to 20) },
 //                                     "groups": { group name -> the exposed parameter setting its level,
 //                                                 "" for none } }
+//   "animators"  animator key -> { "start": state, "states": { name -> { "length" (seconds),
+//                                   "events": { event name -> time in seconds }, "next": state } },
+//                                   "transitions": [ { "from" (optional: any other state), "bool",
+//                                                      "value", "to" } ],
+//                                   "jumps": [ { "trigger", "bool", "value", "to" } ] }
 // Keys are looked up in these tables and nothing else: a key is never turned into a path, so a key
 // read from a save file cannot reach a file outside the assets.
 
@@ -18,6 +23,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace Platform::Media {
 
@@ -35,6 +42,37 @@ struct SheetInfo {
 struct MixerInfo {
     std::map<std::string, float, std::less<>> parameters;   // exposed name -> start level in dB
     std::map<std::string, std::string, std::less<>> groups; // group name -> its parameter ("" none)
+};
+
+// One state of an animator: how long it plays, the events it passes, and where it goes when it ends
+// ("" rests in it).
+struct AnimatorStateInfo {
+    double length = 0;
+    std::vector<std::pair<std::string, double>> events; // by time, earliest first
+    std::string next;
+};
+
+// Moves to `to` while the bool parameter holds `value` (from `from`, or from any other state when empty).
+struct AnimatorTransition {
+    std::string from;
+    std::string parameter;
+    bool value = false;
+    std::string to;
+};
+
+// The trigger jumps at once to the end of `to` while the bool parameter holds `value`.
+struct AnimatorJump {
+    std::string trigger;
+    std::string parameter;
+    bool value = false;
+    std::string to;
+};
+
+struct AnimatorInfo {
+    std::string start;
+    std::map<std::string, AnimatorStateInfo, std::less<>> states;
+    std::vector<AnimatorTransition> transitions;
+    std::vector<AnimatorJump> jumps;
 };
 
 class MediaCatalogue {
@@ -58,6 +96,7 @@ public:
     std::optional<float> MaterialFloat(std::string_view material, std::string_view property) const;
     std::optional<SheetInfo> Sheet(std::string_view key) const;
     std::optional<MixerInfo> Mixer(std::string_view key) const;
+    const AnimatorInfo* Animator(std::string_view key) const;
 
 private:
     std::map<std::string, double, std::less<>> clips_;
@@ -65,6 +104,7 @@ private:
     std::map<std::string, std::map<std::string, float, std::less<>>, std::less<>> materials_;
     std::map<std::string, SheetInfo, std::less<>> sheets_;
     std::map<std::string, MixerInfo, std::less<>> mixers_;
+    std::map<std::string, AnimatorInfo, std::less<>> animators_;
 };
 
 } // namespace Platform::Media

@@ -1,7 +1,7 @@
 #pragma once
 // FacebookLogin: the social-network login provider, as the room scene reaches it: each room start
-// initialises the client without callbacks. Unbound (the provider is not built yet), the step is
-// skipped.
+// initialises the client without callbacks (::FacebookLogin, game/Backend/SocialLogin/, bound by the
+// project-wide context). Unbound, the step is skipped.
 
 namespace Orvane::Tessary::FacebookLogin {
 

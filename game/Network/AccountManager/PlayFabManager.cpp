@@ -101,6 +101,8 @@ Platform::Async::Task<bool> PlayFabManager::DeleteCore(std::shared_ptr<PlayFabMa
 
 void PlayFabManager::ClearCredentials() {
     client_->ForgetAllCredentials();
+    // The next login, whoever makes it, is noticed again (its player id may differ).
+    loggedIn_ = false;
 }
 
 void PlayFabManager::Tick() {

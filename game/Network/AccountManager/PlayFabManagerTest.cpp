@@ -82,13 +82,22 @@ TEST_F(AccountManagerTest, NoticesALoginMadeElsewhereOnce) {
         Manager()->Tick();
     EXPECT_EQ(countWarnings(), 1);
 
-    // Once seen, a later login by other code after forgetting the credentials is not handled again.
+    // Forgetting the credentials forgets the mark too: a later login by other code, here as another
+    // account, is noticed once and names that account.
     Manager()->ClearCredentials();
     EXPECT_FALSE(Manager()->LoggedIn());
-    title->LoginWithCustomID(request, nullptr, nullptr);
+    const auto other = title->CreateAccount("other-device-id-4f1a");
+    Platform::Backend::LoginWithCustomIDRequest otherRequest;
+    otherRequest.CustomId = "other-device-id-4f1a";
+    title->LoginWithCustomID(otherRequest, nullptr, nullptr);
     Frames();
     Manager()->Tick();
-    EXPECT_EQ(countWarnings(), 1);
+    Frames();
+    EXPECT_EQ(countWarnings(), 2);
+    EXPECT_EQ(named, (std::vector<std::string>{id, other}));
+    EXPECT_EQ(telemetry->attributes["PlayFabID"], other);
+    Manager()->Tick();
+    EXPECT_EQ(countWarnings(), 2);
 }
 
 TEST_F(AccountManagerTest, TickNoticesALoginFromElsewhereAndSurvivesAnAccountInfoFailure) {

@@ -61,6 +61,8 @@ Seed ReadSeed(const std::string& text) {
     Platform::Backend::LocalTitle(scratch).AddMissing(seed.TitleWide);
     if (auto it = j.find("HouseLetters"); it != j.end())
         seed.HouseLetters = ReadHouseLetters(*it);
+    if (auto it = j.find("Woodlands"); it != j.end())
+        seed.Woodlands = ReadWoodlandsSeed(*it);
     return seed;
 }
 
@@ -69,6 +71,7 @@ void Install(Platform::Backend::LocalTitle& title, const Seed& seed) {
     RegisterSocialFunctions(title);
     RegisterBlossomBoostFunctions(title);
     RegisterLetterFunctions(title, seed.HouseLetters);
+    RegisterWoodlandsFunctions(title, seed.Woodlands);
 }
 
 bool Install(Platform::Backend::LocalTitle& title, const std::filesystem::path& seedPath) {
@@ -83,7 +86,7 @@ bool Install(Platform::Backend::LocalTitle& title, const std::filesystem::path& 
     } catch (const std::exception& e) {
         Platform::Core::Console::Error("LocalFunctions: the title seed " + seedPath.string() +
                                        " could not be read (" + e.what() + "); the title starts without it");
-        seed = Seed{Platform::Backend::Json::object(), {}};
+        seed = Seed{Platform::Backend::Json::object(), {}, {}};
     }
     Install(title, seed);
     return read;

@@ -312,7 +312,8 @@ TEST_F(LocalFunctionsTest, TwoDevicesOnOneTitleFileBefriendWaterAndWriteEachOthe
     EXPECT_EQ(status.GetResult()->Friends.front().GardenSpot, 2);
     auto file = Platform::Files::ReadAllText(dir / LocalTitle::DefaultFileName).value_or("");
     for (const char* secret : {"ana-device-secret-1", "ben-device-secret-2"}) {
-        EXPECT_EQ(file.find(secret), std::string::npos) << secret;
+        // Once, in its own account's record (the title keeps each custom id there, as the service does).
+        EXPECT_EQ(file.find(secret), file.rfind(secret)) << secret;
         for (const auto& call : title->Calls())
             EXPECT_EQ(call.Body.find(secret), std::string::npos)
                 << call.Operation << " " << call.FunctionName;

@@ -2,6 +2,7 @@
 // client's two functions against the offline title.
 #include "game/Config/ConfigRoot.h"
 #include "game/Config/IContainer.h"
+#include "game/Network/Moments/MomentsTestSupport.h"
 #include "game/Network/Social/ClientTestSupport.h"
 #include "game/Network/ZuzidOzavirodor/MockManager.h"
 #include "game/Network/ZuzidOzavirodor/PlayFabAzureManager.h"
@@ -18,16 +19,6 @@ namespace {
 
 using Testing::KindOf;
 using Woodlands::EventProgress;
-
-class ExpeditionConfig final : public Config::IContainer {
-public:
-    Platform::Async::Task<void> Initialize() override { return Platform::Async::Task<void>::CompletedTask(); }
-    bool Ready() const override { return false; }
-    const Config::ConfigRoot& Config() const override { return root; }
-    void OnReadyOrNow(std::function<void()>) override {}
-    void OnReadyOrNow(std::function<void(IContainer&)>) override {}
-    Config::ConfigRoot root;
-};
 
 struct ProgressCase {
     const char* name;
@@ -86,7 +77,7 @@ public:
 };
 
 TEST(ExpeditionProgressSource, KeepsAFetchForItsTimeToLiveOnTheUnscaledClock) {
-    auto config = std::make_shared<ExpeditionConfig>();
+    auto config = std::make_shared<Moments::Testing::UnreadyConfig>();
     auto client = std::make_shared<ExpeditionClient>();
     double now = 1000;
     auto source = std::make_shared<Woodlands::EventProgressSource>(config, client, [&] { return now; });
@@ -124,7 +115,8 @@ TEST(ExpeditionProgressSource, KeepsAFetchForItsTimeToLiveOnTheUnscaledClock) {
 }
 
 struct ExpeditionClientTest : Testing::ClientFixture {
-    std::shared_ptr<ExpeditionConfig> config = std::make_shared<ExpeditionConfig>();
+    std::shared_ptr<Moments::Testing::UnreadyConfig> config =
+        std::make_shared<Moments::Testing::UnreadyConfig>();
     std::shared_ptr<PlayFabAzureManager> client =
         std::make_shared<PlayFabAzureManager>(title, Manager(), config);
 };

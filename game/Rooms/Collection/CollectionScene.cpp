@@ -7,6 +7,7 @@
 #include "game/Letters/LetterTap.h"
 #include "game/Letters/LetterTemplates.h"
 #include "game/Letters/NPCLetterDisplayManager.h"
+#include "game/Rooms/Collection/CollectionPicture.h"
 #include "game/UI/Animation/AnimationHelper.h"
 #include "game/UI/BackButton/BackButtonManager.h"
 #include "game/UI/BlockInputBeneath.h"
@@ -26,7 +27,6 @@
 #include "platform/Engine/UI/RectTransform.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
-#include "platform/Render/Sprite.h"
 #include "platform/Text/Utf8.h"
 
 namespace Engine = Platform::Engine;
@@ -40,15 +40,6 @@ namespace Look = Orvane::Tessary::Letters::Look;
 namespace {
 
 constexpr const char* CollectionStrings = "Collection";
-
-void ShowCollectionPicture(Image& image, const std::string& key) {
-    if (key.empty())
-        return;
-    auto sprite = Platform::Render::Sprite::FromKey(key);
-    image.SetSprite(sprite.key,
-                    {static_cast<float>(sprite.pixelWidth), static_cast<float>(sprite.pixelHeight)});
-    image.preserveAspect = true;
-}
 
 template <class F>
 void OnCollectionTap(GameObject& o, F action) {
@@ -155,7 +146,7 @@ void NPCCollectionDisplayManager::Start() {
         auto& first = row->GetTransform().GetChild(0);
         if (auto first0 = Characters ? Characters->GetNpc(0) : nullptr; first0 && first.ChildCount() > 0)
             if (auto* icon = first.GetChild(first.ChildCount() - 1).GetGameObject().GetComponent<Image>())
-                ShowCollectionPicture(*icon, first0->GetNPCTabSpritePath().RuntimeKey);
+                CollectionPicture::Show(*icon, first0->GetNPCTabSpritePath().RuntimeKey);
         Engine::Ref<NPCCollectionDisplayManager> self(this);
         OnCollectionTap(first.GetGameObject(), [self] {
             if (auto* panel = self.Get())
@@ -191,7 +182,7 @@ void NPCCollectionDisplayManager::AddUnlockedNPCTab(int32_t npcID, const std::st
     if (transform.ChildCount() > 0)
         if (auto* image =
                 transform.GetChild(transform.ChildCount() - 1).GetGameObject().GetComponent<Image>())
-            ShowCollectionPicture(*image, tabSprite);
+            CollectionPicture::Show(*image, tabSprite);
     Engine::Ref<NPCCollectionDisplayManager> self(this);
     OnCollectionTap(tab, [self, npcID] {
         if (auto* panel = self.Get())
@@ -203,9 +194,9 @@ void NPCCollectionDisplayManager::DisplayNPCPanel(const std::string& background,
                                                   const std::string& title, const std::string& description,
                                                   const std::vector<std::string>& favouritePlants) {
     if (auto* image = PanelBackground.Get())
-        ShowCollectionPicture(*image, background);
+        CollectionPicture::Show(*image, background);
     if (auto* image = Picture.Get())
-        ShowCollectionPicture(*image, picture);
+        CollectionPicture::Show(*image, picture);
     if (auto* text = TitleText.Get())
         text->SetText(title);
     if (auto* text = DescriptionText.Get())
@@ -213,11 +204,22 @@ void NPCCollectionDisplayManager::DisplayNPCPanel(const std::string& background,
     auto* group = FavouritePlantGroup.Get();
     if (!group || !SeedPackTemplate.IsValid())
         return;
+    // Each seed pack shows once its picture has loaded, in the order the loads finish; one whose picture
+    // fails stays out.
     for (const auto& key : favouritePlants) {
         auto& pack = App().Instantiate(SeedPackTemplate, &group->GetTransform());
-        if (auto* image = pack.GetComponentInChildren<Image>())
-            ShowCollectionPicture(*image, key);
         seedPacks_.emplace_back(&pack);
+        auto* image = pack.GetComponentInChildren<Image>(true);
+        pack.SetActive(false);
+        if (!image)
+            continue;
+        Engine::Ref<GameObject> shown(&pack);
+        CollectionPicture::Show(*image, key, [shown] {
+            if (GameObject* p = shown.Get()) {
+                p->GetTransform().SetAsLastSibling();
+                p->SetActive(true);
+            }
+        });
     }
 }
 
@@ -280,7 +282,7 @@ void NPCCollectionDisplayManager::ExitButtonPressed() {
 
 void PetDisplayManager::DisplayPetInfo(const ::Item& petItem) {
     if (auto* image = PetImage.Get())
-        ShowCollectionPicture(*image, petItem.GetItemSpriteReference().RuntimeKey);
+        CollectionPicture::Show(*image, petItem.GetItemSpriteReference().RuntimeKey);
     if (auto* name = PetName.Get())
         name->SetText(petItem.GetItemTitle());
     if (auto* description = PetDescription.Get())
@@ -417,7 +419,7 @@ Template StoryEntryTemplate() {
         shade.AddComponent<RectTransform>().Stretch();
         GameObject& envelope = root.CreateChild("StoryEntryEnvelope");
         Look::Place(envelope, {0, 0.5f}, {80, 0}, {90, 90});
-        ShowCollectionPicture(envelope.AddComponent<Image>(), "Sprites/Tutorial/EnvelopeClosed");
+        CollectionPicture::Show(envelope.AddComponent<Image>(), "Sprites/Tutorial/EnvelopeClosed");
         envelope.GetComponent<Image>()->raycastTarget = false;
         Look::Words(root, "StoryEntryName", {0, 32}, {620, 44}, 28);
         Look::Words(root, "StoryEntrySubject", {0, -22}, {620, 56}, 34).SetBold(true);
@@ -531,7 +533,7 @@ GameObject& HubButton(GameObject& parent, const std::string& name, Vector2 posit
     button.AddComponent<Button>();
     GameObject& picture = button.CreateChild(name + "Icon");
     Look::Place(picture, {0.5f, 0.5f}, {0, 50}, {220, 220});
-    ShowCollectionPicture(picture.AddComponent<Image>(), icon);
+    CollectionPicture::Show(picture.AddComponent<Image>(), icon);
     picture.GetComponent<Image>()->raycastTarget = false;
     Text& label =
         Look::Words(button, name + "Label", {0, -140}, {700, 80}, 50, Text::HorizontalAlignment::Center);

@@ -5,6 +5,7 @@
 #include "game/Item/Inventory.h"
 #include "game/Letters/LetterTap.h"
 #include "game/Letters/LetterTemplates.h"
+#include "game/Rooms/Collection/CollectionPicture.h"
 #include "game/UI/Animation/AnimationHelper.h"
 #include "game/UI/BackButton/BackButtonManager.h"
 #include "game/UI/OnButtonBase.h"
@@ -23,7 +24,6 @@
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
 #include "platform/Localization/StringTables.h"
-#include "platform/Render/Sprite.h"
 
 namespace Engine = Platform::Engine;
 using Engine::GameObject;
@@ -35,15 +35,6 @@ namespace Look = Orvane::Tessary::Letters::Look;
 namespace {
 
 constexpr const char* InventoryStrings = "Collection";
-
-void ShowItemPicture(Image& image, const std::string& key) {
-    if (key.empty())
-        return;
-    auto sprite = Platform::Render::Sprite::FromKey(key);
-    image.SetSprite(sprite.key,
-                    {static_cast<float>(sprite.pixelWidth), static_cast<float>(sprite.pixelHeight)});
-    image.preserveAspect = true;
-}
 
 } // namespace
 
@@ -143,7 +134,7 @@ void InventoryDisplayView::DisplayItemImage(const std::string& picture, int32_t 
             if (auto* text = transform.GetChild(2).GetGameObject().GetComponent<Text>())
                 text->SetText(std::to_string(amount));
         if (auto* image = transform.GetChild(0).GetGameObject().GetComponent<Image>())
-            ShowItemPicture(*image, picture);
+            CollectionPicture::Show(*image, picture);
     }
     Engine::Ref<InventoryDisplayView> self(this);
     Engine::Ref<GameObject> me(&cell);
@@ -220,7 +211,7 @@ void InventoryUIManager::InventoryToggleValueChanged(Toggle& toggle) {
     if (transform.ChildCount() > 0)
         if (auto* image =
                 transform.GetChild(transform.ChildCount() - 1).GetGameObject().GetComponent<Image>()) {
-            ShowItemPicture(*image, picture);
+            CollectionPicture::Show(*image, picture);
             image->SetColor({1, 1, 1, on ? 1.0f : 0.45f});
         }
     if (on)
@@ -252,7 +243,7 @@ Template ItemCellTemplate() {
         picture.AddComponent<Image>().raycastTarget = false;
         GameObject& named = root.CreateChild("PlayerNamedBadge");
         Look::Place(named, {1, 1}, {-30, -30}, {50, 50});
-        ShowItemPicture(named.AddComponent<Image>(), "Sprites/Tutorial/EnvelopeClosed");
+        CollectionPicture::Show(named.AddComponent<Image>(), "Sprites/Tutorial/EnvelopeClosed");
         named.GetComponent<Image>()->raycastTarget = false;
         named.SetActive(false);
         Text& amount =
@@ -274,7 +265,7 @@ GameObject& Tab(GameObject& row, const std::string& name, const char* picture, c
     label.GetGameObject().AddComponent<LocalizedText>().SetReference(InventoryStrings, labelKey);
     GameObject& image = tab.CreateChild(name + "Picture");
     Look::Place(image, {0, 0.5f}, {75, 0}, {100, 100});
-    ShowItemPicture(image.AddComponent<Image>(), picture);
+    CollectionPicture::Show(image.AddComponent<Image>(), picture);
     image.GetComponent<Image>()->raycastTarget = false;
     return tab;
 }

@@ -13,7 +13,8 @@ public:
     virtual Platform::Event<>& OnUpSyncComplete() = 0;
     virtual void RequestUpSync() = 0;
     virtual void RecordUpSyncError(std::shared_ptr<UpSyncError> error) = 0;
-    virtual Platform::Async::Task<Result<>> DownSyncAndOverwriteLocalData() = 0;
+    virtual Platform::Async::Task<Result<>>
+    DownSyncAndOverwriteLocalData(const DownSyncOptions& options = {}) = 0;
     virtual Platform::Async::Task<Result<ISaveSystem::RemoteComparisonDetails>>
     GetSyncRemoteComparisonDetails() = 0;
 };

@@ -348,11 +348,11 @@ void Interface::RecordUpSyncError(std::shared_ptr<UpSyncError> error) {
         syncer_->RecordUpSyncError(std::move(error));
 }
 
-Platform::Async::Task<Result<>> Interface::DownSyncAndOverwriteLocalData() {
+Platform::Async::Task<Result<>> Interface::DownSyncAndOverwriteLocalData(const DownSyncOptions& options) {
     if (!syncer_)
         return Platform::Async::Task<Result<>>::FromResult(
             Result<>::Fail(InvalidOperationError("No syncer is bound.")));
-    return syncer_->DownSyncAndOverwriteLocalData();
+    return syncer_->DownSyncAndOverwriteLocalData(options);
 }
 
 Platform::Async::Task<Result<ISaveSystem::RemoteComparisonDetails>>

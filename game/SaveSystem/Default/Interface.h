@@ -58,7 +58,8 @@ public:
     Platform::Event<>& OnUpSyncComplete() override { return onUpSyncComplete_; }
     void RequestUpSync() override;
     void RecordUpSyncError(std::shared_ptr<UpSyncError> error) override;
-    Platform::Async::Task<Result<>> DownSyncAndOverwriteLocalData() override;
+    Platform::Async::Task<Result<>>
+    DownSyncAndOverwriteLocalData(const DownSyncOptions& options = {}) override;
     Platform::Async::Task<Result<RemoteComparisonDetails>> GetSyncRemoteComparisonDetails() override;
     std::string LocalLoadFailure() const override { return loadFailure_; }
     std::string LocalSaveFailureCause() const override { return saver_->LastSaveFailureCause(); }

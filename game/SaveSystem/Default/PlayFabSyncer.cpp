@@ -391,7 +391,7 @@ PlayFabSyncer::GetSyncRemoteComparisonDetails() {
 
 // --- down-sync ---
 
-Platform::Async::Task<Result<>> PlayFabSyncer::DownSyncAndOverwriteLocalData() {
+Platform::Async::Task<Result<>> PlayFabSyncer::DownSyncAndOverwriteLocalData(const DownSyncOptions& options) {
     if (downSyncInProgress_)
         throw InvalidOperationError("Attempted down sync while another down sync was in progress 🤔");
     auto refuse = [this](const std::string& text) {
@@ -406,6 +406,9 @@ Platform::Async::Task<Result<>> PlayFabSyncer::DownSyncAndOverwriteLocalData() {
     auto accounts = Accounts();
     if (!accounts || !accounts->LoggedIn())
         return refuse("Aborting down sync because device is not logged in to its account!");
+    if (options.AdoptCustomId &&
+        (options.AdoptCustomId->empty() || !services_.accountRecord || !services_.accountRecord()))
+        return refuse("Aborting down sync: there is no account record to take on the other account's id!");
 
     downSyncInProgress_ = true;
     Breadcrumb("Down-sync starting.");
@@ -413,13 +416,13 @@ Platform::Async::Task<Result<>> PlayFabSyncer::DownSyncAndOverwriteLocalData() {
     std::weak_ptr<PlayFabSyncer> weak = weak_from_this();
     client_->GetUserData(
         {},
-        [weak, done](const Backend::GetUserDataResult& result) mutable {
+        [weak, done, options](const Backend::GetUserDataResult& result) mutable {
             auto self = weak.lock();
             if (!self) {
                 done.TrySetResult(Result<>::Fail(InvalidOperationError("The save system has gone")));
                 return;
             }
-            auto outcome = self->ApplyDownload(result.Data);
+            auto outcome = self->ApplyDownload(result.Data, options);
             self->downSyncInProgress_ = false;
             done.TrySetResult(std::move(outcome));
         },
@@ -435,7 +438,7 @@ Platform::Async::Task<Result<>> PlayFabSyncer::DownSyncAndOverwriteLocalData() {
     return done.Task();
 }
 
-PlayFabSyncer::RestorePlan PlayFabSyncer::PlanRestore(const UserData& data) {
+PlayFabSyncer::RestorePlan PlayFabSyncer::PlanRestore(const UserData& data, bool acceptEmpty) {
     auto refuse = [this](const std::string& why) {
         // Names only: the values are the player's private backup.
         telemetry_->LogMessage("Down-sync refused: " + why, LogLevel::Error);
@@ -446,10 +449,22 @@ PlayFabSyncer::RestorePlan PlayFabSyncer::PlanRestore(const UserData& data) {
                                LogLevel::Error);
         throw IncompleteBackupError(name);
     };
+    RestorePlan plan;
+    if (data.empty() && acceptEmpty) {
+        // An account that never backed up: the device starts fresh as it, so every save goes.
+        Breadcrumb("Down-sync of an account without a backup: every local save goes.");
+        for (const auto& name : Classic::Loader::AllClassicSaveFileNames())
+            if (name != GameAccount::FileName)
+                plan.absent.push_back(name);
+        for (const auto& object : SyncedObjects()) {
+            plan.absent.push_back(StoreOf(*object).FileName());
+            plan.absent.push_back(StoreOf(*object).GetMetadataFileName());
+        }
+        return plan;
+    }
     if (!data.contains(GameStateFileName) || !data.contains(LastSyncTimeKey))
         refuse("the backup lacks \"GameStateNew.dat\" or \"LastSyncTime\"");
 
-    RestorePlan plan;
     for (const auto& name : Classic::Loader::AllClassicSaveFileNames()) {
         auto it = data.find(name);
         if (it == data.end()) {
@@ -521,7 +536,7 @@ PlayFabSyncer::RestorePlan PlayFabSyncer::PlanRestore(const UserData& data) {
     return plan;
 }
 
-void PlayFabSyncer::StageAndCommit(const RestorePlan& plan) {
+void PlayFabSyncer::StageAndCommit(const RestorePlan& plan, const std::optional<std::string>& adoptCustomId) {
     const auto folder = Constants::PersistentDataPath();
     RestoreStaging::CommitList list;
     RestoreStaging::Prepare(folder);
@@ -543,6 +558,8 @@ void PlayFabSyncer::StageAndCommit(const RestorePlan& plan) {
         if (account) {
             GameAccount restored = *account;
             restored.AreSaveFilesCorrupted = false;
+            if (adoptCustomId)
+                restored.CustomID = *adoptCustomId;
             SaveAndLoadData::SaveAndEncryptJsonString(RestoreStaging::PathFor(folder, GameAccount::FileName),
                                                       restored);
             list.Move.push_back(GameAccount::FileName);
@@ -567,15 +584,18 @@ void PlayFabSyncer::StageAndCommit(const RestorePlan& plan) {
     saver_->ShutDown();
     classicFreeze_ = Classic::ClassicWrites::Freeze();
     RestoreStaging::Commit(folder);
-    if (auto account = services_.accountRecord ? services_.accountRecord() : nullptr)
+    if (auto account = services_.accountRecord ? services_.accountRecord() : nullptr) {
+        // The record in memory follows the committed file, so no later write brings the old id back.
+        if (adoptCustomId)
+            account->CustomID = *adoptCustomId;
         account->SetAccountInfoValue("AreSaveFilesCorrupted", false);
-    else
+    } else
         Classic::DamagedClassicFiles::Clear();
 }
 
-Result<> PlayFabSyncer::ApplyDownload(const UserData& data) {
+Result<> PlayFabSyncer::ApplyDownload(const UserData& data, const DownSyncOptions& options) {
     try {
-        StageAndCommit(PlanRestore(data));
+        StageAndCommit(PlanRestore(data, options.AcceptEmptyBackup), options.AdoptCustomId);
     } catch (const IncompleteBackupError& e) {
         Breadcrumb("Down-sync complete. Failed.");
         return Result<>::Fail(std::current_exception());

@@ -85,8 +85,10 @@ public:
     // "Unknown" and its text.
     void RecordUpSyncError(const std::exception_ptr& error);
     static std::shared_ptr<UpSyncError> UpSyncErrorFor(const std::exception_ptr& error);
-    // Throws InvalidOperationError while another down-sync runs.
-    Platform::Async::Task<Result<>> DownSyncAndOverwriteLocalData() override;
+    // Throws InvalidOperationError while another down-sync runs. Adopting a custom id needs the
+    // account record (refused without one).
+    Platform::Async::Task<Result<>>
+    DownSyncAndOverwriteLocalData(const DownSyncOptions& options = {}) override;
     Platform::Async::Task<Result<ISaveSystem::RemoteComparisonDetails>>
     GetSyncRemoteComparisonDetails() override;
     // From the player data included in a login result; none when it carries none. No request.
@@ -116,9 +118,9 @@ private:
     void HandleUploadReply(const std::optional<Platform::Backend::Error>& error);
     void TryConcludeUpSync();
     void WriteLastSyncDate();
-    Result<> ApplyDownload(const UserData& data);
-    RestorePlan PlanRestore(const UserData& data);
-    void StageAndCommit(const RestorePlan& plan);
+    Result<> ApplyDownload(const UserData& data, const DownSyncOptions& options);
+    RestorePlan PlanRestore(const UserData& data, bool acceptEmpty);
+    void StageAndCommit(const RestorePlan& plan, const std::optional<std::string>& adoptCustomId);
     std::vector<std::shared_ptr<ISaveSystemData>> SyncedObjects();
     Platform::Core::DateTime LocalNow() const;
     void Breadcrumb(const std::string& message) const;

@@ -131,8 +131,8 @@ public:
         Backup("LastSyncTime", "2026-12-24T18:30:05.0000000+00:00");
     }
 
-    Result<> DownSync() {
-        auto task = syncer->DownSyncAndOverwriteLocalData();
+    Result<> DownSync(const DownSyncOptions& options = {}) {
+        auto task = syncer->DownSyncAndOverwriteLocalData(options);
         EXPECT_TRUE(harness.FramesUntil([&] { return task.IsCompleted(); }));
         return task.GetResult();
     }
@@ -422,6 +422,97 @@ TEST_F(SyncerTest, ASecondDownSyncWhileOneRunsIsRefused) {
     EXPECT_THROW(syncer->DownSyncAndOverwriteLocalData(), InvalidOperationError);
     ASSERT_TRUE(harness.FramesUntil([&] { return first.IsCompleted(); }));
     EXPECT_TRUE(first.GetResult().IsSuccess());
+}
+
+// --- down-sync: taking on another account ---
+
+constexpr const char* AdoptedCustomId = "adopted-custom-id-2b90";
+
+TEST_F(SyncerTest, AnAdoptedCustomIdIsCommittedWithTheRestoredSaves) {
+    WriteClassic("GameStateNew.dat", R"({"DogTreatAmount":3})");
+    Start();
+    CompleteBackup();
+    DownSyncOptions options;
+    options.AdoptCustomId = AdoptedCustomId;
+
+    auto result = DownSync(options);
+
+    ASSERT_TRUE(result.IsSuccess()) << ExceptionText(result.Exception());
+    EXPECT_EQ(ClassicText("PlantSave.dat"), R"({"Name":"Moss"})");
+    auto stored = nlohmann::json::parse(ClassicText("AccountInfo.dat"));
+    EXPECT_EQ(stored["CustomID"], AdoptedCustomId) << "never the backup's record, never the old id";
+    EXPECT_EQ(account->CustomID, AdoptedCustomId) << "the record in memory follows the file";
+    for (const auto& crumb : harness.telemetry->breadCrumbs)
+        EXPECT_EQ(crumb.message.find(AdoptedCustomId), std::string::npos) << crumb.message;
+}
+
+TEST_F(SyncerTest, TakingOnAnotherAccountThatFailsChangesNothing) {
+    struct Row {
+        const char* name;
+        std::function<void(SyncerTest&)> arrange;
+    } rows[] = {
+        {"the download fails",
+         [](SyncerTest& t) {
+             t.CompleteBackup();
+             t.title.FailNext("GetUserData",
+                              Backend::MakeError(Backend::ErrorCodes::ServiceUnavailable, "down"));
+         }},
+        {"a partial backup", [](SyncerTest& t) { t.Backup("PlantSave.dat", R"({"Name":"Moss"})"); }},
+        {"a write fails while staging",
+         [](SyncerTest& t) {
+             t.CompleteBackup();
+             const auto staging = Default::RestoreStaging::FolderIn(t.harness.Folder());
+             Platform::Files::SetWriteFaultForTesting([staging](const std::filesystem::path& path) {
+                 return path.parent_path() == staging && path.filename() == "SyncedNotes.json.new";
+             });
+         }},
+    };
+    WriteClassic("GameStateNew.dat", R"({"DogTreatAmount":3})");
+    Start();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const auto& key : {"GameStateNew.dat", "PlantSave.dat", "SandJar.dat", "AccountInfo.dat",
+                                "SyncedNotes.json", "SyncedNotes.json.meta", "LastSyncTime"})
+            Remove(key);
+        row.arrange(*this);
+        const auto before = FolderBytes();
+        DownSyncOptions options;
+        options.AdoptCustomId = AdoptedCustomId;
+        options.AcceptEmptyBackup = true;
+
+        auto result = DownSync(options);
+        Platform::Files::SetWriteFaultForTesting(nullptr);
+
+        ASSERT_TRUE(result.IsError());
+        EXPECT_EQ(FolderBytes(), before) << "every local file byte-identical";
+        EXPECT_EQ(account->CustomID, DeviceCustomId);
+        EXPECT_EQ(harness.saver->LocalSaveState(), SaveState::Idle);
+    }
+}
+
+TEST_F(SyncerTest, AnAccountThatNeverBackedUpIsTakenOnOnlyWhenAccepted) {
+    WriteClassic("PetCollection.dat", R"({"pets":[1]})");
+    WriteClassic("GameStateNew.dat", R"({"DogTreatAmount":3})");
+    Start();
+    notes->SetCount(2);
+    SaveNow();
+    ASSERT_TRUE(Platform::Files::Exists(harness.Path("SyncedNotes.json")));
+    DownSyncOptions options;
+    options.AdoptCustomId = AdoptedCustomId;
+    options.AcceptEmptyBackup = false;
+    ASSERT_TRUE(DownSync(options).IsError()) << "refused unless accepted";
+    ASSERT_TRUE(Platform::Files::Exists(harness.Path("GameStateNew.dat")));
+
+    options.AcceptEmptyBackup = true;
+    auto result = DownSync(options);
+
+    ASSERT_TRUE(result.IsSuccess()) << ExceptionText(result.Exception());
+    for (const char* gone :
+         {"GameStateNew.dat", "PetCollection.dat", "SyncedNotes.json", "SyncedNotes.json.meta"})
+        EXPECT_FALSE(Platform::Files::Exists(harness.Path(gone))) << gone;
+    auto stored = nlohmann::json::parse(ClassicText("AccountInfo.dat"));
+    EXPECT_EQ(stored["CustomID"], AdoptedCustomId);
+    EXPECT_EQ(harness.saver->LocalSaveState(), SaveState::ShutDown);
 }
 
 // --- the staging folder at start ---

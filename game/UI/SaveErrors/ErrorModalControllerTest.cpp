@@ -47,7 +47,8 @@ public:
     Platform::Event<>& OnUpSyncComplete() override { return upSync; }
     void RequestUpSync() override {}
     void RecordUpSyncError(std::shared_ptr<UpSyncError>) override {}
-    Platform::Async::Task<Result<>> DownSyncAndOverwriteLocalData() override {
+    Platform::Async::Task<Result<>>
+    DownSyncAndOverwriteLocalData(const Orvane::Tessary::SaveSystem::DownSyncOptions& = {}) override {
         ++downSyncs;
         return restore.Task();
     }
