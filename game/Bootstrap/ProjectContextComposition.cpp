@@ -53,6 +53,7 @@
 #include "game/PlayerState/Installer.h"
 #include "game/QuestLog/QuestLogManager.h"
 #include "game/Reset/Reset.h"
+#include "game/RewardService/ExplorationSections.h"
 #include "game/RewardService/Manager.h"
 #include "game/RewardService/Packs/RewardPackDialogue.h"
 #include "game/RewardService/Packs/RewardPackSO.h"
@@ -85,7 +86,6 @@
 #include "game/Util/DefaultUtilityInstaller.h"
 #include "game/Util/Log.h"
 #include "game/Util/MetricsLog.h"
-#include "game/Woodlands/ExplorationSections.h"
 #include "game/Woodlands/Installer.h"
 #include "game/Woodlands/WoodlandsScene.h"
 #include "platform/Assets/AssetSystem.h"
@@ -102,7 +102,6 @@
 #include "platform/Localization/StringTables.h"
 
 namespace Orvane::Tessary::Bootstrap {
-
 
 namespace DI = Platform::DI;
 namespace Engine = Platform::Engine;

@@ -17,8 +17,8 @@
 //   RunHeadless        Run without a front end
 
 #include "platform/Async/Task.h"
-#include "platform/Device/PurchaseStore.h"
 #include "platform/Core/DateTime.h"
+#include "platform/Device/PurchaseStore.h"
 #include "platform/Engine/Application.h"
 
 #include <cstdint>
@@ -87,7 +87,7 @@ struct CommandLine {
     bool headless = false;                           // --headless: never open one
     std::optional<ScreenSize> screen;
     std::optional<std::filesystem::path> play;
-    bool acceptPrivacy = false;                     // --accept-privacy: go through the first-start screens
+    bool acceptPrivacy = false; // --accept-privacy: go through the first-start screens
     // --purchase-outcome (development builds): what the offline device store's purchases do.
     std::optional<std::string> purchaseOutcome;
     std::optional<std::filesystem::path> titleFile; // --title-file: the offline title's file

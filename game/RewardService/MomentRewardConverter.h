@@ -2,8 +2,8 @@
 // RewardService::MomentRewardConverter: the woodlands moments' reward conversion
 // (Woodlands::Moments::IRewardConverter) over the reward conversion factory.
 
+#include "game/RewardService/Moments/IRewardConverter.h"
 #include "game/RewardService/Types/Rewards.h"
-#include "game/Woodlands/Moments/IRewardConverter.h"
 
 #include <memory>
 

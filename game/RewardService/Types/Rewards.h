@@ -27,9 +27,9 @@
 #include "game/Model/Shared/Rewards/Rewards.h"
 #include "game/Network/ConversionFactories/ConversionFactory.h"
 #include "game/PlayerState/IInventory.h"
+#include "game/RewardService/ExplorationSections.h"
 #include "game/RewardService/IReward.h"
 #include "game/StoryBeats/ISaveData.h"
-#include "game/Woodlands/ExplorationSections.h"
 #include "platform/DI/Interfaces.h"
 
 #include <functional>

@@ -1,8 +1,8 @@
 // The clues: the twice-daily slots in local time, the pool and its draws, solving, loading the active
 // clue back, and the clues file.
+#include "game/RewardService/ExplorationSections.h"
 #include "game/Telemetry/RecordingBackend.h"
 #include "game/Woodlands/Clues/Manager.h"
-#include "game/Woodlands/ExplorationSections.h"
 #include "game/Woodlands/WoodlandsTestSupport.h"
 #include "platform/Core/Random.h"
 #include "platform/Core/TestTimeZone.h"

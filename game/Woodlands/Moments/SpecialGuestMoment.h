@@ -3,7 +3,7 @@
 // four common members, the guest's link, and the rewards the card grants once, made by the reward
 // service's conversion. A card whose record has no rewards has none (not an empty list).
 
-#include "game/Woodlands/Moments/IRewardConverter.h"
+#include "game/RewardService/Moments/IRewardConverter.h"
 #include "game/Woodlands/Moments/PlayerMoment.h"
 #include "platform/DI/Interfaces.h"
 

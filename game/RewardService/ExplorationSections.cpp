@@ -1,4 +1,4 @@
-#include "game/Woodlands/ExplorationSections.h"
+#include "game/RewardService/ExplorationSections.h"
 
 #include "game/Util/Log.h"
 #include "platform/Core/JsonInput.h"
