@@ -152,7 +152,7 @@ TEST(MediaCatalogueTest, FaultsAreNamedAndTheShippedTablesRead) {
         {"VideosNotATable", R"({"videos": [1]})", "videos is not an object"},
         {"SheetCountTooLarge", R"({"sheets": {"s": {"count": 100000}}})", "sheet \"s\" count"},
         {"MaterialValueText", R"({"materials": {"m": {"_Level": "x"}}})", "property \"_Level\""},
-        {"TooDeep", R"({"clips": {"a": {"b": {"c": {"d": 1}}}}})", "nested deeper"},
+        {"TooDeep", R"({"clips": {"a": {"b": {"c": {"d": {"e": {"f": {"g": 1}}}}}}}})", "nested deeper"},
         {"RootNotAnObject", R"([])", "media catalogue"},
         {"MixerLevelTooLoud", R"({"mixers": {"M": {"parameters": {"Music Volume": 40}}}})",
          "mixer \"M\" parameter \"Music Volume\""},
