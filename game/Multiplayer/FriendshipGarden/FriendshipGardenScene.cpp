@@ -9,12 +9,15 @@
 #include "game/Hub/GameManager.h"
 #include "game/Multiplayer/FriendshipGarden/BlossomBoosts/Controller.h"
 #include "game/Multiplayer/FriendshipGarden/BlossomBoosts/SaveData.h"
+#include "game/Multiplayer/FriendshipGarden/BlossomBoosts/StickerContainer.h"
 #include "game/Multiplayer/FriendshipGarden/Controller.h"
 #include "game/Multiplayer/FriendshipGarden/CurrentPlayerPlot.h"
 #include "game/Multiplayer/FriendshipGarden/FriendshipPlot.h"
 #include "game/Multiplayer/FriendshipGarden/GardenContent.h"
+#include "game/Multiplayer/FriendshipGarden/GardenController.h"
 #include "game/Multiplayer/FriendshipGarden/HideElements/HideElements.h"
 #include "game/Multiplayer/FriendshipGarden/NpcFriendExperimentController.h"
+#include "game/Multiplayer/FriendshipGarden/SignpostAnimation.h"
 #include "game/Multiplayer/FriendshipGarden/StickerPicker.h"
 #include "game/Multiplayer/FriendshipGarden/WaterButton.h"
 #include "game/Navigation/ISceneTransition.h"
@@ -33,6 +36,7 @@
 #include "game/UI/OnButtonBase.h"
 #include "game/UI/SceneCanvases.h"
 #include "game/UI/ScreenValues.h"
+#include "platform/Audio/AudioSource.h"
 #include "platform/Core/Clock.h"
 #include "platform/Core/Console.h"
 #include "platform/DI/SignalBus.h"
@@ -58,6 +62,7 @@
 #include "platform/Yarn/DialogueRunner.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace Orvane::Tessary::FriendshipGarden {
@@ -72,6 +77,9 @@ using Screen = UI::Modal::ScreenTemplate<UI::DisplayableScreen::IDisplayableScre
 
 constexpr const char* GardenStrings = GardenContent::StringTable;
 constexpr const char* FlowerSkeleton = "Skeletons/GardenFlower";
+constexpr const char* CritterSkeleton = "Skeletons/GardenCritter";
+constexpr const char* SignpostSkeleton = "Skeletons/GardenSignpost";
+constexpr const char* WateringSound = "Audio/Watering";
 
 struct GardenLook {
     Color background{0.78f, 0.9f, 0.72f, 1};
@@ -331,6 +339,43 @@ GameObject& FlowerBed(Scene& scene, const GardenLook& look, const std::string& n
     return plot;
 }
 
+// The bubble above a friend's plot with the stickers they sent, and the critter that brings them.
+BlossomBoosts::StickerContainer& StickerBubble(GameObject& plot) {
+    GameObject& o = plot.CreateChild("StickerContainer");
+    o.GetTransform().SetLocalPosition({-0.45f, 0.75f, 0});
+    auto& container = o.AddComponent<BlossomBoosts::StickerContainer>();
+    GameObject& bubble = o.CreateChild("DialogueBubble");
+    bubble.GetTransform().SetLocalScale({0.55f, 0.55f, 1});
+    auto& bubbleSprite = bubble.AddComponent<Platform::Render::SpriteRenderer>();
+    bubbleSprite.SetSprite(Platform::Render::Sprite::FromKey("Sprites/Garden/StickerBubble"));
+    bubbleSprite.SetSortingOrder(9);
+    GameObject& sticker = o.CreateChild("StickerImage");
+    sticker.GetTransform().SetLocalPosition({0, 0.03f, 0});
+    sticker.GetTransform().SetLocalScale({0.36f, 0.36f, 1});
+    auto& stickerSprite = sticker.AddComponent<Platform::Render::SpriteRenderer>();
+    stickerSprite.SetSortingOrder(10);
+    GameObject& critter = o.CreateChild("Critter");
+    critter.GetTransform().SetLocalPosition({-0.42f, -0.3f, 0});
+    critter.GetTransform().SetLocalScale({0.35f, 0.35f, 1});
+    auto& critterAnimation = critter.AddComponent<Platform::Media::SkeletonAnimation>();
+    critterAnimation.SetSortingOrder(9);
+    critterAnimation.Skeleton().SetSkeletonData(CritterSkeleton);
+    // Out of sight until it brings a sticker.
+    critterAnimation.SetEnabled(false);
+    container.dialogueBubble = &bubbleSprite;
+    container.stickerImage = &stickerSprite;
+    container.critter = &critterAnimation;
+    return container;
+}
+
+// A plot's response to a change of state: a once-off animation of its flower.
+std::function<void()> PlayOnce(FriendshipPlot& plot, std::string animation) {
+    return [plot = Ref<FriendshipPlot>(&plot), animation = std::move(animation)] {
+        if (auto* p = plot.Get())
+            p->PlayOnceOffAnim(animation);
+    };
+}
+
 // A nameplate on the canvas under a plot, fading with the focus and the cinematics.
 Text& Nameplate(GameObject& canvas, const GardenLook& look, const std::string& name, Vector2 world,
                 GameObject*& plate) {
@@ -413,7 +458,19 @@ void BuildFriendshipGardenScene(Scene& scene) {
         indicatorSprite.SetSprite(Platform::Render::Sprite::FromKey("Sprites/Garden/StickerIndicator"));
         indicatorSprite.SetSortingOrder(8);
         water.stickerIndicator = &indicator;
+        auto& sound = object.AddComponent<Platform::Audio::AudioSource>();
+        sound.SetClip(Platform::Audio::AudioClip::FromKey(WateringSound));
+        sound.SetLoop(true);
+        sound.SetPlayOnAwake(false);
+        sound.SetVolume(0);
+        water.audioSource = &sound;
         auto& plot = object.AddComponent<FriendshipPlot>();
+        plot.stickerContainer = &StickerBubble(object);
+        plot.emptyToPending = PlayOnce(plot, "sprout");
+        plot.pendingToEmpty = PlayOnce(plot, "wilt");
+        plot.pendingToFlower = PlayOnce(plot, "bloom");
+        plot.emptyToFlower = PlayOnce(plot, "bloom");
+        plot.flowerToEmpty = PlayOnce(plot, "wilt");
         plot.cameraTarget = target;
         plot.nameplateText = &nameText;
         plot.namePlate = plate;
@@ -448,6 +505,19 @@ void BuildFriendshipGardenScene(Scene& scene) {
         own.flowerAnimation = flower;
         garden.currentPlayerPlot = &own;
     }
+
+    // The signpost beside the player's plot (the reduced first-time flow) and the scripts' commands.
+    GameObject& signpostObject = scene.CreateGameObject("Signpost");
+    signpostObject.GetTransform().SetPosition({1.05f, look.playerY + 0.15f, 0});
+    signpostObject.GetTransform().SetLocalScale({0.6f, 0.6f, 1});
+    auto& signSkeleton = signpostObject.AddComponent<Platform::Media::SkeletonAnimation>();
+    signSkeleton.SetSortingOrder(6);
+    signSkeleton.Skeleton().SetSkeletonData(SignpostSkeleton);
+    auto& signpost = signpostObject.AddComponent<SignpostAnimation>();
+    signpost.skeleton = &signSkeleton;
+    auto& commands = scene.CreateGameObject("GardenController").AddComponent<GardenController>();
+    commands.devLetter = MessageScreen(look, "DevLetterScreen", "DevLetterTitle", "DevLetterBody", nullptr);
+    commands.signpostAnimation = &signpost;
 
     // The action buttons, away during close-ups and cinematics.
     GameObject& actions = canvas.CreateChild("ActionButtons");
