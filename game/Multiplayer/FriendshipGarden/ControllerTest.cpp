@@ -2,10 +2,12 @@
 
 #include "game/Analytics/RecordingService.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Hub/IPlantCardRepository.h"
 #include "game/Multiplayer/FriendshipGarden/BlossomBoosts/Controller.h"
 #include "game/Multiplayer/FriendshipGarden/BlossomBoosts/ReceivedBoosts.h"
 #include "game/Multiplayer/FriendshipGarden/BlossomBoosts/SaveData.h"
 #include "game/Multiplayer/FriendshipGarden/BlossomBoosts/StickerContainer.h"
+#include "game/Multiplayer/FriendshipGarden/Breadcrumbs.h"
 #include "game/Multiplayer/FriendshipGarden/CurrentPlayerPlot.h"
 #include "game/Multiplayer/FriendshipGarden/FriendshipPlot.h"
 #include "game/Multiplayer/FriendshipGarden/GardenContent.h"
@@ -18,6 +20,7 @@
 #include "game/Multiplayer/FriendshipGarden/WaterButton.h"
 #include "game/Network/BlossomBoosts/IManager.h"
 #include "game/Network/Social/SocialErrors.h"
+#include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/SaveSystem/Constants.h"
 #include "game/Social/Signals.h"
 #include "game/Telemetry/RecordingBackend.h"
@@ -1439,6 +1442,109 @@ TEST_F(GardenCommands, TheCommandsLeaveTheRunnerWithTheGarden) {
     CloseScene();
     Frames(1);
     EXPECT_FALSE(runner_->HasCommandHandler(GardenController::DoFirstTimeSetupCommand));
+}
+
+// ------------------------------------------------------------------ hint marks
+
+class GardenFakeGameHost final : public IPlantCardHost {
+public:
+    GameStateNew& GameState() override { return state; }
+    void SaveGameState() override { ++saves; }
+    GameStateNew state;
+    int saves = 0;
+};
+
+// Two hint marks (1 on the requests button) over the classic game state of a fake host.
+class GardenHintMarks : public Engine::Testing::SceneTest {
+protected:
+    struct BindHintFakes final : Platform::DI::Installer {
+        GardenHintMarks* test;
+        explicit BindHintFakes(GardenHintMarks* t) : test(t) {}
+        void InstallBindings(Platform::DI::Container& c) override {
+            c.Bind<IPlantCardHost>().FromInstance(test->host_);
+            c.Bind<PlayerState::IExperiments>().FromInstance(test->experiments_);
+            c.Bind<Social::IManager>().FromInstance(test->social_);
+        }
+    };
+    void SetUp() override {
+        SceneTest::SetUp();
+        experiments_->groups[Controller::ReducedFtueExperiment] = 1;
+    }
+    void Open() {
+        LoadScene(
+            [this](Engine::Scene& s) {
+                auto& context = s.CreateGameObject("SceneContext").AddComponent<Engine::SceneContext>();
+                context.PlainInstallers.push_back(std::make_shared<BindHintFakes>(this));
+                auto& controller = context.AddInstaller<BreadcrumbController>();
+                for (int32_t id : {1, 2}) {
+                    auto& o = s.CreateGameObject("Mark" + std::to_string(id));
+                    auto& image = o.CreateChild("Image");
+                    auto& mark = o.AddComponent<Breadcrumb>();
+                    mark.id = id;
+                    mark.image = &image;
+                    controller.breadcrumbs.emplace_back(&mark);
+                }
+                controller.incomingRequests = Object("Mark1").GetComponent<Breadcrumb>();
+            },
+            GardenFrame);
+    }
+    Breadcrumb& Mark(int id) { return *Object("Mark" + std::to_string(id)).GetComponent<Breadcrumb>(); }
+    BreadcrumbController& Marks() { return *Object("SceneContext").GetComponent<BreadcrumbController>(); }
+    std::vector<int32_t> Stored() const {
+        return host_->state.FGBreadcrumbsSeen.value_or(std::vector<int32_t>{});
+    }
+
+    std::shared_ptr<GardenFakeGameHost> host_ = std::make_shared<GardenFakeGameHost>();
+    std::shared_ptr<GardenFakeExperiments> experiments_ = std::make_shared<GardenFakeExperiments>();
+    std::shared_ptr<GardenFakeSocial> social_ = std::make_shared<GardenFakeSocial>();
+};
+
+TEST_F(GardenHintMarks, AMarkSeenIsStoredOnceAndNeverShowsAgain) {
+    Open();
+    EXPECT_FALSE(host_->state.FGBreadcrumbsSeen.has_value());
+    Mark(2).MarkAsSeen();
+    EXPECT_FALSE(Mark(2).GetGameObject().ActiveSelf());
+    Marks().MarkSeen(Mark(2));
+    EXPECT_EQ(Stored(), (std::vector<int32_t>{2}));
+    EXPECT_EQ(host_->saves, 1);
+
+    CloseScene();
+    Open();
+    EXPECT_FALSE(Mark(2).GetGameObject().ActiveSelf());
+    EXPECT_TRUE(Mark(1).GetGameObject().ActiveSelf());
+    EXPECT_TRUE(Marks().IsEnabled());
+}
+
+TEST_F(GardenHintMarks, OutsideGroupOneThereAreNone) {
+    experiments_->groups[Controller::ReducedFtueExperiment] = 2;
+    Open();
+    EXPECT_FALSE(Mark(1).GetGameObject().ActiveSelf());
+    EXPECT_FALSE(Mark(2).GetGameObject().ActiveSelf());
+    EXPECT_FALSE(Marks().IsEnabled());
+    EXPECT_EQ(host_->saves, 0);
+}
+
+TEST_F(GardenHintMarks, AWaitingRequestStoresTheRequestsMarkWhichStaysUpForThisVisit) {
+    social_->status->IncomingFriendRequests = {Person("EEEEEEEE", Category::Incoming, std::nullopt)};
+    Open();
+    EXPECT_EQ(Stored(), (std::vector<int32_t>{1}));
+    EXPECT_TRUE(Mark(1).GetGameObject().ActiveSelf());
+    social_->FriendsListUpdated().Invoke();
+    EXPECT_EQ(host_->saves, 1);
+}
+
+TEST_F(GardenHintMarks, WithEveryMarkSeenTheControllerRests) {
+    host_->state.FGBreadcrumbsSeen = std::vector<int32_t>{1, 2};
+    Open();
+    EXPECT_FALSE(Mark(1).GetGameObject().ActiveSelf());
+    EXPECT_FALSE(Marks().IsEnabled());
+}
+
+TEST_F(GardenHintMarks, TwoMarksSharingAnIdAreAFault) {
+    Open();
+    EXPECT_TRUE(Marks().Validate().empty());
+    Mark(2).id = 1;
+    EXPECT_EQ(Marks().Validate(), (std::vector<std::string>{BreadcrumbController::NonUniqueIdsError}));
 }
 
 } // namespace

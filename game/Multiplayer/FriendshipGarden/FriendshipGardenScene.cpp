@@ -10,6 +10,7 @@
 #include "game/Multiplayer/FriendshipGarden/BlossomBoosts/Controller.h"
 #include "game/Multiplayer/FriendshipGarden/BlossomBoosts/SaveData.h"
 #include "game/Multiplayer/FriendshipGarden/BlossomBoosts/StickerContainer.h"
+#include "game/Multiplayer/FriendshipGarden/Breadcrumbs.h"
 #include "game/Multiplayer/FriendshipGarden/Controller.h"
 #include "game/Multiplayer/FriendshipGarden/CurrentPlayerPlot.h"
 #include "game/Multiplayer/FriendshipGarden/FriendshipPlot.h"
@@ -368,6 +369,22 @@ BlossomBoosts::StickerContainer& StickerBubble(GameObject& plot) {
     return container;
 }
 
+// A hint mark of the reduced first-time flow: a dot in the corner of a new element.
+Breadcrumb& HintMark(GameObject& element, const std::string& name, int32_t id, Vector2 corner) {
+    GameObject& o = element.CreateChild(name);
+    Place(o, {0.5f, 0.5f}, corner, {44, 44});
+    GameObject& dot = o.CreateChild("Dot");
+    dot.AddComponent<RectTransform>().Stretch();
+    auto& image = dot.AddComponent<Image>();
+    image.SetColor(Color{0.93f, 0.36f, 0.3f, 1});
+    image.cornerRadius = Image::Pill;
+    image.raycastTarget = false;
+    auto& mark = o.AddComponent<Breadcrumb>();
+    mark.id = id;
+    mark.image = &dot;
+    return mark;
+}
+
 // A plot's response to a change of state: a once-off animation of its flower.
 std::function<void()> PlayOnce(FriendshipPlot& plot, std::string animation) {
     return [plot = Ref<FriendshipPlot>(&plot), animation = std::move(animation)] {
@@ -531,7 +548,18 @@ void BuildFriendshipGardenScene(Scene& scene) {
     back.GetGameObject().AddComponent<AssignButtonToBackButton>();
     back.GetGameObject().AddComponent<SwitchToHomeSceneOnButton>();
     // The incoming requests' panel opens from here once it exists.
-    PillButton(actions, look, "FriendRequestsButton", "Requests", {1, 0}, {-210, 110}, {340, 110});
+    Button& requests =
+        PillButton(actions, look, "FriendRequestsButton", "Requests", {1, 0}, {-210, 110}, {340, 110});
+    auto& breadcrumbs = context.AddInstaller<BreadcrumbController>();
+    Breadcrumb& requestsMark = HintMark(requests.GetGameObject(), "IncomingRequestsBreadcrumb", 1, {150, 45});
+    breadcrumbs.breadcrumbs.emplace_back(&requestsMark);
+    breadcrumbs.incomingRequests = &requestsMark;
+    requests.OnClick
+        .Add([mark = Ref<Breadcrumb>(&requestsMark)] {
+            if (auto* m = mark.Get())
+                m->MarkAsSeen();
+        })
+        .Detach();
 
     GameObject& cinematic = canvas.CreateChild("CinematicImage");
     Place(cinematic, {0.5f, 1}, {0, -230}, {160, 160});
