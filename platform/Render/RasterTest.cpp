@@ -372,6 +372,8 @@ TEST(RasterTest, FastQuadsMatchThePlainFillWithinOneUnit) {
         bool mixedBackdrop = false;
         // The background clear (alpha 0, its colour left from before), some pixels of it opaque.
         bool clearBackdrop = false;
+        // Upright with its texture's columns right to left (the turn is then ignored).
+        bool mirroredUpright = false;
     };
     const Case cases[] = {
         {"opaque bilinear upright", 64, 64, Texels::Opaque, Sampling::Bilinear, 0, false, true, false},
@@ -419,6 +421,10 @@ TEST(RasterTest, FastQuadsMatchThePlainFillWithinOneUnit) {
          Sampling::Bilinear, 0, true, true, true},
         {"clear edges nearest upright enlarged from nine texels", 9, 9, Texels::EdgesClear, Sampling::Nearest,
          0, false, true, false},
+        {"clear edges bilinear upright mirrored", 24, 24, Texels::EdgesClear, Sampling::Bilinear, 0, true,
+         true, true, false, false, true},
+        {"clear edges nearest upright mirrored onto a capture", 9, 9, Texels::EdgesClear, Sampling::Nearest,
+         0, false, false, false, false, false, true},
     };
     const bool vectors = Spans::Vectors();
     std::mt19937 rng(2024);
@@ -436,7 +442,9 @@ TEST(RasterTest, FastQuadsMatchThePlainFillWithinOneUnit) {
             const float turn = c.turn + 0.05f * (unit() - 0.5f);
             const float w = 4 + 60 * unit(), h = 4 + 60 * unit();
             const float cs = std::cos(turn), sn = std::sin(turn);
-            const Quad q{{10 + 60 * unit(), 10 + 60 * unit()}, {w * cs, w * sn}, {-h * sn, h * cs}};
+            Quad q{{10 + 60 * unit(), 10 + 60 * unit()}, {w * cs, w * sn}, {-h * sn, h * cs}};
+            if (c.mirroredUpright)
+                q = {{q.origin.x + w, q.origin.y}, {-w, 0}, {0, h}};
             const Rgba8 background{static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()),
                                    static_cast<uint8_t>(rng()), c.opaque ? uint8_t{255} : uint8_t{90}};
             PixelRect clip{0, 0, 96, 96};

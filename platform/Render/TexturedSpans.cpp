@@ -365,9 +365,9 @@ TESSARY_WIDE inline __m256i ClampLanes(__m256i v, __m256i last) {
     return _mm256_min_epi32(_mm256_max_epi32(v, _mm256_setzero_si256()), last);
 }
 
+// Div255 of 16-bit lanes below 65408: (x + 128) * 257 / 65536, floored, which is the same number.
 TESSARY_WIDE inline __m256i Div255Wide(__m256i x) {
-    x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+    return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
 }
 
 // floor((sum + floor(alphaSum / 2)) / alphaSum) for alphaSum > 0 (lanes where it is 0 are ignored).
@@ -816,12 +816,91 @@ void Nearest(Rgba8* row, int count, const TextureSpan& s) {
     });
 }
 
+// ---------------------------------------------------------------- clear ends
+
+// Sums of positions and counts of steps, past 64 bits.
+__extension__ typedef __int128 Long;
+
+// floor(n / d) for d > 0.
+inline Long FloorDiv(Long n, Long d) {
+    const Long q = n / d;
+    return q - (n % d != 0 && n < 0);
+}
+
+// Whether the texel column c is clear in both rows (the second may be the first).
+inline bool ClearColumn(const Rgba8* top, const Rgba8* bottom, int c) {
+    return (top[c].a | bottom[c].a) == 0;
+}
+
+// Cuts the clear ends off an upright span: the pixels at either end whose texels (the four of a
+// bilinear sample, the one of a nearest) are all clear change nothing, in every path, so they are
+// left out before any is walked. The positions of the pixels kept are the same sums as before (the
+// first moved on by whole steps), so they draw the same bytes. False when nothing is left.
+bool CutClearEnds(Rgba8*& row, int& count, TextureSpan& s) {
+    constexpr int Shortest = 16;
+    if (count < Shortest)
+        return true;
+    const Image& image = *s.texture;
+    const int lastX = image.Width() - 1, lastY = image.Height() - 1;
+    const Long first = s.sx, step = s.dsx;
+    const Long end = first + step * (count - 1);
+    // Positions this far out are not cut (the sums stay far inside 64 bits).
+    constexpr Long Far = Long{1} << 62;
+    if (first > Far || first < -Far || end > Far || end < -Far)
+        return true;
+    const int y = Whole(s.sy);
+    const Rgba8* top = image.Row(Clamp(y, lastY));
+    const Rgba8* bottom = s.bilinear ? image.Row(Clamp(y + 1, lastY)) : top;
+    // The columns the span's samples read: from the lowest whole part to the highest (and the one
+    // after it when bilinear), clamped.
+    const int64_t lowest = static_cast<int64_t>(std::min(first, end)) >> 32,
+                  highest = static_cast<int64_t>(std::max(first, end)) >> 32;
+    const int from = Clamp(static_cast<int>(std::clamp<int64_t>(lowest, -1, lastX + 1)), lastX);
+    const int to =
+        Clamp(static_cast<int>(std::clamp<int64_t>(highest + (s.bilinear ? 1 : 0), -1, lastX + 1)), lastX);
+    int k = from;
+    while (k <= to && ClearColumn(top, bottom, k))
+        ++k;
+    if (k > to)
+        return false;
+    int m = to;
+    while (ClearColumn(top, bottom, m))
+        --m;
+    // A pixel is kept while its position lies in [lo, hi): below lo its columns (the right one too,
+    // when bilinear) lie before column k, at hi or past it they lie after column m (where the
+    // clamping cannot bring them back).
+    constexpr Long Open = Long{1} << 100;
+    const int back = s.bilinear ? 1 : 0;
+    const Long lo = k > from ? static_cast<Long>(k - back) << 32 : -Open;
+    const Long hi = m < to && m < lastX ? static_cast<Long>(m + 1) << 32 : Open;
+    Long keepFrom = 0, keepTo = count;
+    if (step > 0) {
+        keepFrom = std::max<Long>(0, -FloorDiv(first - lo, step));
+        keepTo = std::min<Long>(count, -FloorDiv(first - hi, step));
+    } else if (step < 0) {
+        const Long e = -step;
+        keepFrom = first >= hi ? FloorDiv(first - hi, e) + 1 : 0;
+        keepTo = first >= lo ? std::min<Long>(count, FloorDiv(first - lo, e) + 1) : 0;
+    } else if (first < lo || first >= hi) {
+        return false;
+    }
+    if (keepFrom >= keepTo)
+        return false;
+    row += static_cast<int>(keepFrom);
+    count = static_cast<int>(keepTo - keepFrom);
+    s.sx = static_cast<int64_t>(first + step * keepFrom);
+    return true;
+}
+
 } // namespace
 
-void Draw(Rgba8* row, int count, const TextureSpan& s) {
-    if (count <= 0 || !s.texture || s.texture->IsEmpty())
+void Draw(Rgba8* row, int count, const TextureSpan& span) {
+    if (count <= 0 || !span.texture || span.texture->IsEmpty())
         return;
-    const bool upright = s.dsy == 0;
+    const bool upright = span.dsy == 0;
+    TextureSpan s = span;
+    if (upright && !CutClearEnds(row, count, s))
+        return;
 #if TESSARY_SPAN_WIDE
     if (useVectors && useWide) {
         if (s.bilinear)
