@@ -374,6 +374,8 @@ TEST(RasterTest, FastQuadsMatchThePlainFillWithinOneUnit) {
         bool clearBackdrop = false;
         // Upright with its texture's columns right to left (the turn is then ignored).
         bool mirroredUpright = false;
+        // A tint of alpha alone (white), with the group's alpha.
+        bool alphaTint = false;
     };
     const Case cases[] = {
         {"opaque bilinear upright", 64, 64, Texels::Opaque, Sampling::Bilinear, 0, false, true, false},
@@ -425,6 +427,12 @@ TEST(RasterTest, FastQuadsMatchThePlainFillWithinOneUnit) {
          true, true, false, false, true},
         {"clear edges nearest upright mirrored onto a capture", 9, 9, Texels::EdgesClear, Sampling::Nearest,
          0, false, false, false, false, false, true},
+        {"opaque bilinear upright under an alpha tint", 64, 64, Texels::Opaque, Sampling::Bilinear, 0, false,
+         true, true, false, false, false, true},
+        {"clear edges bilinear turned under an alpha tint", 24, 24, Texels::EdgesClear, Sampling::Bilinear,
+         0.6f, false, true, false, false, false, false, true},
+        {"opaque nearest turned under an alpha tint onto a partly clear screen", 20, 16, Texels::Opaque,
+         Sampling::Nearest, 0.3f, false, true, false, true, false, false, true},
     };
     const bool vectors = Spans::Vectors();
     std::mt19937 rng(2024);
@@ -438,6 +446,10 @@ TEST(RasterTest, FastQuadsMatchThePlainFillWithinOneUnit) {
             if (c.tinted) {
                 p.tint = {unit(), unit(), unit(), 0.2f + 0.8f * unit()};
                 p.groupAlpha = 0.5f + 0.5f * unit();
+            }
+            if (c.alphaTint) {
+                p.tint = {1, 1, 1, 0.1f + 0.85f * unit()};
+                p.groupAlpha = 0.6f + 0.4f * unit();
             }
             const float turn = c.turn + 0.05f * (unit() - 0.5f);
             const float w = 4 + 60 * unit(), h = 4 + 60 * unit();

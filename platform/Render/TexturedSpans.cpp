@@ -536,6 +536,22 @@ TESSARY_WIDE inline void PutWide(Rgba8* d, __m256i sample, const TextureSpan& s,
     const bool opaqueOrClear =
         allOpaque || _mm256_movemask_epi8(_mm256_or_si256(opaqueBelow, clearBelow)) == -1;
     __m256i lo = _mm256_unpacklo_epi8(sample, zero), hi = _mm256_unpackhi_epi8(sample, zero);
+    if (!plainTint && allOpaque && (s.colour.r & s.colour.g & s.colour.b) == 255 &&
+        _mm256_testc_si256(sample, alphaBits)) {
+        // Opaque samples under a tint of alpha alone onto opaque pixels: the tint leaves the colour as
+        // it is (Div255(c * 255) is c) and makes the alpha the tint's, so the mix is by that one alpha.
+        const __m256i alpha = _mm256_set1_epi16(static_cast<short>(s.alpha));
+        const __m256i keep = _mm256_set1_epi16(static_cast<short>(255 - s.alpha));
+        auto mixBy = [&](__m256i t, __m256i under) TESSARY_WIDE {
+            return Div255Wide(
+                _mm256_add_epi16(_mm256_mullo_epi16(t, alpha), _mm256_mullo_epi16(under, keep)));
+        };
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
+                            _mm256_or_si256(_mm256_packus_epi16(mixBy(lo, _mm256_unpacklo_epi8(below, zero)),
+                                                                mixBy(hi, _mm256_unpackhi_epi8(below, zero))),
+                                            alphaBits));
+        return;
+    }
     if (!plainTint) {
         const __m256i tint = _mm256_setr_epi16(
             s.colour.r, s.colour.g, s.colour.b, static_cast<short>(s.alpha), s.colour.r, s.colour.g,
