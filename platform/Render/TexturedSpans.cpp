@@ -1,5 +1,6 @@
 #include "platform/Render/TexturedSpans.h"
 
+#include "platform/Render/Raster.h"
 #include "platform/Render/RasterPixels.h"
 
 #include <array>
@@ -874,14 +875,26 @@ bool CutClearEnds(Rgba8*& row, int& count, TextureSpan& s) {
     const int from = Clamp(static_cast<int>(std::clamp<int64_t>(lowest, -1, lastX + 1)), lastX);
     const int to =
         Clamp(static_cast<int>(std::clamp<int64_t>(highest + (s.bilinear ? 1 : 0), -1, lastX + 1)), lastX);
-    int k = from;
-    while (k <= to && ClearColumn(top, bottom, k))
-        ++k;
-    if (k > to)
-        return false;
-    int m = to;
-    while (ClearColumn(top, bottom, m))
-        --m;
+    // k and m: columns of the range with clear texels alone before k and after m in both rows; by the
+    // texture's ink when it is known (the first and last inked of the two rows), else the first and
+    // last columns of the range that are not clear.
+    int k = from, m = to;
+    if (s.ink) {
+        const auto row = static_cast<size_t>(Clamp(y, lastY)),
+                   next = static_cast<size_t>(Clamp(y + 1, lastY));
+        const bool two = s.bilinear;
+        k = std::max(from, std::min(s.ink->first[row], two ? s.ink->first[next] : s.ink->first[row]));
+        m = std::min(to, std::max(s.ink->last[row], two ? s.ink->last[next] : s.ink->last[row]));
+        if (k > m)
+            return false;
+    } else {
+        while (k <= to && ClearColumn(top, bottom, k))
+            ++k;
+        if (k > to)
+            return false;
+        while (ClearColumn(top, bottom, m))
+            --m;
+    }
     // A pixel is kept while its position lies in [lo, hi): below lo its columns (the right one too,
     // when bilinear) lie before column k, at hi or past it they lie after column m (where the
     // clamping cannot bring them back).
@@ -908,6 +921,53 @@ bool CutClearEnds(Rgba8*& row, int& count, TextureSpan& s) {
     return true;
 }
 
+// Whether the pixels [i, i + n) of a span read clear texels alone, by the texture's ink: the box of
+// the texels they read (from the first pixel's column and row to the last's, and the next of each
+// when bilinear, clamped) holds no inked texel on any of its rows. A box of many rows is not asked.
+bool ClearRun(const TextureSpan& s, int i, int n) {
+    constexpr int MostRows = 16;
+    const TextureInk& ink = *s.ink;
+    const int lastX = s.texture->Width() - 1, lastY = s.texture->Height() - 1;
+    const auto at = [](int64_t first, int64_t step, int k) {
+        return Whole(static_cast<int64_t>(static_cast<uint64_t>(first) +
+                                          static_cast<uint64_t>(k) * static_cast<uint64_t>(step)));
+    };
+    const int x0 = at(s.sx, s.dsx, i), x1 = at(s.sx, s.dsx, i + n - 1);
+    const int y0 = at(s.sy, s.dsy, i), y1 = at(s.sy, s.dsy, i + n - 1);
+    const int next = s.bilinear ? 1 : 0;
+    const int left = Clamp(std::min(x0, x1), lastX), right = Clamp(std::max(x0, x1) + next, lastX);
+    const int top = Clamp(std::min(y0, y1), lastY), bottom = Clamp(std::max(y0, y1) + next, lastY);
+    if (bottom - top >= MostRows)
+        return false;
+    for (int y = top; y <= bottom; ++y)
+        if (ink.first[static_cast<size_t>(y)] <= right && ink.last[static_cast<size_t>(y)] >= left)
+            return false;
+    return true;
+}
+
+// Cuts a span's clear ends by the texture's ink, eight pixels at a time; the pixels kept start at
+// the same position as before (moved on by whole steps, as the walk moves). False when nothing is
+// left.
+bool CutClearRuns(Rgba8*& row, int& count, TextureSpan& s) {
+    constexpr int Run = 16;
+    int from = 0, to = count;
+    while (to - from >= Run && ClearRun(s, from, Run))
+        from += Run;
+    while (to - from >= Run && ClearRun(s, to - Run, Run))
+        to -= Run;
+    if (from == to)
+        return false;
+    const auto moved = [&](int64_t first, int64_t step) {
+        return static_cast<int64_t>(static_cast<uint64_t>(first) +
+                                    static_cast<uint64_t>(from) * static_cast<uint64_t>(step));
+    };
+    row += from;
+    count = to - from;
+    s.sx = moved(s.sx, s.dsx);
+    s.sy = moved(s.sy, s.dsy);
+    return true;
+}
+
 } // namespace
 
 void Draw(Rgba8* row, int count, const TextureSpan& span) {
@@ -915,7 +975,7 @@ void Draw(Rgba8* row, int count, const TextureSpan& span) {
         return;
     const bool upright = span.dsy == 0;
     TextureSpan s = span;
-    if (upright && !CutClearEnds(row, count, s))
+    if (upright ? !CutClearEnds(row, count, s) : (s.ink && count >= 16 && !CutClearRuns(row, count, s)))
         return;
 #if TESSARY_SPAN_WIDE
     if (useVectors && useWide) {
