@@ -835,12 +835,9 @@ void Nearest(Rgba8* row, int count, const TextureSpan& s) {
 
 // ---------------------------------------------------------------- clear ends
 
-// Sums of positions and counts of steps, past 64 bits.
-__extension__ typedef __int128 Long;
-
 // floor(n / d) for d > 0.
-inline Long FloorDiv(Long n, Long d) {
-    const Long q = n / d;
+inline int64_t FloorDiv(int64_t n, int64_t d) {
+    const int64_t q = n / d;
     return q - (n % d != 0 && n < 0);
 }
 
@@ -859,19 +856,19 @@ bool CutClearEnds(Rgba8*& row, int& count, TextureSpan& s) {
         return true;
     const Image& image = *s.texture;
     const int lastX = image.Width() - 1, lastY = image.Height() - 1;
-    const Long first = s.sx, step = s.dsx;
-    const Long end = first + step * (count - 1);
-    // Positions this far out are not cut (the sums stay far inside 64 bits).
-    constexpr Long Far = Long{1} << 62;
-    if (first > Far || first < -Far || end > Far || end < -Far)
+    const int64_t first = s.sx, step = s.dsx;
+    int64_t end = 0;
+    // Positions far out are not cut (the sums stay far inside 64 bits).
+    constexpr int64_t Far = int64_t{1} << 62;
+    if (__builtin_mul_overflow(step, int64_t{count - 1}, &end) || __builtin_add_overflow(end, first, &end) ||
+        first > Far || first < -Far || end > Far || end < -Far)
         return true;
     const int y = Whole(s.sy);
     const Rgba8* top = image.Row(Clamp(y, lastY));
     const Rgba8* bottom = s.bilinear ? image.Row(Clamp(y + 1, lastY)) : top;
     // The columns the span's samples read: from the lowest whole part to the highest (and the one
     // after it when bilinear), clamped.
-    const int64_t lowest = static_cast<int64_t>(std::min(first, end)) >> 32,
-                  highest = static_cast<int64_t>(std::max(first, end)) >> 32;
+    const int64_t lowest = std::min(first, end) >> 32, highest = std::max(first, end) >> 32;
     const int from = Clamp(static_cast<int>(std::clamp<int64_t>(lowest, -1, lastX + 1)), lastX);
     const int to =
         Clamp(static_cast<int>(std::clamp<int64_t>(highest + (s.bilinear ? 1 : 0), -1, lastX + 1)), lastX);
@@ -897,27 +894,32 @@ bool CutClearEnds(Rgba8*& row, int& count, TextureSpan& s) {
     }
     // A pixel is kept while its position lies in [lo, hi): below lo its columns (the right one too,
     // when bilinear) lie before column k, at hi or past it they lie after column m (where the
-    // clamping cannot bring them back).
-    constexpr Long Open = Long{1} << 100;
+    // clamping cannot bring them back). Positions and bounds are far inside 64 bits here.
+    const bool cutFront = k > from, cutBack = m < to;
+    if (!cutFront && !cutBack)
+        return true;
     const int back = s.bilinear ? 1 : 0;
-    const Long lo = k > from ? static_cast<Long>(k - back) << 32 : -Open;
-    const Long hi = m < to && m < lastX ? static_cast<Long>(m + 1) << 32 : Open;
-    Long keepFrom = 0, keepTo = count;
-    if (step > 0) {
-        keepFrom = std::max<Long>(0, -FloorDiv(first - lo, step));
-        keepTo = std::min<Long>(count, -FloorDiv(first - hi, step));
-    } else if (step < 0) {
-        const Long e = -step;
-        keepFrom = first >= hi ? FloorDiv(first - hi, e) + 1 : 0;
-        keepTo = first >= lo ? std::min<Long>(count, FloorDiv(first - lo, e) + 1) : 0;
-    } else if (first < lo || first >= hi) {
+    const int64_t x = s.sx, dx = s.dsx;
+    const int64_t lo = static_cast<int64_t>(k - back) << 32, hi = static_cast<int64_t>(m + 1) << 32;
+    int64_t keepFrom = 0, keepTo = count;
+    if (dx > 0) {
+        if (cutFront)
+            keepFrom = std::max<int64_t>(0, -FloorDiv(x - lo, dx));
+        if (cutBack)
+            keepTo = std::min<int64_t>(count, -FloorDiv(x - hi, dx));
+    } else if (dx < 0) {
+        if (cutBack)
+            keepFrom = x >= hi ? FloorDiv(x - hi, -dx) + 1 : 0;
+        if (cutFront)
+            keepTo = x >= lo ? std::min<int64_t>(count, FloorDiv(x - lo, -dx) + 1) : 0;
+    } else if ((cutFront && x < lo) || (cutBack && x >= hi)) {
         return false;
     }
     if (keepFrom >= keepTo)
         return false;
     row += static_cast<int>(keepFrom);
     count = static_cast<int>(keepTo - keepFrom);
-    s.sx = static_cast<int64_t>(first + step * keepFrom);
+    s.sx = first + step * keepFrom;
     return true;
 }
 
