@@ -366,9 +366,9 @@ TESSARY_WIDE inline __m256i ClampLanes(__m256i v, __m256i last) {
     return _mm256_min_epi32(_mm256_max_epi32(v, _mm256_setzero_si256()), last);
 }
 
-// Div255 of 16-bit lanes below 65408: (x + 128) * 257 / 65536, floored, which is the same number.
 TESSARY_WIDE inline __m256i Div255Wide(__m256i x) {
-    return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+    x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
 }
 
 // floor((sum + floor(alphaSum / 2)) / alphaSum) for alphaSum > 0 (lanes where it is 0 are ignored).
@@ -841,15 +841,10 @@ inline int64_t FloorDiv(int64_t n, int64_t d) {
     return q - (n % d != 0 && n < 0);
 }
 
-// Whether the texel column c is clear in both rows (the second may be the first).
-inline bool ClearColumn(const Rgba8* top, const Rgba8* bottom, int c) {
-    return (top[c].a | bottom[c].a) == 0;
-}
-
-// Cuts the clear ends off an upright span: the pixels at either end whose texels (the four of a
-// bilinear sample, the one of a nearest) are all clear change nothing, in every path, so they are
-// left out before any is walked. The positions of the pixels kept are the same sums as before (the
-// first moved on by whole steps), so they draw the same bytes. False when nothing is left.
+// Cuts the clear ends off an upright span by its texture's ink: the pixels at either end whose texels
+// (the four of a bilinear sample, the one of a nearest) are all clear change nothing, in every path,
+// so they are left out before any is walked. The positions of the pixels kept are the same sums as before
+// (the first moved on by whole steps), so they draw the same bytes. False when nothing is left.
 bool CutClearEnds(Rgba8*& row, int& count, TextureSpan& s) {
     constexpr int Shortest = 16;
     if (count < Shortest)
@@ -864,34 +859,20 @@ bool CutClearEnds(Rgba8*& row, int& count, TextureSpan& s) {
         first > Far || first < -Far || end > Far || end < -Far)
         return true;
     const int y = Whole(s.sy);
-    const Rgba8* top = image.Row(Clamp(y, lastY));
-    const Rgba8* bottom = s.bilinear ? image.Row(Clamp(y + 1, lastY)) : top;
     // The columns the span's samples read: from the lowest whole part to the highest (and the one
     // after it when bilinear), clamped.
     const int64_t lowest = std::min(first, end) >> 32, highest = std::max(first, end) >> 32;
     const int from = Clamp(static_cast<int>(std::clamp<int64_t>(lowest, -1, lastX + 1)), lastX);
     const int to =
         Clamp(static_cast<int>(std::clamp<int64_t>(highest + (s.bilinear ? 1 : 0), -1, lastX + 1)), lastX);
-    // k and m: columns of the range with clear texels alone before k and after m in both rows; by the
-    // texture's ink when it is known (the first and last inked of the two rows), else the first and
-    // last columns of the range that are not clear.
-    int k = from, m = to;
-    if (s.ink) {
-        const auto row = static_cast<size_t>(Clamp(y, lastY)),
-                   next = static_cast<size_t>(Clamp(y + 1, lastY));
-        const bool two = s.bilinear;
-        k = std::max(from, std::min(s.ink->first[row], two ? s.ink->first[next] : s.ink->first[row]));
-        m = std::min(to, std::max(s.ink->last[row], two ? s.ink->last[next] : s.ink->last[row]));
-        if (k > m)
-            return false;
-    } else {
-        while (k <= to && ClearColumn(top, bottom, k))
-            ++k;
-        if (k > to)
-            return false;
-        while (ClearColumn(top, bottom, m))
-            --m;
-    }
+    // k and m: columns of the range with clear texels alone before k and after m in both rows (the
+    // first and last inked of the two rows).
+    const auto one = static_cast<size_t>(Clamp(y, lastY));
+    const auto other = s.bilinear ? static_cast<size_t>(Clamp(y + 1, lastY)) : one;
+    const int k = std::max(from, std::min(s.ink->first[one], s.ink->first[other]));
+    const int m = std::min(to, std::max(s.ink->last[one], s.ink->last[other]));
+    if (k > m)
+        return false;
     // A pixel is kept while its position lies in [lo, hi): below lo its columns (the right one too,
     // when bilinear) lie before column k, at hi or past it they lie after column m (where the
     // clamping cannot bring them back). Positions and bounds are far inside 64 bits here.
@@ -970,15 +951,9 @@ bool CutClearRuns(Rgba8*& row, int& count, TextureSpan& s) {
     return true;
 }
 
-} // namespace
-
-void Draw(Rgba8* row, int count, const TextureSpan& span) {
-    if (count <= 0 || !span.texture || span.texture->IsEmpty())
-        return;
-    const bool upright = span.dsy == 0;
-    TextureSpan s = span;
-    if (upright ? !CutClearEnds(row, count, s) : (s.ink && count >= 16 && !CutClearRuns(row, count, s)))
-        return;
+// The span on the path chosen for it.
+void DrawChosen(Rgba8* row, int count, const TextureSpan& s) {
+    const bool upright = s.dsy == 0;
 #if TESSARY_SPAN_WIDE
     if (useVectors && useWide) {
         if (s.bilinear)
@@ -1001,6 +976,20 @@ void Draw(Rgba8* row, int count, const TextureSpan& span) {
         upright ? Bilinear<true>(row, count, s) : Bilinear<false>(row, count, s);
     else
         upright ? Nearest<true>(row, count, s) : Nearest<false>(row, count, s);
+}
+
+} // namespace
+
+void Draw(Rgba8* row, int count, const TextureSpan& span) {
+    if (count <= 0 || !span.texture || span.texture->IsEmpty())
+        return;
+    if (!span.ink) {
+        DrawChosen(row, count, span);
+        return;
+    }
+    TextureSpan s = span;
+    if (s.dsy == 0 ? CutClearEnds(row, count, s) : count < 16 || CutClearRuns(row, count, s))
+        DrawChosen(row, count, s);
 }
 
 void SetVectors(bool on) {
