@@ -23,6 +23,8 @@
 #include "game/UI/SceneCanvases.h"
 #include "game/UI/ScreenValues.h"
 #include "game/Util/Log.h"
+#include "game/Voucher/Redeem.h"
+#include "game/Voucher/VoucherInstaller.h"
 #include "platform/Core/Clock.h"
 #include "platform/DI/Container.h"
 #include "platform/Device/Clipboard.h"
@@ -345,6 +347,34 @@ void BuildReminderPopup(GameObject& canvas, const std::vector<std::shared_ptr<Re
         .AddComponent<ConfirmReminderPopupOnButton>();
 }
 
+// A code to redeem: the field (letters and digits) and its redeem button.
+void BuildVoucherCodeRow(GameObject& parent, const Look& look, float& top) {
+    GameObject& row = Row(parent, "VoucherCodeRow", look, top);
+    GameObject& fieldObject = row.CreateChild("VoucherCodeField");
+    auto& fieldRect = fieldObject.AddComponent<RectTransform>();
+    fieldRect.SetAnchors({0, 0}, {0.6f, 1});
+    fieldRect.SetSizeDelta({0, 0});
+    fieldObject.AddComponent<Image>().SetColor(look.popupPanel);
+    InputField& field = fieldObject.AddComponent<InputField>();
+    UI::Voucher::Redeem::ConfigureCodeField(field);
+    Text& typed = Label(fieldObject, "VoucherCodeText", look.textSize, look.ink, nullptr,
+                        Text::HorizontalAlignment::Center);
+    typed.SetRichText(false);
+    field.textComponent = &typed;
+    GameObject& placeholder = fieldObject.CreateChild("VoucherCodePlaceholder");
+    placeholder.AddComponent<RectTransform>().Stretch();
+    Text& hint = AddText(placeholder, look.textSize, look.track, nullptr, Text::HorizontalAlignment::Center);
+    placeholder.AddComponent<LocalizedText>().SetReference(Voucher::VouchersTable, "VoucherCodePlaceholder");
+    field.placeholder = &hint;
+    Button& redeem = MakeButton(row, "VoucherRedeemButton", 0.64f, 1, 0, look.rowHeight, look, nullptr);
+    redeem.GetGameObject()
+        .GetComponentInChildren<Text>(true)
+        ->GetGameObject()
+        .AddComponent<LocalizedText>()
+        .SetReference(Voucher::VouchersTable, "VoucherRedeemButton");
+    redeem.GetGameObject().AddComponent<UI::Voucher::Redeem>().textField = &field;
+}
+
 std::vector<std::shared_ptr<ReminderData>> ShippedReminders() {
     const auto file = std::filesystem::path(TESSARY_ASSETS_DIR) / ReminderData::AssetPath;
     std::ifstream in(file, std::ios::binary);
@@ -370,6 +400,7 @@ void BuildSettingsScene(Scene& scene) {
 
     auto& context = scene.CreateGameObject("SceneContext").AddComponent<SceneContext>();
     context.PlainInstallers.push_back(std::make_shared<SettingsGameInstaller>());
+    context.PlainInstallers.push_back(std::make_shared<VoucherInstaller>());
     UI::SceneCanvases canvases = UI::AddSceneCanvases(scene);
     scene.CreateGameObject("BackButtonManager").AddComponent<BackButtonManager>();
 
@@ -520,6 +551,8 @@ void BuildSettingsScene(Scene& scene) {
         BuildReminderRow(screen, "MorningReminder", "MorningReminderLabel", morning, look, top);
     if (evening)
         BuildReminderRow(screen, "EveningReminder", "EveningReminderLabel", evening, look, top);
+
+    BuildVoucherCodeRow(screen, look, top);
 
     GameObject& version = screen.CreateChild("VersionText");
     auto& versionRect = version.AddComponent<RectTransform>();

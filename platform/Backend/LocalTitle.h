@@ -118,6 +118,8 @@ public:
     Event<LocalTitle&, const std::string&>& OnAccountDeleted();
     // The title's clock.
     DateTime UtcNow() const;
+    // When the account was made; none for an unknown player.
+    std::optional<DateTime> AccountCreated(const std::string& playFabId) const;
     // The server's own data: a player's (null when absent; SetInternalData throws for an unknown
     // player) and the title's. Setting null removes the key.
     Json InternalData(const std::string& playFabId, const std::string& key) const;
@@ -145,6 +147,10 @@ public:
     enum class Delivery { Delivered, AlreadyDelivered, WaitingForLogin, UnknownProduct };
     static constexpr const char* RealMoneyCurrency = "RM";
     Delivery DeliverPurchase(const std::string& productId, const std::string& transactionId);
+    // The server gives the player one instance of the catalogue item (version ""; the item id alone when
+    // the catalogue lacks it) and answers its instance id. Throws std::invalid_argument for an unknown
+    // player.
+    std::string GrantItem(const std::string& playFabId, const std::string& itemId);
     void SetCurrency(const std::string& playFabId, const std::string& code, int amount);
     int Currency(const std::string& playFabId, const std::string& code) const;
     std::vector<ItemInstance> Inventory(const std::string& playFabId) const;

@@ -459,6 +459,12 @@ Event<LocalTitle&, const std::string&>& LocalTitle::OnAccountDeleted() {
 DateTime LocalTitle::UtcNow() const {
     return data_->clock->UtcNow();
 }
+std::optional<DateTime> LocalTitle::AccountCreated(const std::string& playFabId) const {
+    auto* a = data_->FindById(playFabId);
+    if (!a)
+        return std::nullopt;
+    return a->Created;
+}
 Json LocalTitle::InternalData(const std::string& playFabId, const std::string& key) const {
     auto* a = data_->FindById(playFabId);
     if (!a)
@@ -600,6 +606,26 @@ LocalTitle::Delivery LocalTitle::DeliverPurchase(const std::string& productId,
     a->DeliveredTransactions.insert(transactionId);
     data_->Changed();
     return Delivery::Delivered;
+}
+std::string LocalTitle::GrantItem(const std::string& playFabId, const std::string& itemId) {
+    auto* a = data_->FindById(playFabId);
+    if (!a)
+        throw std::invalid_argument("LocalTitle::GrantItem: no such player");
+    ItemInstance instance;
+    instance.ItemId = itemId;
+    instance.ItemInstanceId = LocalTitleDetail::RandomHex(8);
+    auto it = std::find_if(data_->catalog.begin(), data_->catalog.end(), [&](const CatalogItem& c) {
+        return c.ItemId == itemId && c.CatalogVersion.empty();
+    });
+    if (it != data_->catalog.end()) {
+        instance.DisplayName = it->DisplayName;
+        if (it->ConsumableUsageCount)
+            instance.RemainingUses = static_cast<int>(*it->ConsumableUsageCount);
+    }
+    instance.PurchaseDate = data_->clock->UtcNow();
+    a->Inventory.push_back(instance);
+    data_->Changed();
+    return instance.ItemInstanceId;
 }
 void LocalTitle::SetStore(const std::string& storeId, std::vector<StoreItem> items) {
     data_->stores[storeId] = std::move(items);
