@@ -92,22 +92,9 @@ Platform::Async::Task<Reply> PlayFabAzureManager::Call(const char* functionName,
     if (outcome.Error)
         throw Error::ServerError(*outcome.Error);
 
-    std::optional<Reply> reply;
-    std::exception_ptr readFailure;
-    try {
-        const auto& result = outcome.Result->FunctionResult;
-        if (!result.is_object())
-            throw Model::Json::ReadError("the function result is not a JSON object");
-        if (Platform::JsonInput::IsDeeperThan(result))
-            throw Model::Json::ReadError("the function result is nested too deep");
-        reply.emplace(Model::Json::Read<Reply>(result));
-    } catch (...) {
-        readFailure = std::current_exception();
-    }
-    if (readFailure)
-        throw Error::InvalidResponseData(readFailure);
-    Error::ThrowForErrorText(reply->Error);
-    co_return std::move(*reply);
+    Reply reply = ReadReply<Reply>(outcome.Result->FunctionResult);
+    Error::ThrowForErrorText(reply.Error);
+    co_return reply;
 }
 
 Platform::Async::Task<std::string> PlayFabAzureManager::GetOrCreateVoucher(Tessary::Voucher::Type type) {

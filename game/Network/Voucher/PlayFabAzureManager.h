@@ -10,7 +10,9 @@
 
 #include "game/Backend/AccountManager/IManager.h"
 #include "game/Network/Voucher/IManager.h"
+#include "game/Network/Voucher/VoucherErrors.h"
 #include "platform/Backend/IClient.h"
+#include "platform/Core/JsonInput.h"
 #include "platform/DI/Interfaces.h"
 
 #include <memory>
@@ -29,6 +31,11 @@ public:
     Platform::Async::Task<std::shared_ptr<Tessary::Voucher::Data::Base>>
     RedeemVoucher(std::string voucherCode) override;
 
+    // A function result read as the reply: an object (depth-checked) read by the client's reader, else
+    // Error::InvalidResponseData with the read failure inside.
+    template <typename Reply>
+    static Reply ReadReply(const Platform::Backend::Json& result);
+
 private:
     template <typename Reply>
     Platform::Async::Task<Reply> Call(const char* functionName, Platform::Backend::Json payload);
@@ -37,5 +44,20 @@ private:
     std::shared_ptr<Platform::Backend::IClient> client_;
     std::shared_ptr<AccountManager::IManager> accountManager_;
 };
+
+template <typename Reply>
+Reply PlayFabAzureManager::ReadReply(const Platform::Backend::Json& result) {
+    std::exception_ptr failure;
+    try {
+        if (!result.is_object())
+            throw Model::Json::ReadError("the function result is not a JSON object");
+        if (Platform::JsonInput::IsDeeperThan(result))
+            throw Model::Json::ReadError("the function result is nested too deep");
+        return Model::Json::Read<Reply>(result);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    throw Error::InvalidResponseData(failure);
+}
 
 } // namespace Orvane::Tessary::Network::Voucher
