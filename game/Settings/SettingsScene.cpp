@@ -363,7 +363,8 @@ void BuildVoucherCodeRow(GameObject& parent, const Look& look, float& top) {
     field.textComponent = &typed;
     GameObject& placeholder = fieldObject.CreateChild("VoucherCodePlaceholder");
     placeholder.AddComponent<RectTransform>().Stretch();
-    Text& hint = AddText(placeholder, look.textSize, look.track, nullptr, Text::HorizontalAlignment::Center);
+    Text& hint = AddText(placeholder, look.textSize, {look.ink.r, look.ink.g, look.ink.b, 0.5f}, nullptr,
+                         Text::HorizontalAlignment::Center);
     placeholder.AddComponent<LocalizedText>().SetReference(Voucher::VouchersTable, "VoucherCodePlaceholder");
     field.placeholder = &hint;
     Button& redeem = MakeButton(row, "VoucherRedeemButton", 0.64f, 1, 0, look.rowHeight, look, nullptr);
