@@ -72,6 +72,8 @@ void FriendRequestsController::Refresh() {
     while (content && spawnedDisplays_.size() < requests.size()) {
         auto& row =
             factory_->Instantiate<FriendRequestDisplay>(friendRequestDisplay, content->GetTransform());
+        // Each row by its place, so a tap or a test names one.
+        row.GetGameObject().SetName(friendRequestDisplay.Name() + std::to_string(spawnedDisplays_.size()));
         spawnedDisplays_.emplace_back(&row);
     }
     const bool none = requests.empty();

@@ -102,12 +102,16 @@ std::function<void()> Calls(GameObject& root, void (T::*method)()) {
     };
 }
 
-// A card of the garden's chain: the screen root, a light backdrop, the panel and its close button.
-GameObject& Card(GameObject& root, const Look& look, Vector2 size, const char* titleKey) {
+// A card of the garden's chain: the screen root, a backdrop that takes the garden's taps (none when
+// the garden stays tappable), the panel and its close button.
+GameObject& Card(GameObject& root, const Look& look, Vector2 size, const char* titleKey,
+                 bool blocksGarden = true) {
     UI::DisplayableScreen::MakeScreenRoot(root);
-    GameObject& shade = root.CreateChild("Shade");
-    shade.AddComponent<RectTransform>().Stretch();
-    shade.AddComponent<Image>().SetColor(Color{0, 0, 0, 0.01f});
+    if (blocksGarden) {
+        GameObject& shade = root.CreateChild("Shade");
+        shade.AddComponent<RectTransform>().Stretch();
+        shade.AddComponent<Image>().SetColor(Color{0, 0, 0, 0.01f});
+    }
     GameObject& panel = root.CreateChild("Panel");
     At(panel, {0.5f, 0}, {0, size.y / 2 + 80}, size);
     auto& image = panel.AddComponent<Image>();
@@ -122,9 +126,10 @@ GameObject& Card(GameObject& root, const Look& look, Vector2 size, const char* t
 }
 
 GardenScreen Message(const Look& look, const char* name, const char* titleKey, const char* bodyKey,
-                     std::function<void(GameObject& root, GameObject& panel)> more) {
-    return GardenScreen(Template(name, [look, titleKey, bodyKey, more](GameObject& root) {
-        GameObject& panel = Card(root, look, {980, 640}, titleKey);
+                     std::function<void(GameObject& root, GameObject& panel)> more,
+                     bool blocksGarden = true) {
+    return GardenScreen(Template(name, [look, titleKey, bodyKey, more, blocksGarden](GameObject& root) {
+        GameObject& panel = Card(root, look, {980, 640}, titleKey, blocksGarden);
         Line(panel, "Body", {0, 40}, {820, 200}, look.textSize, look.ink, bodyKey);
         if (more)
             more(root, panel);
@@ -264,21 +269,22 @@ GardenScreen PendingScreen(const Look& look) {
 }
 
 GardenScreen AcceptScreen(const Look& look) {
-    return Message(look, "AcceptRequestScreen", "AcceptTitle", "AcceptBody",
-                   [look](GameObject& root, GameObject& panel) {
-                       Bound(panel, "FriendName", {0, 170}, {800, 80}, look.nameSize, look.ink).SetBold(true);
-                       auto& choose =
-                           root.GetComponent<ObjectContext>()->AddInstaller<ChoosePlotPopupController>();
-                       Button& plant = Pill(panel, look, "PlantButton", "PlantFriend", {0.5f, 0}, {0, 110},
-                                            {520, 120}, Calls(root, &ChoosePlotPopupController::Submit));
-                       choose.submitButton = &plant;
-                       // Closing the popup leaves planting mode.
-                       if (auto* close = panel.GetTransform().Find("CloseButton"))
-                           close->GetGameObject()
-                               .GetComponent<Button>()
-                               ->OnClick.Add(Calls(root, &ChoosePlotPopupController::Close))
-                               .Detach();
-                   });
+    return Message(
+        look, "AcceptRequestScreen", "AcceptTitle", "AcceptBody",
+        [look](GameObject& root, GameObject& panel) {
+            Bound(panel, "FriendName", {0, 170}, {800, 80}, look.nameSize, look.ink).SetBold(true);
+            auto& choose = root.GetComponent<ObjectContext>()->AddInstaller<ChoosePlotPopupController>();
+            Button& plant = Pill(panel, look, "PlantButton", "PlantFriend", {0.5f, 0}, {0, 110}, {520, 120},
+                                 Calls(root, &ChoosePlotPopupController::Submit));
+            choose.submitButton = &plant;
+            // Closing the popup leaves planting mode.
+            if (auto* close = panel.GetTransform().Find("CloseButton"))
+                close->GetGameObject()
+                    .GetComponent<Button>()
+                    ->OnClick.Add(Calls(root, &ChoosePlotPopupController::Close))
+                    .Detach();
+        },
+        false);
 }
 
 void AddRemoveButton(GameObject& panel, const Look& look, Vector2 at) {
@@ -313,7 +319,7 @@ void BuildRequestsCorner(GameObject& actions, GameObject& canvas, SceneContext& 
     At(empty, {0.5f, 0.5f}, {0, 0}, {820, 300});
     Line(empty, "NoRequestsText", {0, 0}, {820, 300}, look.textSize, look.ink, "NoRequests");
     GameObject& list = sheet.CreateChild("RequestList");
-    At(list, {0.5f, 0.5f}, {0, -40}, {920, 1300});
+    At(list, {0.5f, 0.5f}, {0, -90}, {920, 1240});
     GameObject& content = list.CreateChild("Content");
     content.AddComponent<RectTransform>().Stretch();
     auto& layout = content.AddComponent<VerticalLayoutGroup>();
@@ -353,7 +359,7 @@ void BuildRequestsCorner(GameObject& actions, GameObject& canvas, SceneContext& 
     badge.imageComponent = &dotImage;
     badge.actionDotEvents.emplace_back(&condition);
 
-    Pill(actions, look, "InviteFriendButton", "Invite", {0.5f, 0}, {0, 110}, {300, 110})
+    Pill(actions, look, "InviteFriendButton", "Invite", {0.5f, 0}, {0, 110}, {260, 110})
         .GetGameObject()
         .AddComponent<ShowInviteFriendModal>()
         .inviteTemplate = InviteScreen(look);
