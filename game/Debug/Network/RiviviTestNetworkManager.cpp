@@ -6,7 +6,10 @@
 #include "platform/Core/Console.h"
 #include "platform/Core/Guid.h"
 
+#include <cstdlib>
+#include <cxxabi.h>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -20,7 +23,10 @@ std::string FailureText(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception& e) {
-        return std::string(typeid(e).name()) + ": " + e.what();
+        int status = 0;
+        std::unique_ptr<char, void (*)(void*)> name(
+            abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status), std::free);
+        return std::string(status == 0 && name ? name.get() : typeid(e).name()) + ": " + e.what();
     } catch (...) {
         return "an unknown failure";
     }
@@ -37,6 +43,8 @@ TestNetworkManager::TestNetworkManager(std::shared_ptr<IManager> manager,
 Platform::Async::Task<void> TestNetworkManager::Run() {
     if (!manager_) {
         Console::Error(NoManagerError);
+        if (*sink_)
+            (*sink_)(NoManagerError);
         return Platform::Async::Task<void>::CompletedTask();
     }
     if (testType != TestType::GetStatus && testType != TestType::SendMessage &&
@@ -49,13 +57,19 @@ Platform::Async::Task<void> TestNetworkManager::Run() {
     letter.SealId = sentSealId;
     letter.Category = sentCategory;
     letter.Text = sentText;
-    return RunTest(manager_, testType, std::move(letter), receiveCategories, clock_->Now());
+    return RunTest(manager_, testType, std::move(letter), receiveCategories, clock_->Now(), sink_);
 }
 
 Platform::Async::Task<void> TestNetworkManager::RunTest(std::shared_ptr<IManager> manager, TestType type,
                                                         Shared::Message letter,
                                                         std::vector<Shared::MessageCategory> categories,
-                                                        Platform::Core::DateTime now) {
+                                                        Platform::Core::DateTime now,
+                                                        std::shared_ptr<LineSink> sink) {
+    const auto say = [&sink](const std::string& line, bool error) {
+        (error ? Console::Error : Console::Log)(line);
+        if (sink && *sink)
+            (*sink)(line);
+    };
     const char* failureLine = type == TestType::GetStatus     ? "Get Status - Exception!"
                               : type == TestType::SendMessage ? "Send Message - Exception!"
                                                               : "Get Message - Exception!";
@@ -63,21 +77,21 @@ Platform::Async::Task<void> TestNetworkManager::RunTest(std::shared_ptr<IManager
     try {
         if (type == TestType::GetStatus) {
             auto status = co_await manager->GetStatus(now);
-            Console::Log("Status: " + (status ? Model::Json::Write(*status).dump(4) : std::string("null")));
+            say("Status: " + (status ? Model::Json::Write(*status).dump(4) : std::string("null")), false);
         } else if (type == TestType::SendMessage) {
             co_await manager->SendMessage(std::move(letter), now);
-            Console::Log("Message Sent!");
+            say("Message Sent!", false);
         } else {
             auto message = co_await manager->GetMessage(std::move(categories), now);
-            Console::Log(message ? "Message: " + Model::Json::Write(*message).dump(4)
-                                 : std::string("No Messages"));
+            say(message ? "Message: " + Model::Json::Write(*message).dump(4) : std::string("No Messages"),
+                false);
         }
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure) {
-        Console::Error(failureLine);
-        Console::Error(FailureText(failure));
+        say(failureLine, true);
+        say(FailureText(failure), true);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Async/Task.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ class TestNetworkManager {
 public:
     enum class TestType : int32_t { GetStatus = 0, SendMessage = 1, GetMessage = 2 };
     static constexpr const char* NoManagerError = "NO MANAGER!";
+    // Also given every line written (the test panels show the last one).
+    using LineSink = std::function<void(const std::string&)>;
 
     TestType testType = TestType::GetStatus;
     int32_t sentPaperId = 1, sentEnvelopeId = 1, sentSealId = 1;
@@ -34,14 +37,16 @@ public:
 
     // The tap: runs the chosen test; an unknown test type is an argument-out-of-range failure.
     Platform::Async::Task<void> Run();
+    void SetLineSink(LineSink sink) { *sink_ = std::move(sink); }
 
 private:
     static Platform::Async::Task<void> RunTest(std::shared_ptr<IManager> manager, TestType type,
                                                Model::Rivivi::Shared::Message letter,
                                                std::vector<Model::Rivivi::Shared::MessageCategory> categories,
-                                               Platform::Core::DateTime now);
+                                               Platform::Core::DateTime now, std::shared_ptr<LineSink> sink);
     std::shared_ptr<IManager> manager_;
     std::shared_ptr<Platform::Core::IClock> clock_;
+    std::shared_ptr<LineSink> sink_ = std::make_shared<LineSink>();
 };
 
 } // namespace Orvane::Tessary::Network::Rivivi

@@ -17,6 +17,12 @@ namespace {
 std::string YesNo(bool value) {
     return value ? "True" : "False";
 }
+
+void Say(const std::shared_ptr<Tester::LineSink>& sink, const std::string& line) {
+    Log::Tester(line);
+    if (sink && *sink)
+        (*sink)(line);
+}
 } // namespace
 
 Tester::Tester(std::shared_ptr<IManager> social, std::shared_ptr<BlossomBoosts::IManager> boosts)
@@ -94,23 +100,26 @@ std::vector<std::string> Tester::StatusLines(const std::optional<Shared::ClientP
 
 Platform::Async::Task<void> Tester::SetSettings(bool allowReceiveFriendRequests, std::string clippingType) {
     auto social = social_;
+    auto sink = sink_;
     Shared::SocialSettings settings;
     settings.FriendCode = "DontOverwrite";
     settings.ClippingType = std::move(clippingType);
     settings.AllowReceiveFriendRequests = allowReceiveFriendRequests;
     settings.BlockedList = std::vector<Platform::Core::Guid>(3, Platform::Core::Guid::Empty());
     auto answer = co_await social->SetSettings(std::move(settings));
-    Log::Tester(SettingsLine(answer));
+    Say(sink, SettingsLine(answer));
 }
 
 Platform::Async::Task<void> Tester::SetNickname(std::string nickname) {
     auto social = social_;
+    auto sink = sink_;
     auto answer = co_await social->ChangeNickname(std::move(nickname));
-    Log::Tester("Nickname is " + (answer ? answer->Nickname.value_or("") : std::string()));
+    Say(sink, "Nickname is " + (answer ? answer->Nickname.value_or("") : std::string()));
 }
 
 Platform::Async::Task<void> Tester::GetStatus() {
     auto social = social_;
+    auto sink = sink_;
     social->ClearGetStatusCache();
     std::optional<Shared::ClientPlayerStatus> status;
     bool corrupted = false;
@@ -121,21 +130,23 @@ Platform::Async::Task<void> Tester::GetStatus() {
         status = e.GetClientPlayerStatus();
     }
     if (corrupted)
-        Log::Tester("Corrupted Data!");
+        Say(sink, "Corrupted Data!");
     for (const auto& line : StatusLines(status))
-        Log::Tester(line);
+        Say(sink, line);
     if (!corrupted)
-        Log::Tester("Finished");
+        Say(sink, "Finished");
 }
 
 Platform::Async::Task<void> Tester::GenerateFriendCode() {
     auto social = social_;
+    auto sink = sink_;
     auto answer = co_await social->GenerateFriendCode();
-    Log::Tester("Friend Code is " + (answer ? answer->FriendCode.value_or("") : std::string()));
+    Say(sink, "Friend Code is " + (answer ? answer->FriendCode.value_or("") : std::string()));
 }
 
 Platform::Async::Task<void> Tester::CreateFriendRequest(std::string friendCode, int32_t gardenSlot) {
     auto social = social_;
+    auto sink = sink_;
     std::optional<FriendList> list;
     std::optional<std::string> refused;
     try {
@@ -145,68 +156,76 @@ Platform::Async::Task<void> Tester::CreateFriendRequest(std::string friendCode, 
         refused = info ? "Cannot befriend. Category: " + CategoryName(info->Category) : "Cannot befriend.";
     }
     if (refused) {
-        Log::Tester(*refused);
+        Say(sink, *refused);
         co_return;
     }
-    Log::Tester("Outgoing requests: " + ListLine(list));
-    Log::Tester("Finished");
+    Say(sink, "Outgoing requests: " + ListLine(list));
+    Say(sink, "Finished");
 }
 
 Platform::Async::Task<void> Tester::LookupFriendRequest(std::string friendCode) {
     auto social = social_;
+    auto sink = sink_;
     auto info = co_await social->LookupFriendCode(std::move(friendCode));
-    Log::Tester("Finished. Friendcode: " + (info ? info->FriendCode : std::string()) +
-                " | Category: " + (info ? CategoryName(info->Category) : std::string()));
+    Say(sink, "Finished. Friendcode: " + (info ? info->FriendCode : std::string()) +
+                  " | Category: " + (info ? CategoryName(info->Category) : std::string()));
 }
 
 Platform::Async::Task<void> Tester::CancelFriendRequest(std::string friendCode) {
     auto social = social_;
+    auto sink = sink_;
     auto list = co_await social->CancelFriendRequest(std::move(friendCode));
-    Log::Tester("Outgoing requests: " + ListLine(list));
-    Log::Tester("Finished");
+    Say(sink, "Outgoing requests: " + ListLine(list));
+    Say(sink, "Finished");
 }
 
 Platform::Async::Task<void> Tester::DenyFriendRequest(std::string friendCode, bool doBlock, bool doReport) {
     auto social = social_;
+    auto sink = sink_;
     auto list = co_await social->DenyFriendRequest(std::move(friendCode), doBlock, doReport);
-    Log::Tester("Incoming requests: " + ListLine(list));
-    Log::Tester("Finished");
+    Say(sink, "Incoming requests: " + ListLine(list));
+    Say(sink, "Finished");
 }
 
 Platform::Async::Task<void> Tester::AcceptFriendRequest(std::string friendCode, int32_t gardenSlot) {
     auto social = social_;
+    auto sink = sink_;
     auto list = co_await social->AcceptFriendRequest(std::move(friendCode), gardenSlot);
-    Log::Tester("Mutual friends: " + ListLine(list));
-    Log::Tester("Finished");
+    Say(sink, "Mutual friends: " + ListLine(list));
+    Say(sink, "Finished");
 }
 
 Platform::Async::Task<void> Tester::RemoveFriend(std::string friendCode, bool doBlock, bool doReport) {
     auto social = social_;
+    auto sink = sink_;
     auto list = co_await social->RemoveFriend(std::move(friendCode), doBlock, doReport);
-    Log::Tester("Mutual friends: " + ListLine(list));
-    Log::Tester("Finished");
+    Say(sink, "Mutual friends: " + ListLine(list));
+    Say(sink, "Finished");
 }
 
 Platform::Async::Task<void> Tester::UnblockPerson(std::string friendCode) {
     auto social = social_;
+    auto sink = sink_;
     auto list = co_await social->UnblockPerson(std::move(friendCode));
-    Log::Tester("Blocked: " + ListLine(list));
-    Log::Tester("Finished");
+    Say(sink, "Blocked: " + ListLine(list));
+    Say(sink, "Finished");
 }
 
 Platform::Async::Task<void> Tester::ApplyBlossomBoost(std::string recipientFriendCode,
                                                       std::string gardenEffectId) {
     auto boosts = boosts_;
+    auto sink = sink_;
     co_await boosts->ApplyBlossomBoost(std::move(recipientFriendCode), std::move(gardenEffectId),
                                        std::nullopt);
-    Log::Tester("ApplyBlossomBoost: Finished");
+    Say(sink, "ApplyBlossomBoost: Finished");
 }
 
 Platform::Async::Task<void> Tester::GetAndResetReceivedBlossomBoosts() {
     auto boosts = boosts_;
+    auto sink = sink_;
     auto list = co_await boosts->GetAndResetReceivedBlossomBoosts();
-    Log::Tester(list ? Model::Json::Write(*list).dump() : std::string("null"));
-    Log::Tester("GetAndResetReceivedBlossomBoosts: Finished");
+    Say(sink, list ? Model::Json::Write(*list).dump() : std::string("null"));
+    Say(sink, "GetAndResetReceivedBlossomBoosts: Finished");
 }
 
 } // namespace Orvane::Tessary::Network::Social

@@ -11,6 +11,7 @@
 #include "platform/Async/Task.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,8 +31,11 @@ namespace Orvane::Tessary::Network::Social {
 class Tester {
 public:
     using FriendList = std::vector<Model::Social::FriendInfo>;
+    // Also given every line written (the test panels show the last one).
+    using LineSink = std::function<void(const std::string&)>;
 
     Tester(std::shared_ptr<IManager> social, std::shared_ptr<BlossomBoosts::IManager> boosts);
+    void SetLineSink(LineSink sink) { *sink_ = std::move(sink); }
 
     Platform::Async::Task<void> SetSettings(bool allowReceiveFriendRequests, std::string clippingType);
     Platform::Async::Task<void> SetNickname(std::string nickname);
@@ -58,6 +62,7 @@ public:
 private:
     std::shared_ptr<IManager> social_;
     std::shared_ptr<BlossomBoosts::IManager> boosts_;
+    std::shared_ptr<LineSink> sink_ = std::make_shared<LineSink>();
 };
 
 } // namespace Orvane::Tessary::Network::Social
