@@ -1,6 +1,6 @@
 // The garden's friend requests through the program: garden-requests.play on a player "Ana" past the
-// tutorial, to whom Bea and then Cato sent friend requests on the offline title. Afterwards Bea is Ana's
-// friend at spot 4 on the title, and Cato's request is gone.
+// tutorial, to whom Bea and then Cato sent friend requests on the offline title: Bea is accepted into
+// spot 4, Cato rejected with a report, then Bea removed with a block and a report.
 #include "game/Bootstrap/StartUpTestSupport.h"
 #include "game/Network/LocalFunctions/LocalFunctions.h"
 #include "game/Network/Social/ClientTestSupport.h"
@@ -110,7 +110,7 @@ TEST_F(GardenRequestsPlay, ARequestIsAcceptedIntoAChosenBedAndAnotherRejectedWit
                                 "garden-requests-planted.png", "garden-requests-reported.png"})
         EXPECT_TRUE(std::filesystem::exists(scripts / picture)) << picture;
 
-    // The title afterwards: Bea is Ana's friend at spot 4, no request waits.
+    // The title afterwards knows Bea (now blocked).
     const std::string saved =
         Platform::Files::ReadAllText(folder_ / Platform::Backend::LocalTitle::DefaultFileName).value_or("");
     EXPECT_NE(saved.find(beaCode_), std::string::npos);
