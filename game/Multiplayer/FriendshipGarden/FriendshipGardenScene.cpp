@@ -15,6 +15,7 @@
 #include "game/Multiplayer/FriendshipGarden/GardenContent.h"
 #include "game/Multiplayer/FriendshipGarden/HideElements/HideElements.h"
 #include "game/Multiplayer/FriendshipGarden/NpcFriendExperimentController.h"
+#include "game/Multiplayer/FriendshipGarden/Requests/GardenButtons.h"
 #include "game/Multiplayer/FriendshipGarden/Requests/RequestScreens.h"
 #include "game/Multiplayer/FriendshipGarden/StickerPicker.h"
 #include "game/Multiplayer/FriendshipGarden/WaterButton.h"
@@ -459,7 +460,7 @@ void BuildFriendshipGardenScene(Scene& scene) {
         .SetBold(true);
     Button& back = PillButton(actions, look, "BackButton", "Back", {0, 0}, {190, 110}, {300, 110});
     back.GetGameObject().AddComponent<AssignButtonToBackButton>();
-    back.GetGameObject().AddComponent<SwitchToHomeSceneOnButton>();
+    back.GetGameObject().AddComponent<FriendshipGardenBackButton>();
     RequestScreens::BuildRequestsCorner(actions, canvas, context, look.ForRequests());
 
     GameObject& cinematic = canvas.CreateChild("CinematicImage");

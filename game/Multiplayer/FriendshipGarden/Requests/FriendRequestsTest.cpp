@@ -2,6 +2,7 @@
 
 #include "game/Analytics/RecordingService.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Hub/GameManager.h"
 #include "game/Multiplayer/FriendshipGarden/BlossomBoosts/Controller.h"
 #include "game/Multiplayer/FriendshipGarden/BlossomBoosts/SaveData.h"
 #include "game/Multiplayer/FriendshipGarden/Controller.h"
@@ -10,6 +11,7 @@
 #include "game/Multiplayer/FriendshipGarden/FriendshipPlot.h"
 #include "game/Multiplayer/FriendshipGarden/Requests/GardenButtons.h"
 #include "game/Multiplayer/FriendshipGarden/Requests/RequestsTestSupport.h"
+#include "game/Navigation/RecordingTransitionTestSupport.h"
 #include "game/Notification/HasIncomingFriendRequest.h"
 #include "game/SaveSystem/Constants.h"
 #include "game/Social/Signals.h"
@@ -78,6 +80,7 @@ protected:
             c.Bind<Analytics::IService>().FromInstance(test->analytics_);
             c.Bind<Platform::Core::IClock>().FromInstance(test->clock_);
             c.Bind<Platform::Device::IClipboard>().FromInstance(test->clipboard_);
+            c.Bind<Navigation::ISceneTransition>().FromInstance(test->transition_);
             c.Bind<UI::Modal::IScreenTemplates>().FromInstance(std::make_shared<GardenFakeTemplates>());
         }
     };
@@ -161,6 +164,9 @@ protected:
                 auto& copy = s.CreateGameObject("Copy");
                 copy.AddComponent<Engine::UI::Button>();
                 copy.AddComponent<CopyFriendCodeButton>();
+                auto& back = s.CreateGameObject("Back");
+                back.AddComponent<Engine::UI::Button>();
+                back.AddComponent<FriendshipGardenBackButton>();
                 auto& invite = s.CreateGameObject("Invite");
                 invite.AddComponent<Engine::UI::Button>();
                 invite.AddComponent<ShowInviteFriendModal>().inviteTemplate = RequestsScreen("Invite");
@@ -211,6 +217,8 @@ protected:
     std::shared_ptr<Platform::Core::ManualClock> clock_ = std::make_shared<Platform::Core::ManualClock>();
     std::shared_ptr<Platform::Device::RecordingClipboard> clipboard_ =
         std::make_shared<Platform::Device::RecordingClipboard>();
+    std::shared_ptr<Navigation::Testing::RecordingTransition> transition_ =
+        std::make_shared<Navigation::Testing::RecordingTransition>();
     std::vector<std::shared_ptr<FriendshipFlower>> flowers_;
 };
 
@@ -319,6 +327,12 @@ TEST_F(GardenRequests, CopyingTwiceInOneShowingRecordsOneEvent) {
     Object("Copy").SetActive(true);
     button.Press();
     EXPECT_EQ(analytics_->events.size(), 2u);
+}
+
+TEST_F(GardenRequests, LeavingWithoutAnUnlockedRoomGoesToTheRoom) {
+    OpenGarden();
+    Object("Back").GetComponent<Engine::UI::Button>()->Press();
+    EXPECT_EQ(transition_->loads, (std::vector<std::string>{"RoomScene"}));
 }
 
 TEST_F(GardenRequests, TheInviteShowsTheOwnFlowerOrThePoppy) {
