@@ -10,13 +10,17 @@
 #include "platform/Engine/Transform.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
+#include "platform/Text/Utf8.h"
 
 namespace Orvane::Tessary::FriendshipGarden {
 
 namespace Engine = Platform::Engine;
 
 std::string ShownName(const Model::Social::FriendInfo& info) {
-    return info.Nickname ? *info.Nickname : info.FriendCode;
+    const std::string& name = info.Nickname ? *info.Nickname : info.FriendCode;
+    if (Platform::Text::Utf8::CodePointCount(name) <= MaxShownNameLength)
+        return name;
+    return Platform::Text::Utf8::Truncate(name, MaxShownNameLength - 1) + "\u2026";
 }
 
 void CloseLoadingScreen(const std::shared_ptr<UI::Modal::IModalChain>& chain,

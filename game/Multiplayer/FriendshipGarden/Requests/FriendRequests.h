@@ -63,7 +63,10 @@ class FriendRequestDisplay;
 using GardenScreen = UI::Modal::ScreenTemplate<UI::DisplayableScreen::IDisplayableScreen>;
 using GardenScreenRef = Platform::Engine::Ref<UI::DisplayableScreen::IDisplayableScreen>;
 
-// The name shown for another player: the nickname, else the friend code.
+// The most code points of another player's name a row or popup shows.
+constexpr size_t MaxShownNameLength = 24;
+// The name shown for another player: the nickname, else the friend code; a longer one (it comes from
+// outside) is cut to MaxShownNameLength code points, the last an ellipsis.
 std::string ShownName(const Model::Social::FriendInfo& info);
 // Hides and destroys the loading screen when the chain still shows it.
 void CloseLoadingScreen(const std::shared_ptr<UI::Modal::IModalChain>& chain, const GardenScreenRef& loading);

@@ -262,6 +262,23 @@ TEST_F(GardenRequests, ARequesterWithoutNicknameShowsItsCodeInTheRowAndBothPopup
     EXPECT_TRUE(Garden().PlantingMode());
 }
 
+TEST(GardenShownName, OtherPlayersNamesAreCutToTheShownLength) {
+    struct Row {
+        const char* name;
+        std::optional<std::string> nickname;
+        std::string code;
+        std::string shown;
+    };
+    const std::string longName = "Ääääääääääääääääääääääääääääää"; // 30 code points, two bytes each
+    for (const Row& row :
+         {Row{"nickname", "Bea", "AAAA0001", "Bea"}, Row{"no nickname", std::nullopt, "AAAA0001", "AAAA0001"},
+          Row{"too long", longName, "AAAA0001", longName.substr(0, 46) + "\u2026"}}) {
+        SCOPED_TRACE(row.name);
+        FriendInfo info = Requester(row.code, row.nickname);
+        EXPECT_EQ(ShownName(info), row.shown);
+    }
+}
+
 TEST_F(GardenRequests, ReportingTheSamePlayerTwiceLeavesNoLoadingScreenBehind) {
     social_->status->IncomingFriendRequests = {Requester("AAAA0002", "Cy")};
     OpenGarden();
