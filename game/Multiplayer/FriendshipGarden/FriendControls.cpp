@@ -96,9 +96,10 @@ Platform::Async::Task<void> AwaitThenClose(Platform::Async::Task<void> operation
 }
 } // namespace
 
-void FriendControl::WithLoading(const Chain& chain, Platform::Async::Task<void> operation) {
+void FriendControl::WithLoading(const Chain& chain,
+                                const std::function<Platform::Async::Task<void>()>& operation) {
     auto loading = ShowLoading(chain);
-    AwaitThenClose(std::move(operation), chain, loading).Forget();
+    AwaitThenClose(operation(), chain, loading).Forget();
 }
 
 void FriendButtonControl::Awake() {
@@ -147,7 +148,9 @@ void FindFriendButton::OnTap() {
     auto* field = friendCodeField.Get();
     if (!field)
         return;
-    WithLoading(DataChain(), social_->SendFriendRequest(field->GetText(), gardenSpot_));
+    WithLoading(DataChain(), [social = social_, code = field->GetText(), spot = gardenSpot_] {
+        return social->SendFriendRequest(code, spot);
+    });
 }
 
 // ------------------------------------------------------------------ inviting
@@ -177,7 +180,9 @@ bool CancelFriendRequestButton::ReadData() {
 }
 
 void CancelFriendRequestButton::OnTap() {
-    WithLoading(DataChain(), social_->CancelFriendRequest(String("FriendCode")));
+    WithLoading(DataChain(), [social = social_, code = String("FriendCode")] {
+        return social->CancelFriendRequest(code);
+    });
 }
 
 bool RemoveFriendButton::ReadData() {
@@ -218,7 +223,8 @@ bool FriendBlockConfirmation::ReadData() {
 
 void FriendBlockConfirmation::OnDoRemoveDontBlock() {
     if (usable_)
-        WithLoading(DataChain(), social_->RemoveFriend(String("FriendCode")));
+        WithLoading(DataChain(),
+                    [social = social_, code = String("FriendCode")] { return social->RemoveFriend(code); });
 }
 
 void FriendBlockConfirmation::OnBlockAndReport() {

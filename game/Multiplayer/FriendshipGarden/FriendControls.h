@@ -23,6 +23,7 @@
 #include "platform/Engine/Component.h"
 #include "platform/Engine/Ref.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -70,9 +71,10 @@ protected:
                                   const GardenScreen& screen,
                                   std::initializer_list<std::pair<const char*, std::string>> strings);
     GardenScreenRef ShowLoading(const std::shared_ptr<UI::Modal::IModalChain>& chain);
-    // Runs the operation behind the loading screen and closes it after.
+    // Shows the loading screen, then starts the operation (after, so that what the operation shows at
+    // once lands above it), and closes the loading screen when the operation ends.
     void WithLoading(const std::shared_ptr<UI::Modal::IModalChain>& chain,
-                     Platform::Async::Task<void> operation);
+                     const std::function<Platform::Async::Task<void>()>& operation);
 
     std::shared_ptr<Social::IManager> social_;
     Platform::Engine::Ref<Controller> garden_;

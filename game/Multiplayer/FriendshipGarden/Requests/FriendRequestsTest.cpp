@@ -375,6 +375,7 @@ TEST_F(GardenRequests, TheInviteShowsTheOwnFlowerOrThePoppy) {
 
 class GardenFriendControls : public GardenRequests {
 protected:
+    Engine::UI::InputField* codeField_ = nullptr;
     // Shows a screen carrying the control T in the garden's chain with the strings, then starts it.
     template <typename T>
     T& ShowWith(const std::string& name, std::initializer_list<std::pair<const char*, std::string>> strings,
@@ -419,7 +420,35 @@ TEST_F(GardenFriendControls, TheFindButtonIsOnOnlyWithTextAndSendsWhatWasTyped) 
     button.Press();
     Frames(2);
     EXPECT_EQ(social_->calls, (std::vector<std::string>{"send  bea0001  2"}));
-    EXPECT_EQ(Current(), "(none)");
+    EXPECT_EQ(Current(), "(none)") << "no plot was focused: the loading screen closes";
+}
+
+TEST_F(GardenFriendControls, AFoundFriendTurnsTheFocusedPlotPendingOverTheLoadingScreen) {
+    OpenGarden();
+    Plot(2).SelectPlot();
+    Frames(2);
+    ASSERT_EQ(Current(), "FindFriend");
+    auto& find = ShowWith<FindFriendButton>("FindFriendWithField", {}, [this](FindFriendButton& b) {
+        b.friendCodeField = &b.GetGameObject().CreateChild("Code").AddComponent<Engine::UI::InputField>();
+        codeField_ = b.friendCodeField.Get();
+    });
+    ASSERT_FALSE(find.Usable()) << "without GardenSpot it disables itself";
+    auto shown = Garden().ModalChain()->SetModalWithSimpleData(
+        RequestsScreen("FindFriendWithSpot", [this](Engine::GameObject& root) {
+            root.AddComponent<Engine::UI::Button>();
+            auto& b = root.AddComponent<FindFriendButton>();
+            b.friendCodeField = &root.CreateChild("Code").AddComponent<Engine::UI::InputField>();
+            codeField_ = b.friendCodeField.Get();
+        }));
+    shown.Data->Other.Set("GardenSpot", 2);
+    Frames(2);
+    codeField_->SetText(" bea0001 ");
+    shown.Screen->RootObject().GetComponent<Engine::UI::Button>()->Press();
+    Frames(2);
+    ASSERT_TRUE(Plot(2).PlotInfo().has_value());
+    EXPECT_EQ(Plot(2).PlotInfo()->FriendCode, "BEA0001");
+    EXPECT_EQ(Plot(2).PlotInfo()->Category, RequestsCategory::Outgoing);
+    EXPECT_EQ(Current(), "Pending") << "the pending screen replaced the loading screen";
 }
 
 TEST_F(GardenFriendControls, ControlsWithoutTheirDataDisableThemselves) {

@@ -6,6 +6,7 @@
 #include "game/Multiplayer/FriendshipGarden/GardenTestSupport.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -56,8 +57,20 @@ public:
         co_return fetchAnswer&& held;
     }
     Platform::Async::Task<bool> LookUpFriendCode(std::string) override { co_return false; }
+    // As the real one: the code trimmed and in upper case, the new request raised for the spot.
     Platform::Async::Task<void> SendFriendRequest(std::string code, int spot) override {
         calls.push_back("send " + code + " " + std::to_string(spot));
+        std::string sent;
+        for (char c : code)
+            if (c != ' ')
+                sent += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        Model::Social::FriendInfo request;
+        request.FriendCode = sent;
+        request.Category = Model::Social::FriendInfo::SocialCategory::Outgoing;
+        request.GardenSpot = spot;
+        status->OutgoingFriendRequests.push_back(request);
+        focused_.Invoke(request);
+        updated_.Invoke();
         co_return;
     }
     Platform::Async::Task<bool> AcceptFriendRequest(std::string code, int spot) override {
