@@ -525,8 +525,9 @@ void BuildSendLetterArea(GameObject& canvas, const LettersLook& look, SceneViewM
     Image& paper = Picture(writing, "LetterPaper", "", {0, 260}, {900, 1000});
     paper.preserveAspect = false;
     view.messagePaper = &paper;
+    // The text leaves the paper's top right corner to the stamp.
     Text& fixed =
-        Words(writing, "LetterTextStatic", {0, 300}, {760, 820}, look.letterTextSize, look.ink, nullptr);
+        Words(writing, "LetterTextStatic", {-70, 300}, {640, 820}, look.letterTextSize, look.ink, nullptr);
     fixed.SetAlignment(Text::HorizontalAlignment::Left, Text::VerticalAlignment::Upper);
     fixed.SetRichText(false);
     view.messageTextStatic = &fixed;
@@ -570,12 +571,12 @@ void BuildSendLetterArea(GameObject& canvas, const LettersLook& look, SceneViewM
 
     view.stampButton = &PillButton(writing, look, "StampButton", "Stamp", {300, -380}, {320, 120});
     GameObject& stamp = writing.CreateChild("StampAnimation");
-    Place(stamp, {0.5f, 0.5f}, {300, 620}, {200, 200});
+    Place(stamp, {0.5f, 0.5f}, {340, 640}, {150, 150});
     auto& animator = stamp.AddComponent<Platform::Media::Animator>();
     animator.SetController("StampAnimation");
     stamp.AddComponent<SendLetter::StampAnimationHelper>();
     view.stampAnimation = &animator;
-    Image& stampPicture = Picture(writing, "LetterStamp", "Sprites/Rivivi/Stamp", {300, 620}, {200, 200});
+    Image& stampPicture = Picture(writing, "LetterStamp", "Sprites/Rivivi/Stamp", {340, 640}, {150, 150});
     view.messageStamp = &stampPicture.GetGameObject();
 
     GameObject& actions = writing.CreateChild("SendLetterActions");
