@@ -374,7 +374,7 @@ Template LetterScreen(const LettersLook& look) {
 
 // ------------------------------------------------------------------ writing a letter
 
-class DestroyObjectOnButton final : public OnButtonBase {
+class DestroyLetterPanelOnButton final : public OnButtonBase {
 public:
     Ref<GameObject> target;
 
@@ -387,7 +387,7 @@ protected:
 
 using SendLetter::SceneViewModel;
 
-Platform::Localization::LocalizedString TableString(const char* key) {
+Platform::Localization::LocalizedString LettersTableString(const char* key) {
     return {StringTable, key};
 }
 
@@ -460,7 +460,7 @@ Template LetterExampleTemplate(const LettersLook& look) {
         view.forwardButton = page("ExampleNext", "Next", 1, {250, -360});
         PillButton(panel, look, "ExampleClose", "Close", {0, -660}, {320, 110})
             .GetGameObject()
-            .AddComponent<DestroyObjectOnButton>()
+            .AddComponent<DestroyLetterPanelOnButton>()
             .target = &root;
     });
 }
@@ -589,18 +589,18 @@ void BuildSendLetterArea(GameObject& canvas, const LettersLook& look, SceneViewM
     view.backButtons.emplace_back(&PillButton(writing, look, "WritingBack", "Back", {0, -950}, {360, 120}));
     view.letterExampleTemplate = LetterExampleTemplate(look);
 
-    view.loadingModalStringInitial = TableString("LoadingInitial");
-    view.loadingModalStringSendLetter = TableString("LoadingSend");
-    view.serverErrorModalStringTitle = TableString("ServerErrorTitle");
-    view.serverErrorModalStringDescription = TableString("ServerErrorDescription");
-    view.riviviClosedModalStringTitle = TableString("ClosedTitle");
-    view.riviviClosedModalStringDescription = TableString("ClosedDescription");
-    view.exceededLimitModalStringTitle = TableString("ExceededLimitTitle");
-    view.exceededLimitModalStringDescription = TableString("ExceededLimitDescription");
-    view.inputErrorModalStringTitle = TableString("InputErrorTitle");
-    view.inputErrorModalStringDescription = TableString("InputErrorDescription");
-    view.unknownErrorModalStringTitle = TableString("UnknownErrorTitle");
-    view.unknownErrorModalStringDescription = TableString("UnknownErrorDescription");
+    view.loadingModalStringInitial = LettersTableString("LoadingInitial");
+    view.loadingModalStringSendLetter = LettersTableString("LoadingSend");
+    view.serverErrorModalStringTitle = LettersTableString("ServerErrorTitle");
+    view.serverErrorModalStringDescription = LettersTableString("ServerErrorDescription");
+    view.riviviClosedModalStringTitle = LettersTableString("ClosedTitle");
+    view.riviviClosedModalStringDescription = LettersTableString("ClosedDescription");
+    view.exceededLimitModalStringTitle = LettersTableString("ExceededLimitTitle");
+    view.exceededLimitModalStringDescription = LettersTableString("ExceededLimitDescription");
+    view.inputErrorModalStringTitle = LettersTableString("InputErrorTitle");
+    view.inputErrorModalStringDescription = LettersTableString("InputErrorDescription");
+    view.unknownErrorModalStringTitle = LettersTableString("UnknownErrorTitle");
+    view.unknownErrorModalStringDescription = LettersTableString("UnknownErrorDescription");
 }
 
 // ------------------------------------------------------------------ the scene

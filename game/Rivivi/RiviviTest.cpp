@@ -711,7 +711,12 @@ TEST_F(LettersWriting, ALetterIsWrittenDecoratedStampedAndPostedOnce) {
     EXPECT_TRUE(Shown("PostLetterButton"));
 
     Tap("PostLetterButton");
+    Platform::Core::Console::StartRecording();
+    Platform::Core::Console::SetQuiet(true);
     Tap("PostLetterButton");
+    Platform::Core::Console::SetQuiet(false);
+    EXPECT_TRUE(Platform::Core::Console::Contains(SendLetter::SceneModel::MismatchError));
+    Platform::Core::Console::StopRecording();
     EXPECT_EQ(client->sent.size(), 1u) << "a second post while sending asks nothing";
     ASSERT_FALSE(dialogs->shown.empty());
     EXPECT_EQ(dialogs->shown.back().kind, "waiting");

@@ -79,25 +79,25 @@ using Model::Rivivi::Shared::MessageCategory;
 namespace {
 
 // The object, its lists, their entries and the entries' example lists.
-constexpr int ExamplesDepth = 5;
+constexpr int LetterExamplesDepth = 5;
 // More examples than a panel could ever page through are a damaged file.
-constexpr size_t MaxExamples = 200;
+constexpr size_t MaxLetterExamples = 200;
 
-Localized KeyOf(const nlohmann::json& value, const std::string& what) {
+Localized ExampleKeyOf(const nlohmann::json& value, const std::string& what) {
     if (!value.is_string() || value.get<std::string>().empty())
         throw std::runtime_error(what + " is not a text key");
     return {StringTable, value.get<std::string>()};
 }
 
-std::vector<Localized> KeysOf(const nlohmann::json& json, const char* key) {
+std::vector<Localized> ExampleKeysOf(const nlohmann::json& json, const char* key) {
     auto it = json.find(key);
     if (it == json.end() || !it->is_array())
         throw std::runtime_error(std::string("\"") + key + "\" is not a list");
-    if (it->size() > MaxExamples)
+    if (it->size() > MaxLetterExamples)
         throw std::runtime_error(std::string("\"") + key + "\" has more than 200 entries");
     std::vector<Localized> keys;
     for (const auto& entry : *it)
-        keys.push_back(KeyOf(entry, std::string("an entry of \"") + key + "\""));
+        keys.push_back(ExampleKeyOf(entry, std::string("an entry of \"") + key + "\""));
     return keys;
 }
 
@@ -106,7 +106,7 @@ std::vector<Localized> KeysOf(const nlohmann::json& json, const char* key) {
 std::shared_ptr<Data> Data::FromJsonText(const std::string& text) {
     nlohmann::json json;
     try {
-        json = Platform::JsonInput::Parse(text, ExamplesDepth);
+        json = Platform::JsonInput::Parse(text, LetterExamplesDepth);
     } catch (const std::exception& e) {
         throw std::runtime_error(std::string("the letter examples are not JSON: ") + e.what());
     }
@@ -125,13 +125,13 @@ std::shared_ptr<Data> Data::FromJsonText(const std::string& text) {
             throw std::runtime_error("an entry's \"category\" is not one of 1 to 6");
         LetterExample::ExamplesForCategory examples;
         examples.category = static_cast<MessageCategory>(*number);
-        examples.tips = KeyOf(entry.value("tips", nlohmann::json()), "an entry's \"tips\"");
-        examples.examples = KeysOf(entry, "examples");
+        examples.tips = ExampleKeyOf(entry.value("tips", nlohmann::json()), "an entry's \"tips\"");
+        examples.examples = ExampleKeysOf(entry, "examples");
         data->examples.push_back(std::move(examples));
     }
     data->unknownCategoryTip =
-        KeyOf(json.value("unknownCategoryTip", nlohmann::json()), "\"unknownCategoryTip\"");
-    data->unknownCategoryExamples = KeysOf(json, "unknownCategoryExamples");
+        ExampleKeyOf(json.value("unknownCategoryTip", nlohmann::json()), "\"unknownCategoryTip\"");
+    data->unknownCategoryExamples = ExampleKeysOf(json, "unknownCategoryExamples");
     data->AfterLoad();
     return data;
 }

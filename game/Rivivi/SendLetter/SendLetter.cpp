@@ -38,12 +38,12 @@ namespace RiviviError = Network::Rivivi::Error;
 
 namespace {
 
-bool IsBlank(const std::string& text) {
+bool LetterTextIsBlank(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
 }
 
 // The error as a breadcrumb names it: its type, then its message when it has one.
-std::string FullTextOf(std::exception_ptr error) {
+std::string LetterErrorFullText(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
@@ -54,7 +54,7 @@ std::string FullTextOf(std::exception_ptr error) {
     }
 }
 
-std::string TypeNameOf(std::exception_ptr error) {
+std::string LetterErrorTypeName(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
@@ -64,13 +64,13 @@ std::string TypeNameOf(std::exception_ptr error) {
     }
 }
 
-void Show(const Ref<Platform::Engine::GameObject>& object, bool shown) {
+void ShowLetterPart(const Ref<Platform::Engine::GameObject>& object, bool shown) {
     if (auto* o = object.Get())
         o->SetActive(shown);
 }
 
 template <typename T>
-void ShowObjectOf(const Ref<T>& component, bool shown) {
+void ShowLetterPartOf(const Ref<T>& component, bool shown) {
     if (auto* c = component.Get())
         c->GetGameObject().SetActive(shown);
 }
@@ -270,10 +270,11 @@ void SceneModel::SendFailed(std::exception_ptr error) {
     }
     if (telemetry_) {
         if (expected) {
-            telemetry_->AddBreadCrumb("Failed to send rivivi message:\n\n$" + FullTextOf(error),
+            telemetry_->AddBreadCrumb("Failed to send rivivi message:\n\n$" + LetterErrorFullText(error),
                                       TelemetryCategory, Telemetry::LogLevel::Info);
         } else {
-            telemetry_->AddBreadCrumb("Failed to send rivivi message with error: " + TypeNameOf(error),
+            telemetry_->AddBreadCrumb("Failed to send rivivi message with error: " +
+                                          LetterErrorTypeName(error),
                                       TelemetryCategory, Telemetry::LogLevel::Info);
             telemetry_->LogException(error);
         }
@@ -309,7 +310,7 @@ void DecorationItemButtonDisplayer::UseSprite(const std::string& sprite) {
 }
 
 void DecorationItemButtonDisplayer::SetSelected(bool selected) {
-    Show(selectedOverlay, selected);
+    ShowLetterPart(selectedOverlay, selected);
 }
 
 bool DecorationItemButtonDisplayer::IsSelected() const {
@@ -361,7 +362,7 @@ void SceneViewModel::Wire() {
     if (auto* decorate = decorateButton.Get())
         buttons_.push_back(decorate->OnClick.Add([this] {
             auto* input = messageTextInput.Get();
-            if (input && !IsBlank(input->GetText()))
+            if (input && !LetterTextIsBlank(input->GetText()))
                 model_->UseSendLetterText(input->GetText());
         }));
     for (size_t i = 0; i < decorationTabButtons.size(); ++i)
@@ -461,35 +462,35 @@ void SceneViewModel::StampAnimationReachedPressPoint() {
 void SceneViewModel::RefreshDecorateButton() {
     auto* input = messageTextInput.Get();
     if (auto* decorate = decorateButton.Get())
-        decorate->SetInteractable(input && !IsBlank(input->GetText()));
+        decorate->SetInteractable(input && !LetterTextIsBlank(input->GetText()));
 }
 
 void SceneViewModel::HandleStateChange() {
     RefreshLoadingModal();
     const auto state = model_->CurrentState();
     if (state < FlowState::SendLetterChooseCategory) {
-        Show(sendLetterOuterContainer, false);
+        ShowLetterPart(sendLetterOuterContainer, false);
         return;
     }
-    Show(sendLetterOuterContainer, true);
+    ShowLetterPart(sendLetterOuterContainer, true);
     if (state == FlowState::SendLetterChooseCategory) {
-        Show(chooseCategoryContainer, true);
-        Show(letterWritingContainer, false);
+        ShowLetterPart(chooseCategoryContainer, true);
+        ShowLetterPart(letterWritingContainer, false);
         writingShown_ = false;
         return;
     }
-    Show(chooseCategoryContainer, false);
-    Show(letterWritingContainer, true);
+    ShowLetterPart(chooseCategoryContainer, false);
+    ShowLetterPart(letterWritingContainer, true);
     const bool wasHidden = !writingShown_;
     writingShown_ = true;
     const bool writing = state == FlowState::SendLetterWriteMessage;
-    ShowObjectOf(messageTextInput, writing);
-    ShowObjectOf(decorateButton, writing);
-    ShowObjectOf(messageTextStatic, state > FlowState::SendLetterWriteMessage);
-    Show(letterDecorationTabContainer, state == FlowState::SendLetterDecorate);
-    ShowObjectOf(stampButton, state == FlowState::SendLetterDecorate);
-    Show(messageStamp, state > FlowState::SendLetterStamping);
-    Show(sendMessageActions, state > FlowState::SendLetterStamping);
+    ShowLetterPartOf(messageTextInput, writing);
+    ShowLetterPartOf(decorateButton, writing);
+    ShowLetterPartOf(messageTextStatic, state > FlowState::SendLetterWriteMessage);
+    ShowLetterPart(letterDecorationTabContainer, state == FlowState::SendLetterDecorate);
+    ShowLetterPartOf(stampButton, state == FlowState::SendLetterDecorate);
+    ShowLetterPart(messageStamp, state > FlowState::SendLetterStamping);
+    ShowLetterPart(sendMessageActions, state > FlowState::SendLetterStamping);
     if (writing) {
         if (auto* input = messageTextInput.Get())
             input->SetCharacterLimit(model_->CharacterLimit());
@@ -597,7 +598,7 @@ void SceneViewModel::RefreshMessage() {
 
 void SceneViewModel::RefreshActiveDecorationTab() {
     for (size_t i = 0; i < decorationTabs.size(); ++i)
-        Show(decorationTabs[i], static_cast<int>(i) == model_->ActiveDecorationTabIndex());
+        ShowLetterPart(decorationTabs[i], static_cast<int>(i) == model_->ActiveDecorationTabIndex());
 }
 
 void SceneViewModel::OpenLetterExample(const std::shared_ptr<const LetterCategoryObject>& category) {
