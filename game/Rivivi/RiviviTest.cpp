@@ -967,6 +967,14 @@ TEST_F(LettersWriting, TheInfoMarkOpensAPanelWhosePagesRedrawItsPictures) {
     Frame();
     EXPECT_EQ(paper->RandomizeCount(), 2) << "each turn of the page draws the pictures once";
     EXPECT_EQ(Find("ExampleEnvelope")->GetComponent<Rivivi::RandomizeDecoration>()->RandomizeCount(), 2);
+    // The last of four: forward is off, back is on.
+    controller->IncrementExampleIndex(3 - controller->ExampleIndex());
+    Frame();
+    ASSERT_EQ(controller->ExampleIndex(), 3);
+    EXPECT_FALSE(Find("ExampleNext")->GetComponent<Platform::Engine::UI::Button>()->Interactable());
+    EXPECT_TRUE(Find("ExamplePrevious")->GetComponent<Platform::Engine::UI::Button>()->Interactable());
+    Tap("ExampleNext");
+    EXPECT_EQ(controller->ExampleIndex(), 3) << "a button that is off turns no page";
     Tap("ExampleClose");
     Frame();
     EXPECT_FALSE(Find("LetterExamplePanel"));
