@@ -440,14 +440,14 @@ Template MomentScreen(const WoodsLook& look, const Template& eventScreen) {
         controller.shareInfoEvent = info.GetGameObject().GetComponent<LocalizedText>();
         controller.pathwordEvents.emplace_back(controller.shareInfoEvent);
         Button& send = PillButton(shareView.GetGameObject(), look, "MomentSendShareButton", "MomentSendShare",
-                                  {0, -150}, {460, 120});
+                                  {0, -150}, {620, 120});
         send.GetGameObject().AddComponent<Orvane::Tessary::Actions::Triggers::TriggerActionsOnPressed>();
         send.GetGameObject().AddComponent<Moments::SendShareAnalyticsAction>();
         // The polaroid goes out as the picture, with the pathword in the message.
         auto& helper =
             send.GetGameObject().AddComponent<Orvane::Tessary::ScreenshotService::ScreenshotShareHelper>();
         helper.targetCapture = &frame;
-        helper.targetSize = {700, 820};
+        helper.targetSize = {960, 1120}; // the frame at the capture's resolution, with a margin
         helper.transparentBackground = true;
         helper.shareHeader = {"Woodlands", "MomentShareHeader"};
         helper.shareMessage = {{"Woodlands", "MomentShareMessage"}};
