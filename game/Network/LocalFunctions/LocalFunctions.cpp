@@ -1,5 +1,6 @@
 #include "game/Network/LocalFunctions/LocalFunctions.h"
 
+#include "game/Network/LocalFunctions/AccountFunctions.h"
 #include "game/Network/LocalFunctions/BlossomBoostFunctions.h"
 #include "game/Network/LocalFunctions/LetterFunctions.h"
 #include "game/Network/LocalFunctions/SocialFunctions.h"
@@ -72,6 +73,7 @@ void Install(Platform::Backend::LocalTitle& title, const Seed& seed) {
     RegisterBlossomBoostFunctions(title);
     RegisterLetterFunctions(title, seed.HouseLetters);
     RegisterWoodlandsFunctions(title, seed.Woodlands);
+    RegisterAccountFunctions(title);
 }
 
 bool Install(Platform::Backend::LocalTitle& title, const std::filesystem::path& seedPath) {
