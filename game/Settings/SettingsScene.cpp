@@ -13,6 +13,8 @@
 #include "game/Notification/ReminderPopup.h"
 #include "game/Notification/ReminderPopupControls.h"
 #include "game/SaveSystem/ISaveSystem.h"
+#include "game/Settings/AccountScreens.h"
+#include "game/Settings/AccountUIController.h"
 #include "game/Settings/ISettingsGame.h"
 #include "game/Settings/SettingsSceneUIManager.h"
 #include "game/UI/BackButton/BackButtonBehaviours.h"
@@ -554,6 +556,18 @@ void BuildSettingsScene(Scene& scene) {
         BuildReminderRow(screen, "EveningReminder", "EveningReminderLabel", evening, look, top);
 
     BuildVoucherCodeRow(screen, look, top);
+    // Deleting the account: the row's button opens the information, the controller does the rest.
+    auto& account = screen.AddComponent<::UI::Settings::AccountUIController>();
+    account.settingsUIController = &controller;
+    account.waitingDialogueTemplate = templates.InformationDialogue;
+    const auto& accountScreens = AccountScreens::Shipped();
+    account.deleteInfoTemplate = accountScreens.DeleteInfo;
+    account.deleteConfirmationTemplate = accountScreens.DeleteConfirmation;
+    account.deleteSuccessTemplate = accountScreens.DeleteSuccess;
+    GameObject& deleteRow = Row(screen, "DeleteAccountRow", look, top);
+    MakeButton(deleteRow, "DeleteAccountButton", 0, 1, 0, look.rowHeight, look, "DeleteAccountButton")
+        .GetGameObject()
+        .AddComponent<::UI::Settings::AccountShowDeleteInfoButton>();
 
     GameObject& version = screen.CreateChild("VersionText");
     auto& versionRect = version.AddComponent<RectTransform>();

@@ -107,6 +107,15 @@ public:
     // Makes an account for the custom id (or finds it) and returns its player id.
     std::string CreateAccount(const std::string& customId);
     bool HasAccountFor(const std::string& customId) const;
+    // The account's e-mail login (for tests and the title's operators). The password is kept as a
+    // salted PBKDF2-SHA256 digest and never logged; false when there is no such account.
+    bool SetEmailLogin(const std::string& playFabId, const std::string& email, const std::string& password);
+    // A new password for the account's e-mail login; false without one.
+    bool SetPassword(const std::string& playFabId, const std::string& password);
+    // True when `token` is an entity token this title gave to a login of the account and still holds.
+    bool IsEntityTokenOf(const std::string& playFabId, const std::string& token) const;
+    // The recovery e-mails asked for, in order (address, title id); none is ever sent.
+    const std::vector<std::pair<std::string, std::string>>& RecoveryEmailsRequested() const;
     std::optional<std::string> PlayFabIdFor(const std::string& customId) const;
     size_t AccountCount() const;
     // The player ids of every account, in creation order.
@@ -169,6 +178,14 @@ public:
                            ErrorCallback onError, std::any customData = {}) override;
     void LoginWithProvider(const LoginWithProviderRequest& request, ResultCallback<LoginResult> onResult,
                            ErrorCallback onError, std::any customData = {}) override;
+    void LoginWithEmailAddress(const LoginWithEmailAddressRequest& request,
+                               ResultCallback<LoginResult> onResult, ErrorCallback onError,
+                               std::any customData = {}) override;
+    void GetEntityToken(const GetEntityTokenRequest& request, ResultCallback<GetEntityTokenResult> onResult,
+                        ErrorCallback onError, std::any customData = {}) override;
+    void SendAccountRecoveryEmail(const SendAccountRecoveryEmailRequest& request,
+                                  ResultCallback<SendAccountRecoveryEmailResult> onResult,
+                                  ErrorCallback onError, std::any customData = {}) override;
     void LinkProvider(const LinkProviderRequest& request, ResultCallback<EmptyResult> onResult,
                       ErrorCallback onError, std::any customData = {}) override;
     void LinkCustomID(const LinkCustomIDRequest& request, ResultCallback<LinkCustomIDResult> onResult,

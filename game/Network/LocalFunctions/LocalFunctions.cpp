@@ -1,5 +1,6 @@
 #include "game/Network/LocalFunctions/LocalFunctions.h"
 
+#include "game/Network/LocalFunctions/AccountFunctions.h"
 #include "game/Network/LocalFunctions/BlossomBoostFunctions.h"
 #include "game/Network/LocalFunctions/GiftScripts.h"
 #include "game/Network/LocalFunctions/LetterFunctions.h"
@@ -76,6 +77,7 @@ void Install(Platform::Backend::LocalTitle& title, const Seed& seed) {
     RegisterWoodlandsFunctions(title, seed.Woodlands);
     RegisterVoucherFunctions(title);
     RegisterGiftScripts(title);
+    RegisterAccountFunctions(title);
 }
 
 bool Install(Platform::Backend::LocalTitle& title, const std::filesystem::path& seedPath) {
