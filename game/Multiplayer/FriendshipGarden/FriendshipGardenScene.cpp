@@ -18,6 +18,8 @@
 #include "game/Multiplayer/FriendshipGarden/GardenController.h"
 #include "game/Multiplayer/FriendshipGarden/HideElements/HideElements.h"
 #include "game/Multiplayer/FriendshipGarden/NpcFriendExperimentController.h"
+#include "game/Multiplayer/FriendshipGarden/Requests/GardenButtons.h"
+#include "game/Multiplayer/FriendshipGarden/Requests/RequestScreens.h"
 #include "game/Multiplayer/FriendshipGarden/SignpostAnimation.h"
 #include "game/Multiplayer/FriendshipGarden/StickerPicker.h"
 #include "game/Multiplayer/FriendshipGarden/WaterButton.h"
@@ -143,6 +145,7 @@ struct GardenLook {
         return {spot % 2 == 0 ? -columnX : columnX, rowTop - rowStep * static_cast<float>(spot / 2)};
     }
     Vector2 OnCanvas(Vector2 world) const { return {world.x * pixelsPerUnit, world.y * pixelsPerUnit}; }
+    RequestScreens::Look ForRequests() const { return {ink, panel, button, textSize, titleSize, nameSize}; }
 };
 
 RectTransform& Place(GameObject& o, Vector2 anchor, Vector2 position, Vector2 size) {
@@ -279,11 +282,12 @@ Screen FriendDetailsScreen(const GardenLook& look) {
         label.AddComponent<LocalizedText>();
         label.AddComponent<PlayerState::LocalizedStringToLocalizedStringEvent>("WaterButtonString");
         water.GetGameObject().AddComponent<WaterButton>().stickerPickerTemplate = StickerChoiceScreen(look);
+        RequestScreens::AddRemoveButton(panel, look.ForRequests(), {0, 330});
     }));
 }
 
-Screen MessageScreen(const GardenLook& look, const char* name, const char* titleKey, const char* bodyKey,
-                     const char* boundKey) {
+[[maybe_unused]] Screen MessageScreen(const GardenLook& look, const char* name, const char* titleKey,
+                                      const char* bodyKey, const char* boundKey) {
     return Screen(Template(name, [look, titleKey, bodyKey, boundKey](GameObject& root) {
         GameObject& panel = GardenPanel(root, look, {980, 620}, titleKey);
         if (boundKey)
@@ -449,14 +453,11 @@ void BuildFriendshipGardenScene(Scene& scene) {
     auto& garden = context.AddInstaller<Controller>();
     garden.flowerTypes = content.flowers;
     garden.ftueDialogNode = look.ftueDialogNode;
-    garden.acceptRequestModal =
-        MessageScreen(look, "AcceptRequestScreen", "AcceptTitle", "AcceptBody", "FriendName");
+    garden.acceptRequestModal = RequestScreens::AcceptScreen(look.ForRequests());
 
     const Screen details = FriendDetailsScreen(look);
-    const Screen findFriend =
-        MessageScreen(look, "FriendRequestScreen", "FindFriendTitle", "FindFriendBody", nullptr);
-    const Screen pending =
-        MessageScreen(look, "PendingRequestScreen", "PendingTitle", "PendingBody", "FriendCode");
+    const Screen findFriend = RequestScreens::FindFriendScreen(look.ForRequests());
+    const Screen pending = RequestScreens::PendingScreen(look.ForRequests());
     for (int spot = 0; spot < MaxFriends; ++spot) {
         const std::string name = "FriendshipPlot" + std::to_string(spot);
         const Vector2 at = look.PlotPosition(spot);
@@ -546,10 +547,8 @@ void BuildFriendshipGardenScene(Scene& scene) {
         .SetBold(true);
     Button& back = PillButton(actions, look, "BackButton", "Back", {0, 0}, {190, 110}, {300, 110});
     back.GetGameObject().AddComponent<AssignButtonToBackButton>();
-    back.GetGameObject().AddComponent<SwitchToHomeSceneOnButton>();
-    // The incoming requests' panel opens from here once it exists.
-    Button& requests =
-        PillButton(actions, look, "FriendRequestsButton", "Requests", {1, 0}, {-210, 110}, {340, 110});
+    back.GetGameObject().AddComponent<FriendshipGardenBackButton>();
+    Button& requests = RequestScreens::BuildRequestsCorner(actions, canvas, context, look.ForRequests());
     auto& breadcrumbs = context.AddInstaller<BreadcrumbController>();
     Breadcrumb& requestsMark = HintMark(requests.GetGameObject(), "IncomingRequestsBreadcrumb", 1, {150, 45});
     breadcrumbs.breadcrumbs.emplace_back(&requestsMark);
