@@ -1,5 +1,6 @@
 #include "dev/DevScenes.h"
 
+#include "dev/BackendTestPanels.h"
 #include "dev/DialogueGallery.h"
 #include "dev/ErrorsGallery.h"
 #include "dev/GratitudeGallery.h"
@@ -27,6 +28,7 @@ void RegisterDevScenes(Platform::Engine::Application& app) {
     RegisterRuntimePlantGallery(app.Scenes());
     RegisterDialogueGallery(app.Scenes());
     RegisterStoryGallery(app.Scenes());
+    RegisterBackendTestPanels(app.Scenes());
 }
 
 } // namespace Orvane::Tessary::Dev

@@ -1,11 +1,13 @@
 // letters_data: the letters' readers. The first byte picks one: the save object "Rivivi-New" as its
-// data text reaches it (below the cipher), the classic "Rivivi.json" record, or the letters catalogue.
-// Text is read or refused with an error; a read save object saves and reads back equal; a read
-// catalogue has every array filled and its lookups always answer.
+// data text reaches it (below the cipher), the classic "Rivivi.json" record, the letters catalogue, or
+// the letter examples. Text is read or refused with an error; a read save object saves and reads back
+// equal; a read catalogue has every array filled and its lookups always answer; read examples answer
+// every category, and an example panel pages through them without leaving the list.
 #include "fuzz/FuzzTarget.h"
 
 #include "game/Rivivi/RiviviDataOverview.h"
 #include "game/Rivivi/SaveDataV1.h"
+#include "game/Rivivi/SendLetter/LetterExample.h"
 #include "game/SaveSystem/Storage/Serialization.h"
 #include "platform/Core/Console.h"
 
@@ -65,17 +67,35 @@ void Catalogue(const std::string& text) {
     (void)RiviviDataOverview::ValidateEnvelopes(catalogue->envelopes, error);
     Platform::Core::Console::SetQuiet(false);
 }
+void Examples(const std::string& text) {
+    std::shared_ptr<Orvane::Tessary::Rivivi::LetterExample::Data> examples;
+    try {
+        examples = Orvane::Tessary::Rivivi::LetterExample::Data::FromJsonText(text);
+    } catch (const std::runtime_error&) {
+        return;
+    }
+    for (int number = 0; number <= 7; ++number) {
+        Orvane::Tessary::Rivivi::LetterCategoryObject category;
+        category.messageCategory =
+            static_cast<Orvane::Tessary::Model::Rivivi::Shared::MessageCategory>(number);
+        (void)examples->TipForCategory(category);
+        const auto count = examples->ExamplesForCategory(category).size();
+        TessaryFuzz::Check(count <= 200, Name, "more examples than a file may hold");
+    }
+}
 } // namespace
 
 TESSARY_FUZZ_TARGET(LettersData) {
     TessaryFuzz::Input in(data, size);
-    const uint8_t which = in.Byte() % 3;
+    const uint8_t which = in.Byte() % 4;
     const std::string text = in.RestText();
     if (which == 0)
         SavedObject<SaveDataV1>(text);
     else if (which == 1)
         SavedObject<SaveDataV1::ClassicData>(text);
-    else
+    else if (which == 2)
         Catalogue(text);
+    else
+        Examples(text);
     return 0;
 }

@@ -330,7 +330,8 @@ void AccountLinkingController::ShowFinalConfirmationModal() {
                                                       ? accountReplacedString
                                                       : accountLinkedString);
     if (socialNetworkLogin_) {
-        if (gameManager_ && gameManager_->AccountInfo)
+        // After a switch the restore has written the link with the other account's files.
+        if (gameManager_ && gameManager_->AccountInfo && switchAccountState_ != SwitchAccountState::ToPast)
             gameManager_->AccountInfo->SetAccountInfoValue("LinkedAccount",
                                                            socialNetworkLogin_->GetSocialNetworkName());
         if (analytics_)
@@ -515,6 +516,8 @@ Platform::Async::Task<void> DuplicateAccountLogic::HandleReplaceAccountAsync(std
     // 2. The saves and the id, committed together.
     SaveSystem::DownSyncOptions options;
     options.AdoptCustomId = customId;
+    if (controller.socialNetworkLogin_)
+        options.AdoptLinkedAccount = controller.socialNetworkLogin_->GetSocialNetworkName();
     options.AcceptEmptyBackup = true;
     std::optional<Result<>> outcome;
     std::exception_ptr thrown;

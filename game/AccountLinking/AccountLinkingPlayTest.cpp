@@ -85,6 +85,7 @@ TEST_F(LinkReplacePlay, TheSecondDeviceTakesOverTheFirstDevicesAccount) {
     // The second device is now the first account: its id and its plant.
     auto secondAccount = nlohmann::json::parse(Classic(second, "AccountInfo.dat"));
     EXPECT_EQ(secondAccount["CustomID"], FirstDeviceId);
+    EXPECT_EQ(secondAccount["LinkedAccount"], "ana\n(Google Play)") << "the link is kept through the restart";
     EXPECT_NE(Classic(second, "PlantSave.dat").find("Juniper"), std::string::npos);
 
     // Neither custom id reaches a console line, an analytics file or the screen dumps.

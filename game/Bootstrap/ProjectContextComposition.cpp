@@ -37,6 +37,7 @@
 #include "game/Kindness/EmotionalNamingScenes.h"
 #include "game/Kindness/KindnessInstaller.h"
 #include "game/Letters/LetterTemplates.h"
+#include "game/Multiplayer/FriendshipGarden/BlossomBoosts/ReceivedBoosts.h"
 #include "game/Multiplayer/FriendshipGarden/FriendshipGardenScene.h"
 #include "game/Navigation/SceneTransitionService.h"
 #include "game/Network/LocalFunctions/LocalFunctions.h"
@@ -411,6 +412,8 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
     context.PlainInstallers.push_back(std::make_shared<Rivivi::Installer>());
     context.PlainInstallers.push_back(Woodlands::Installer::Shipped());
     context.PlainInstallers.push_back(UI::Modal::ErrorDisplay::ErrorMappings::Shipped());
+    // The garden's received blossom boosts not yet shown: for this run only.
+    context.PlainInstallers.push_back(std::make_shared<BlossomBoosts::ReceivedBoostsInstaller>());
     context.AddInstaller<DependencyInjection::SceneObjectFactory>();
     context.AddInstaller<UI::Installer>();
     context.AddInstaller<Navigation::SceneTransitionService>();

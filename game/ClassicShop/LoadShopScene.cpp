@@ -3,12 +3,15 @@
 #include "game/Backend/AccountManager/IManager.h"
 #include "game/ClassicShop/LoadPurchasePotSelection.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Dialogue/INPCDialogueManager.h"
 #include "game/Hub/GameManager.h"
 #include "game/Hub/IDogTreat.h"
 #include "game/Hub/UIManagementModel.h"
 #include "game/Item/EquippableCollection.h"
 #include "game/Item/Item.h"
 #include "game/Plants/LoadPotRewardPopup.h"
+#include "game/Plants/LoadSelectPotScreen.h"
+#include "game/PotGifts/LoadReceivingGiftPanel.h"
 #include "game/UI/Animation/AnimationHelper.h"
 #include "game/UI/MessageDialogues.h"
 #include "game/Util/DateTimeExtensions.h"
@@ -347,7 +350,11 @@ void LoadShopScene::AwardItemForPurchasedProduct(const std::string& productID,
             return;
         }
         GiveFeaturedPot(itemInstanceID);
-        ShowFeaturedPotAward();
+        Engine::Ref<LoadShopScene> self(this);
+        ShowFeaturedPotAward([self] {
+            if (self)
+                self->ContinueGiftingFlow();
+        });
         if (realMoney)
             RecordPurchase(featuredPot_->GetID(), false);
     } else if (productID == PotOneProduct || productID == PotBundleThreeProduct ||
@@ -431,7 +438,7 @@ void LoadShopScene::GiveFeaturedPot(const std::string& itemInstanceID) {
         });
 }
 
-void LoadShopScene::ShowFeaturedPotAward() {
+void LoadShopScene::ShowFeaturedPotAward(std::function<void()> onClose) {
     auto* object = Make(PotAwardPopupTemplate);
     auto* popup = object ? object->GetComponentInChildren<LoadPotRewardPopup>(true) : nullptr;
     if (!popup || !featuredPot_) {
@@ -440,11 +447,158 @@ void LoadShopScene::ShowFeaturedPotAward() {
     }
     popup->DisplayPotImage(featuredPot_->GetItemSpriteReference().RuntimeKey);
     popup->DisplayDescription(featuredPot_->GetItemTitle(), featuredPot_->GetItemDescription());
+    popup->CloseCallback = std::move(onClose);
+}
+
+// ---------------------------------------------------------------- gifts
+
+void LoadShopScene::ContinueGiftingFlow() {
+    if (!SendGiftPanelTemplate.IsValid()) {
+        Log::Error("The shop has no send-gift panel; the gift step is skipped");
+        return;
+    }
+    auto* object = Make(SendGiftPanelTemplate);
+    if (auto* panel = object ? object->GetComponentInChildren<SendGiftPanelBase>(true) : nullptr)
+        panel->DisplayPotImage(featuredPot_);
+}
+
+void LoadShopScene::CheckRewardOrContinueGiftFlow(const std::string& /*itemInstanceID*/) {
+    if (!client_ || receiving_)
+        return;
     Engine::Ref<LoadShopScene> self(this);
-    popup->CloseCallback = [self] {
-        if (self)
-            self->ContinueGiftingFlow();
+    Backend::GetUserDataRequest request;
+    request.Keys = {ReceiverMessageKey, ReceiverFromKey};
+    client_->GetUserData(
+        request,
+        [self](const Backend::GetUserDataResult& result) {
+            auto* shop = self.Get();
+            if (!shop)
+                return;
+            auto message = result.Data.find(ReceiverMessageKey);
+            if (message == result.Data.end()) {
+                shop->ContinueGiftingFlow();
+                return;
+            }
+            auto from = result.Data.find(ReceiverFromKey);
+            shop->ShowReceivingFlow(
+                message->second.Value,
+                from == result.Data.end() ? std::nullopt : std::optional<std::string>(from->second.Value));
+        },
+        [self](const Backend::Error& error) {
+            if (self)
+                self->DisplayPurchaseErrorDialogue(error);
+        });
+}
+
+std::string LoadShopScene::GiftText(const std::string& key) const {
+    if (strings_)
+        if (auto text = strings_->Find(GiftStringTable, key))
+            return *text;
+    return key;
+}
+
+void LoadShopScene::ShowReceivingFlow(const std::string& message, const std::optional<std::string>& from) {
+    receiving_ = true;
+    MetricsLog::Event("ReceiveGift");
+    Engine::GameObject* black = Make(BlackPanelTemplate);
+    if (black)
+        if (auto* image = black->GetComponent<Engine::UI::Image>())
+            image->SetColor({0, 0, 0, ReceiveDimAlpha});
+    Engine::Ref<Engine::GameObject> blackRef(black);
+    Engine::Ref<LoadShopScene> self(this);
+    auto afterDialogue = [self, blackRef, message, from] {
+        if (auto* b = blackRef.Get())
+            b->Destroy();
+        auto* shop = self.Get();
+        if (!shop)
+            return;
+        auto* box = shop->Make(shop->ReceivingGiftPanelTemplate);
+        auto* gift = box ? box->GetComponentInChildren<LoadReceivingGiftPanel>(true) : nullptr;
+        if (!gift) {
+            Log::Error("The shop has no gift box; the letter shows at once");
+            shop->ShowReceivedLetter(message, from);
+            return;
+        }
+        shop->giftBox_ = box;
+        gift->LetterButtonPressedCallback = [self, message, from] {
+            if (self)
+                self->ShowReceivedLetter(message, from);
+        };
     };
+    auto quilliam = [self, afterDialogue] {
+        auto* shop = self.Get();
+        if (!shop)
+            return;
+        auto* box = shop->Make(shop->QuilliamDialogueTemplate);
+        auto* manager = box ? box->GetComponentInChildren<INPCDialogueManager>(true) : nullptr;
+        if (!manager || shop->QuilliamDialogueData.DialogueTexts.empty()) {
+            if (box)
+                box->Destroy();
+            afterDialogue();
+            return;
+        }
+        NPCDialogueSO lines;
+        for (const auto& key : shop->QuilliamDialogueData.DialogueTexts)
+            lines.DialogueTexts.push_back(shop->GiftText(key));
+        manager->SetDialogueData(lines);
+        manager->DisplayDialogueStep(0, static_cast<int>(lines.DialogueTexts.size()), afterDialogue, false,
+                                     true, std::nullopt);
+    };
+    auto* vuzu = Make(VuzuDialogueTemplate);
+    auto* manager = vuzu ? vuzu->GetComponentInChildren<INPCDialogueManager>(true) : nullptr;
+    if (!manager) {
+        if (vuzu)
+            vuzu->Destroy();
+        quilliam();
+        return;
+    }
+    Engine::Ref<Engine::GameObject> vuzuRef(vuzu);
+    manager->DisplayStartDialogue(GiftText("GiftKnock"), [vuzuRef, quilliam] {
+        if (auto* v = vuzuRef.Get())
+            v->Destroy();
+        quilliam();
+    });
+}
+
+void LoadShopScene::ShowReceivedLetter(const std::string& message, const std::optional<std::string>& from) {
+    auto* object = Make(ReceivingLetterTemplate);
+    auto* letter = object ? object->GetComponentInChildren<LoadReceivingLetterPanel>(true) : nullptr;
+    Engine::Ref<LoadShopScene> self(this);
+    auto finish = [self] {
+        auto* shop = self.Get();
+        if (!shop)
+            return;
+        shop->ShowFeaturedPotAward([self] {
+            auto* s = self.Get();
+            if (!s)
+                return;
+            if (auto* box = s->giftBox_.Get())
+                box->Destroy();
+            s->receiving_ = false;
+        });
+    };
+    if (letter) {
+        // Without a sender's name the letter keeps its template's own.
+        letter->DisplayLetter(message, from.value_or(letter->FromText ? letter->FromText->GetText() : ""));
+        letter->GiftButtonPressedCallback = finish;
+    } else {
+        Log::Error("The shop has no letter for the received gift");
+        finish();
+    }
+    ForgetReceivedGift();
+}
+
+void LoadShopScene::ForgetReceivedGift() {
+    if (!client_)
+        return;
+    Backend::UpdateUserDataRequest request;
+    request.KeysToRemove = {ReceiverMessageKey, ReceiverFromKey};
+    client_->UpdateUserData(
+        request, [](const Backend::UpdateUserDataResult&) {},
+        [](const Backend::Error& error) {
+            Log::Error("The received gift's letter could not be cleared; the next visit shows it again: " +
+                       error.ErrorMessage);
+        });
 }
 
 void LoadShopScene::CheckServerRecordForPotsPurchased() {

@@ -10,9 +10,13 @@
 // outcome) the pending inventory is walked, so a pending featured pot is never dropped for being
 // read before the pot was known. The catalogue is read after the title data.
 //
-// The gift flows after a featured pot (ContinueGiftingFlow, CheckRewardOrContinueGiftFlow) are hooks
-// that do nothing yet.
+// Gift flows: a featured pot found pending at start is granted at once, then CheckRewardOrContinueGiftFlow
+// reads the player data: with a received message ("ReceiverMessageText") the receive flow runs (the knock,
+// Quilliam's lines, the gift box, the letter, then the pot shown, not granted again), and the received
+// keys are removed once the letter shows, so later purchases are not taken for gifts; without one, or
+// after a purchase's award popup, ContinueGiftingFlow opens the send-gift panel.
 
+#include "game/Dialogue/NPCDialogueSO.h"
 #include "game/Shop/Classic/AndroidIAP.h"
 #include "platform/Async/Task.h"
 #include "platform/Backend/Types.h"
@@ -23,6 +27,7 @@
 #include "platform/Engine/Template.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -75,6 +80,10 @@ public:
     static constexpr const char* PurchaseErrorDescription =
         "We ran into an issue during your purchase. If this keeps happening, please take a screenshot of the "
         "<b>full error message</b> and <b>Contact Support</b> with it so we can help!";
+    static constexpr const char* ReceiverMessageKey = "ReceiverMessageText";
+    static constexpr const char* ReceiverFromKey = "ReceiverFromText";
+    static constexpr const char* GiftStringTable = "Gifts";
+    static constexpr float ReceiveDimAlpha = 0.39f;
     static constexpr double CommentSeconds = 3;
     static constexpr int DebugDogTreats = 1000;
     enum class FeaturedFace { Content, Thirsty, Watering };
@@ -97,6 +106,14 @@ public:
     Platform::Engine::Template ConnectionErrorDialogueTemplate;
     Platform::Engine::Template PotAwardPopupTemplate;
     Platform::Engine::Template PotSelectionScreenTemplate;
+    Platform::Engine::Template SendGiftPanelTemplate;
+    Platform::Engine::Template ReceivingGiftPanelTemplate;
+    Platform::Engine::Template ReceivingLetterTemplate;
+    // The step dialogue boxes of the receive flow (each with an INPCDialogueManager).
+    Platform::Engine::Template VuzuDialogueTemplate;
+    Platform::Engine::Template QuilliamDialogueTemplate;
+    // Quilliam's lines: keys of the gifts' string table.
+    NPCDialogueSO QuilliamDialogueData;
     std::string DogTreatSprite;
 
     std::vector<Platform::Backend::StoreItem> Catalog;
@@ -152,9 +169,16 @@ protected:
     void Update() override;
 
 private:
-    // The gift flows' hooks.
-    void ContinueGiftingFlow() {}
-    void CheckRewardOrContinueGiftFlow(const std::string& /*itemInstanceID*/) {}
+public:
+    void ContinueGiftingFlow();
+    void CheckRewardOrContinueGiftFlow(const std::string& itemInstanceID);
+
+private:
+    void ShowReceivingFlow(const std::string& message, const std::optional<std::string>& from);
+    void ShowReceivedLetter(const std::string& message, const std::optional<std::string>& from);
+    // Removes the received keys; a failure is logged and the next receive tries again.
+    void ForgetReceivedGift();
+    std::string GiftText(const std::string& key) const;
 
     static Platform::Async::Task<void> StartRoutine(Platform::Engine::Ref<LoadShopScene> self);
     static Platform::Async::Task<void> LoginAndCheckServerRecord(Platform::Engine::Ref<LoadShopScene> self);
@@ -165,7 +189,7 @@ private:
     void RewardItemForSoftCurrency(const Platform::Backend::StoreItem& item);
     void GiveFeaturedPot(const std::string& itemInstanceID);
     void CheckServerRecordForPotsPurchased();
-    void ShowFeaturedPotAward();
+    void ShowFeaturedPotAward(std::function<void()> onClose);
     void RecordPurchase(int32_t potID, bool softCurrency);
     void RefreshDogTreatText();
     void FinishComment();
@@ -189,4 +213,6 @@ private:
     // The pot choice open for pending "pot.one" instances, if any.
     Platform::Engine::Ref<LoadPurchasePotSelection> potSelection_;
     std::vector<Platform::Engine::Ref<Platform::Engine::GameObject>> popups_;
+    bool receiving_ = false;
+    Platform::Engine::Ref<Platform::Engine::GameObject> giftBox_;
 };

@@ -2,18 +2,25 @@
 
 #include "game/ClassicShop/LoadPurchasePotSelection.h"
 #include "game/ClassicShop/ShopScene.h"
+#include "game/Dialogue/NPCDialogueManager.h"
 #include "game/Hub/IDogTreat.h"
 #include "game/Network/AccountManager/TitleAccountsTestSupport.h"
+#include "game/Network/LocalFunctions/GiftScripts.h"
 #include "game/Plants/LoadPotRewardPopup.h"
 #include "game/Plants/NewPlant/NewPlantTestSupport.h"
+#include "game/PotGifts/LoadReceivingGiftPanel.h"
+#include "game/PotGifts/LoadSendGiftPanel.h"
 #include "game/Shop/Classic/AndroidIAP.h"
 #include "game/UI/MessageDialogues.h"
 #include "platform/Backend/LocalTitle.h"
 #include "platform/Core/Console.h"
 #include "platform/Device/PurchaseStore.h"
+#include "platform/Engine/Application.h"
 #include "platform/Engine/GameObject.h"
+#include "platform/Engine/PlayerPrefs.h"
 #include "platform/Engine/Scene.h"
 #include "platform/Engine/SceneManager.h"
+#include "platform/Engine/UI/InputField.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
 
@@ -518,6 +525,153 @@ TEST_F(ShopPotChoice, AFailedConsumptionSkipsItsPopupAndKeepsItsInstance) {
     EXPECT_TRUE(manager->UIModel->Pots()->FindPot(ShopPotB));
     EXPECT_EQ(Pending("pot.one"), 1u);
     EXPECT_EQ(Purchases().size(), 1u);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- pot gifts
+
+namespace {
+
+class ShopGift : public ShopScene {
+protected:
+    void SetUp() override {
+        ShopScene::SetUp();
+        Orvane::Tessary::Network::LocalFunctions::RegisterGiftScripts(*title);
+        app_->Prefs().DeleteKey(LoadSendGiftBottomPanel::WarningShowedKey);
+    }
+    // Buys the featured pot with Vor Adivis and closes its award popup: the send-gift panel opens.
+    LoadSendGiftPanel* BuyAndOpenSendPanel() {
+        treats->amount = ShopFeaturedPrice;
+        auto& shop = OpenShop();
+        Advance(0.2);
+        shop.FeaturedPotCurrencyButton->Press();
+        Advance(0.5);
+        if (!CloseAwardPopup())
+            return nullptr;
+        Advance(1);
+        return Find<LoadSendGiftPanel>();
+    }
+    LoadSendGiftBottomPanel* OpenForm(LoadSendGiftPanel& panel) {
+        panel.GiftButtonPressed();
+        Advance(0.2);
+        return Find<LoadSendGiftBottomPanel>();
+    }
+    size_t SentGifts() const { return Sent("SendGift").size(); }
+    std::optional<std::string> Stored(const std::string& key) const {
+        return title->UserDataValue(player, key);
+    }
+};
+
+TEST_F(ShopGift, EmptyInputsDisableFinishAndTheWarningComesBeforeOneSend) {
+    auto* panel = BuyAndOpenSendPanel();
+    ASSERT_NE(panel, nullptr);
+    auto* bar = OpenForm(*panel);
+    auto* form = Find<LoadSendGiftTopInputPanel>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(form, nullptr);
+    const auto defaults = LoadSendGiftTopInputPanel::DefaultSendTexts;
+    EXPECT_NE(std::find(defaults.begin(), defaults.end(), form->GetUserInputTexts().first), defaults.end());
+    EXPECT_EQ(form->GetUserInputTexts().second, "A Kind Stranger");
+    EXPECT_TRUE(Interactable(bar->FinishButton));
+
+    form->MessageText->SetText("");
+    EXPECT_FALSE(Interactable(bar->FinishButton)) << "an empty message disables finish";
+    EXPECT_TRUE(form->ErrorMessageTextBackground->ActiveSelf());
+    form->MessageText->SetText("<b>hi</b> from me");
+    EXPECT_TRUE(Interactable(bar->FinishButton));
+    form->FromText->SetText("");
+    EXPECT_FALSE(Interactable(bar->FinishButton));
+    form->FromText->SetText("Ana");
+    EXPECT_TRUE(Interactable(bar->FinishButton));
+
+    title->ClearCalls();
+    bar->FinishButton->Press();
+    Advance(0.6);
+    auto* warning = Find<LoadSendGiftWarning>();
+    ASSERT_NE(warning, nullptr) << "the first press warns";
+    EXPECT_EQ(SentGifts(), 1u);
+    EXPECT_EQ(title->CallCount("UpdateUserData"), 0);
+    warning->DoNotShowAgainToggle->SetIsOn(true);
+    warning->ButtonPressed();
+    Advance(0.1);
+    EXPECT_TRUE(app_->Prefs().HasKey(LoadSendGiftBottomPanel::WarningShowedKey));
+
+    bar->FinishButton->Press();
+    panel->SendGift(); // a press while the form fades sends nothing more
+    Advance(0.5);
+    EXPECT_EQ(SentGifts(), 2u);
+    EXPECT_EQ(title->CallCount("UpdateUserData"), 1);
+    EXPECT_EQ(title->CallCount("ExecuteCloudScript"), 1);
+    EXPECT_EQ(Stored("GiftMessageText"), "<b>hi</b> from me") << "uploaded as typed";
+    EXPECT_EQ(Stored("GiftFromText"), "Ana");
+    auto tags = Orvane::Tessary::Network::LocalFunctions::PlayerTags(*title, player);
+    EXPECT_EQ(tags, (std::vector<std::string>{"GiftPlayer"}));
+    Advance(4);
+    EXPECT_EQ(Find<LoadSendGiftTopInputPanel>(), nullptr) << "the form faded away";
+}
+
+TEST_F(ShopGift, WithTheWarningDismissedForGoodTheNextPanelSendsAtOnce) {
+    app_->Prefs().SetInt(LoadSendGiftBottomPanel::WarningShowedKey, 1);
+    auto* panel = BuyAndOpenSendPanel();
+    ASSERT_NE(panel, nullptr);
+    auto* bar = OpenForm(*panel);
+    ASSERT_NE(bar, nullptr);
+    bar->FinishButton->Press();
+    Advance(0.5);
+    EXPECT_EQ(Find<LoadSendGiftWarning>(), nullptr);
+    EXPECT_EQ(SentGifts(), 1u);
+    EXPECT_TRUE(Stored("GiftMessageText").has_value());
+}
+
+TEST_F(ShopGift, AFailedUploadShowsItsDialogAndTagsNobody) {
+    app_->Prefs().SetInt(LoadSendGiftBottomPanel::WarningShowedKey, 1);
+    auto* panel = BuyAndOpenSendPanel();
+    ASSERT_NE(panel, nullptr);
+    auto* bar = OpenForm(*panel);
+    ASSERT_NE(bar, nullptr);
+    title->FailNext("UpdateUserData", Backend::MakeError(1123, "Service unavailable"));
+    bar->FinishButton->Press();
+    Advance(0.5);
+    auto* dialog = Find<LoadErrorDialogue>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->TitleText->GetText(), LoadSendGiftPanel::ErrorTitle);
+    EXPECT_EQ(title->CallCount("ExecuteCloudScript"), 0);
+    EXPECT_TRUE(Orvane::Tessary::Network::LocalFunctions::PlayerTags(*title, player).empty());
+}
+
+TEST_F(ShopGift, AReceivedGiftShowsTheLetterPlainlyGrantsThePotOnceAndClearsTheLetter) {
+    title->SetUserData(player, "ReceiverMessageText", "<b>hi</b>");
+    title->SetUserData(player, "ReceiverFromText", "Ana");
+    ASSERT_NO_FATAL_FAILURE(AddPending("pot.featured.gift", 1));
+    OpenShop();
+    Advance(0.5);
+    EXPECT_EQ(manager->UIModel->Pots()->FindPot(ShopFeaturedPot)->Amount, 1) << "granted at the pending walk";
+    EXPECT_EQ(Sent("ReceiveGift").size(), 1u);
+    // The knock, then Quilliam's lines: each tap on Next moves on.
+    LoadReceivingGiftPanel* box = nullptr;
+    for (int i = 0; i < 30 && !(box = Find<LoadReceivingGiftPanel>()); ++i) {
+        if (auto* dialogue = Find<NPCDialogueManager>(); dialogue && dialogue->NextButton)
+            dialogue->NextButton->Press();
+        Advance(0.5);
+    }
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(Find<LoadSendGiftPanel>(), nullptr) << "a received gift is no purchase to pass on";
+    box->OpenLetterButtonPressed();
+    Advance(1);
+    auto* letter = Find<LoadReceivingLetterPanel>();
+    ASSERT_NE(letter, nullptr);
+    EXPECT_EQ(letter->MessageText->GetText(), "<b>hi</b>");
+    EXPECT_FALSE(letter->MessageText->RichText()) << "another player's text is never markup";
+    EXPECT_EQ(letter->FromText->GetText(), "Ana");
+    EXPECT_FALSE(Stored("ReceiverMessageText").has_value());
+    EXPECT_FALSE(Stored("ReceiverFromText").has_value());
+    letter->GiftButtonPressed();
+    Advance(0.5);
+    ASSERT_TRUE(CloseAwardPopup());
+    Advance(1);
+    EXPECT_EQ(manager->UIModel->Pots()->FindPot(ShopFeaturedPot)->Amount, 1) << "shown, not granted again";
+    EXPECT_EQ(Find<LoadReceivingGiftPanel>(), nullptr);
 }
 
 } // namespace

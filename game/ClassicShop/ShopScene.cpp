@@ -3,7 +3,10 @@
 // What the scene's components are injected with.
 #include "game/Backend/AccountManager/IManager.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Dialogue/NPCDialogueTemplates.h"
 #include "game/Hub/GameManager.h"
+#include "game/PotGifts/PotGiftTemplates.h"
+#include "game/Voucher/VoucherInstaller.h"
 #include "platform/Backend/IClient.h"
 #include "platform/Localization/StringTables.h"
 
@@ -230,7 +233,10 @@ Button& PotOffer(GameObject& parent, const std::string& name, float x, const cha
 }
 
 void BuildShopScene(Scene& scene) {
-    scene.CreateGameObject("SceneContext").AddComponent<SceneContext>();
+    // The shop's free packs are claimed with a code.
+    scene.CreateGameObject("SceneContext")
+        .AddComponent<SceneContext>()
+        .PlainInstallers.push_back(std::make_shared<VoucherInstaller>());
     scene.CreateGameObject("BackButtonManager").AddComponent<Orvane::Tessary::BackButtonManager>();
     Orvane::Tessary::UI::AddSceneCanvases(scene);
     GameObject& root = scene.CreateGameObject("ShopCanvas");
@@ -329,6 +335,13 @@ void BuildShopScene(Scene& scene) {
     shop.ConnectionErrorDialogueTemplate = classic.ErrorDialogue;
     shop.PotAwardPopupTemplate = PotScreenTemplates::Shipped().AwardPopup;
     shop.PotSelectionScreenTemplate = PurchasePotSelectionTemplate();
+    const auto& gifts = PotGiftTemplates::Shipped();
+    shop.SendGiftPanelTemplate = gifts.SendGiftPanel;
+    shop.ReceivingGiftPanelTemplate = gifts.ReceivingGiftPanel;
+    shop.ReceivingLetterTemplate = gifts.ReceivingLetter;
+    shop.VuzuDialogueTemplate = NPCDialogueTemplate();
+    shop.QuilliamDialogueTemplate = NPCDialogueTemplate();
+    shop.QuilliamDialogueData = QuilliamDialogueData();
     shop.DogTreatSprite = "Sprites/DogTreat";
 }
 
@@ -340,5 +353,6 @@ const Template& PurchasePotSelectionTemplate() {
 }
 
 void RegisterShopScene(Application& app) {
+    RegisterPotGiftTemplates(app);
     app.Scenes().Register(LoadShopScene::SceneName, &BuildShopScene);
 }

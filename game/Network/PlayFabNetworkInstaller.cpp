@@ -10,6 +10,7 @@
 #include "game/Network/PlayFabWrappers/DataWrappers.h"
 #include "game/Network/Rivivi/PlayFabAzureManager.h"
 #include "game/Network/Social/PlayFabAzureManager.h"
+#include "game/Network/Voucher/PlayFabAzureManager.h"
 #include "game/SaveSystem/Encryption/ICipher.h"
 #include "platform/Core/Console.h"
 #include "platform/Core/JsonInput.h"
@@ -75,6 +76,7 @@ void PlayFabNetworkInstaller::InstallBindings(Platform::DI::Container& c) {
     c.Bind<Social::IManager, Social::PlayFabAzureManager>().To<Social::PlayFabAzureManager>();
     c.Bind<Rivivi::IManager>().To<Rivivi::PlayFabAzureManager>();
     c.Bind<BlossomBoosts::IManager>().To<BlossomBoosts::PlayFabAzureManager>();
+    c.Bind<Voucher::IManager>().To<Voucher::PlayFabAzureManager>();
     BindSocialFacade(c);
     c.Bind<Config::IDiskStore>().To<Config::DefaultDiskStore>();
     c.Bind<Config::IContainer>().To<Config::PlayFabContainer>().WithArguments(

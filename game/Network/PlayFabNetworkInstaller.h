@@ -9,8 +9,9 @@
 //   PlayFabNetworkInstaller   installs the plug-in and binds the account service, the data wrappers
 //                             and key fetchers, the request cache, and the remote configuration
 //                             (Config::IContainer, with its disk cache Config::IDiskStore), and the
-//                             friends, letters and blossom-boost clients (Social::IManager and its
-//                             own class, Rivivi::IManager, BlossomBoosts::IManager), each a single
+//                             friends, letters, blossom-boost and voucher clients (Social::IManager
+//                             and its own class, Rivivi::IManager, BlossomBoosts::IManager,
+//                             Voucher::IManager), each a single
 //                             made on first use, and the social façade over them
 //                             (Orvane::Tessary::Social::IManager, under that interface only)
 // The app binds the backend client (IClient), the classic account record's source and the telemetry

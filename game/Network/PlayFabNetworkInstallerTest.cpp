@@ -9,6 +9,7 @@
 #include "game/Network/PlayFabWrappers/ExecuteCloudFunction.h"
 #include "game/Network/Rivivi/PlayFabAzureManager.h"
 #include "game/Network/Social/PlayFabAzureManager.h"
+#include "game/Network/Voucher/PlayFabAzureManager.h"
 #include "platform/DI/Container.h"
 
 namespace Orvane::Tessary::Network {
@@ -94,6 +95,11 @@ TEST_F(InstallerTest, FeatureClientsAreSinglesMadeOnFirstUse) {
     EXPECT_EQ(container->Resolve<Social::IManager>(), social);
     EXPECT_EQ(container->Resolve<Rivivi::IManager>(), letters);
     EXPECT_EQ(heldBy(), before + 2);
+    auto vouchers = container->Resolve<Voucher::IManager>();
+    EXPECT_NE(std::dynamic_pointer_cast<Voucher::PlayFabAzureManager>(vouchers), nullptr);
+    EXPECT_EQ(heldBy(), before + 3) << "the voucher client is made on first use";
+    EXPECT_EQ(container->Resolve<Voucher::IManager>(), vouchers);
+    EXPECT_EQ(heldBy(), before + 3);
 
     // They share the road's services: the status goes through the installed cache.
     Finish(container->Resolve<AccountManager::IManager>()->Login(true)).GetResult();

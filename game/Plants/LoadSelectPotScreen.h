@@ -60,6 +60,9 @@ class ParticleSystem;
 class SpriteRenderer;
 } // namespace Platform::Render
 
+// The application's template of the send-gift panel, when the gifts registered one.
+inline constexpr const char* SendGiftPanelTemplateName = "Gifts/SendGiftPanel";
+
 class SendGiftPanelBase : public Platform::Engine::Component {
 public:
     virtual void DisplayPotImage(const std::shared_ptr<::Item>& pot) = 0;

@@ -14,6 +14,7 @@
 #include "game/UI/ScreenValues.h"
 #include "game/Util/Log.h"
 #include "platform/Backend/IClient.h"
+#include "platform/Engine/Application.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/UI/Canvas.h"
 #include "platform/Engine/UI/Graphic.h"
@@ -318,6 +319,10 @@ PotScreenTemplates PotScreenTemplates::FromValues(const ScreenValues& values) {
         screen.ShopCellTemplate = parts.ShopCell;
         screen.FreePotPopupTemplate = parts.FreePotPopup;
         screen.AwardPopupTemplate = parts.AwardPopup;
+        // The gifts register their send panel with the application; without it the gift step is skipped.
+        if (auto* app = Platform::Engine::Application::TryCurrent();
+            app && app->Templates().Has(SendGiftPanelTemplateName))
+            screen.SendGiftPanelTemplate = app->Templates().Get(SendGiftPanelTemplateName);
         screen.FeaturedPotGiftPopupTemplate = parts.FeaturedGiftPopup;
         const auto& classic = Orvane::Tessary::UI::ClassicTemplates::Shipped();
         screen.BlackPanelTemplate = classic.BlackPanel;

@@ -69,11 +69,13 @@ Platform::Async::Task<void> Manager::RefreshRivivi() {
     auto client = client_;
     std::exception_ptr failure;
     bool enabled = false;
+    int32_t limit = 0;
     try {
         auto status = co_await client->GetStatus(clock_->Now());
         if (!status || !status->RiviviConfiguration)
             throw std::invalid_argument("Value cannot be null. (Parameter 'RiviviConfiguration')");
         enabled = status->RiviviConfiguration->Enabled;
+        limit = status->RiviviConfiguration->CharacterLimit;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -98,6 +100,8 @@ Platform::Async::Task<void> Manager::RefreshRivivi() {
         manager->UpdateStatus(ManagerStatus::LoadingFailed);
         co_return;
     }
+    if (limit > 0)
+        manager->characterLimit_ = limit;
     manager->UpdateStatus(enabled ? ManagerStatus::Ready : ManagerStatus::RiviviClosed);
 }
 

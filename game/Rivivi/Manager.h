@@ -7,6 +7,9 @@
 // RiviviClosed (they are not) or LoadingFailed (the request or its reply failed: the error is kept in
 // LastLoadingError). Each change raises OnStatusChanged once; a refresh while Loading does nothing.
 // Coming back from pause refreshes unless asleep or loading.
+//
+// CharacterLimit is the longest letter text (in code points) of the last status read with a limit
+// above 0; DefaultCharacterLimit until one is known.
 
 #include "game/Rivivi/RiviviDataOverview.h"
 #include "platform/Async/Task.h"
@@ -48,6 +51,7 @@ enum class ManagerStatus : int32_t {
 class Manager : public std::enable_shared_from_this<Manager> {
 public:
     static constexpr const char* TelemetryCategory = "Rivivi";
+    static constexpr int DefaultCharacterLimit = 150;
 
     using Dependencies = Platform::DI::Deps<Network::Rivivi::IManager, IApplicationEventProvider,
                                             Telemetry::IBackend, RiviviDataOverview, Analytics::IService,
@@ -62,6 +66,7 @@ public:
     // The failure of the last refresh that failed; a later success keeps it.
     std::exception_ptr LastLoadingError() const { return lastLoadingError_; }
     int MaxSelectableCategories() const;
+    int CharacterLimit() const { return characterLimit_; }
     bool IsMaxCategoriesSelected() const;
     // In the order they were chosen (loaded ones in catalogue order).
     const std::vector<std::shared_ptr<const LetterCategoryObject>>& SelectedCategories() const {
@@ -100,6 +105,7 @@ private:
 
     ManagerStatus status_ = ManagerStatus::Asleep;
     std::exception_ptr lastLoadingError_;
+    int characterLimit_ = DefaultCharacterLimit;
     std::vector<std::shared_ptr<const LetterCategoryObject>> selectedCategories_;
     Platform::Event<> onStatusChanged_;
     Platform::Event<> onSelectedCategoriesChanged_;

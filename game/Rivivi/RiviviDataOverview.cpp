@@ -140,18 +140,21 @@ std::filesystem::path RiviviDataOverview::DefaultFile() {
 }
 
 std::shared_ptr<RiviviDataOverview> RiviviDataOverview::Shipped() {
-    static const std::shared_ptr<RiviviDataOverview> shipped = [] {
-        const auto file = DefaultFile();
-        auto text = Platform::Files::ReadAllText(file);
-        if (!text)
-            throw std::runtime_error("cannot read " + file.string());
-        try {
-            return FromJsonText(*text);
-        } catch (const std::exception& e) {
-            throw std::runtime_error(file.string() + ": " + e.what());
-        }
-    }();
+    static const std::shared_ptr<RiviviDataOverview> shipped =
+        ReadShippedLettersFile<RiviviDataOverview>(DefaultFile());
     return shipped;
+}
+
+std::shared_ptr<void> ReadShippedLettersFileErased(const std::filesystem::path& file,
+                                                   std::shared_ptr<void> (*parse)(const std::string&)) {
+    auto text = Platform::Files::ReadAllText(file);
+    if (!text)
+        throw std::runtime_error("cannot read " + file.string());
+    try {
+        return parse(*text);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(file.string() + ": " + e.what());
+    }
 }
 
 void RiviviDataOverview::InstallBindings(Platform::DI::Container& container) {

@@ -27,6 +27,16 @@ namespace Orvane::Tessary::Rivivi {
 
 inline constexpr const char* StringTable = "Rivivi";
 
+// The text of a shipped letters file, parsed; throws std::runtime_error naming the file when it does not
+// read or parse.
+std::shared_ptr<void> ReadShippedLettersFileErased(const std::filesystem::path& file,
+                                                   std::shared_ptr<void> (*parse)(const std::string&));
+template <typename T>
+std::shared_ptr<T> ReadShippedLettersFile(const std::filesystem::path& file) {
+    return std::static_pointer_cast<T>(ReadShippedLettersFileErased(
+        file, [](const std::string& text) -> std::shared_ptr<void> { return T::FromJsonText(text); }));
+}
+
 class LetterCategoryObject {
 public:
     Model::Rivivi::Shared::MessageCategory messageCategory = Model::Rivivi::Shared::MessageCategory::Unknown;

@@ -4,16 +4,23 @@
 #include "game/Actions/TriggerActionsOnStart.h"
 #include "game/Analytics/IService.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Dialogue/Commands/RiviviController.h"
+#include "game/Dialogue/IDialogueManager.h"
+#include "game/Hub/Audio/AudioHelper.h"
 #include "game/Hub/GameManager.h"
 #include "game/Navigation/ISceneTransition.h"
 #include "game/Navigation/LoadSceneAction.h"
+#include "game/Network/Rivivi/IManager.h"
 #include "game/Rivivi/Actions/SendEnteredAnalyticsAction.h"
 #include "game/Rivivi/ISaveData.h"
+#include "game/Rivivi/Introduction.h"
 #include "game/Rivivi/LetterCategories/Selector.h"
 #include "game/Rivivi/Mailbox.h"
 #include "game/Rivivi/Manager.h"
 #include "game/Rivivi/ReadReceivedLetter.h"
 #include "game/Rivivi/ReceiveLetterManager.h"
+#include "game/Rivivi/SendLetter/LetterExample.h"
+#include "game/Rivivi/SendLetter/SendLetter.h"
 #include "game/Telemetry/IBackend.h"
 #include "game/UI/Animation/LoopingScaleAnimation.h"
 #include "game/UI/BackButton/BackButtonBehaviours.h"
@@ -22,6 +29,7 @@
 #include "game/UI/CanvasGroupDisplay.h"
 #include "game/UI/DisplayableScreen/DisplayableScreenRoot.h"
 #include "game/UI/ICanvasManager.h"
+#include "game/UI/ModalClassic/IManager.h"
 #include "game/UI/OnButtonBase.h"
 #include "game/UI/SceneCanvases.h"
 #include "game/UI/ScreenValues.h"
@@ -37,11 +45,13 @@
 #include "platform/Engine/Transform.h"
 #include "platform/Engine/UI/Canvas.h"
 #include "platform/Engine/UI/Graphic.h"
+#include "platform/Engine/UI/InputField.h"
 #include "platform/Engine/UI/Layout.h"
 #include "platform/Engine/UI/LocalizedText.h"
 #include "platform/Engine/UI/RectTransform.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
+#include "platform/Media/Animator.h"
 #include "platform/Media/Skeleton.h"
 #include "platform/Render/ParticleSystem.h"
 #include "platform/Render/Sprite.h"
@@ -353,17 +363,259 @@ Template LetterScreen(const LettersLook& look) {
         actions.AddComponent<CanvasGroup>();
         actions.AddComponent<Orvane::Tessary::UI::CanvasGroupDisplay>().hideOnCreate = true;
         actions.AddComponent<ShowReceivedLetterActionButtons>();
-        PillButton(actions, look, "CloseLetterButton", "Close", {0, 0}, {420, 120})
+        PillButton(actions, look, "CloseLetterButton", "Close", {210, 0}, {380, 120})
             .GetGameObject()
             .AddComponent<CloseLetterScreen>();
+        PillButton(actions, look, "ShareReceivedLetterButton", "Share", {-210, 0}, {380, 120})
+            .GetGameObject()
+            .AddComponent<RiviviShareReceivingAnalytics>();
     });
+}
+
+// ------------------------------------------------------------------ writing a letter
+
+class DestroyLetterPanelOnButton final : public OnButtonBase {
+public:
+    Ref<GameObject> target;
+
+protected:
+    void OnPressed() override {
+        if (auto* o = target.Get())
+            o->Destroy();
+    }
+};
+
+using SendLetter::SceneViewModel;
+
+Platform::Localization::LocalizedString LettersTableString(const char* key) {
+    return {StringTable, key};
+}
+
+Template DecorationItemButtonTemplate(const LettersLook& look) {
+    return Template("DecorationItem", [look](GameObject& root) {
+        auto& rect = root.AddComponent<RectTransform>();
+        rect.SetSizeDelta({180, 180});
+        root.AddComponent<LayoutElement>().preferredWidth = 180;
+        auto& background = root.AddComponent<Image>();
+        background.SetColor(look.optionRow);
+        background.cornerRadius = 28;
+        root.AddComponent<Button>();
+        root.AddComponent<Orvane::Tessary::UI::ButtonEffects>();
+        auto& displayer = root.AddComponent<SendLetter::DecorationItemButtonDisplayer>();
+        GameObject& overlay = root.CreateChild("Chosen");
+        Place(overlay, {0.5f, 0.5f}, {0, 0}, {180, 180});
+        auto& ring = overlay.AddComponent<Image>();
+        ring.SetColor(look.button.WithAlpha(0.45f));
+        ring.cornerRadius = 28;
+        ring.raycastTarget = false;
+        displayer.selectedOverlay = &overlay;
+        displayer.decorationSprite = &Picture(root, "Picture", "", {0, 0}, {150, 150});
+    });
+}
+
+Template LetterExampleTemplate(const LettersLook& look) {
+    return Template("LetterExamplePanel", [look](GameObject& root) {
+        root.AddComponent<RectTransform>().Stretch();
+        root.AddComponent<ObjectContext>().AddInstaller<LetterExample::Controller>();
+        GameObject& panel = ScreenPanel(root, look, {940, 1500});
+        auto& view = panel.AddComponent<LetterExample::UI>();
+        // The decorations around the example, drawn anew with every page.
+        const auto decoration = [&](const char* name, RandomizeDecoration::DecorationType type, Vector2 at,
+                                    Vector2 size) {
+            Image& image = Picture(panel, name, "", at, size);
+            auto& random = image.GetGameObject().AddComponent<RandomizeDecoration>();
+            random.decoration = &image;
+            random.type = type;
+        };
+        decoration("ExamplePaper", RandomizeDecoration::DecorationType::Paper, {0, -40}, {820, 640});
+        decoration("ExampleEnvelope", RandomizeDecoration::DecorationType::EnvelopeClosed, {-300, -520},
+                   {220, 220});
+        decoration("ExampleSeal", RandomizeDecoration::DecorationType::Seal, {300, -520}, {140, 140});
+        Words(panel, "ExamplesTitle", {0, 660}, {840, 90}, look.titleSize, look.ink, "ExamplesTitle")
+            .SetBold(true);
+        Image& icon = Picture(panel, "ExampleCategoryIcon", "", {-330, 520}, {120, 120});
+        view.categoryIcons.emplace_back(&icon);
+        Text& title =
+            Words(panel, "ExampleCategoryTitle", {60, 545}, {600, 70}, look.textSize, look.ink, nullptr);
+        title.SetBold(true);
+        title.SetAlignment(Text::HorizontalAlignment::Left, Text::VerticalAlignment::Middle);
+        view.categoryTitleDisplay = &title.GetGameObject().AddComponent<LocalizedText>();
+        Text& description = Words(panel, "ExampleCategoryDescription", {60, 480}, {600, 80},
+                                  look.smallTextSize, look.ink, nullptr);
+        description.SetAlignment(Text::HorizontalAlignment::Left, Text::VerticalAlignment::Middle);
+        view.categoryDescriptionDisplay = &description.GetGameObject().AddComponent<LocalizedText>();
+        Text& tip = Words(panel, "ExampleTip", {0, 370}, {820, 110}, look.smallTextSize, look.ink, nullptr);
+        view.tipDisplay = &tip.GetGameObject().AddComponent<LocalizedText>();
+        Text& example =
+            Words(panel, "ExampleText", {0, -40}, {680, 480}, look.letterTextSize, look.ink, nullptr);
+        view.currentExampleDisplay = &example.GetGameObject().AddComponent<LocalizedText>();
+        const auto page = [&](const char* name, const char* key, int step, Vector2 at) {
+            Button& button = PillButton(panel, look, name, key, at, {300, 110});
+            auto& select = button.GetGameObject().AddComponent<LetterExample::ExampleIncrementSelect>();
+            select.incrementValue = step;
+            select.button = &button;
+            return &button;
+        };
+        view.backButton = page("ExamplePrevious", "Previous", -1, {-250, -360});
+        view.forwardButton = page("ExampleNext", "Next", 1, {250, -360});
+        PillButton(panel, look, "ExampleClose", "Close", {0, -660}, {320, 110})
+            .GetGameObject()
+            .AddComponent<DestroyLetterPanelOnButton>()
+            .target = &root;
+    });
+}
+
+// The send-letter area: the start button on the scene, and over it the category choice and the
+// writing desk.
+void BuildSendLetterArea(GameObject& canvas, const LettersLook& look, SceneViewModel& view) {
+    Button& write = PillButton(canvas, look, "WriteLetterButton", "WriteLetter", {0, -620}, {520, 130});
+    view.startSendLetterFlowButton = &write;
+
+    GameObject& outer = canvas.CreateChild("SendLetterContainer");
+    outer.AddComponent<RectTransform>().Stretch();
+    view.sendLetterOuterContainer = &outer;
+    GameObject& shade = outer.CreateChild("SendLetterShade");
+    shade.AddComponent<RectTransform>().Stretch();
+    shade.AddComponent<Image>().SetColor(look.background);
+
+    // The category choice: a sending selector with its own context, one option per category.
+    GameObject& choose = outer.CreateChild("ChooseCategoryContainer");
+    choose.AddComponent<RectTransform>().Stretch();
+    view.chooseCategoryContainer = &choose;
+    auto& selector =
+        choose.AddComponent<ObjectContext>().AddInstaller<LetterCategories::SelectorController>();
+    selector.state = LetterCategories::SelectorControllerState::Sending;
+    view.categorySelectController = &selector;
+    Words(choose, "ChooseCategoryTitle", {0, 860}, {900, 150}, look.titleSize, look.ink,
+          "ChooseCategoryTitle")
+        .SetBold(true);
+    Words(choose, "ChooseCategoryHint", {0, 740}, {900, 90}, look.smallTextSize, look.ink,
+          "ChooseCategoryHint");
+    GameObject& list = choose.CreateChild("SendCategoryList");
+    Place(list, {0.5f, 0.5f}, {0, -20}, {820, 6 * look.optionHeight + 5 * 16});
+    auto& column = list.AddComponent<VerticalLayoutGroup>();
+    column.spacing = 16;
+    column.childControlHeight = true;
+    column.childControlWidth = true;
+    column.childForceExpandWidth = true;
+    auto& spawner = choose.AddComponent<LetterCategories::OptionSpawner>();
+    spawner.optionTemplate = OptionTemplate(look);
+    spawner.listRoot = &list;
+    view.backButtons.emplace_back(
+        &PillButton(choose, look, "ChooseCategoryBack", "Back", {0, -950}, {360, 120}));
+
+    // The writing desk: the letter on its paper, then the tools of each step.
+    GameObject& writing = outer.CreateChild("LetterWritingContainer");
+    writing.AddComponent<RectTransform>().Stretch();
+    view.letterWritingContainer = &writing;
+    auto& chosen = writing.CreateChild("ChosenCategory").AddComponent<SendLetter::LetterCategoryDisplay>();
+    Place(chosen.GetGameObject(), {0.5f, 0.5f}, {0, 900}, {900, 160});
+    chosen.categoryIcon = &Picture(chosen.GetGameObject(), "ChosenCategoryIcon", "", {-360, 0}, {120, 120});
+    Text& chosenTitle = Words(chosen.GetGameObject(), "ChosenCategoryTitle", {80, 30}, {700, 70},
+                              look.textSize, look.ink, nullptr);
+    chosenTitle.SetBold(true);
+    chosenTitle.SetAlignment(Text::HorizontalAlignment::Left, Text::VerticalAlignment::Middle);
+    chosen.categoryTitleDisplay = &chosenTitle.GetGameObject().AddComponent<LocalizedText>();
+    Text& chosenDescription = Words(chosen.GetGameObject(), "ChosenCategoryDescription", {80, -40}, {700, 70},
+                                    look.smallTextSize, look.ink, nullptr);
+    chosenDescription.SetAlignment(Text::HorizontalAlignment::Left, Text::VerticalAlignment::Middle);
+    chosen.categoryDescriptionDisplay = &chosenDescription.GetGameObject().AddComponent<LocalizedText>();
+    view.selectedCategoryDisplays.emplace_back(&chosen);
+
+    Image& paper = Picture(writing, "LetterPaper", "", {0, 260}, {900, 1000});
+    paper.preserveAspect = false;
+    view.messagePaper = &paper;
+    // The text leaves the paper's top right corner to the stamp.
+    Text& fixed =
+        Words(writing, "LetterTextStatic", {-70, 300}, {640, 820}, look.letterTextSize, look.ink, nullptr);
+    fixed.SetAlignment(Text::HorizontalAlignment::Left, Text::VerticalAlignment::Upper);
+    fixed.SetRichText(false);
+    view.messageTextStatic = &fixed;
+
+    GameObject& field = writing.CreateChild("LetterTextInput");
+    Place(field, {0.5f, 0.5f}, {0, 300}, {800, 860});
+    field.AddComponent<Image>().SetColor(Color{1, 1, 1, 0.35f});
+    auto& input = field.AddComponent<InputField>();
+    input.lineType = InputField::LineType::MultiLineNewline;
+    Text& typed = Words(field, "LetterTextTyped", {0, 0}, {760, 820}, look.letterTextSize, look.ink, nullptr);
+    typed.SetAlignment(Text::HorizontalAlignment::Left, Text::VerticalAlignment::Upper);
+    Text& hint = Words(field, "LetterTextPlaceholder", {0, 0}, {760, 820}, look.letterTextSize,
+                       look.ink.WithAlpha(0.5f), "WritePlaceholder");
+    hint.SetAlignment(Text::HorizontalAlignment::Left, Text::VerticalAlignment::Upper);
+    input.textComponent = &typed;
+    input.placeholder = &hint;
+    view.messageTextInput = &input;
+    view.decorateButton = &PillButton(writing, look, "DecorateButton", "Decorate", {0, -430}, {420, 120});
+
+    Image& envelope = Picture(writing, "LetterEnvelope", "", {-300, -380}, {220, 220});
+    view.messageEnvelope = &envelope;
+    view.messageSeal = &Picture(writing, "LetterSeal", "", {-300, -380}, {90, 90});
+
+    GameObject& tabs = writing.CreateChild("DecorationTabs");
+    Place(tabs, {0.5f, 0.5f}, {0, -640}, {1000, 380});
+    view.letterDecorationTabContainer = &tabs;
+    const char* tabKeys[] = {"Papers", "Envelopes", "Seals"};
+    const char* tabNames[] = {"PaperTab", "EnvelopeTab", "SealTab"};
+    for (int i = 0; i < 3; ++i) {
+        view.decorationTabButtons.emplace_back(&PillButton(tabs, look, std::string(tabNames[i]) + "Button",
+                                                           tabKeys[i], {-320.0f + 320.0f * i, 130},
+                                                           {280, 100}));
+        GameObject& row = tabs.CreateChild(tabNames[i]);
+        Place(row, {0.5f, 0.5f}, {0, -70}, {1000, 200});
+        auto& line = row.AddComponent<HorizontalLayoutGroup>();
+        line.spacing = 24;
+        line.childAlignment = TextAnchor::MiddleCenter;
+        view.decorationTabs.emplace_back(&row);
+    }
+    view.decorationItemButtonTemplate = DecorationItemButtonTemplate(look);
+
+    view.stampButton = &PillButton(writing, look, "StampButton", "Stamp", {300, -380}, {320, 120});
+    GameObject& stamp = writing.CreateChild("StampAnimation");
+    Place(stamp, {0.5f, 0.5f}, {340, 640}, {150, 150});
+    auto& animator = stamp.AddComponent<Platform::Media::Animator>();
+    animator.SetController("StampAnimation");
+    stamp.AddComponent<SendLetter::StampAnimationHelper>();
+    view.stampAnimation = &animator;
+    Image& stampPicture = Picture(writing, "LetterStamp", "Sprites/Rivivi/Stamp", {340, 640}, {150, 150});
+    view.messageStamp = &stampPicture.GetGameObject();
+
+    GameObject& actions = writing.CreateChild("SendLetterActions");
+    Place(actions, {0.5f, 0.5f}, {0, -700}, {1000, 140});
+    view.sendMessageActions = &actions;
+    Button& share = PillButton(actions, look, "ShareLetterButton", "Share", {-230, 0}, {360, 120});
+    share.GetGameObject().AddComponent<SendLetter::RiviviShareSendingAnalytics>();
+    view.screenshotButton = &share;
+    view.postLetterButton = &PillButton(actions, look, "PostLetterButton", "Post", {230, 0}, {360, 120});
+    view.backButtons.emplace_back(&PillButton(writing, look, "WritingBack", "Back", {0, -950}, {360, 120}));
+    view.letterExampleTemplate = LetterExampleTemplate(look);
+
+    view.loadingModalStringInitial = LettersTableString("LoadingInitial");
+    view.loadingModalStringSendLetter = LettersTableString("LoadingSend");
+    view.serverErrorModalStringTitle = LettersTableString("ServerErrorTitle");
+    view.serverErrorModalStringDescription = LettersTableString("ServerErrorDescription");
+    view.riviviClosedModalStringTitle = LettersTableString("ClosedTitle");
+    view.riviviClosedModalStringDescription = LettersTableString("ClosedDescription");
+    view.exceededLimitModalStringTitle = LettersTableString("ExceededLimitTitle");
+    view.exceededLimitModalStringDescription = LettersTableString("ExceededLimitDescription");
+    view.inputErrorModalStringTitle = LettersTableString("InputErrorTitle");
+    view.inputErrorModalStringDescription = LettersTableString("InputErrorDescription");
+    view.unknownErrorModalStringTitle = LettersTableString("UnknownErrorTitle");
+    view.unknownErrorModalStringDescription = LettersTableString("UnknownErrorDescription");
 }
 
 // ------------------------------------------------------------------ the scene
 
 void BuildRiviviScene(Scene& scene) {
     const LettersLook look = LettersLook::Load();
-    scene.CreateGameObject("SceneContext").AddComponent<SceneContext>();
+    auto& context = scene.CreateGameObject("SceneContext").AddComponent<SceneContext>();
+    try {
+        context.PlainInstallers.push_back(LetterExample::Data::Shipped());
+    } catch (const std::exception& e) {
+        Log::Error(std::string("The letter examples cannot be read: ") + e.what());
+    }
+    context.AddInstaller<SendLetter::SceneModel>();
+    auto& sendView = context.AddInstaller<SendLetter::SceneViewModel>();
+    auto& introduction = context.AddInstaller<RiviviIntroductionController>();
     scene.CreateGameObject("BackButtonManager").AddComponent<Orvane::Tessary::BackButtonManager>();
     GameObject& cameraObject = scene.CreateGameObject("Main Camera");
     cameraObject.SetTag(Camera::MainCameraTag);
@@ -389,6 +641,16 @@ void BuildRiviviScene(Scene& scene) {
         .SetBold(true);
     Words(canvas, "LettersHint", {0, 780}, {900, 120}, look.textSize, look.ink, "MailboxHint");
 
+    // The desk the mailbox stands on.
+    GameObject& desk = canvas.CreateChild("Desk");
+    Place(desk, {0.5f, 0.5f}, {0, -250}, {900, 200});
+    auto& deskLook = desk.AddComponent<Image>();
+    deskLook.SetColor(Color::White());
+    deskLook.cornerRadius = 40;
+    deskLook.raycastTarget = false;
+    introduction.desk = &deskLook;
+    introduction.disabledColor = Color{0.62f, 0.6f, 0.66f, 1};
+
     GameObject& mailbox = canvas.CreateChild("Mailbox");
     Place(mailbox, {0.5f, 0.5f}, {0, 80}, {560, 560});
     // A soft round backdrop that takes the taps; the skeleton draws the mailbox over it.
@@ -413,9 +675,21 @@ void BuildRiviviScene(Scene& scene) {
     box.skeletonAnimator = &skeleton;
     box.flag = &flag;
 
+    introduction.mailbox = &skeleton;
+    introduction.sparkles.emplace_back(&particles);
+
     Button& back = PillButton(canvas, look, "BackButton", "Back", {0, -950}, {360, 120});
     back.GetGameObject().AddComponent<AssignButtonToBackButton>();
     back.GetGameObject().AddComponent<SwitchToHomeSceneOnButton>();
+
+    BuildSendLetterArea(canvas, look, sendView);
+
+    // The introduction's start button, over everything until the introduction has begun.
+    Button& start = PillButton(canvas, look, "RiviviStartButton", "IntroStart", {0, -440}, {420, 130});
+    start.GetGameObject().AddComponent<StartRiviviIntroductionOnButton>();
+    introduction.startButton = &start.GetGameObject();
+    // The dialogue's letters commands.
+    scene.CreateGameObject("RiviviDialogueCommands").AddComponent<Dialogue::Commands::RiviviController>();
 }
 
 } // namespace

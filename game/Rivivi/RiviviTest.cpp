@@ -1,18 +1,25 @@
 // The letters' plain parts: the catalogue, the saved state and its migration, the letters manager and
 // the one-letter-a-day rule, over a recording letters client whose replies the tests complete.
 #include "game/Analytics/IService.h"
+#include "game/Backend/AccountManager/IManager.h"
 #include "game/DependencyInjection/IApplicationEventProvider.h"
+#include "game/Dialogue/RecordingDialogueManager.h"
 #include "game/Model/Json/WireJson.h"
 #include "game/Navigation/RecordingTransitionTestSupport.h"
 #include "game/Network/Error/NetworkErrors.h"
 #include "game/Network/Rivivi/IManager.h"
+#include "game/Network/Rivivi/RiviviErrors.h"
+#include "game/Rivivi/Introduction.h"
 #include "game/Rivivi/LetterCategories/Selector.h"
+#include "game/Rivivi/LettersTestSupport.h"
 #include "game/Rivivi/Manager.h"
 #include "game/Rivivi/ReadReceivedLetter.h"
 #include "game/Rivivi/ReceiveLetterManager.h"
 #include "game/Rivivi/RiviviDataOverview.h"
 #include "game/Rivivi/RiviviScene.h"
 #include "game/Rivivi/SaveDataV1.h"
+#include "game/Rivivi/SendLetter/LetterExample.h"
+#include "game/Rivivi/SendLetter/SendLetter.h"
 #include "game/SaveSystem/Classic/ILoader.h"
 #include "game/Telemetry/RecordingBackend.h"
 #include "game/UI/UiSceneTestSupport.h"
@@ -24,8 +31,15 @@
 #include "platform/Engine/Transform.h"
 #include "platform/Engine/UI/Canvas.h"
 #include "platform/Engine/UI/Graphic.h"
+#include "platform/Engine/UI/InputField.h"
+#include "platform/Engine/UI/LocalizedText.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
+#include "platform/Files/Files.h"
+#include "platform/Media/MediaCatalogue.h"
+#include "platform/Media/Skeleton.h"
+#include "platform/Render/ParticleSystem.h"
+#include "platform/Yarn/DialogueRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -46,126 +60,13 @@ using Rivivi::ManagerStatus;
 using Rivivi::RiviviDataOverview;
 
 // ------------------------------------------------------------------ fakes
-
-class LettersAnalytics final : public Orvane::Tessary::Analytics::IService {
-public:
-    void Record(const Orvane::Tessary::Analytics::IEvent& event) override {
-        names.push_back(event.Type().simpleName);
-    }
-    void RecordUserProperty(const Orvane::Tessary::Analytics::IUserProperty&) override {}
-    void InitializeBackends() override {}
-    size_t Count(const std::string& name) const { return std::count(names.begin(), names.end(), name); }
-    std::vector<std::string> names;
-};
-
-class LettersAppEvents final : public Orvane::Tessary::IApplicationEventProvider {
-public:
-    Platform::Event<bool>& PauseChanged() override { return pause; }
-    Platform::Event<bool>& FocusChanged() override { return focus; }
-    Platform::Event<>& Quitting() override { return quitting; }
-    Orvane::Tessary::RoutineHandle StartRoutine(Orvane::Tessary::Routine) override { return {}; }
-    void StopRoutine(Orvane::Tessary::RoutineHandle) override {}
-    Platform::Event<bool> pause, focus;
-    Platform::Event<> quitting;
-};
-
-// The letter state in memory, counting the writes.
-class LettersState final : public Rivivi::ISaveData {
-public:
-    DateTime LastReceivedLetterAt() const override { return last; }
-    void SetLastReceivedLetterAt(DateTime value) override {
-        last = value;
-        ++writes;
-    }
-    const std::vector<int32_t>& CategoriesToReceive() const override { return categories; }
-    void SetCategoriesToReceive(std::vector<int32_t> value) override {
-        categories = std::move(value);
-        ++writes;
-    }
-    const std::optional<Message>& CachedLetter() const override { return letter; }
-    void SetCachedLetter(std::optional<Message> value) override {
-        letter = std::move(value);
-        ++writes;
-    }
-    bool IntroductionPlayed() const override { return introduction; }
-    void SetIntroductionPlayed(bool value) override { introduction = value; }
-
-    DateTime last = DateTime::MinValue();
-    std::vector<int32_t> categories;
-    std::optional<Message> letter;
-    bool introduction = false;
-    int writes = 0;
-};
-
-// Each call waits until the test completes it.
-class LettersClient final : public Orvane::Tessary::Network::Rivivi::IManager {
-public:
-    Platform::Async::Task<std::optional<ClientPlayerStatus>> GetStatus(DateTime) override {
-        statuses.emplace_back();
-        return statuses.back().Task();
-    }
-    Platform::Async::Task<void> SendMessage(Message, DateTime) override {
-        return Platform::Async::Task<void>::CompletedTask();
-    }
-    Platform::Async::Task<std::optional<Message>> GetMessage(std::vector<MessageCategory> wanted,
-                                                             DateTime) override {
-        asked.push_back(wanted);
-        letters.emplace_back();
-        return letters.back().Task();
-    }
-    void AnswerStatus(bool enabled) {
-        ClientPlayerStatus status;
-        status.RiviviConfiguration = Configuration{};
-        status.RiviviConfiguration->Enabled = enabled;
-        Next(statuses).SetResult(std::optional<ClientPlayerStatus>(status));
-    }
-    void AnswerLetter(std::optional<Message> letter) { Next(letters).SetResult(std::move(letter)); }
-    // Calls never answered: dropping their sources ends the coroutines waiting on them (which hold
-    // this client).
-    void Drop() {
-        statuses.clear();
-        letters.clear();
-    }
-
-    std::deque<Platform::Async::CompletionSource<std::optional<ClientPlayerStatus>>> statuses;
-    std::deque<Platform::Async::CompletionSource<std::optional<Message>>> letters;
-    std::vector<std::vector<MessageCategory>> asked;
-
-private:
-    template <typename T>
-    static Platform::Async::CompletionSource<T> Next(std::deque<Platform::Async::CompletionSource<T>>& q) {
-        auto next = std::move(q.front());
-        q.pop_front();
-        return next;
-    }
-};
-
-Message ALettersLetter(MessageCategory category = MessageCategory::Comfort,
-                       std::string text = "You are doing well.") {
-    Message m;
-    m.Id = Platform::Core::Guid::Parse("0f8fad5b-d9cb-469f-a165-70867728950e");
-    m.PaperId = 1;
-    m.EnvelopeId = 1;
-    m.SealId = 2;
-    m.Category = category;
-    m.Text = std::move(text);
-    return m;
-}
-
-std::shared_ptr<RiviviDataOverview> LettersCatalogueCopy(int max = 3) {
-    auto catalogue = RiviviDataOverview::Shipped();
-    auto copy = std::make_shared<RiviviDataOverview>(*catalogue);
-    copy->maxCategoriesSelectable = max;
-    return copy;
-}
-
-std::shared_ptr<const Rivivi::LetterCategoryObject> LettersCategoryOf(const RiviviDataOverview& c,
-                                                                      MessageCategory m) {
-    Platform::Core::Console::SetQuiet(true);
-    auto found = c.GetCategoryObject(m);
-    Platform::Core::Console::SetQuiet(false);
-    return found;
-}
+using Rivivi::Testing::ALettersLetter;
+using Rivivi::Testing::LettersAnalytics;
+using Rivivi::Testing::LettersAppEvents;
+using Rivivi::Testing::LettersCatalogueCopy;
+using Rivivi::Testing::LettersCategoryOf;
+using Rivivi::Testing::LettersClient;
+using Rivivi::Testing::LettersState;
 
 // ------------------------------------------------------------------ the catalogue
 
@@ -591,18 +492,27 @@ protected:
                 c.Bind<Orvane::Tessary::Analytics::IService>().FromInstance(test->analytics);
                 c.Bind<Platform::Core::IClock>().FromInstance(test->clock);
                 c.Bind<Orvane::Tessary::Navigation::ISceneTransition>().FromInstance(test->transition);
+                c.Bind<Orvane::Tessary::Network::Rivivi::IManager>().FromInstance(test->client);
+                c.Bind<Orvane::Tessary::Dialogue::IDialogueManager>().FromInstance(test->dialogue);
+                c.Bind<Platform::Yarn::DialogueRunner>().FromInstance(test->runner);
             }
         };
         context.PlainInstallers.push_back(std::make_shared<Bindings>(this));
     }
     void TearDown() override {
         UiSceneTest::TearDown();
+        Platform::Engine::SceneContext::ClearStaticHooks();
         client->Drop();
     }
     void SetUp() override {
         UiSceneTest::SetUp();
         clock->Set(DateTime(2026, 12, 27, 18, 30, 0, 0, DateTimeKind::Local));
         Rivivi::RegisterRiviviScene(*app_);
+        // The scene's dialogs are this test's: bound in the scene, over the project's.
+        Platform::Engine::SceneContext::ExtraBindingsInstallMethod =
+            [dialogs = dialogs](Platform::DI::Container& c) {
+                c.Bind<Orvane::Tessary::UI::ModalClassic::IManager>().FromInstance(dialogs);
+            };
     }
     void Open() {
         Load(Rivivi::SceneName);
@@ -639,6 +549,12 @@ protected:
     std::shared_ptr<Platform::Core::ManualClock> clock = std::make_shared<Platform::Core::ManualClock>();
     std::shared_ptr<Orvane::Tessary::Navigation::Testing::RecordingTransition> transition =
         std::make_shared<Orvane::Tessary::Navigation::Testing::RecordingTransition>();
+    std::shared_ptr<Rivivi::Testing::LettersDialogs> dialogs =
+        std::make_shared<Rivivi::Testing::LettersDialogs>();
+    std::shared_ptr<Orvane::Tessary::Dialogue::Testing::RecordingDialogueManager> dialogue =
+        std::make_shared<Orvane::Tessary::Dialogue::Testing::RecordingDialogueManager>();
+    std::shared_ptr<Platform::Yarn::DialogueRunner> runner =
+        std::make_shared<Platform::Yarn::DialogueRunner>();
     std::shared_ptr<RiviviDataOverview> catalogue;
     std::shared_ptr<Rivivi::Manager> manager;
     std::shared_ptr<Rivivi::ReceiveLetterManager> receiver;
@@ -701,6 +617,419 @@ TEST_F(LettersScreens, OpeningALetterRecordsItEmptiesTheMailboxAndStampsTheDayBe
     EXPECT_EQ(text->GetText(), letter.Text);
     EXPECT_FALSE(text->RichText()) << "another player's words are never markup";
     EXPECT_EQ(analytics->Count("RiviviLetterRead"), 1u);
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ writing a letter
+
+namespace {
+
+namespace SendLetter = Rivivi::SendLetter;
+using SendState = SendLetter::SceneModel::State;
+
+class LettersWriting : public LettersScreens {
+protected:
+    SendLetter::SceneModel& Model() { return *Find("SceneContext")->GetComponent<SendLetter::SceneModel>(); }
+    SendLetter::SceneViewModel& View() {
+        return *Find("SceneContext")->GetComponent<SendLetter::SceneViewModel>();
+    }
+    void Enter() {
+        Load(Rivivi::SceneName);
+        Frame();
+    }
+    // The letters open, before the scene.
+    void Ready() {
+        app_->EnsureProjectContext();
+        manager->WakeUp();
+        client->AnswerStatus(true);
+    }
+    void Tap(const std::string& name) {
+        auto* found = Find(name);
+        ASSERT_TRUE(found) << name;
+        found->GetComponent<Platform::Engine::UI::Button>()->Press();
+        Frame();
+    }
+    bool Shown(const std::string& name) {
+        auto* found = Find(name);
+        return found && found->ActiveInHierarchy();
+    }
+    void Type(const std::string& text) {
+        Find("LetterTextInput")->GetComponent<Platform::Engine::UI::InputField>()->SetText(text);
+        Frame();
+    }
+    // Ready, then a letter in Encouragement written, decorated and stamped.
+    void WriteAndStamp(const std::string& text = "You are braver than you know.") {
+        Ready();
+        Enter();
+        Tap("WriteLetterButton");
+        Tap("LetterCategoryOption4");
+        Type(text);
+        Tap("DecorateButton");
+        Tap("StampButton");
+        Advance(1.0);
+    }
+};
+
+TEST_F(LettersWriting, ALetterIsWrittenDecoratedStampedAndPostedOnce) {
+    Ready();
+    Enter();
+    EXPECT_FALSE(Shown("SendLetterContainer"));
+    Tap("WriteLetterButton");
+    EXPECT_EQ(Model().CurrentState(), SendState::SendLetterChooseCategory);
+    EXPECT_TRUE(Shown("ChooseCategoryContainer"));
+    EXPECT_EQ(Model().Message().PaperId, catalogue->papers.front().id);
+    EXPECT_EQ(Model().Message().SealId, catalogue->seals.front().id);
+    Tap("LetterCategoryOption4");
+    EXPECT_EQ(Model().Message().Category, MessageCategory::Encouragement);
+    ASSERT_TRUE(Shown("LetterTextInput"));
+    auto* decorate = Find("DecorateButton")->GetComponent<Platform::Engine::UI::Button>();
+    Type("   ");
+    EXPECT_FALSE(decorate->Interactable()) << "a blank letter cannot go on";
+    Type("You are braver than you know.");
+    EXPECT_TRUE(decorate->Interactable());
+    Tap("DecorateButton");
+    EXPECT_EQ(Model().CurrentState(), SendState::SendLetterDecorate);
+    EXPECT_TRUE(Shown("DecorationTabs"));
+    EXPECT_FALSE(Shown("LetterTextInput"));
+    EXPECT_EQ(Find("LetterTextStatic")->GetComponent<Platform::Engine::UI::Text>()->GetText(),
+              "You are braver than you know.");
+    const int secondPaper = catalogue->papers.at(1).id;
+    Tap("DecorationItem" + std::to_string(secondPaper));
+    EXPECT_EQ(Model().Message().PaperId, secondPaper);
+    EXPECT_EQ(View().CurrentPaperItemButton(),
+              Find("DecorationItem" + std::to_string(secondPaper))
+                  ->GetComponent<SendLetter::DecorationItemButtonDisplayer>());
+    Tap("StampButton");
+    EXPECT_EQ(Model().CurrentState(), SendState::SendLetterStamping);
+    Tap("WritingBack");
+    EXPECT_EQ(Model().CurrentState(), SendState::SendLetterStamping) << "no way back while stamping";
+    Advance(1.0);
+    EXPECT_EQ(Model().CurrentState(), SendState::SendLetterWaitingToSend)
+        << "the stamp's press point ends it";
+    EXPECT_TRUE(Shown("LetterStamp"));
+    EXPECT_TRUE(Shown("PostLetterButton"));
+
+    Tap("PostLetterButton");
+    Platform::Core::Console::StartRecording();
+    Platform::Core::Console::SetQuiet(true);
+    Tap("PostLetterButton");
+    Platform::Core::Console::SetQuiet(false);
+    EXPECT_TRUE(Platform::Core::Console::Contains(SendLetter::SceneModel::MismatchError));
+    Platform::Core::Console::StopRecording();
+    EXPECT_EQ(client->sent.size(), 1u) << "a second post while sending asks nothing";
+    ASSERT_FALSE(dialogs->shown.empty());
+    EXPECT_EQ(dialogs->shown.back().kind, "waiting");
+    EXPECT_EQ(dialogs->shown.back().text, "LoadingSend");
+    EXPECT_EQ(client->sent[0].Text, "You are braver than you know.");
+    client->AnswerSend();
+    Frame();
+    EXPECT_EQ(Model().CurrentState(), SendState::DoingNothing);
+    EXPECT_EQ(analytics->Count("RiviviLetterSent"), 1u);
+    EXPECT_EQ(client->statuses.size(), 1u) << "a success refreshes the letters";
+    EXPECT_EQ(dialogs->hides, 1);
+    EXPECT_FALSE(Shown("SendLetterContainer"));
+}
+
+struct RefusedSendCase {
+    const char* name;
+    std::exception_ptr error;
+    const char* title;
+    bool reported; // sent to telemetry as an exception
+};
+
+class LettersRefusedSend : public LettersWriting, public ::testing::WithParamInterface<RefusedSendCase> {};
+
+TEST_P(LettersRefusedSend, ShowsItsOwnTextsAndKeepsTheLetter) {
+    const auto& row = GetParam();
+    WriteAndStamp("Only for you.");
+    Tap("PostLetterButton");
+    const auto letter = Model().Message();
+    client->AnswerSend(row.error);
+    Frame();
+    EXPECT_EQ(Model().CurrentState(), SendState::SendLetterWaitingToSend);
+    EXPECT_EQ(Model().Message(), letter);
+    ASSERT_FALSE(dialogs->shown.empty());
+    EXPECT_EQ(dialogs->shown.back().kind, "error");
+    EXPECT_EQ(dialogs->shown.back().title, row.title);
+    EXPECT_EQ(telemetry_->exceptions.size(), row.reported ? 1u : 0u);
+    for (const auto& crumb : telemetry_->breadCrumbs)
+        EXPECT_EQ(crumb.message.find("Only for you."), std::string::npos) << "no breadcrumb holds the letter";
+    ASSERT_FALSE(telemetry_->breadCrumbs.empty());
+    EXPECT_EQ(telemetry_->breadCrumbs.back().message.rfind("Failed to send rivivi message", 0), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LettersRefusedSend,
+    ::testing::Values(
+        RefusedSendCase{
+            "DailyLimit",
+            std::make_exception_ptr(Orvane::Tessary::Network::Rivivi::Error::PlayerSentTooManyMessages()),
+            "ExceededLimitTitle", false},
+        RefusedSendCase{
+            "ReceiveLimit",
+            std::make_exception_ptr(Orvane::Tessary::Network::Rivivi::Error::PlayerReceivedTooManyMessages()),
+            "UnknownErrorTitle", true},
+        RefusedSendCase{
+            "TooLong",
+            std::make_exception_ptr(Orvane::Tessary::Network::Rivivi::Error::ExceededCharacterLimit()),
+            "InputErrorTitle", false},
+        RefusedSendCase{"Server",
+                        std::make_exception_ptr(Orvane::Tessary::Network::Error::ServerError("down")),
+                        "ServerErrorTitle", true},
+        RefusedSendCase{
+            "Account",
+            std::make_exception_ptr(Orvane::Tessary::Network::AccountManager::Error::Base(1, "no login")),
+            "ServerErrorTitle", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LettersWriting, BackFromTheStampedLetterKeepsItsChoicesAndHidesTheStamp) {
+    WriteAndStamp();
+    ASSERT_EQ(Model().CurrentState(), SendState::SendLetterWaitingToSend);
+    Tap("WritingBack");
+    EXPECT_EQ(Model().CurrentState(), SendState::SendLetterDecorate);
+    EXPECT_FALSE(Shown("LetterStamp"));
+    EXPECT_TRUE(Shown("StampButton"));
+    auto* paper = View().CurrentPaperItemButton();
+    ASSERT_TRUE(paper);
+    EXPECT_TRUE(paper->IsSelected());
+}
+
+TEST_F(LettersWriting, StartingWhileAsleepWaitsForTheStatusAndAFailureShowsItsDialog) {
+    Enter();
+    Tap("WriteLetterButton");
+    EXPECT_EQ(Model().CurrentState(), SendState::SendLetterLoadingForStart);
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs->shown[0].text, "LoadingInitial");
+    ASSERT_EQ(client->statuses.size(), 1u) << "the start asks for the status";
+    client->AnswerStatus(true, 20);
+    Frame();
+    EXPECT_EQ(Model().CurrentState(), SendState::SendLetterChooseCategory);
+    EXPECT_EQ(dialogs->hides, 1);
+    Tap("LetterCategoryOption1");
+    EXPECT_EQ(Find("LetterTextInput")->GetComponent<Platform::Engine::UI::InputField>()->CharacterLimit(), 20)
+        << "the field takes no more than the backend will";
+
+    Tap("WritingBack");
+    Tap("ChooseCategoryBack");
+    ASSERT_EQ(Model().CurrentState(), SendState::DoingNothing);
+    manager->RefreshRivivi().Forget();
+    Tap("WriteLetterButton");
+    EXPECT_EQ(Model().CurrentState(), SendState::SendLetterLoadingForStart);
+    client->statuses.front().SetException(
+        std::make_exception_ptr(Orvane::Tessary::Network::Error::ServerError("down")));
+    client->statuses.pop_front();
+    Frame();
+    EXPECT_EQ(Model().CurrentState(), SendState::DoingNothing);
+    EXPECT_EQ(dialogs->shown.back().kind, "error");
+    EXPECT_EQ(dialogs->shown.back().title, "ServerErrorTitle");
+}
+
+TEST_F(LettersWriting, ClosedLettersHideTheDeskAndTheStartShowsTheClosedDialog) {
+    Enter();
+    manager->WakeUp();
+    client->AnswerStatus(false);
+    Frame();
+    EXPECT_EQ(Model().CurrentState(), SendState::Closed);
+    Tap("WriteLetterButton");
+    EXPECT_EQ(Model().CurrentState(), SendState::Closed);
+    EXPECT_FALSE(Shown("SendLetterContainer"));
+    ASSERT_FALSE(dialogs->shown.empty());
+    EXPECT_EQ(dialogs->shown.back().title, "ClosedTitle");
+    EXPECT_EQ(dialogs->shown.back().text, "ClosedDescription");
+}
+
+TEST_F(LettersWriting, TwoPapersWithOneIdMarkOnlyTheLaterButton) {
+    // The catalogue is made with the project context; the scene's buttons are made from it after.
+    Ready();
+    catalogue->papers.push_back({catalogue->papers.at(1).sprite, catalogue->papers.at(0).id});
+    Enter();
+    Tap("WriteLetterButton");
+    Tap("LetterCategoryOption2");
+    Type("Hello");
+    Tap("DecorateButton");
+    std::vector<SendLetter::DecorationItemButtonDisplayer*> same;
+    for (auto* child : Find("PaperTab")->GetTransform().Children())
+        if (child->GetGameObject().Name() == "DecorationItem" + std::to_string(catalogue->papers.at(0).id))
+            same.push_back(child->GetGameObject().GetComponent<SendLetter::DecorationItemButtonDisplayer>());
+    ASSERT_EQ(same.size(), 2u);
+    EXPECT_FALSE(same[0]->IsSelected());
+    EXPECT_TRUE(same[1]->IsSelected());
+}
+
+TEST(LettersContent, TheStampAnimationSoundsAndPressesBeforeItEnds) {
+    const auto* stamp = Platform::Media::MediaCatalogue::Default().Animator("StampAnimation");
+    ASSERT_TRUE(stamp);
+    auto state = stamp->states.find(SendLetter::SceneViewModel::StampState);
+    ASSERT_NE(state, stamp->states.end());
+    std::vector<std::string> events;
+    for (const auto& [name, at] : state->second.events) {
+        EXPECT_LE(at, state->second.length) << name;
+        events.push_back(name);
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{SendLetter::StampAnimationHelper::SoundEvent,
+                                                SendLetter::StampAnimationHelper::PressEvent}));
+}
+
+// ------------------------------------------------------------------ the example panel
+
+TEST_F(LettersWriting, ExamplePagesWrapAndALaterEntryWins) {
+    Enter();
+    auto data = Rivivi::LetterExample::Data::FromJsonText(
+        R"({"examples": [{"category": 4, "tips": "Old", "examples": ["A"]},
+                         {"category": 4, "tips": "New", "examples": ["A", "B", "C", "D"]},
+                         {"category": 2, "tips": "Empty", "examples": []}],
+            "unknownCategoryTip": "Unknown", "unknownCategoryExamples": ["U1", "U2"]})");
+    auto encouragement = LettersCategoryOf(*catalogue, MessageCategory::Encouragement);
+    EXPECT_EQ(data->TipForCategory(*encouragement).Key(), "New");
+    EXPECT_EQ(data->TipForCategory(*LettersCategoryOf(*catalogue, MessageCategory::Comfort)).Key(),
+              "Unknown");
+    EXPECT_EQ(data->ExamplesForCategory(*LettersCategoryOf(*catalogue, MessageCategory::Comfort)).size(), 2u);
+
+    auto& controller = Find("SceneContext")->AddComponent<Rivivi::LetterExample::Controller>();
+    controller.InjectDependencies(data);
+    std::vector<int> indexes;
+    int randomized = 0;
+    auto changed = controller.OnExampleIndexChanged().Add([&](int i) { indexes.push_back(i); });
+    auto again = controller.OnRandomizeAgain().Add([&] { ++randomized; });
+    controller.SetCategory(encouragement);
+    EXPECT_EQ(controller.CurrentExampleCount(), 4);
+    controller.Tick();
+    controller.Tick();
+    EXPECT_EQ(indexes.size(), 1u) << "once per change, on the next tick";
+    EXPECT_EQ(randomized, 0) << "choosing the category draws no pictures again";
+    controller.IncrementExampleIndex(-controller.ExampleIndex());
+    controller.IncrementExampleIndex(-1);
+    EXPECT_EQ(controller.ExampleIndex(), 3);
+    controller.IncrementExampleIndex(1);
+    EXPECT_EQ(controller.ExampleIndex(), 0);
+    controller.Tick();
+    EXPECT_EQ(randomized, 1);
+
+    controller.SetCategory(LettersCategoryOf(*catalogue, MessageCategory::Commiseration));
+    EXPECT_EQ(controller.ExampleIndex(), 0);
+    controller.IncrementExampleIndex(-1);
+    controller.IncrementExampleIndex(1);
+    EXPECT_EQ(controller.ExampleIndex(), 0) << "an empty list has nothing to step to";
+}
+
+TEST(LetterExamples, TheShippedExamplesCoverEveryCategoryWithTheirTexts) {
+    auto data = Rivivi::LetterExample::Data::Shipped();
+    auto strings = Platform::Files::ReadAllText(std::filesystem::path(TESSARY_ASSETS_DIR) / "strings" / "en" /
+                                                "Rivivi.json");
+    ASSERT_TRUE(strings);
+    const auto table = nlohmann::json::parse(*strings);
+    for (const auto& category : RiviviDataOverview::Shipped()->Categories()) {
+        const auto& examples = data->ExamplesForCategory(*category);
+        EXPECT_GE(examples.size(), 3u) << category->ID();
+        EXPECT_TRUE(table.contains(data->TipForCategory(*category).Key())) << category->ID();
+        for (const auto& example : examples)
+            EXPECT_TRUE(table.contains(example.Key())) << example.Key();
+    }
+}
+
+TEST(LetterExamples, DamagedFilesAreRefused) {
+    for (const char* broken :
+         {R"({"examples": [{"category": 9, "tips": "T", "examples": []}],
+                                   "unknownCategoryTip": "U", "unknownCategoryExamples": []})",
+          R"({"examples": [], "unknownCategoryExamples": []})",
+          R"({"examples": [{"category": 1, "tips": "T", "examples": [[["deep"]]]}]})", "[]"})
+        EXPECT_THROW(Rivivi::LetterExample::Data::FromJsonText(broken), std::runtime_error) << broken;
+}
+
+TEST_F(LettersWriting, TheInfoMarkOpensAPanelWhosePagesRedrawItsPictures) {
+    Ready();
+    Enter();
+    Tap("WriteLetterButton");
+    auto* option = Find("LetterCategoryOption4");
+    ASSERT_TRUE(option);
+    auto* info = option->GetTransform().Find("InfoButton");
+    ASSERT_TRUE(info);
+    info->GetGameObject().GetComponent<Platform::Engine::UI::Button>()->Press();
+    Frame();
+    Frame();
+    EXPECT_EQ(Model().CurrentState(), SendState::SendLetterChooseCategory) << "the info mark chooses nothing";
+    auto* panel = Find("LetterExamplePanel");
+    ASSERT_TRUE(panel);
+    auto* controller = panel->GetComponent<Rivivi::LetterExample::Controller>();
+    ASSERT_EQ(controller->CurrentExampleCount(), 4);
+    auto* paper = Find("ExamplePaper")->GetComponent<Rivivi::RandomizeDecoration>();
+    EXPECT_EQ(paper->RandomizeCount(), 1) << "once at its start";
+    const auto& examples = Rivivi::LetterExample::Data::Shipped()->ExamplesForCategory(
+        *LettersCategoryOf(*catalogue, MessageCategory::Encouragement));
+    auto* shown = Find("ExampleText")->GetComponent<Platform::Engine::UI::LocalizedText>();
+    EXPECT_EQ(shown->StringReference().Key(),
+              examples.at(static_cast<size_t>(controller->ExampleIndex())).Key());
+    const bool atStart = controller->ExampleIndex() == 0;
+    EXPECT_EQ(Find("ExamplePrevious")->GetComponent<Platform::Engine::UI::Button>()->Interactable(),
+              !atStart);
+    Tap(atStart ? "ExampleNext" : "ExamplePrevious");
+    Frame();
+    EXPECT_EQ(paper->RandomizeCount(), 2) << "each turn of the page draws the pictures once";
+    EXPECT_EQ(Find("ExampleEnvelope")->GetComponent<Rivivi::RandomizeDecoration>()->RandomizeCount(), 2);
+    // The last of four: forward is off, back is on.
+    controller->IncrementExampleIndex(3 - controller->ExampleIndex());
+    Frame();
+    ASSERT_EQ(controller->ExampleIndex(), 3);
+    EXPECT_FALSE(Find("ExampleNext")->GetComponent<Platform::Engine::UI::Button>()->Interactable());
+    EXPECT_TRUE(Find("ExamplePrevious")->GetComponent<Platform::Engine::UI::Button>()->Interactable());
+    Tap("ExampleNext");
+    EXPECT_EQ(controller->ExampleIndex(), 3) << "a button that is off turns no page";
+    Tap("ExampleClose");
+    Frame();
+    EXPECT_FALSE(Find("LetterExamplePanel"));
+}
+
+// ------------------------------------------------------------------ the introduction and the share
+
+TEST_F(LettersWriting, TheFirstVisitIsSwitchedOffUntilTheIntroductionIsDone) {
+    Enter();
+    EXPECT_TRUE(Shown("RiviviStartButton"));
+    auto* skeleton = Find("Mailbox")->GetComponent<Platform::Media::SkeletonGraphic>();
+    ASSERT_TRUE(skeleton->State().GetCurrent(0));
+    EXPECT_EQ(skeleton->State().GetCurrent(0)->animation, "disabled");
+    auto* intro = Find("SceneContext")->GetComponent<Rivivi::RiviviIntroductionController>();
+    EXPECT_EQ(Find("Desk")->GetComponent<Platform::Engine::UI::Image>()->Color(), intro->disabledColor);
+    auto* sparkles = Find("MailboxSparkles")->GetComponent<Platform::Render::ParticleSystem>();
+    EXPECT_FALSE(sparkles->IsEnabled());
+
+    Tap("RiviviStartButton");
+    EXPECT_EQ(dialogue->started, (std::vector<std::string>{"Letters_Introduction"}));
+    EXPECT_FALSE(Shown("RiviviStartButton"));
+    EXPECT_EQ(skeleton->State().GetCurrent(0)->animation, "idle");
+    Advance(0.5);
+    EXPECT_EQ(Find("Desk")->GetComponent<Platform::Engine::UI::Image>()->Color(),
+              Platform::Core::Color::White());
+    intro->MarkDone();
+    EXPECT_TRUE(sparkles->IsEnabled()) << "at once";
+    EXPECT_TRUE(state->introduction);
+
+    Load(Rivivi::SceneName);
+    Frame();
+    EXPECT_FALSE(Shown("RiviviStartButton"));
+}
+
+TEST_F(LettersWriting, AShareOfAReceivedLetterRecordsItsSelection) {
+    state->letter = ALettersLetter(MessageCategory::Validation);
+    Open();
+    Tap("EnvelopeBack");
+    Advance(1.2);
+    Tap("EnvelopeFront");
+    Advance(5);
+    Tap("ShareReceivedLetterButton");
+    ASSERT_EQ(analytics->Count("ShareInitiated"), 1u);
+    const auto& data = analytics->data.back();
+    const auto number = [&](const char* key) {
+        const auto* value = data.Find(key);
+        return value && std::holds_alternative<int32_t>(*value) ? std::get<int32_t>(*value) : -1;
+    };
+    EXPECT_EQ(number("MessageCategory"), 5);
+    EXPECT_EQ(number("SealSelection"), 2);
+    EXPECT_EQ(number("EnvelopeSelection"), 1);
+    EXPECT_EQ(number("PaperSelection"), 1);
+    const auto* type = data.Find("ShareType");
+    ASSERT_TRUE(type);
+    EXPECT_EQ(std::get<std::string>(*type), "Rivivi_Receiver");
 }
 
 } // namespace

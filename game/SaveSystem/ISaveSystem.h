@@ -21,6 +21,9 @@ struct DownSyncOptions {
     // The custom id the device takes on with the restored saves: written into "AccountInfo.dat"
     // inside the staged commit, so the files and the id change together or not at all.
     std::optional<std::string> AdoptCustomId;
+    // The sign-in the restored account is linked with ("LinkedAccount"), written the same way: the
+    // game's own writes are refused from the restore until the restart.
+    std::optional<std::string> AdoptLinkedAccount;
     // A backup without any key is accepted: every local save goes and the device starts fresh as
     // that account. A partial backup is refused all the same.
     bool AcceptEmptyBackup = false;

@@ -13,6 +13,8 @@
 #include "game/Notification/ReminderPopup.h"
 #include "game/Notification/ReminderPopupControls.h"
 #include "game/SaveSystem/ISaveSystem.h"
+#include "game/Settings/AccountScreens.h"
+#include "game/Settings/AccountUIController.h"
 #include "game/Settings/ISettingsGame.h"
 #include "game/Settings/SettingsSceneUIManager.h"
 #include "game/UI/BackButton/BackButtonBehaviours.h"
@@ -23,6 +25,8 @@
 #include "game/UI/SceneCanvases.h"
 #include "game/UI/ScreenValues.h"
 #include "game/Util/Log.h"
+#include "game/Voucher/Redeem.h"
+#include "game/Voucher/VoucherInstaller.h"
 #include "platform/Core/Clock.h"
 #include "platform/DI/Container.h"
 #include "platform/Device/Clipboard.h"
@@ -345,6 +349,35 @@ void BuildReminderPopup(GameObject& canvas, const std::vector<std::shared_ptr<Re
         .AddComponent<ConfirmReminderPopupOnButton>();
 }
 
+// A code to redeem: the field (letters and digits) and its redeem button.
+void BuildVoucherCodeRow(GameObject& parent, const Look& look, float& top) {
+    GameObject& row = Row(parent, "VoucherCodeRow", look, top);
+    GameObject& fieldObject = row.CreateChild("VoucherCodeField");
+    auto& fieldRect = fieldObject.AddComponent<RectTransform>();
+    fieldRect.SetAnchors({0, 0}, {0.6f, 1});
+    fieldRect.SetSizeDelta({0, 0});
+    fieldObject.AddComponent<Image>().SetColor(look.popupPanel);
+    InputField& field = fieldObject.AddComponent<InputField>();
+    UI::Voucher::Redeem::ConfigureCodeField(field);
+    Text& typed = Label(fieldObject, "VoucherCodeText", look.textSize, look.ink, nullptr,
+                        Text::HorizontalAlignment::Center);
+    typed.SetRichText(false);
+    field.textComponent = &typed;
+    GameObject& placeholder = fieldObject.CreateChild("VoucherCodePlaceholder");
+    placeholder.AddComponent<RectTransform>().Stretch();
+    Text& hint = AddText(placeholder, look.textSize, {look.ink.r, look.ink.g, look.ink.b, 0.5f}, nullptr,
+                         Text::HorizontalAlignment::Center);
+    placeholder.AddComponent<LocalizedText>().SetReference(Voucher::VouchersTable, "VoucherCodePlaceholder");
+    field.placeholder = &hint;
+    Button& redeem = MakeButton(row, "VoucherRedeemButton", 0.64f, 1, 0, look.rowHeight, look, nullptr);
+    redeem.GetGameObject()
+        .GetComponentInChildren<Text>(true)
+        ->GetGameObject()
+        .AddComponent<LocalizedText>()
+        .SetReference(Voucher::VouchersTable, "VoucherRedeemButton");
+    redeem.GetGameObject().AddComponent<UI::Voucher::Redeem>().textField = &field;
+}
+
 std::vector<std::shared_ptr<ReminderData>> ShippedReminders() {
     const auto file = std::filesystem::path(TESSARY_ASSETS_DIR) / ReminderData::AssetPath;
     std::ifstream in(file, std::ios::binary);
@@ -370,6 +403,7 @@ void BuildSettingsScene(Scene& scene) {
 
     auto& context = scene.CreateGameObject("SceneContext").AddComponent<SceneContext>();
     context.PlainInstallers.push_back(std::make_shared<SettingsGameInstaller>());
+    context.PlainInstallers.push_back(std::make_shared<VoucherInstaller>());
     UI::SceneCanvases canvases = UI::AddSceneCanvases(scene);
     scene.CreateGameObject("BackButtonManager").AddComponent<BackButtonManager>();
 
@@ -520,6 +554,20 @@ void BuildSettingsScene(Scene& scene) {
         BuildReminderRow(screen, "MorningReminder", "MorningReminderLabel", morning, look, top);
     if (evening)
         BuildReminderRow(screen, "EveningReminder", "EveningReminderLabel", evening, look, top);
+
+    BuildVoucherCodeRow(screen, look, top);
+    // Deleting the account: the row's button opens the information, the controller does the rest.
+    auto& account = screen.AddComponent<::UI::Settings::AccountUIController>();
+    account.settingsUIController = &controller;
+    account.waitingDialogueTemplate = templates.InformationDialogue;
+    const auto& accountScreens = AccountScreens::Shipped();
+    account.deleteInfoTemplate = accountScreens.DeleteInfo;
+    account.deleteConfirmationTemplate = accountScreens.DeleteConfirmation;
+    account.deleteSuccessTemplate = accountScreens.DeleteSuccess;
+    GameObject& deleteRow = Row(screen, "DeleteAccountRow", look, top);
+    MakeButton(deleteRow, "DeleteAccountButton", 0, 1, 0, look.rowHeight, look, "DeleteAccountButton")
+        .GetGameObject()
+        .AddComponent<::UI::Settings::AccountShowDeleteInfoButton>();
 
     GameObject& version = screen.CreateChild("VersionText");
     auto& versionRect = version.AddComponent<RectTransform>();

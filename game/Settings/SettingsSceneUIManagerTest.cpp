@@ -1,12 +1,16 @@
 #include "game/Settings/SettingsSceneUIManager.h"
 
 #include "game/Analytics/RecordingService.h"
+#include "game/Backend/AccountManager/IManager.h"
 #include "game/Dialogue/DialogueTestSupport.h"
 #include "game/Hub/GameManager.h"
 #include "game/Network/PlayFabWrappers/PlayFabErrors.h"
 #include "game/Notification/ReminderPopup.h"
+#include "game/SaveSystem/Classic/ClassicWrites.h"
 #include "game/SaveSystem/Classic/GameAccount.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
+#include "game/SaveSystem/Classic/SaveAndLoadData.h"
+#include "game/Settings/AccountUIController.h"
 #include "game/Settings/ISettingsGame.h"
 #include "game/Settings/SettingsScene.h"
 #include "game/Settings/SettingsTestSupport.h"
@@ -20,6 +24,7 @@
 #include "platform/Engine/SceneManager.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
+#include "platform/Files/Files.h"
 #include "platform/Localization/StringTables.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +64,24 @@ public:
     int opened = 0;
 };
 
+class FakeAccounts final : public Orvane::Tessary::Network::AccountManager::IManager {
+public:
+    bool LoggedIn() const override { return true; }
+    Platform::Async::Task<void> Login(bool) override { return Platform::Async::Task<void>::CompletedTask(); }
+    Platform::Async::Task<bool> Delete() override {
+        ++deletes;
+        return reply.Task();
+    }
+    Platform::Event<>& OnNetworkAccountDeleted() override { return deleted; }
+    Platform::Event<const std::string&>& OnLoggedIn() override { return loggedIn; }
+    void ClearCredentials() override { ++cleared; }
+    Platform::Async::CompletionSource<bool> reply;
+    Platform::Event<> deleted;
+    Platform::Event<const std::string&> loggedIn;
+    int deletes = 0;
+    int cleared = 0;
+};
+
 class SettingsSceneTest : public Orvane::Tessary::UI::Testing::UiSceneTest {
 protected:
     void SetUp() override {
@@ -77,6 +100,7 @@ protected:
             c.Bind<Settings::ISettingsGame>().FromInstance(test.game);
             c.Bind<Orvane::Tessary::SaveSystem::ISaveSystem>().FromInstance(test.saves);
             c.Bind<Settings::IAccountLinkingController>().FromInstance(test.linking);
+            c.Bind<Orvane::Tessary::Network::AccountManager::IManager>().FromInstance(test.accounts);
             c.Bind<Platform::Core::IClock>().FromInstance(test.clock);
             c.Bind<Platform::Device::ILocalNotifications>().FromInstance(test.device);
             c.Bind<Platform::Device::IUrlOpener>().FromInstance(test.browser);
@@ -113,6 +137,7 @@ protected:
     std::shared_ptr<FakeGame> game = std::make_shared<FakeGame>();
     std::shared_ptr<FakeSaves> saves = std::make_shared<FakeSaves>();
     std::shared_ptr<FakeLinking> linking = std::make_shared<FakeLinking>();
+    std::shared_ptr<FakeAccounts> accounts = std::make_shared<FakeAccounts>();
     std::shared_ptr<Platform::Core::ManualClock> clock = std::make_shared<Platform::Core::ManualClock>();
     std::shared_ptr<Platform::Device::RecordingLocalNotifications> device =
         std::make_shared<Platform::Device::RecordingLocalNotifications>();
@@ -291,5 +316,150 @@ const RestoreFailureRow restoreFailureRows[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Rows, RestoreFailure, ::testing::ValuesIn(restoreFailureRows),
                          [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+using ::UI::Settings::AccountUIController;
+
+// The account deletion, on the settings scene as built: its controller beside the settings controller.
+class AccountDeletion : public SettingsSceneTest {
+protected:
+    void SetUp() override {
+        SettingsSceneTest::SetUp();
+        std::filesystem::create_directories(folder_);
+        SaveAndLoadData::SetDataFolderProvider([this] { return folder_; });
+    }
+    void TearDown() override {
+        accounts->reply.TrySetResult(false); // a deletion still waiting ends before the scene goes
+        Frame();
+        SettingsSceneTest::TearDown();
+        SaveAndLoadData::SetDataFolderProvider({});
+        std::filesystem::remove_all(folder_);
+    }
+    const std::filesystem::path folder_ =
+        std::filesystem::temp_directory_path() / "settings-account-deletion";
+    AccountUIController& Controller() {
+        auto& settings = Open();
+        auto* account = settings.GetGameObject().GetComponent<AccountUIController>();
+        if (!account)
+            throw std::logic_error("the settings scene has no account controller");
+        return *account;
+    }
+    // The shown objects under the settings canvas whose texts include `text`.
+    size_t Showing(const std::string& text) {
+        size_t n = 0;
+        for (auto* t : SettingsSceneUIManager::instance->UICanvas->GetComponentsInChildren<Text>())
+            if (t->GetText().find(text) != std::string::npos)
+                ++n;
+        return n;
+    }
+    void Press(const std::string& name) {
+        for (auto* b : SettingsSceneUIManager::instance->UICanvas
+                           ->GetComponentsInChildren<Platform::Engine::UI::Button>())
+            if (b->GetGameObject().Name() == name) {
+                b->Press();
+                return;
+            }
+        ADD_FAILURE() << "no button " << name;
+    }
+    // A classic file of the player, which only a confirmed deletion removes.
+    std::filesystem::path PlantFile() {
+        const auto path = std::filesystem::path(SaveAndLoadData::GetPathForFile("PlantSave.dat"));
+        Platform::Files::WriteAllText(path, "the player's plant");
+        return path;
+    }
+};
+
+TEST_F(AccountDeletion, InformationAndConfirmationReplaceEachOtherAndASecondPressStartsNothing) {
+    auto& account = Controller();
+    account.ShowDeleteInfo();
+    account.ShowDeleteInfo();
+    Frame();
+    EXPECT_EQ(Showing("Delete your account"), 1u);
+    account.ShowDeleteConfirmation();
+    Frame();
+    EXPECT_EQ(Showing("Delete your account"), 0u);
+    EXPECT_EQ(Showing("Are you sure?"), 1u);
+    account.StartAccountDeletion();
+    account.StartAccountDeletion();
+    Frame();
+    EXPECT_EQ(Showing("Deleting account"), 1u);
+    EXPECT_EQ(accounts->deletes, 1);
+    EXPECT_TRUE(account.DeletionRunning());
+}
+
+TEST_F(AccountDeletion, ARefusedOrFailedDeletionTouchesNothingAndMayBeTriedAgain) {
+    auto& account = Controller();
+    const auto plant = PlantFile();
+    device->Schedule({"Tessary", "Reminder", "", DateTime(2027, 1, 1, 9, 0, 0), std::nullopt}, "01");
+    int tries = 0;
+    for (const bool throws : {false, true}) {
+        SCOPED_TRACE(throws ? "the login failed" : "the backend refused");
+        accounts->reply = {};
+        account.StartAccountDeletion();
+        EXPECT_EQ(accounts->deletes, ++tries) << "each try after a failure calls the backend again";
+        Frame();
+        if (throws)
+            accounts->reply.TrySetException(std::make_exception_ptr(std::runtime_error("offline")));
+        else
+            accounts->reply.TrySetResult(false);
+        Frame();
+        EXPECT_EQ(Showing("Delete Failed"), static_cast<size_t>(tries));
+        EXPECT_EQ(Showing("We could not delete your account, please try again later"),
+                  static_cast<size_t>(tries));
+        EXPECT_EQ(Showing("Deleting account"), 0u);
+        EXPECT_TRUE(std::filesystem::exists(plant));
+        EXPECT_EQ(accounts->cleared, 0);
+        EXPECT_FALSE(device->Live().empty());
+        EXPECT_FALSE(account.DeletionRunning());
+    }
+}
+
+TEST_F(AccountDeletion, AConfirmedDeletionLeavesNothingOfTheAccountBeforeTheSuccessScreen) {
+    auto& account = Controller();
+    const auto plant = PlantFile();
+    device->Schedule({"Tessary", "Reminder", "", DateTime(2027, 1, 1, 9, 0, 0), std::nullopt}, "01");
+    int restarts = 0;
+    account.Restart = [&] { ++restarts; };
+    account.StartAccountDeletion();
+    Frame();
+    accounts->reply.TrySetResult(true);
+    Frame();
+    EXPECT_FALSE(std::filesystem::exists(plant));
+    EXPECT_EQ(accounts->cleared, 1) << "no login of the deleted account is kept";
+    EXPECT_TRUE(device->Live().empty()) << "the reminders are cancelled";
+    EXPECT_TRUE(Orvane::Tessary::SaveSystem::Classic::ClassicWrites::Frozen())
+        << "no write until the restart";
+    EXPECT_EQ(Showing("Your account is deleted"), 1u);
+    EXPECT_EQ(restarts, 0);
+    Press("DeleteSuccessButton");
+    EXPECT_EQ(restarts, 1);
+}
+
+TEST_F(AccountDeletion, AControllerWithoutItsSettingsControllerOrATemplateIsOff) {
+    auto& settings = Open();
+    Platform::Core::Console::StartRecording();
+    auto& lone = settings.GetGameObject().CreateChild("Lone").AddComponent<AccountUIController>();
+    auto& partial = settings.GetGameObject().CreateChild("Partial").AddComponent<AccountUIController>();
+    partial.settingsUIController = &settings;
+    auto& button =
+        settings.GetGameObject().CreateChild("Stray").AddComponent<::UI::Settings::AccountDeleteButton>();
+    Frame();
+    const auto lines = Platform::Core::Console::StopRecording();
+    const auto logged = [&](const std::string& text) {
+        for (const auto& line : lines)
+            if (line.text.find(text) != std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(lone.IsEnabled());
+    EXPECT_TRUE(logged("AccountUIController No settings scene manager UI linked"));
+    EXPECT_FALSE(partial.IsEnabled());
+    EXPECT_TRUE(logged("AccountUIController is missing its waiting dialogue template"));
+    EXPECT_FALSE(button.IsEnabled());
+    EXPECT_TRUE(logged("AccountDeleteButton disabled as button not linked"));
+}
 
 } // namespace

@@ -206,6 +206,8 @@ Platform::Async::Task<void> MilestoneUnlockController::LiveUnlock(EventProgress 
     Ref<MilestoneUnlockController> self(this);
     // What the steps need, held here: the controller may go with its scene while a step waits.
     auto busy = busy_;
+    // The busy mark lives in the scene: when the scene went during a step, so did the mark.
+    const Ref<BusyService::IManager> busyAlive(busy.get());
     auto modals = modals_;
     auto templates = templates_;
     auto rewards = rewards_;
@@ -276,7 +278,8 @@ Platform::Async::Task<void> MilestoneUnlockController::LiveUnlock(EventProgress 
         controller->unlocking_ = false;
         controller->progressBeingProcessed_.reset();
     }
-    busy->RemoveBusy();
+    if (!busyAlive.WasDestroyed())
+        busy->RemoveBusy();
 }
 
 } // namespace Orvane::Tessary::Woodlands

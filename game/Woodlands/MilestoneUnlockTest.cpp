@@ -311,6 +311,22 @@ TEST_F(MilestoneUnlock, AFailingStepReleasesEverythingAndTheNextVisitReplaysUnde
     EXPECT_EQ(save->MapUnlockState(), 2);
 }
 
+TEST_F(MilestoneUnlock, LeavingTheMapDuringThePopupStopsTheUnlockWithoutTouchingTheGoneScene) {
+    Visit(100000);
+    ASSERT_EQ(rewards->closes.size(), 1u);
+    app_->Scenes().Register("Elsewhere", [](Engine::Scene& scene) {
+        scene.CreateGameObject("SceneContext").AddComponent<Engine::SceneContext>();
+    });
+    Load("Elsewhere");
+    Frame();
+    // The popup closes after its scene and its busy mark went: nothing resumes into them.
+    rewards->closes.back().TrySetResult();
+    Advance(0.7);
+    EXPECT_TRUE(clouds->hidden.empty());
+    EXPECT_EQ(save->MapUnlockState(), 0) << "the next visit plays the unlock again";
+    EXPECT_TRUE(Platform::Core::Console::Contains("The milestone unlock stopped"));
+}
+
 TEST_F(MilestoneUnlock, ShortTablesAndADamagedStateNeverReadPastARow) {
     config->root.Woodlands.LiveMilestoneRewards.resize(2);
     save->SetMapUnlockState(-3);

@@ -1,9 +1,12 @@
-// The woodlands through the program: woodlands.play on a third start during the expedition (the
-// offline title's "gameConfig" puts it around today), entered from the room. Afterwards a clue was
+// The woodlands through the program: woodlands.play and moments.play on a third start during the expedition
+// (the offline title's "gameConfig" puts it around today), entered from the room. Afterwards a clue was
 // handed out and solved, its pathword is kept, and both introductions are marked seen.
 #include "game/Bootstrap/StartUpTestSupport.h"
+#include "game/Item/ItemTestSupport.h"
+#include "game/NonceService/SaveDataV1.h"
 #include "game/Woodlands/ISaveData.h"
 #include "platform/Core/Clock.h"
+#include "platform/Core/Console.h"
 #include "platform/DI/Container.h"
 #include "platform/Files/Files.h"
 #include "platform/Play/PlayScript.h"
@@ -11,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -23,7 +27,7 @@ class WoodlandsPlay : public Orvane::Tessary::Bootstrap::Testing::StartUpFolder 
 protected:
     // The title's configuration: the woodlands opened two days ago, the expedition runs from yesterday
     // to five days from now.
-    void WriteExpeditionAroundToday() {
+    void WriteExpeditionAroundToday(std::optional<int> communityCount = std::nullopt) {
         const auto now = Platform::Core::SystemClock().UtcNow();
         const auto iso = [](Platform::Core::DateTime t) { return t.ToIsoString(); };
         const std::string config = std::string(R"({"woodlands":{"opening_time":")") + iso(now.AddDays(-2)) +
@@ -33,12 +37,16 @@ protected:
         options.FilePath = folder_ / Platform::Backend::LocalTitle::DefaultFileName;
         Platform::Backend::LocalTitle title(options);
         title.SetTitleData("gameConfig", config);
+        if (communityCount)
+            title.SetTitleInternalData("WoodlandsGlobalCount", *communityCount);
         title.Save();
     }
 };
 
-// Runs a script of the folder's "play" folder; the count of its steps must all pass.
-void RunScript(const std::filesystem::path& folder, const std::string& name, const std::string& text) {
+// Runs a script of the folder's "play" folder, recording analytics; the count of its steps must all
+// pass. The program's output goes into `output` when given.
+void RunScript(const std::filesystem::path& folder, const std::string& name, const std::string& text,
+               std::string* output = nullptr) {
     const auto scripts = folder / "play";
     std::filesystem::create_directories(scripts);
     Platform::Files::WriteAllText(scripts / name, text);
@@ -46,8 +54,12 @@ void RunScript(const std::filesystem::path& folder, const std::string& name, con
     HeadlessOptions options;
     options.dataDir = folder;
     options.play = scripts / name;
+    options.recordAnalytics = true;
     std::ostringstream out, err;
-    ASSERT_EQ(RunHeadless(options, out, err), 0) << err.str() << out.str();
+    const int exit = RunHeadless(options, out, err);
+    if (output)
+        *output = out.str();
+    ASSERT_EQ(exit, 0) << err.str() << out.str();
     EXPECT_TRUE(out.str().ends_with("play: " + std::to_string(steps) + " steps passed\n")) << out.str();
 }
 
@@ -103,6 +115,87 @@ TEST_F(WoodlandsPlay, TheExpeditionIntroductionHandsOutAClueWhoseSpotGivesItsPat
     EXPECT_EQ(saved->FoundClueIds(), std::vector<std::string>{clue});
     ASSERT_EQ(saved->FoundPathwords().count("Sunrise"), 1u);
     EXPECT_EQ(saved->FoundPathwords().at("Sunrise"), clue);
+}
+
+TEST_F(WoodlandsPlay, ASpecialGuestsPathwordGrantsItsRewardsOnceAndOpensTheFirstMilestone) {
+    WriteGameState({.tutorialFinished = true, .privacyAccepted = true, .sessions = 2});
+    WriteTitleAccount({});
+    WriteExpeditionAroundToday(99999);
+    const auto shipped = std::filesystem::path(TESSARY_ASSETS_DIR) / "play" / "moments.play";
+    auto text = Platform::Files::ReadAllText(shipped);
+    ASSERT_TRUE(text) << shipped;
+    Platform::Core::Console::StartRecording(); // the offline share sheet writes what it shares
+    RunScript(folder_, "moments.play", *text);
+    std::string shared;
+    for (const auto& line : Platform::Core::Console::StopRecording())
+        if (line.text.starts_with("Share sheet: "))
+            shared += line.text + "\n";
+    for (const char* picture : {"moment.png", "moment-share.png", "moment-gifts.png", "moment-event.png",
+                                "milestone-gifts.png", "milestone-map.png"})
+        EXPECT_TRUE(std::filesystem::exists(folder_ / "play" / picture)) << picture;
+    EXPECT_NE(shared.find("text \"I found the pathword Lantern in the woodlands."), std::string::npos)
+        << "one share, with the pathword in its message: " << shared;
+    EXPECT_NE(shared.find("_sharedImage.png"), std::string::npos) << "and the card's picture: " << shared;
+
+    // What the run kept, read back after each run.
+    struct Kept {
+        std::vector<std::string> claims;
+        int32_t mapUnlockState = -1;
+        int32_t rugs = -1;
+        size_t milestoneEvents = 0;
+    };
+    const auto kept = [&] {
+        Kept k;
+        Begin();
+        EXPECT_TRUE(Drive([&] { return Settled(); })) << State().detail;
+        auto container = app_->ProjectContainer();
+        auto nonces = std::dynamic_pointer_cast<Orvane::Tessary::NonceService::SaveDataV1>(
+            container->TryResolve<Orvane::Tessary::NonceService::ISaveData>());
+        if (nonces)
+            k.claims = nonces->ClaimedNonces();
+        if (auto saved = container->TryResolve<Orvane::Tessary::Woodlands::ISaveData>())
+            k.mapUnlockState = saved->MapUnlockState();
+        Quit();
+        UseFolder();
+        k.rugs = Orvane::Tessary::Item::Testing::StoredCopies(235);
+        const auto analytics = Platform::Files::ReadAllText(folder_ / "analytics.jsonl").value_or("");
+        for (size_t at = analytics.find("\"MilestoneRewardReedemed\""); at != std::string::npos;
+             at = analytics.find("\"MilestoneRewardReedemed\"", at + 1)) {
+            ++k.milestoneEvents;
+            const auto line = analytics.substr(at, analytics.find('\n', at) - at);
+            EXPECT_NE(line.find("\"MilestoneNo\":1"), std::string::npos) << line;
+        }
+        return k;
+    };
+    const Kept first = kept();
+    EXPECT_EQ(first.claims, (std::vector<std::string>{"moment_Lantern", "woodlands_exploration_0"}));
+    EXPECT_EQ(first.mapUnlockState, 1);
+    EXPECT_EQ(first.rugs, 1) << "the guest's rug, once";
+    EXPECT_EQ(first.milestoneEvents, 1u);
+
+    // The same pathword again: the card, but no gifts and no second milestone.
+    RunScript(folder_, "moments-again.play",
+              "scene Woodlands\n"
+              "wait-for-text \"You found my tent! Come by whenever you like, I always have a story to "
+              "tell.\" 300\n"
+              "tap DialogueLineBox\n"
+              "wait 90\n"
+              "tap RedeemPathwordButton\n"
+              "wait-for-text \"Type the pathword you found to reveal its moment.\" 120\n"
+              "tap PathwordInput\n"
+              "type \"Lantern\"\n"
+              "tap RedeemSubmitButton\n"
+              "wait-for-text \"by The Lamplighter\" 300\n"
+              "wait 120\n"
+              "tap MomentCloseButton\n"
+              "wait 120\n"
+              "assert-no-text \"A gift for you\"\n"
+              "assert EventScreenButton interactable\n");
+    const Kept second = kept();
+    EXPECT_EQ(second.claims, first.claims);
+    EXPECT_EQ(second.mapUnlockState, 1);
+    EXPECT_EQ(second.rugs, 1);
+    EXPECT_EQ(second.milestoneEvents, 1u);
 }
 
 TEST_F(WoodlandsPlay, AfterTheExpeditionANewVisitorIsWelcomedAndGetsNoClue) {

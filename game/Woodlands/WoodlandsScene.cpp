@@ -7,6 +7,7 @@
 #include "game/Actions/TriggerManager.h"
 #include "game/Analytics/IService.h"
 #include "game/BusyService/Manager.h"
+#include "game/BusyService/SetBusy.h"
 #include "game/Config/IContainer.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Dialogue/IDialogueManager.h"
@@ -16,6 +17,7 @@
 #include "game/Network/ZuzidOzavirodor/IManager.h"
 #include "game/RewardService/IManager.h"
 #include "game/RewardService/UI/RewardScreens.h"
+#include "game/Screenshot/ScreenshotService.h"
 #include "game/Screenshot/ScreenshotShareHelper.h"
 #include "game/Telemetry/IBackend.h"
 #include "game/UI/BackButton/BackButtonBehaviours.h"
@@ -286,6 +288,8 @@ void CommunityBar(GameObject& parent, const WoodsLook& look, Vector2 at) {
 Template EventScreen(const WoodsLook& look) {
     return Template("WoodlandsEventScreen", [look](GameObject& root) {
         Orvane::Tessary::UI::DisplayableScreen::MakeScreenRoot(root);
+        // A milestone reached meanwhile waits until the player has seen the bar and closed the screen.
+        root.AddComponent<BusyService::SetBusy>();
         root.AddComponent<EventModalController>();
         GameObject& panel = ScreenPanel(root, look, {940, 1300});
         Words(panel, "EventTitle", {0, 520}, {840, 110}, look.titleSize, look.ink, "EventScreenTitle")
@@ -364,6 +368,7 @@ Template NewCluePopup(const WoodsLook& look, const Template& eventScreen) {
 Template MomentScreen(const WoodsLook& look, const Template& eventScreen) {
     return Template("WoodlandsMomentScreen", [look, eventScreen](GameObject& root) {
         Orvane::Tessary::UI::DisplayableScreen::MakeScreenRoot(root);
+        root.AddComponent<BusyService::SetBusy>(); // the milestones wait until the card is closed
         auto& controller = root.GetComponent<ObjectContext>()->AddInstaller<Moments::MomentsController>();
         controller.eventModalTemplate = eventScreen;
         controller.shareHeaderText = "MomentShareHeader";
@@ -433,10 +438,20 @@ Template MomentScreen(const WoodsLook& look, const Template& eventScreen) {
         Text& info = Words(shareView.GetGameObject(), "MomentShareInfo", {0, 200}, {820, 300}, look.textSize,
                            look.ink, "MomentShareInfo");
         controller.shareInfoEvent = info.GetGameObject().GetComponent<LocalizedText>();
+        controller.pathwordEvents.emplace_back(controller.shareInfoEvent);
         Button& send = PillButton(shareView.GetGameObject(), look, "MomentSendShareButton", "MomentSendShare",
-                                  {0, -150}, {460, 120});
+                                  {0, -150}, {620, 120});
         send.GetGameObject().AddComponent<Orvane::Tessary::Actions::Triggers::TriggerActionsOnPressed>();
         send.GetGameObject().AddComponent<Moments::SendShareAnalyticsAction>();
+        // The polaroid goes out as the picture, with the pathword in the message.
+        auto& helper =
+            send.GetGameObject().AddComponent<Orvane::Tessary::ScreenshotService::ScreenshotShareHelper>();
+        helper.targetCapture = &frame;
+        helper.targetSize = {960, 1120}; // the frame at the capture's resolution, with a margin
+        helper.transparentBackground = true;
+        helper.shareHeader = {"Woodlands", "MomentShareHeader"};
+        helper.shareMessage = {{"Woodlands", "MomentShareMessage"}};
+        send.GetGameObject().AddComponent<Moments::SetShareMessageVariables>();
 
         Button& close = PillButton(panel, look, "MomentCloseButton", "Close", {0, -650}, {420, 120});
         Ref<Moments::MomentsController> ref(&controller);
@@ -490,11 +505,12 @@ Template RedeemPopup(const WoodsLook& look, const Template& momentScreen) {
     });
 }
 
-// The special guest's reward screen: the shared single reward screen with the guest's link below.
+// The special guest's reward screen: the shared reward list (a guest may leave several) with the
+// guest's link below.
 Template SpecialGuestRewardScreen(const WoodsLook& look) {
-    const Template single = RewardService::UI::RewardScreens::Shipped().RegularRewardScreenSingle;
-    return Template("WoodlandsSpecialGuestRewardScreen", [look, single](GameObject& root) {
-        single.Build(root);
+    const Template list = RewardService::UI::RewardScreens::Shipped().RegularRewardScreenMultiple;
+    return Template("WoodlandsSpecialGuestRewardScreen", [look, list](GameObject& root) {
+        list.Build(root);
         GameObject& link = root.CreateChild("SpecialGuestLink");
         Place(link, {0.5f, 0}, {0, 260}, {900, 110});
         link.AddComponent<Button>();
@@ -560,6 +576,7 @@ void BuildWoodlandsScene(Scene& scene) {
     auto& context = contextObject.AddComponent<SceneContext>();
     context.AddInstaller<Orvane::Tessary::Actions::Triggers::Manager>();
     context.AddInstaller<BusyService::Manager>();
+    context.AddInstaller<Orvane::Tessary::Screenshot::ScreenshotService>(); // the moments' share
     auto& clouds = context.AddInstaller<Map::CloudController>();
     scene.CreateGameObject("BackButtonManager").AddComponent<Orvane::Tessary::BackButtonManager>();
     GameObject& cameraObject = scene.CreateGameObject("Main Camera");

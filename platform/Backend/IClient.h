@@ -37,6 +37,16 @@ public:
     virtual void LoginWithProvider(const LoginWithProviderRequest& request,
                                    ResultCallback<LoginResult> onResult, ErrorCallback onError,
                                    std::any customData = {}) = 0;
+    virtual void LoginWithEmailAddress(const LoginWithEmailAddressRequest& request,
+                                       ResultCallback<LoginResult> onResult, ErrorCallback onError,
+                                       std::any customData = {}) = 0;
+    // The current login's entity token.
+    virtual void GetEntityToken(const GetEntityTokenRequest& request,
+                                ResultCallback<GetEntityTokenResult> onResult, ErrorCallback onError,
+                                std::any customData = {}) = 0;
+    virtual void SendAccountRecoveryEmail(const SendAccountRecoveryEmailRequest& request,
+                                          ResultCallback<SendAccountRecoveryEmailResult> onResult,
+                                          ErrorCallback onError, std::any customData = {}) = 0;
     virtual void LinkProvider(const LinkProviderRequest& request, ResultCallback<EmptyResult> onResult,
                               ErrorCallback onError, std::any customData = {}) = 0;
     virtual void LinkCustomID(const LinkCustomIDRequest& request, ResultCallback<LinkCustomIDResult> onResult,

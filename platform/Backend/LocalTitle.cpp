@@ -47,11 +47,13 @@ GetPlayerCombinedInfoResultPayload InfoFor(LocalTitle::Data& d, const Account& a
     if (p->GetUserVirtualCurrency)
         info.UserVirtualCurrency = a.Currency;
     if (p->GetUserAccountInfo) {
-        UserAccountInfo ai{a.PlayFabId, a.Created, a.EntityId, {}, std::nullopt};
+        UserAccountInfo ai{a.PlayFabId, a.Created, a.EntityId, {}, std::nullopt, std::nullopt};
         for (auto& [name, hash] : a.Providers)
             ai.LinkedProviders.push_back(name);
         if (own && !a.CustomId.empty())
             ai.CustomIdInfo = UserCustomIdInfo{a.CustomId};
+        if (own && !a.Email.empty())
+            ai.PrivateInfo = UserPrivateAccountInfo{a.Email};
         info.AccountInfo = ai;
     }
     return info;
@@ -71,12 +73,15 @@ LoginResult LoginFor(LocalTitle::Data& d, const Account& a, bool created,
 
 // The session starts when the reply arrives, unless scripted to be dropped.
 std::function<void(LocalTitle::Data&)> StartSession(const LocalTitle::Data& caller, const LoginResult& r) {
-    Session s{r.PlayFabId, r.EntityToken->Entity.value()};
+    Session s{r.PlayFabId, r.EntityToken->Entity.value(), r.EntityToken->EntityToken};
     return [s, login = caller.login](LocalTitle::Data& d) {
         if (d.dropLogins > 0) {
             --d.dropLogins;
             return;
         }
+        if (login->session)
+            d.entityTokens.erase(Digest(login->session->EntityToken));
+        d.entityTokens[Digest(s.EntityToken)] = s.PlayFabId;
         login->session = s;
     };
 }
@@ -164,6 +169,61 @@ void LocalTitle::LoginWithProvider(const LoginWithProviderRequest& request,
         after = StartSession(d, *r);
     Finish(data_, "LoginWithProvider", std::move(outcome), std::move(onResult), std::move(onError),
            std::move(customData), std::move(after));
+}
+
+void LocalTitle::LoginWithEmailAddress(const LoginWithEmailAddressRequest& request,
+                                       ResultCallback<LoginResult> onResult, ErrorCallback onError,
+                                       std::any customData) {
+    auto& d = Use();
+    auto outcome =
+        Compute<LoginResult>(d, "LoginWithEmailAddress", [&]() -> std::variant<LoginResult, Error> {
+            if (request.Email.empty() || request.Password.empty())
+                return MakeError(ErrorCodes::InvalidParams, "Invalid input parameters");
+            // An unknown address and a wrong password read the same, as the service answers them.
+            Account* a = d.FindByEmail(request.Email);
+            if (!a || a->PasswordDigest != PasswordDigest(request.Password, a->PasswordSalt))
+                return MakeError(ErrorCodes::InvalidEmailOrPassword, "Invalid email address or password");
+            return LoginFor(d, *a, false, request.InfoRequestParameters);
+        });
+    std::function<void(Data&)> after;
+    if (auto* r = std::get_if<LoginResult>(&outcome))
+        after = StartSession(d, *r);
+    Finish(data_, "LoginWithEmailAddress", std::move(outcome), std::move(onResult), std::move(onError),
+           std::move(customData), std::move(after));
+}
+
+void LocalTitle::GetEntityToken(const GetEntityTokenRequest&, ResultCallback<GetEntityTokenResult> onResult,
+                                ErrorCallback onError, std::any customData) {
+    auto& d = Use();
+    auto outcome = Compute<GetEntityTokenResult>(
+        d, "GetEntityToken", [&]() -> std::variant<GetEntityTokenResult, Error> {
+            if (!d.login->session)
+                return MakeError(ErrorCodes::NotAuthenticated, "Must be logged in to call this method", 401);
+            GetEntityTokenResult r;
+            r.Entity = d.login->session->Entity;
+            r.EntityToken = d.login->session->EntityToken;
+            return r;
+        });
+    Finish(data_, "GetEntityToken", std::move(outcome), std::move(onResult), std::move(onError),
+           std::move(customData));
+}
+
+void LocalTitle::SendAccountRecoveryEmail(const SendAccountRecoveryEmailRequest& request,
+                                          ResultCallback<SendAccountRecoveryEmailResult> onResult,
+                                          ErrorCallback onError, std::any customData) {
+    auto& d = Use();
+    auto outcome = Compute<SendAccountRecoveryEmailResult>(
+        d, "SendAccountRecoveryEmail", [&]() -> std::variant<SendAccountRecoveryEmailResult, Error> {
+            if (request.Email.empty() || request.TitleId.empty())
+                return MakeError(ErrorCodes::InvalidParams, "Invalid input parameters");
+            if (!d.FindByEmail(request.Email))
+                return MakeError(ErrorCodes::AccountNotFound, "User not found");
+            // Recorded, never sent.
+            d.recoveryEmails.emplace_back(request.Email, request.TitleId);
+            return SendAccountRecoveryEmailResult{};
+        });
+    Finish(data_, "SendAccountRecoveryEmail", std::move(outcome), std::move(onResult), std::move(onError),
+           std::move(customData));
 }
 
 void LocalTitle::LinkProvider(const LinkProviderRequest& request, ResultCallback<EmptyResult> onResult,

@@ -107,6 +107,15 @@ public:
     // Makes an account for the custom id (or finds it) and returns its player id.
     std::string CreateAccount(const std::string& customId);
     bool HasAccountFor(const std::string& customId) const;
+    // The account's e-mail login (for tests and the title's operators). The password is kept as a
+    // salted PBKDF2-SHA256 digest and never logged; false when there is no such account.
+    bool SetEmailLogin(const std::string& playFabId, const std::string& email, const std::string& password);
+    // A new password for the account's e-mail login; false without one.
+    bool SetPassword(const std::string& playFabId, const std::string& password);
+    // True when `token` is an entity token this title gave to a login of the account and still holds.
+    bool IsEntityTokenOf(const std::string& playFabId, const std::string& token) const;
+    // The recovery e-mails asked for, in order (address, title id); none is ever sent.
+    const std::vector<std::pair<std::string, std::string>>& RecoveryEmailsRequested() const;
     std::optional<std::string> PlayFabIdFor(const std::string& customId) const;
     size_t AccountCount() const;
     // The player ids of every account, in creation order.
@@ -118,6 +127,8 @@ public:
     Event<LocalTitle&, const std::string&>& OnAccountDeleted();
     // The title's clock.
     DateTime UtcNow() const;
+    // When the account was made; none for an unknown player.
+    std::optional<DateTime> AccountCreated(const std::string& playFabId) const;
     // The server's own data: a player's (null when absent; SetInternalData throws for an unknown
     // player) and the title's. Setting null removes the key.
     Json InternalData(const std::string& playFabId, const std::string& key) const;
@@ -145,6 +156,10 @@ public:
     enum class Delivery { Delivered, AlreadyDelivered, WaitingForLogin, UnknownProduct };
     static constexpr const char* RealMoneyCurrency = "RM";
     Delivery DeliverPurchase(const std::string& productId, const std::string& transactionId);
+    // The server gives the player one instance of the catalogue item (version ""; the item id alone when
+    // the catalogue lacks it) and answers its instance id. Throws std::invalid_argument for an unknown
+    // player.
+    std::string GrantItem(const std::string& playFabId, const std::string& itemId);
     void SetCurrency(const std::string& playFabId, const std::string& code, int amount);
     int Currency(const std::string& playFabId, const std::string& code) const;
     std::vector<ItemInstance> Inventory(const std::string& playFabId) const;
@@ -163,6 +178,14 @@ public:
                            ErrorCallback onError, std::any customData = {}) override;
     void LoginWithProvider(const LoginWithProviderRequest& request, ResultCallback<LoginResult> onResult,
                            ErrorCallback onError, std::any customData = {}) override;
+    void LoginWithEmailAddress(const LoginWithEmailAddressRequest& request,
+                               ResultCallback<LoginResult> onResult, ErrorCallback onError,
+                               std::any customData = {}) override;
+    void GetEntityToken(const GetEntityTokenRequest& request, ResultCallback<GetEntityTokenResult> onResult,
+                        ErrorCallback onError, std::any customData = {}) override;
+    void SendAccountRecoveryEmail(const SendAccountRecoveryEmailRequest& request,
+                                  ResultCallback<SendAccountRecoveryEmailResult> onResult,
+                                  ErrorCallback onError, std::any customData = {}) override;
     void LinkProvider(const LinkProviderRequest& request, ResultCallback<EmptyResult> onResult,
                       ErrorCallback onError, std::any customData = {}) override;
     void LinkCustomID(const LinkCustomIDRequest& request, ResultCallback<LinkCustomIDResult> onResult,

@@ -159,6 +159,16 @@ std::string Digest(const std::string& secret) {
     return Hex(out, length, false);
 }
 
+std::string PasswordDigest(const std::string& password, const std::string& salt) {
+    constexpr int Iterations = 20000;
+    unsigned char out[32];
+    if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
+                          reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
+                          Iterations, EVP_sha256(), sizeof out, out) != 1)
+        throw std::runtime_error("PBKDF2 digest failed");
+    return Hex(out, sizeof out, false);
+}
+
 std::string RandomHex(size_t bytes) {
     auto raw = Crypto::RandomBytes(bytes);
     return Hex(raw.data(), raw.size(), true);
@@ -191,6 +201,22 @@ Account* LocalTitle::Data::FindByProvider(LoginProvider provider, const std::str
         if (it != a.Providers.end() && it->second == hash)
             return &a;
     }
+    return nullptr;
+}
+
+Account* LocalTitle::Data::FindByEmail(const std::string& email) {
+    const auto lower = [](std::string s) {
+        for (auto& c : s)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return s;
+    };
+    const auto wanted = lower(email);
+    if (wanted.empty())
+        return nullptr;
+    for (auto& a : accounts)
+        if (!a.Email.empty() && lower(a.Email) == wanted)
+            return &a;
     return nullptr;
 }
 
@@ -249,6 +275,8 @@ Json LocalTitle::Data::ToJson() const {
         x["InternalData"] = Detail::InternalDataToJson(a.InternalData);
         if (!a.DeliveredTransactions.empty())
             x["DeliveredTransactions"] = a.DeliveredTransactions;
+        if (!a.Email.empty())
+            x["EmailLogin"] = {{"Email", a.Email}, {"Salt", a.PasswordSalt}, {"Digest", a.PasswordDigest}};
         acc.push_back(x);
     }
     j["Accounts"] = acc;
@@ -294,6 +322,11 @@ void LocalTitle::Data::FromJson(const Json& j) {
             a.InternalData = Detail::InternalDataFromJson(*it, "InternalData");
         if (auto it = x.find("DeliveredTransactions"); it != x.end())
             a.DeliveredTransactions = it->get<std::set<std::string>>();
+        if (auto it = x.find("EmailLogin"); it != x.end() && it->is_object()) {
+            a.Email = it->value("Email", std::string());
+            a.PasswordSalt = it->value("Salt", std::string());
+            a.PasswordDigest = it->value("Digest", std::string());
+        }
         if (!a.PlayFabId.empty())
             accounts.push_back(std::move(a));
     }
@@ -422,6 +455,39 @@ std::string LocalTitle::CreateAccount(const std::string& customId) {
     data_->Changed();
     return id;
 }
+bool LocalTitle::SetEmailLogin(const std::string& playFabId, const std::string& email,
+                               const std::string& password) {
+    auto* a = data_->FindById(playFabId);
+    if (!a || email.empty())
+        return false;
+    a->Email = email;
+    a->PasswordSalt = RandomHex(16);
+    a->PasswordDigest = PasswordDigest(password, a->PasswordSalt);
+    data_->MarkChanged();
+    return true;
+}
+
+bool LocalTitle::SetPassword(const std::string& playFabId, const std::string& password) {
+    auto* a = data_->FindById(playFabId);
+    if (!a || a->Email.empty())
+        return false;
+    a->PasswordSalt = RandomHex(16);
+    a->PasswordDigest = PasswordDigest(password, a->PasswordSalt);
+    data_->MarkChanged();
+    return true;
+}
+
+bool LocalTitle::IsEntityTokenOf(const std::string& playFabId, const std::string& token) const {
+    if (token.empty())
+        return false;
+    auto it = data_->entityTokens.find(Digest(token));
+    return it != data_->entityTokens.end() && it->second == playFabId;
+}
+
+const std::vector<std::pair<std::string, std::string>>& LocalTitle::RecoveryEmailsRequested() const {
+    return data_->recoveryEmails;
+}
+
 bool LocalTitle::HasAccountFor(const std::string& customId) const {
     return data_->FindByCustomId(customId) != nullptr;
 }
@@ -458,6 +524,12 @@ Event<LocalTitle&, const std::string&>& LocalTitle::OnAccountDeleted() {
 }
 DateTime LocalTitle::UtcNow() const {
     return data_->clock->UtcNow();
+}
+std::optional<DateTime> LocalTitle::AccountCreated(const std::string& playFabId) const {
+    auto* a = data_->FindById(playFabId);
+    if (!a)
+        return std::nullopt;
+    return a->Created;
 }
 Json LocalTitle::InternalData(const std::string& playFabId, const std::string& key) const {
     auto* a = data_->FindById(playFabId);
@@ -600,6 +672,26 @@ LocalTitle::Delivery LocalTitle::DeliverPurchase(const std::string& productId,
     a->DeliveredTransactions.insert(transactionId);
     data_->Changed();
     return Delivery::Delivered;
+}
+std::string LocalTitle::GrantItem(const std::string& playFabId, const std::string& itemId) {
+    auto* a = data_->FindById(playFabId);
+    if (!a)
+        throw std::invalid_argument("LocalTitle::GrantItem: no such player");
+    ItemInstance instance;
+    instance.ItemId = itemId;
+    instance.ItemInstanceId = LocalTitleDetail::RandomHex(8);
+    auto it = std::find_if(data_->catalog.begin(), data_->catalog.end(), [&](const CatalogItem& c) {
+        return c.ItemId == itemId && c.CatalogVersion.empty();
+    });
+    if (it != data_->catalog.end()) {
+        instance.DisplayName = it->DisplayName;
+        if (it->ConsumableUsageCount)
+            instance.RemainingUses = static_cast<int>(*it->ConsumableUsageCount);
+    }
+    instance.PurchaseDate = data_->clock->UtcNow();
+    a->Inventory.push_back(instance);
+    data_->Changed();
+    return instance.ItemInstanceId;
 }
 void LocalTitle::SetStore(const std::string& storeId, std::vector<StoreItem> items) {
     data_->stores[storeId] = std::move(items);

@@ -39,11 +39,19 @@ struct Account {
     std::map<std::string, Json> InternalData;
     // The device store's transactions already delivered to this player.
     std::set<std::string> DeliveredTransactions;
+    // The e-mail login: the address as given, the password's salt and PBKDF2-SHA256 digest.
+    std::string Email;
+    std::string PasswordSalt;
+    std::string PasswordDigest;
 };
+
+// The digest an e-mail login keeps of its password with `salt`.
+std::string PasswordDigest(const std::string& password, const std::string& salt);
 
 struct Session {
     std::string PlayFabId;
     EntityKey Entity;
+    std::string EntityToken;
 };
 
 } // namespace LocalTitleDetail
@@ -75,6 +83,9 @@ struct LocalTitle::Data {
     std::vector<CallRecord> calls;
     // Digests of the custom ids that logins named, so the call log can hide them in bodies.
     std::set<std::string> customIdHashesSeen;
+    // The digests of the entity tokens given to logins, with their player ids (never in the file).
+    std::map<std::string, std::string> entityTokens;
+    std::vector<std::pair<std::string, std::string>> recoveryEmails;
     double delay = 0;
     int dropLogins = 0;
 
@@ -91,6 +102,7 @@ struct LocalTitle::Data {
     Account* FindById(const std::string& playFabId);
     Account* FindByCustomId(const std::string& customId);
     Account* FindByProvider(LoginProvider provider, const std::string& token);
+    Account* FindByEmail(const std::string& email);
     Account& NewAccount();
     // The logged-in account, or the error the call gets.
     std::variant<Account*, Error> Caller();

@@ -22,6 +22,7 @@ namespace {
 constexpr size_t MaxCallRecords = 500;
 // What the call log shows in place of a custom id.
 constexpr const char* HiddenCustomId = "\"<custom id>\"";
+constexpr const char* HiddenSecret = "\"<secret>\"";
 
 Async::Task<void> DeliverAfter(double seconds, std::function<void()> deliver) {
     co_await Async::Delay(seconds, true);
@@ -123,7 +124,7 @@ bool LocalTitle::Data::IsCustomId(const std::string& text) const {
 
 std::string LocalTitle::Data::WithoutCustomIds(std::string body, const Json& arrived) const {
     std::vector<const Json*> pending{&arrived};
-    std::set<std::string> hidden;
+    std::set<std::string> hidden, secrets;
     while (!pending.empty()) {
         const Json* value = pending.back();
         pending.pop_back();
@@ -131,17 +132,29 @@ std::string LocalTitle::Data::WithoutCustomIds(std::string body, const Json& arr
             const auto& text = value->get_ref<const std::string&>();
             if (!hidden.contains(text) && IsCustomId(text))
                 hidden.insert(text);
-        } else if (value->is_structured()) {
+        } else if (value->is_object()) {
+            for (const auto& [key, child] : value->items()) {
+                // A password or a token a script was given is a secret whatever its value.
+                if (child.is_string() && (key == "password" || key == "Password" || key == "token"))
+                    secrets.insert(child.get<std::string>());
+                pending.push_back(&child);
+            }
+        } else if (value->is_array()) {
             for (const auto& child : *value)
                 pending.push_back(&child);
         }
     }
-    for (const auto& text : hidden) {
+    const auto replace = [&body](const std::string& text, const char* with) {
         const std::string quoted = Json(text).dump();
         for (size_t at = body.find(quoted); at != std::string::npos;
-             at = body.find(quoted, at + std::char_traits<char>::length(HiddenCustomId)))
-            body.replace(at, quoted.size(), HiddenCustomId);
-    }
+             at = body.find(quoted, at + std::char_traits<char>::length(with)))
+            body.replace(at, quoted.size(), with);
+    };
+    for (const auto& text : hidden)
+        replace(text, HiddenCustomId);
+    for (const auto& text : secrets)
+        if (!text.empty())
+            replace(text, HiddenSecret);
     return body;
 }
 

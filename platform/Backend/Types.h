@@ -62,6 +62,7 @@ inline constexpr int LinkedIdentifierAlreadyClaimed = 1184;
 inline constexpr int ItemNotFound = 1047;
 inline constexpr int InsufficientFunds = 1059;
 inline constexpr int NoRemainingUses = 1080;
+inline constexpr int InvalidEmailOrPassword = 1142;
 } // namespace ErrorCodes
 
 struct EntityKey {
@@ -91,12 +92,17 @@ struct UserCustomIdInfo {
     std::string CustomId;
 };
 
+struct UserPrivateAccountInfo {
+    std::optional<std::string> Email;
+};
+
 struct UserAccountInfo {
     std::string PlayFabId;
     DateTime Created;
     std::optional<std::string> TitlePlayerAccountId;
     std::vector<std::string> LinkedProviders;
     std::optional<UserCustomIdInfo> CustomIdInfo;
+    std::optional<UserPrivateAccountInfo> PrivateInfo; // the account's own only
 };
 
 // --- login ---
@@ -148,6 +154,27 @@ struct LoginResult {
     std::optional<DateTime> LastLoginTime;
     std::optional<EntityTokenResponse> EntityToken;
     std::optional<GetPlayerCombinedInfoResultPayload> InfoResultPayload;
+    std::any CustomData;
+};
+
+struct LoginWithEmailAddressRequest {
+    std::string Email;
+    std::string Password;
+    std::optional<GetPlayerCombinedInfoRequestParams> InfoRequestParameters;
+};
+
+struct GetEntityTokenRequest {};
+struct GetEntityTokenResult {
+    std::optional<EntityKey> Entity;
+    std::string EntityToken;
+    std::any CustomData;
+};
+
+struct SendAccountRecoveryEmailRequest {
+    std::string Email;
+    std::string TitleId;
+};
+struct SendAccountRecoveryEmailResult {
     std::any CustomData;
 };
 

@@ -238,6 +238,26 @@ void PrefetchAhead(const Image& target, const QuadSpan& s) {
 
 } // namespace
 
+TextureInk TextureInk::Of(const Image& texture) {
+    TextureInk ink;
+    const int w = texture.Width(), h = texture.Height();
+    ink.first.resize(static_cast<size_t>(h));
+    ink.last.resize(static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        const Rgba8* row = texture.Row(y);
+        int first = 0, last = w - 1;
+        while (first < w && row[first].a == 0)
+            ++first;
+        while (last > first && row[last].a == 0)
+            --last;
+        if (first == w)
+            last = -1;
+        ink.first[static_cast<size_t>(y)] = first;
+        ink.last[static_cast<size_t>(y)] = last;
+    }
+    return ink;
+}
+
 void FillQuad(Image& target, const Quad& q, const Paint& paint, PixelRect clip) {
     clip = PixelRect::Intersect(clip, PixelRect::Of(target));
     const QuadPaint qp = PaintOf(paint);
@@ -251,6 +271,10 @@ void FillQuad(Image& target, const Quad& q, const Paint& paint, PixelRect clip) 
     const Image& texture = *paint.texture;
     Spans::TextureSpan span;
     span.texture = &texture;
+    span.ink = paint.ink && paint.ink->first.size() == static_cast<size_t>(texture.Height()) &&
+                       paint.ink->last.size() == static_cast<size_t>(texture.Height())
+                   ? paint.ink
+                   : nullptr;
     span.bilinear = paint.sampling == Sampling::Bilinear;
     span.colour = qp.solid;
     span.alpha = qp.a8;

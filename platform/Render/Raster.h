@@ -6,6 +6,7 @@
 //   PixelRect           a clip or area rectangle in pixels
 //   Quad                a parallelogram: origin + u * edgeU + v * edgeV for u, v in [0, 1]
 //   Paint               what fills a quad: a tint, optionally times a texture, times a group alpha
+//   TextureInk          the columns of each texture row that are not clear, so spans skip clear ends
 //   FillQuad            fills a quad (rotated, scaled, mirrored alike); textured spans are drawn
 //                       premultiplied with a fixed step along each row (TexturedSpans.h)
 //   FillRoundedQuad     fills a quad with rounded corners and an anti-aliased (or soft) edge
@@ -22,6 +23,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace Platform::Render {
 
@@ -49,6 +51,15 @@ struct Quad {
 
 enum class Sampling { Nearest, Bilinear };
 
+// For each row of a texture, the first and the last column whose texel is not clear (first above
+// last on a row all clear). A textured span whose ends read clear texels alone leaves them out
+// before it is walked (they change no pixel). It belongs to the texture it was made from while that
+// is unchanged: a screen works it out once a frame for each large picture it draws.
+struct TextureInk {
+    std::vector<int32_t> first, last;
+    static TextureInk Of(const Image& texture);
+};
+
 struct Paint {
     Core::Color tint = Core::Color::White();
     // Null: the quad is the tint alone.
@@ -59,6 +70,8 @@ struct Paint {
     Core::Vector2 uvMax{1, 1};
     // Multiplies the alpha of everything drawn (a canvas group's alpha).
     float groupAlpha = 1;
+    // The texture's ink, when known (null: not used).
+    const TextureInk* ink = nullptr;
 };
 
 void FillQuad(Image& target, const Quad& quad, const Paint& paint, PixelRect clip);

@@ -328,11 +328,11 @@ TEST(RasterTest, PlaceholderColourIsStableOpaqueAndTellsKeysApart) {
 
 namespace {
 
-enum class Texels { Opaque, Translucent, EdgesClear };
+enum class Texels { Opaque, Translucent, EdgesClear, Disc };
 
 // A texture whose neighbours differ by a few steps (so a sample that falls a hair to one side of a
 // texel boundary moves the colour by at most a unit), from a random start, opaque or translucent (a
-// smooth wave of alpha) or with a clear border.
+// smooth wave of alpha), with a clear border, or a disc with clear corners.
 Image SmoothTexture(int w, int h, Texels texels, std::mt19937& rng) {
     Image t(w, h);
     const int r0 = static_cast<int>(rng() % 190), g0 = static_cast<int>(rng() % 190);
@@ -344,8 +344,14 @@ Image SmoothTexture(int w, int h, Texels texels, std::mt19937& rng) {
                 // A triangle wave from 30 to 230 in steps of 3.
                 const int t = (a0 + 3 * (x + y)) % 400;
                 a = static_cast<uint8_t>(30 + (t < 200 ? t : 400 - t));
-            } else if (texels == Texels::EdgesClear && (x == 0 || y == 0 || x == w - 1 || y == h - 1))
+            } else if (texels == Texels::EdgesClear && (x == 0 || y == 0 || x == w - 1 || y == h - 1)) {
                 a = 0;
+            } else if (texels == Texels::Disc) {
+                // Clear corners, the alpha rising towards the middle by at most three a texel.
+                const float dx = (x + 0.5f) / w - 0.5f, dy = (y + 0.5f) / h - 0.5f;
+                const float r = std::sqrt(dx * dx + dy * dy);
+                a = r < 0.5f ? static_cast<uint8_t>(std::min(255.0f, (0.5f - r) * 3 * std::min(w, h))) : 0;
+            }
             t.At(x, y) = {static_cast<uint8_t>((r0 + x) % 256), static_cast<uint8_t>((g0 + y) % 256),
                           static_cast<uint8_t>((x + y) % 256), a};
         }
@@ -372,6 +378,10 @@ TEST(RasterTest, FastQuadsMatchThePlainFillWithinOneUnit) {
         bool mixedBackdrop = false;
         // The background clear (alpha 0, its colour left from before), some pixels of it opaque.
         bool clearBackdrop = false;
+        // Upright with its texture's columns right to left (the turn is then ignored).
+        bool mirroredUpright = false;
+        // A tint of alpha alone (white), with the group's alpha.
+        bool alphaTint = false;
     };
     const Case cases[] = {
         {"opaque bilinear upright", 64, 64, Texels::Opaque, Sampling::Bilinear, 0, false, true, false},
@@ -419,6 +429,27 @@ TEST(RasterTest, FastQuadsMatchThePlainFillWithinOneUnit) {
          Sampling::Bilinear, 0, true, true, true},
         {"clear edges nearest upright enlarged from nine texels", 9, 9, Texels::EdgesClear, Sampling::Nearest,
          0, false, true, false},
+        {"clear edges bilinear upright mirrored", 24, 24, Texels::EdgesClear, Sampling::Bilinear, 0, true,
+         true, true, false, false, true},
+        {"clear edges nearest upright mirrored onto a capture", 9, 9, Texels::EdgesClear, Sampling::Nearest,
+         0, false, false, false, false, false, true},
+        {"opaque bilinear upright under an alpha tint", 64, 64, Texels::Opaque, Sampling::Bilinear, 0, false,
+         true, true, false, false, false, true},
+        {"clear edges bilinear turned under an alpha tint", 24, 24, Texels::EdgesClear, Sampling::Bilinear,
+         0.6f, false, true, false, false, false, false, true},
+        {"opaque nearest turned under an alpha tint onto a partly clear screen", 20, 16, Texels::Opaque,
+         Sampling::Nearest, 0.3f, false, true, false, true, false, false, true},
+        {"disc bilinear turned", 48, 40, Texels::Disc, Sampling::Bilinear, 0.5f, false, true, false},
+        {"disc bilinear turned steeply, clipped", 48, 40, Texels::Disc, Sampling::Bilinear, 1.3f, false, true,
+         true},
+        {"disc bilinear turned under an alpha tint", 64, 64, Texels::Disc, Sampling::Bilinear, 0.2f, false,
+         true, false, false, false, false, true},
+        {"disc nearest turned tinted onto a capture", 30, 30, Texels::Disc, Sampling::Nearest, 2.2f, true,
+         false, false},
+        {"disc bilinear upright mirrored", 33, 21, Texels::Disc, Sampling::Bilinear, 0, false, true, false,
+         false, false, true},
+        {"disc bilinear turned upside down onto a partly clear screen", 40, 40, Texels::Disc,
+         Sampling::Bilinear, 3.0f, true, true, false, true},
     };
     const bool vectors = Spans::Vectors();
     std::mt19937 rng(2024);
@@ -433,10 +464,16 @@ TEST(RasterTest, FastQuadsMatchThePlainFillWithinOneUnit) {
                 p.tint = {unit(), unit(), unit(), 0.2f + 0.8f * unit()};
                 p.groupAlpha = 0.5f + 0.5f * unit();
             }
+            if (c.alphaTint) {
+                p.tint = {1, 1, 1, 0.1f + 0.85f * unit()};
+                p.groupAlpha = 0.6f + 0.4f * unit();
+            }
             const float turn = c.turn + 0.05f * (unit() - 0.5f);
             const float w = 4 + 60 * unit(), h = 4 + 60 * unit();
             const float cs = std::cos(turn), sn = std::sin(turn);
-            const Quad q{{10 + 60 * unit(), 10 + 60 * unit()}, {w * cs, w * sn}, {-h * sn, h * cs}};
+            Quad q{{10 + 60 * unit(), 10 + 60 * unit()}, {w * cs, w * sn}, {-h * sn, h * cs}};
+            if (c.mirroredUpright)
+                q = {{q.origin.x + w, q.origin.y}, {-w, 0}, {0, h}};
             const Rgba8 background{static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()),
                                    static_cast<uint8_t>(rng()), c.opaque ? uint8_t{255} : uint8_t{90}};
             PixelRect clip{0, 0, 96, 96};
@@ -450,10 +487,15 @@ TEST(RasterTest, FastQuadsMatchThePlainFillWithinOneUnit) {
             if (c.mixedBackdrop)
                 for (size_t i = 0; i < plain.Pixels().size(); i += 3 + rng() % 9)
                     plain.Pixels()[i].a = static_cast<uint8_t>(rng() % 255);
-            Image fast = plain, single = plain, scalar = plain;
+            Image fast = plain, single = plain, scalar = plain, inked = plain;
             FillQuadPlain(plain, q, p, clip);
             Spans::SetVectors(true);
             FillQuad(fast, q, p, clip);
+            // With the texture's ink its clear ends are left out: the same bytes.
+            const TextureInk ink = TextureInk::Of(texture);
+            Paint withInk = p;
+            withInk.ink = &ink;
+            FillQuad(inked, q, withInk, clip);
             Spans::SetWideVectors(false);
             FillQuad(single, q, p, clip);
             Spans::SetWideVectors(true);
@@ -464,6 +506,7 @@ TEST(RasterTest, FastQuadsMatchThePlainFillWithinOneUnit) {
                 << c.name << ", quad " << trial << ": the vector and plain spans differ";
             ASSERT_TRUE(single == scalar)
                 << c.name << ", quad " << trial << ": the one-pixel vector and plain spans differ";
+            ASSERT_TRUE(inked == fast) << c.name << ", quad " << trial << ": the spans cut by the ink differ";
             int worst = 0, worstAt = 0;
             for (size_t i = 0; i < plain.Pixels().size(); ++i) {
                 const Rgba8 a = fast.Pixels()[i], b = plain.Pixels()[i];

@@ -14,7 +14,9 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <unordered_map>
 
 namespace Platform::Render {
 
@@ -229,10 +231,11 @@ void DrawShadow(Image& target, const DrawItem& item, const Quad& quad, PixelRect
     FillRoundedQuad(target, below, item.cornerRadius + item.shadowSize * 0.25f, shade, clip, item.shadowSize);
 }
 
-void DrawPicture(Image& target, const DrawItem& item, PixelRect clip) {
+void DrawPicture(Image& target, const DrawItem& item, PixelRect clip, const TextureInk* ink) {
     Core::Rect rect = item.localRect;
     Paint paint;
     paint.texture = item.texture.get();
+    paint.ink = ink;
     paint.uvMin = item.uvMin;
     paint.uvMax = item.uvMax;
     paint.tint = PictureTint(item);
@@ -372,6 +375,8 @@ struct Prepared {
     PixelRect reach; // inside the item's clip
     Glyphs glyphs;
     PixelRect glyphClip;
+    // A large picture's ink (shared by the items of one picture).
+    std::shared_ptr<const TextureInk> ink = nullptr;
 };
 
 void DrawPrepared(Image& target, const Prepared& p, PixelRect band) {
@@ -382,7 +387,7 @@ void DrawPrepared(Image& target, const Prepared& p, PixelRect band) {
     switch (item.kind) {
     case DrawKind::Sprite:
     case DrawKind::UIImage:
-        DrawPicture(target, item, clip);
+        DrawPicture(target, item, clip, p.ink.get());
         break;
     case DrawKind::Skeleton:
     case DrawKind::UISkeleton:
@@ -443,6 +448,18 @@ std::vector<Prepared> Prepare(PixelRect whole, const std::vector<DrawItem>& item
         }
     std::vector<Prepared> prepared;
     prepared.reserve(items.size() - first);
+    // The inks of the pictures drawn large, each worked out once a screen.
+    std::unordered_map<const Image*, std::shared_ptr<const TextureInk>> inks;
+    auto inkOf = [&](const DrawItem& item, PixelRect reach) -> std::shared_ptr<const TextureInk> {
+        constexpr int64_t LeastPixels = 64 * 64;
+        if (!item.texture || item.texture->IsEmpty() ||
+            static_cast<int64_t>(reach.width) * reach.height < LeastPixels)
+            return nullptr;
+        auto& ink = inks[item.texture.get()];
+        if (!ink)
+            ink = std::make_shared<const TextureInk>(TextureInk::Of(*item.texture));
+        return ink;
+    };
     for (size_t i = first; i < items.size(); ++i) {
         const DrawItem& item = items[i];
         Prepared p{&item, {}, {}, item.clip};
@@ -480,8 +497,11 @@ std::vector<Prepared> Prepare(PixelRect whole, const std::vector<DrawItem>& item
             }
         }
         p.reach = PixelRect::Intersect(PixelRect::Intersect(p.reach, item.clip), whole);
-        if (!p.reach.IsEmpty())
-            prepared.push_back(std::move(p));
+        if (p.reach.IsEmpty())
+            continue;
+        if (item.kind == DrawKind::Sprite || item.kind == DrawKind::UIImage)
+            p.ink = inkOf(item, p.reach);
+        prepared.push_back(std::move(p));
     }
     return prepared;
 }

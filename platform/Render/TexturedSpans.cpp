@@ -1,5 +1,6 @@
 #include "platform/Render/TexturedSpans.h"
 
+#include "platform/Render/Raster.h"
 #include "platform/Render/RasterPixels.h"
 
 #include <array>
@@ -536,6 +537,22 @@ TESSARY_WIDE inline void PutWide(Rgba8* d, __m256i sample, const TextureSpan& s,
     const bool opaqueOrClear =
         allOpaque || _mm256_movemask_epi8(_mm256_or_si256(opaqueBelow, clearBelow)) == -1;
     __m256i lo = _mm256_unpacklo_epi8(sample, zero), hi = _mm256_unpackhi_epi8(sample, zero);
+    if (!plainTint && allOpaque && (s.colour.r & s.colour.g & s.colour.b) == 255 &&
+        _mm256_testc_si256(sample, alphaBits)) {
+        // Opaque samples under a tint of alpha alone onto opaque pixels: the tint leaves the colour as
+        // it is (Div255(c * 255) is c) and makes the alpha the tint's, so the mix is by that one alpha.
+        const __m256i alpha = _mm256_set1_epi16(static_cast<short>(s.alpha));
+        const __m256i keep = _mm256_set1_epi16(static_cast<short>(255 - s.alpha));
+        auto mixBy = [&](__m256i t, __m256i under) TESSARY_WIDE {
+            return Div255Wide(
+                _mm256_add_epi16(_mm256_mullo_epi16(t, alpha), _mm256_mullo_epi16(under, keep)));
+        };
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
+                            _mm256_or_si256(_mm256_packus_epi16(mixBy(lo, _mm256_unpacklo_epi8(below, zero)),
+                                                                mixBy(hi, _mm256_unpackhi_epi8(below, zero))),
+                                            alphaBits));
+        return;
+    }
     if (!plainTint) {
         const __m256i tint = _mm256_setr_epi16(
             s.colour.r, s.colour.g, s.colour.b, static_cast<short>(s.alpha), s.colour.r, s.colour.g,
@@ -816,11 +833,126 @@ void Nearest(Rgba8* row, int count, const TextureSpan& s) {
     });
 }
 
-} // namespace
+// ---------------------------------------------------------------- clear ends
 
-void Draw(Rgba8* row, int count, const TextureSpan& s) {
-    if (count <= 0 || !s.texture || s.texture->IsEmpty())
-        return;
+// floor(n / d) for d > 0.
+inline int64_t FloorDiv(int64_t n, int64_t d) {
+    const int64_t q = n / d;
+    return q - (n % d != 0 && n < 0);
+}
+
+// Cuts the clear ends off an upright span by its texture's ink: the pixels at either end whose texels
+// (the four of a bilinear sample, the one of a nearest) are all clear change nothing, in every path,
+// so they are left out before any is walked. The positions of the pixels kept are the same sums as before
+// (the first moved on by whole steps), so they draw the same bytes. False when nothing is left.
+bool CutClearEnds(Rgba8*& row, int& count, TextureSpan& s) {
+    constexpr int Shortest = 16;
+    if (count < Shortest)
+        return true;
+    const Image& image = *s.texture;
+    const int lastX = image.Width() - 1, lastY = image.Height() - 1;
+    const int64_t first = s.sx, step = s.dsx;
+    int64_t end = 0;
+    // Positions far out are not cut (the sums stay far inside 64 bits).
+    constexpr int64_t Far = int64_t{1} << 62;
+    if (__builtin_mul_overflow(step, int64_t{count - 1}, &end) || __builtin_add_overflow(end, first, &end) ||
+        first > Far || first < -Far || end > Far || end < -Far)
+        return true;
+    const int y = Whole(s.sy);
+    // The columns the span's samples read: from the lowest whole part to the highest (and the one
+    // after it when bilinear), clamped.
+    const int64_t lowest = std::min(first, end) >> 32, highest = std::max(first, end) >> 32;
+    const int from = Clamp(static_cast<int>(std::clamp<int64_t>(lowest, -1, lastX + 1)), lastX);
+    const int to =
+        Clamp(static_cast<int>(std::clamp<int64_t>(highest + (s.bilinear ? 1 : 0), -1, lastX + 1)), lastX);
+    // k and m: columns of the range with clear texels alone before k and after m in both rows (the
+    // first and last inked of the two rows).
+    const auto one = static_cast<size_t>(Clamp(y, lastY));
+    const auto other = s.bilinear ? static_cast<size_t>(Clamp(y + 1, lastY)) : one;
+    const int k = std::max(from, std::min(s.ink->first[one], s.ink->first[other]));
+    const int m = std::min(to, std::max(s.ink->last[one], s.ink->last[other]));
+    if (k > m)
+        return false;
+    // A pixel is kept while its position lies in [lo, hi): below lo its columns (the right one too,
+    // when bilinear) lie before column k, at hi or past it they lie after column m (where the
+    // clamping cannot bring them back). Positions and bounds are far inside 64 bits here.
+    const bool cutFront = k > from, cutBack = m < to;
+    if (!cutFront && !cutBack)
+        return true;
+    const int back = s.bilinear ? 1 : 0;
+    const int64_t x = s.sx, dx = s.dsx;
+    const int64_t lo = static_cast<int64_t>(k - back) << 32, hi = static_cast<int64_t>(m + 1) << 32;
+    int64_t keepFrom = 0, keepTo = count;
+    if (dx > 0) {
+        if (cutFront)
+            keepFrom = std::max<int64_t>(0, -FloorDiv(x - lo, dx));
+        if (cutBack)
+            keepTo = std::min<int64_t>(count, -FloorDiv(x - hi, dx));
+    } else if (dx < 0) {
+        if (cutBack)
+            keepFrom = x >= hi ? FloorDiv(x - hi, -dx) + 1 : 0;
+        if (cutFront)
+            keepTo = x >= lo ? std::min<int64_t>(count, FloorDiv(x - lo, -dx) + 1) : 0;
+    } else if ((cutFront && x < lo) || (cutBack && x >= hi)) {
+        return false;
+    }
+    if (keepFrom >= keepTo)
+        return false;
+    row += static_cast<int>(keepFrom);
+    count = static_cast<int>(keepTo - keepFrom);
+    s.sx = first + step * keepFrom;
+    return true;
+}
+
+// Whether the pixels [i, i + n) of a span read clear texels alone, by the texture's ink: the box of
+// the texels they read (from the first pixel's column and row to the last's, and the next of each
+// when bilinear, clamped) holds no inked texel on any of its rows. A box of many rows is not asked.
+bool ClearRun(const TextureSpan& s, int i, int n) {
+    constexpr int MostRows = 16;
+    const TextureInk& ink = *s.ink;
+    const int lastX = s.texture->Width() - 1, lastY = s.texture->Height() - 1;
+    const auto at = [](int64_t first, int64_t step, int k) {
+        return Whole(static_cast<int64_t>(static_cast<uint64_t>(first) +
+                                          static_cast<uint64_t>(k) * static_cast<uint64_t>(step)));
+    };
+    const int x0 = at(s.sx, s.dsx, i), x1 = at(s.sx, s.dsx, i + n - 1);
+    const int y0 = at(s.sy, s.dsy, i), y1 = at(s.sy, s.dsy, i + n - 1);
+    const int next = s.bilinear ? 1 : 0;
+    const int left = Clamp(std::min(x0, x1), lastX), right = Clamp(std::max(x0, x1) + next, lastX);
+    const int top = Clamp(std::min(y0, y1), lastY), bottom = Clamp(std::max(y0, y1) + next, lastY);
+    if (bottom - top >= MostRows)
+        return false;
+    for (int y = top; y <= bottom; ++y)
+        if (ink.first[static_cast<size_t>(y)] <= right && ink.last[static_cast<size_t>(y)] >= left)
+            return false;
+    return true;
+}
+
+// Cuts a span's clear ends by the texture's ink, eight pixels at a time; the pixels kept start at
+// the same position as before (moved on by whole steps, as the walk moves). False when nothing is
+// left.
+bool CutClearRuns(Rgba8*& row, int& count, TextureSpan& s) {
+    constexpr int Run = 16;
+    int from = 0, to = count;
+    while (to - from >= Run && ClearRun(s, from, Run))
+        from += Run;
+    while (to - from >= Run && ClearRun(s, to - Run, Run))
+        to -= Run;
+    if (from == to)
+        return false;
+    const auto moved = [&](int64_t first, int64_t step) {
+        return static_cast<int64_t>(static_cast<uint64_t>(first) +
+                                    static_cast<uint64_t>(from) * static_cast<uint64_t>(step));
+    };
+    row += from;
+    count = to - from;
+    s.sx = moved(s.sx, s.dsx);
+    s.sy = moved(s.sy, s.dsy);
+    return true;
+}
+
+// The span on the path chosen for it.
+void DrawChosen(Rgba8* row, int count, const TextureSpan& s) {
     const bool upright = s.dsy == 0;
 #if TESSARY_SPAN_WIDE
     if (useVectors && useWide) {
@@ -844,6 +976,20 @@ void Draw(Rgba8* row, int count, const TextureSpan& s) {
         upright ? Bilinear<true>(row, count, s) : Bilinear<false>(row, count, s);
     else
         upright ? Nearest<true>(row, count, s) : Nearest<false>(row, count, s);
+}
+
+} // namespace
+
+void Draw(Rgba8* row, int count, const TextureSpan& span) {
+    if (count <= 0 || !span.texture || span.texture->IsEmpty())
+        return;
+    if (!span.ink) {
+        DrawChosen(row, count, span);
+        return;
+    }
+    TextureSpan s = span;
+    if (s.dsy == 0 ? CutClearEnds(row, count, s) : count < 16 || CutClearRuns(row, count, s))
+        DrawChosen(row, count, s);
 }
 
 void SetVectors(bool on) {

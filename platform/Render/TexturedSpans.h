@@ -13,10 +13,16 @@
 
 #include <cstdint>
 
+namespace Platform::Render {
+struct TextureInk;
+}
+
 namespace Platform::Render::Spans {
 
 struct TextureSpan {
     const Image* texture = nullptr;
+    // The texture's ink (Raster.h), when known: a span's clear ends are found by it.
+    const TextureInk* ink = nullptr;
     bool bilinear = true;
     // The texel position of the first pixel's centre and its step per pixel (32 fraction bits); for
     // bilinear sampling half a texel back, so the whole part is the left (top) texel of the four.

@@ -2,19 +2,29 @@
 
 #include "game/Analytics/RecordingService.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
+#include "game/Hub/IPlantCardRepository.h"
 #include "game/Multiplayer/FriendshipGarden/BlossomBoosts/Controller.h"
+#include "game/Multiplayer/FriendshipGarden/BlossomBoosts/ReceivedBoosts.h"
 #include "game/Multiplayer/FriendshipGarden/BlossomBoosts/SaveData.h"
+#include "game/Multiplayer/FriendshipGarden/BlossomBoosts/StickerContainer.h"
+#include "game/Multiplayer/FriendshipGarden/Breadcrumbs.h"
 #include "game/Multiplayer/FriendshipGarden/CurrentPlayerPlot.h"
 #include "game/Multiplayer/FriendshipGarden/FriendshipPlot.h"
 #include "game/Multiplayer/FriendshipGarden/GardenContent.h"
+#include "game/Multiplayer/FriendshipGarden/GardenController.h"
 #include "game/Multiplayer/FriendshipGarden/GardenTestSupport.h"
 #include "game/Multiplayer/FriendshipGarden/HideElements/HideElements.h"
 #include "game/Multiplayer/FriendshipGarden/NpcFriendExperimentController.h"
+#include "game/Multiplayer/FriendshipGarden/SignpostAnimation.h"
 #include "game/Multiplayer/FriendshipGarden/StickerPicker.h"
 #include "game/Multiplayer/FriendshipGarden/WaterButton.h"
+#include "game/Network/BlossomBoosts/IManager.h"
+#include "game/Network/Social/SocialErrors.h"
+#include "game/SaveSystem/Classic/GameStateNew.h"
 #include "game/SaveSystem/Constants.h"
 #include "game/Social/Signals.h"
 #include "game/Telemetry/RecordingBackend.h"
+#include "game/UI/Modal/ErrorDisplay/IDisplayScreen.h"
 #include "platform/Core/Clock.h"
 #include "platform/Core/Console.h"
 #include "platform/DI/Container.h"
@@ -46,6 +56,24 @@ using Platform::Core::DateTimeKind;
 
 constexpr double GardenFrame = 0.1;
 
+using GardenReceived = Model::Shared::BlossomBoosts::ReceivedBlossomBoost;
+using GardenReceivedList = std::optional<std::vector<GardenReceived>>;
+
+// The blossom-boost backend: the received boosts answer when the test releases them.
+class GardenFakeBoostClient final : public Network::BlossomBoosts::IManager {
+public:
+    Platform::Async::Task<void> ApplyBlossomBoost(std::string, std::string, std::optional<int32_t>) override {
+        co_return;
+    }
+    Platform::Async::Task<GardenReceivedList> GetAndResetReceivedBlossomBoosts() override {
+        ++fetches;
+        pending = std::make_shared<Platform::Async::CompletionSource<GardenReceivedList>>();
+        return pending->Task();
+    }
+    int fetches = 0;
+    std::shared_ptr<Platform::Async::CompletionSource<GardenReceivedList>> pending;
+};
+
 std::shared_ptr<FriendshipFlower> GardenFlower(std::string id, std::string skin) {
     auto flower = std::make_shared<FriendshipFlower>();
     flower->Id = std::move(id);
@@ -70,9 +98,12 @@ protected:
             c.Bind<PlayerState::IExperiments>().FromInstance(test->experiments_);
             c.Bind<Analytics::IService>().FromInstance(test->analytics_);
             c.Bind<Platform::Core::IClock>().FromInstance(test->clock_);
-            c.Bind<UI::Modal::IScreenTemplates>().FromInstance(std::make_shared<GardenFakeTemplates>());
+            c.Bind<UI::Modal::IScreenTemplates>().FromInstance(test->templates_);
             if (test->instructions_)
                 c.Bind<PlantingModeInstructions>().FromInstance(test->instructions_);
+            if (test->boostClient_)
+                c.Bind<Network::BlossomBoosts::IManager>().FromInstance(test->boostClient_);
+            c.Bind<BlossomBoosts::ReceivedBoosts>().FromInstance(test->received_);
         }
     };
 
@@ -195,6 +226,11 @@ protected:
     std::vector<std::string> responses_;
     // Given by the scene load's extra bindings when set.
     std::shared_ptr<PlantingModeInstructions> instructions_;
+    std::shared_ptr<GardenFakeBoostClient> boostClient_;
+    std::shared_ptr<UI::Modal::IScreenTemplates> templates_ = std::make_shared<GardenFakeTemplates>();
+    // The run's queues (a new one is a restart of the app).
+    std::shared_ptr<BlossomBoosts::ReceivedBoosts> received_ =
+        std::make_shared<BlossomBoosts::ReceivedBoosts>();
 };
 
 TEST_F(GardenVisit, FriendsTakeTheirSpotsThenTheLowestFreeOnesAndTheSurplusIsLogged) {
@@ -980,6 +1016,535 @@ TEST_F(GardenVisit, ALoadWithPlantingInstructionsOpensInPlantingModeWithTheAccep
     EXPECT_EQ(Garden().PlantModeIndex(), -1);
     Frames(10);
     EXPECT_FLOAT_EQ(Plot(2).highlight->Color().a, 0.f) << "leaving the mode fades the chosen bed's highlight";
+}
+
+// ------------------------------------------------------------------ received boosts
+
+struct StickerCacheRow {
+    const char* name;
+    std::vector<GardenReceived> received;
+    BlossomBoosts::ReceivedBoosts::StickerQueue expected;
+};
+
+class GardenStickerCache : public ::testing::TestWithParam<StickerCacheRow> {};
+
+TEST_P(GardenStickerCache, StickersAreGroupedBySenderWithoutMinusOneOrRepeats) {
+    EXPECT_EQ(BlossomBoosts::ReceivedBoosts::CacheStickers(GetParam().received), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GardenStickerCache,
+    ::testing::Values(
+        StickerCacheRow{
+            "RepeatsAndMinusOneGoAbsentStays",
+            {{"A", "e", 5}, {"A", "e", 5}, {"A", "e", std::nullopt}, {"A", "e", -1}, {"A", "e", 7}},
+            {{"A", {5, std::nullopt, 7}}}},
+        StickerCacheRow{"SendersInOrderOfFirstAppearance",
+                        {{"B", "e", 1}, {"A", "e", 2}, {"B", "e", 3}},
+                        {{"B", {1, 3}}, {"A", {2}}}},
+        // Nothing to show for them: an empty list would never be shown and so never leave the queue.
+        StickerCacheRow{"ASenderOfOnlyMinusOneHasNoEntry", {{"A", "e", -1}, {"B", "e", 4}}, {{"B", {4}}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A garden whose friends' plots have flowers and sticker bubbles, opened with a blossom-boost backend
+// that answers when the test says.
+class GardenReceivedBoosts : public GardenVisit {
+protected:
+    void SetUp() override {
+        GardenVisit::SetUp();
+        boostClient_ = std::make_shared<GardenFakeBoostClient>();
+        social_->status->Friends = {Person("AAAAAAAA", Category::Friend, 0, "tulip"),
+                                    Person("BBBBBBBB", Category::Friend, 1, "rose"),
+                                    Person("CCCCCCCC", Category::Friend, 2, "daisy"),
+                                    Person("DDDDDDDD", Category::Friend, 3, "rose")};
+    }
+
+    void TearDown() override {
+        // A collection still waiting ends unanswered, so that nothing waits on the fake any more.
+        if (boostClient_->pending)
+            boostClient_->pending->TrySetResult(std::nullopt);
+        GardenVisit::TearDown();
+    }
+    // Opens the garden and dresses its plots before they are populated (when the boosts play).
+    void Visit() {
+        social_->pendingFetch = std::make_shared<Platform::Async::CompletionSource<bool>>();
+        OpenGarden();
+        const auto content = GardenContent::Load(std::filesystem::path(TESSARY_ASSETS_DIR) / "garden");
+        Boosts().gardenEffects = content.effects;
+        Boosts().stickers = content.stickers;
+        for (int i = 0; i < PlotCount; ++i) {
+            auto& o = Object("Plot" + std::to_string(i));
+            auto& flower = o.CreateChild("Flower").AddComponent<Platform::Media::SkeletonAnimation>();
+            flower.Skeleton().SetSkeletonData("Skeletons/GardenFlower");
+            Plot(i).flowerAnimation = &flower;
+            auto& bubbleObject = o.CreateChild("StickerContainer");
+            auto& container = bubbleObject.AddComponent<BlossomBoosts::StickerContainer>();
+            container.dialogueBubble =
+                &bubbleObject.CreateChild("Bubble").AddComponent<Platform::Render::SpriteRenderer>();
+            container.stickerImage =
+                &bubbleObject.CreateChild("Sticker").AddComponent<Platform::Render::SpriteRenderer>();
+            Plot(i).stickerContainer = &container;
+        }
+        social_->pendingFetch->TrySetResult(true);
+        Frames(1);
+    }
+    void Answer(std::vector<GardenReceived> boosts) {
+        ASSERT_TRUE(boostClient_->pending);
+        boostClient_->pending->TrySetResult(std::move(boosts));
+        Frames(1);
+    }
+    std::string PlayingOn(int plot) {
+        auto current = Plot(plot).FlowerAnimation()->State().GetCurrent(0);
+        return current ? current->animation : "(none)";
+    }
+    std::string ActiveEffect() {
+        auto* active = Boosts().ActiveSkeletonAnimation();
+        return active ? active->Skeleton().DataKey() : "(none)";
+    }
+    BlossomBoosts::StickerContainer& Bubble(int plot) { return *Plot(plot).StickerContainer(); }
+    float BubbleAlpha(int plot) { return Bubble(plot).dialogueBubble->Color().a; }
+};
+
+TEST_F(GardenReceivedBoosts, EachDistinctEffectPlaysOnceInArrivalOrderWhileAllWaterersBounce) {
+    Visit();
+    Answer({{"AAAAAAAA", "sparkles", std::nullopt},
+            {"BBBBBBBB", "sparkles", 1},
+            {"CCCCCCCC", "sparkles", 2},
+            {"DDDDDDDD", "rainbow", 3}});
+    EXPECT_EQ(ActiveEffect(), "Skeletons/GardenEffect/Sparkles");
+    for (int i = 0; i < PlotCount; ++i)
+        EXPECT_EQ(PlayingOn(i), "bounce") << "plot " << i;
+    Frames(16);
+    EXPECT_EQ(ActiveEffect(), "Skeletons/GardenEffect/Rainbow");
+    EXPECT_EQ(PlayingOn(3), "bounce");
+    Frames(16);
+    EXPECT_EQ(ActiveEffect(), "(none)");
+    Frames(10); // the last loop of the bounce, then the queued idle
+    for (int i = 0; i < PlotCount; ++i)
+        EXPECT_EQ(PlayingOn(i), "idle") << "plot " << i;
+    EXPECT_TRUE(received_->friendsThatWateredMe.empty());
+
+    ASSERT_FALSE(analytics_->events.empty());
+    const auto& entered = analytics_->events.front();
+    EXPECT_EQ(entered.name, "SocialEnteredFriendshipGarden");
+    EXPECT_EQ(*entered.data.Find("FriendsWateredCount"), Platform::Analytics::Value(2));
+    EXPECT_EQ(*entered.data.Find("FriendTotal"), Platform::Analytics::Value(4));
+    EXPECT_EQ(*entered.data.Find("EffectsUnlocked"),
+              Platform::Analytics::Value(std::vector<std::string>{"sparkles", "rainbow"}));
+    EXPECT_EQ(*entered.data.Find("TotalEffectsUnlocked"), Platform::Analytics::Value(-1));
+    EXPECT_EQ(boostClient_->fetches, 1);
+}
+
+TEST_F(GardenReceivedBoosts, AGardenLeftMidEffectPlaysTheRestNextVisitWithoutFetching) {
+    Visit();
+    Answer({{"AAAAAAAA", "sparkles", -1}, {"BBBBBBBB", "rainbow", -1}, {"CCCCCCCC", "moonglow", -1}});
+    Frames(16);
+    ASSERT_EQ(ActiveEffect(), "Skeletons/GardenEffect/Rainbow");
+    CloseScene();
+    Frames(3);
+
+    Visit();
+    EXPECT_EQ(boostClient_->fetches, 1);
+    EXPECT_EQ(ActiveEffect(), "Skeletons/GardenEffect/Moonglow");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(PlayingOn(i), "bounce") << "plot " << i;
+    EXPECT_NE(PlayingOn(3), "bounce");
+}
+
+TEST_F(GardenReceivedBoosts, ARestartedRunFetchesAfresh) {
+    Visit();
+    Answer({{"AAAAAAAA", "sparkles", -1}, {"BBBBBBBB", "rainbow", -1}});
+    CloseScene();
+    Frames(3);
+    // A full restart builds a new project context, and with it new queues.
+    received_ = std::make_shared<BlossomBoosts::ReceivedBoosts>();
+    Visit();
+    EXPECT_EQ(boostClient_->fetches, 2);
+}
+
+TEST_F(GardenReceivedBoosts, AStickerStaysUntilItsPlotWasLookedAtForTheDisplayTime) {
+    Visit();
+    Answer({{"BBBBBBBB", "sparkles", 3}});
+    Frames(3);
+    EXPECT_FLOAT_EQ(BubbleAlpha(1), 1);
+    EXPECT_TRUE(Bubble(1).stickerImage->Sprite().has_value());
+    Frames(100); // never looked at: the sticker stays
+    EXPECT_FLOAT_EQ(BubbleAlpha(1), 1);
+    ASSERT_NE(received_->StickersOf("BBBBBBBB"), nullptr);
+
+    Plot(1).Focus();
+    Frames(30);
+    modals_->chains.back()->CloseByItself(); // looked away after 3 s
+    Frames(50);
+    EXPECT_FLOAT_EQ(BubbleAlpha(1), 1);
+    Plot(1).Focus();
+    Frames(22); // the other 2 s, then the fade
+    EXPECT_FLOAT_EQ(BubbleAlpha(1), 0);
+    EXPECT_EQ(received_->StickersOf("BBBBBBBB"), nullptr);
+    EXPECT_TRUE(received_->Empty());
+}
+
+TEST_F(GardenReceivedBoosts, WithoutStickersABoostWithoutOneShowsAnEmptyBubbleForTheNormalTime) {
+    Visit();
+    Boosts().stickers.clear();
+    Answer({{"AAAAAAAA", "sparkles", std::nullopt}});
+    Plot(0).Focus();
+    Frames(3);
+    EXPECT_FLOAT_EQ(BubbleAlpha(0), 1);
+    EXPECT_FALSE(Bubble(0).stickerImage->Sprite().has_value());
+    Frames(45);
+    EXPECT_FLOAT_EQ(BubbleAlpha(0), 1);
+    Frames(10);
+    EXPECT_FLOAT_EQ(BubbleAlpha(0), 0);
+    EXPECT_TRUE(received_->queuedStickers.empty());
+}
+
+TEST_F(GardenReceivedBoosts, StickersOfSomeoneWithoutAFriendsPlotStayQueued) {
+    Visit();
+    Answer({{"ZZZZZZZZ", "sparkles", 2}, {"AAAAAAAA", "sparkles", 4}});
+    ASSERT_NE(received_->StickersOf("ZZZZZZZZ"), nullptr);
+    EXPECT_EQ(*received_->StickersOf("ZZZZZZZZ"), (BlossomBoosts::ReceivedBoosts::StickerList{2}));
+    EXPECT_TRUE(Bubble(0).Displaying());
+}
+
+TEST_F(GardenReceivedBoosts, RemovingAStickerOfAFriendNotQueuedLogsAndChangesNothing) {
+    Visit();
+    Answer({{"AAAAAAAA", "sparkles", 4}});
+    Boosts().RemoveStickerFromQueue("QQQQQQQQ", 5);
+    Boosts().RemoveStickerFromQueue("QQQQQQQQ", std::nullopt);
+    EXPECT_TRUE(Console::Contains("Failed to remove 5 from the queued stickers because "
+                                  "QQQQQQQQ couldn't be found in the queue."));
+    EXPECT_TRUE(Console::Contains("Failed to remove  from the queued stickers because "
+                                  "QQQQQQQQ couldn't be found in the queue."));
+    ASSERT_NE(received_->StickersOf("AAAAAAAA"), nullptr);
+}
+
+TEST_F(GardenReceivedBoosts, NoBoostsInPlantingMode) {
+    instructions_ = std::make_shared<PlantingModeInstructions>();
+    instructions_->FriendInfo = Person("EEEEEEEE", Category::Friend, std::nullopt);
+    Visit();
+    EXPECT_EQ(boostClient_->fetches, 0);
+}
+
+TEST_F(GardenReceivedBoosts, AnAbsentListShowsNothingAndRecordsTheVisit) {
+    social_->status->Settings->TotalGardenEffects =
+        std::vector<std::string>{"sparkles", "rainbow", "moonglow"};
+    Visit();
+    boostClient_->pending->TrySetResult(std::nullopt);
+    Frames(1);
+    EXPECT_EQ(ActiveEffect(), "(none)");
+    ASSERT_FALSE(analytics_->events.empty());
+    EXPECT_EQ(*analytics_->events.front().data.Find("FriendsWateredCount"), Platform::Analytics::Value(0));
+    EXPECT_EQ(*analytics_->events.front().data.Find("TotalEffectsUnlocked"), Platform::Analytics::Value(3));
+}
+
+struct StickerValidationRow {
+    const char* name;
+    std::vector<int32_t> ids;
+    std::vector<std::string> faults;
+};
+
+class GardenStickerValidation : public ::testing::TestWithParam<StickerValidationRow> {};
+
+TEST_P(GardenStickerValidation, StickerIdsAreUniqueAndNeverTheNoStickerId) {
+    BlossomBoosts::Controller boosts;
+    for (int32_t id : GetParam().ids)
+        boosts.stickers.push_back({id, {}});
+    EXPECT_EQ(boosts.Validate(), GetParam().faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GardenStickerValidation,
+    ::testing::Values(
+        StickerValidationRow{"Distinct", {1, 2, 3}, {}},
+        StickerValidationRow{"TheNoStickerId", {0, 1}, {BlossomBoosts::Controller::SameIdAsNoStickerError}},
+        StickerValidationRow{"Repeated", {1, 2, 1}, {BlossomBoosts::Controller::NonUniqueStickerIdsError}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GardenShippedStickers, PassTheControllersValidation) {
+    const auto content = GardenContent::Load(std::filesystem::path(TESSARY_ASSETS_DIR) / "garden");
+    BlossomBoosts::Controller boosts;
+    boosts.stickers = content.stickers;
+    boosts.noSticker = content.noSticker;
+    EXPECT_TRUE(boosts.Validate().empty());
+}
+
+TEST_F(GardenVisit, APendingRequestsDateShowsInTheGeneralDateAndTimeForm) {
+    auto outgoing = Person("DDDDDDDD", Category::Outgoing, 1);
+    outgoing.Date = DateTime(2024, 5, 2, 14, 7, 9, 0, DateTimeKind::Local);
+    social_->status->OutgoingFriendRequests = {outgoing};
+    OpenGarden();
+    Plot(1).Focus();
+    auto* data = modals_->chains.back()->LastData();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->TryGetString("FriendshipDuration").value, "5/2/2024 2:07:09 PM");
+}
+
+// ------------------------------------------------------------------ the scripts' commands
+
+// An error screen that stays until the test closes it.
+class GardenFakeErrorScreen final : public Engine::Component, public UI::Modal::ErrorDisplay::IDisplayScreen {
+public:
+    Platform::Event<>& OnStartHideAndDestroy() override { return start_; }
+    Platform::Event<>& OnFinishedHideAndDestroy() override { return finished_; }
+    Engine::GameObject& RootObject() override { return GetGameObject(); }
+    void Show() override {}
+    void HideAndDestroy() override {
+        start_.Invoke();
+        finished_.Invoke();
+        GetGameObject().Destroy();
+    }
+    void SetText(const std::string&, const std::string&) override {}
+    void SetError(std::exception_ptr e) override { error = Platform::Async::DescribeException(e); }
+    std::string error;
+
+private:
+    Platform::Event<> start_, finished_;
+};
+
+class GardenErrorTemplates final : public GardenFakeTemplates {
+public:
+    UI::Modal::ScreenTemplate<UI::Modal::ErrorDisplay::IDisplayScreen> ErrorDisplay() const override {
+        return UI::Modal::ScreenTemplate<UI::Modal::ErrorDisplay::IDisplayScreen>(Engine::Template(
+            "ErrorScreen", [](Engine::GameObject& root) { root.AddComponent<GardenFakeErrorScreen>(); }));
+    }
+};
+
+// A garden with its commands and signpost, for a player without a nickname yet.
+class GardenCommands : public GardenVisit {
+protected:
+    void SetUp() override {
+        GardenVisit::SetUp();
+        templates_ = std::make_shared<GardenErrorTemplates>();
+        social_->status->Settings->Nickname.reset();
+    }
+    void Open() {
+        OpenGarden();
+        auto& sign = app_->Scenes().ActiveScene()->CreateGameObject("Signpost");
+        auto& skeleton = sign.AddComponent<Platform::Media::SkeletonAnimation>();
+        skeleton.Skeleton().SetSkeletonData("Skeletons/GardenSignpost");
+        signpost_ = &sign.AddComponent<SignpostAnimation>();
+        signpost_->skeleton = &skeleton;
+        commands_ = &app_->Scenes()
+                         .ActiveScene()
+                         ->CreateGameObject("GardenController")
+                         .AddComponent<GardenController>();
+        commands_->signpostAnimation = signpost_;
+        Frames(1);
+    }
+    Platform::Async::Task<void> RunSetup(const std::string& nickname) {
+        return commands_->RunSocialFirstTimeSetup("$ok", nickname);
+    }
+    std::string SignpostPlaying() {
+        auto current = signpost_->skeleton->State().GetCurrent(0);
+        return current ? current->animation : "(none)";
+    }
+    std::string Sign() {
+        return Object("PlayerPlot").GetComponent<CurrentPlayerPlot>()->nameplateText->GetText();
+    }
+    GardenFakeErrorScreen* ErrorScreen() {
+        for (auto* o : app_->Scenes().ActiveScene()->RootObjects())
+            if (auto* screen = o->GetComponent<GardenFakeErrorScreen>())
+                return screen;
+        return nullptr;
+    }
+
+    SignpostAnimation* signpost_ = nullptr;
+    GardenController* commands_ = nullptr;
+};
+
+TEST_F(GardenCommands, AReducedSetupPlaysTheSignpostAroundItAndTheScriptWaitsForTheExit) {
+    experiments_->groups[Controller::ReducedFtueExperiment] = 1;
+    auto answer = std::make_shared<Platform::Async::CompletionSource<void>>();
+    std::vector<std::string> sent;
+    social_->firstTimeSetup = [&](const std::string& nickname, const std::string& clipping) {
+        sent = {nickname, clipping};
+        return answer->Task();
+    };
+    Open();
+    EXPECT_FALSE(signpost_->Showing());
+    auto setup = RunSetup("Bea");
+    EXPECT_TRUE(signpost_->Showing());
+    EXPECT_EQ(SignpostPlaying(), "entry");
+    Frames(8);
+    EXPECT_EQ(SignpostPlaying(), "idle");
+    EXPECT_TRUE(commands_->Busy());
+    EXPECT_EQ(sent, (std::vector<std::string>{"Bea", Garden().PlayerClippingType()}));
+
+    answer->TrySetResult();
+    Frames(1);
+    EXPECT_EQ(Sign(), "Bea");
+    EXPECT_TRUE(dialogue_->bools.at("$ok"));
+    EXPECT_FALSE(setup.IsCompleted()) << "the script goes on only after the success exit";
+    Frames(30);
+    EXPECT_TRUE(setup.IsCompletedSuccessfully());
+    EXPECT_FALSE(signpost_->Showing());
+    EXPECT_FALSE(commands_->Busy());
+}
+
+struct SetupFailureRow {
+    const char* name;
+    uint32_t reducedGroup;
+    std::function<void()> fail;
+};
+
+class GardenSetupFailure : public GardenCommands, public ::testing::WithParamInterface<SetupFailureRow> {};
+
+TEST_P(GardenSetupFailure, AnyFailureAnswersFalseAndHoldsTheScriptUntilTheErrorScreenCloses) {
+    experiments_->groups[Controller::ReducedFtueExperiment] = GetParam().reducedGroup;
+    social_->firstTimeSetup = [](const std::string&, const std::string&) -> Platform::Async::Task<void> {
+        GetParam().fail();
+        co_return;
+    };
+    Open();
+    auto setup = RunSetup("Bea");
+    Frames(30);
+    EXPECT_FALSE(dialogue_->bools.at("$ok"));
+    ASSERT_TRUE(ErrorScreen());
+    EXPECT_FALSE(setup.IsCompleted());
+    EXPECT_FALSE(signpost_->Showing());
+    EXPECT_EQ(telemetry_->exceptions.size(), 1u);
+
+    // A second setup while the error screen is open is refused without a backend call.
+    int calls = 0;
+    social_->firstTimeSetup = [&](const std::string&, const std::string&) {
+        ++calls;
+        return Platform::Async::Task<void>::CompletedTask();
+    };
+    dialogue_->bools.clear();
+    auto refused = RunSetup("Cy");
+    EXPECT_TRUE(refused.IsCompleted());
+    EXPECT_FALSE(dialogue_->bools.at("$ok"));
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(Console::Contains(GardenController::BusyError));
+
+    ErrorScreen()->HideAndDestroy();
+    Frames(2);
+    EXPECT_TRUE(setup.IsCompletedSuccessfully());
+    EXPECT_FALSE(commands_->Busy());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GardenSetupFailure,
+    ::testing::Values(SetupFailureRow{"SocialErrorOutsideTheExperiment", 0,
+                                      [] { throw Network::Social::Error::Base("the name is taken"); }},
+                      SetupFailureRow{"PlainFailureInTheReducedFlow", 1,
+                                      [] { throw std::runtime_error("offline"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GardenCommands, TheCommandsLeaveTheRunnerWithTheGarden) {
+    Open();
+    for (const char* name : {GardenController::DoFirstTimeSetupCommand, GardenController::SetSignboardCommand,
+                             GardenController::ShowDevLetterCommand, GardenController::CinematicModeCommand})
+        EXPECT_TRUE(runner_->HasCommandHandler(name)) << name;
+    EXPECT_EQ(runner_->CommandParameterTypes(GardenController::DoFirstTimeSetupCommand), "ss");
+    EXPECT_EQ(runner_->CommandParameterTypes(GardenController::CinematicModeCommand), "b");
+    CloseScene();
+    Frames(1);
+    EXPECT_FALSE(runner_->HasCommandHandler(GardenController::DoFirstTimeSetupCommand));
+}
+
+// ------------------------------------------------------------------ hint marks
+
+class GardenFakeGameHost final : public IPlantCardHost {
+public:
+    GameStateNew& GameState() override { return state; }
+    void SaveGameState() override { ++saves; }
+    GameStateNew state;
+    int saves = 0;
+};
+
+// Two hint marks (1 on the requests button) over the classic game state of a fake host.
+class GardenHintMarks : public Engine::Testing::SceneTest {
+protected:
+    struct BindHintFakes final : Platform::DI::Installer {
+        GardenHintMarks* test;
+        explicit BindHintFakes(GardenHintMarks* t) : test(t) {}
+        void InstallBindings(Platform::DI::Container& c) override {
+            c.Bind<IPlantCardHost>().FromInstance(test->host_);
+            c.Bind<PlayerState::IExperiments>().FromInstance(test->experiments_);
+            c.Bind<Social::IManager>().FromInstance(test->social_);
+        }
+    };
+    void SetUp() override {
+        SceneTest::SetUp();
+        experiments_->groups[Controller::ReducedFtueExperiment] = 1;
+    }
+    void Open() {
+        LoadScene(
+            [this](Engine::Scene& s) {
+                auto& context = s.CreateGameObject("SceneContext").AddComponent<Engine::SceneContext>();
+                context.PlainInstallers.push_back(std::make_shared<BindHintFakes>(this));
+                auto& controller = context.AddInstaller<BreadcrumbController>();
+                for (int32_t id : {1, 2}) {
+                    auto& o = s.CreateGameObject("Mark" + std::to_string(id));
+                    auto& image = o.CreateChild("Image");
+                    auto& mark = o.AddComponent<Breadcrumb>();
+                    mark.id = id;
+                    mark.image = &image;
+                    controller.breadcrumbs.emplace_back(&mark);
+                }
+                controller.incomingRequests = Object("Mark1").GetComponent<Breadcrumb>();
+            },
+            GardenFrame);
+    }
+    Breadcrumb& Mark(int id) { return *Object("Mark" + std::to_string(id)).GetComponent<Breadcrumb>(); }
+    BreadcrumbController& Marks() { return *Object("SceneContext").GetComponent<BreadcrumbController>(); }
+    std::vector<int32_t> Stored() const {
+        return host_->state.FGBreadcrumbsSeen.value_or(std::vector<int32_t>{});
+    }
+
+    std::shared_ptr<GardenFakeGameHost> host_ = std::make_shared<GardenFakeGameHost>();
+    std::shared_ptr<GardenFakeExperiments> experiments_ = std::make_shared<GardenFakeExperiments>();
+    std::shared_ptr<GardenFakeSocial> social_ = std::make_shared<GardenFakeSocial>();
+};
+
+TEST_F(GardenHintMarks, AMarkSeenIsStoredOnceAndNeverShowsAgain) {
+    Open();
+    EXPECT_FALSE(host_->state.FGBreadcrumbsSeen.has_value());
+    Mark(2).MarkAsSeen();
+    EXPECT_FALSE(Mark(2).GetGameObject().ActiveSelf());
+    Marks().MarkSeen(Mark(2));
+    EXPECT_EQ(Stored(), (std::vector<int32_t>{2}));
+    EXPECT_EQ(host_->saves, 1);
+
+    CloseScene();
+    Open();
+    EXPECT_FALSE(Mark(2).GetGameObject().ActiveSelf());
+    EXPECT_TRUE(Mark(1).GetGameObject().ActiveSelf());
+    EXPECT_TRUE(Marks().IsEnabled());
+}
+
+TEST_F(GardenHintMarks, OutsideGroupOneThereAreNone) {
+    experiments_->groups[Controller::ReducedFtueExperiment] = 2;
+    Open();
+    EXPECT_FALSE(Mark(1).GetGameObject().ActiveSelf());
+    EXPECT_FALSE(Mark(2).GetGameObject().ActiveSelf());
+    EXPECT_FALSE(Marks().IsEnabled());
+    EXPECT_EQ(host_->saves, 0);
+}
+
+TEST_F(GardenHintMarks, AWaitingRequestStoresTheRequestsMarkWhichStaysUpForThisVisit) {
+    social_->status->IncomingFriendRequests = {Person("EEEEEEEE", Category::Incoming, std::nullopt)};
+    Open();
+    EXPECT_EQ(Stored(), (std::vector<int32_t>{1}));
+    EXPECT_TRUE(Mark(1).GetGameObject().ActiveSelf());
+    social_->FriendsListUpdated().Invoke();
+    EXPECT_EQ(host_->saves, 1);
+}
+
+TEST_F(GardenHintMarks, WithEveryMarkSeenTheControllerRests) {
+    host_->state.FGBreadcrumbsSeen = std::vector<int32_t>{1, 2};
+    Open();
+    EXPECT_FALSE(Mark(1).GetGameObject().ActiveSelf());
+    EXPECT_FALSE(Marks().IsEnabled());
+}
+
+TEST_F(GardenHintMarks, TwoMarksSharingAnIdAreAFault) {
+    Open();
+    EXPECT_TRUE(Marks().Validate().empty());
+    Mark(2).id = 1;
+    EXPECT_EQ(Marks().Validate(), (std::vector<std::string>{BreadcrumbController::NonUniqueIdsError}));
 }
 
 } // namespace

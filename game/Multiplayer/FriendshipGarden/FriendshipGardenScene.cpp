@@ -9,12 +9,18 @@
 #include "game/Hub/GameManager.h"
 #include "game/Multiplayer/FriendshipGarden/BlossomBoosts/Controller.h"
 #include "game/Multiplayer/FriendshipGarden/BlossomBoosts/SaveData.h"
+#include "game/Multiplayer/FriendshipGarden/BlossomBoosts/StickerContainer.h"
+#include "game/Multiplayer/FriendshipGarden/Breadcrumbs.h"
 #include "game/Multiplayer/FriendshipGarden/Controller.h"
 #include "game/Multiplayer/FriendshipGarden/CurrentPlayerPlot.h"
 #include "game/Multiplayer/FriendshipGarden/FriendshipPlot.h"
 #include "game/Multiplayer/FriendshipGarden/GardenContent.h"
+#include "game/Multiplayer/FriendshipGarden/GardenController.h"
 #include "game/Multiplayer/FriendshipGarden/HideElements/HideElements.h"
 #include "game/Multiplayer/FriendshipGarden/NpcFriendExperimentController.h"
+#include "game/Multiplayer/FriendshipGarden/Requests/GardenButtons.h"
+#include "game/Multiplayer/FriendshipGarden/Requests/RequestScreens.h"
+#include "game/Multiplayer/FriendshipGarden/SignpostAnimation.h"
 #include "game/Multiplayer/FriendshipGarden/StickerPicker.h"
 #include "game/Multiplayer/FriendshipGarden/WaterButton.h"
 #include "game/Navigation/ISceneTransition.h"
@@ -33,6 +39,7 @@
 #include "game/UI/OnButtonBase.h"
 #include "game/UI/SceneCanvases.h"
 #include "game/UI/ScreenValues.h"
+#include "platform/Audio/AudioSource.h"
 #include "platform/Core/Clock.h"
 #include "platform/Core/Console.h"
 #include "platform/DI/SignalBus.h"
@@ -58,6 +65,7 @@
 #include "platform/Yarn/DialogueRunner.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace Orvane::Tessary::FriendshipGarden {
@@ -72,6 +80,9 @@ using Screen = UI::Modal::ScreenTemplate<UI::DisplayableScreen::IDisplayableScre
 
 constexpr const char* GardenStrings = GardenContent::StringTable;
 constexpr const char* FlowerSkeleton = "Skeletons/GardenFlower";
+constexpr const char* CritterSkeleton = "Skeletons/GardenCritter";
+constexpr const char* SignpostSkeleton = "Skeletons/GardenSignpost";
+constexpr const char* WateringSound = "Audio/Watering";
 
 struct GardenLook {
     Color background{0.78f, 0.9f, 0.72f, 1};
@@ -134,6 +145,7 @@ struct GardenLook {
         return {spot % 2 == 0 ? -columnX : columnX, rowTop - rowStep * static_cast<float>(spot / 2)};
     }
     Vector2 OnCanvas(Vector2 world) const { return {world.x * pixelsPerUnit, world.y * pixelsPerUnit}; }
+    RequestScreens::Look ForRequests() const { return {ink, panel, button, textSize, titleSize, nameSize}; }
 };
 
 RectTransform& Place(GameObject& o, Vector2 anchor, Vector2 position, Vector2 size) {
@@ -270,11 +282,12 @@ Screen FriendDetailsScreen(const GardenLook& look) {
         label.AddComponent<LocalizedText>();
         label.AddComponent<PlayerState::LocalizedStringToLocalizedStringEvent>("WaterButtonString");
         water.GetGameObject().AddComponent<WaterButton>().stickerPickerTemplate = StickerChoiceScreen(look);
+        RequestScreens::AddRemoveButton(panel, look.ForRequests(), {0, 330});
     }));
 }
 
-Screen MessageScreen(const GardenLook& look, const char* name, const char* titleKey, const char* bodyKey,
-                     const char* boundKey) {
+[[maybe_unused]] Screen MessageScreen(const GardenLook& look, const char* name, const char* titleKey,
+                                      const char* bodyKey, const char* boundKey) {
     return Screen(Template(name, [look, titleKey, bodyKey, boundKey](GameObject& root) {
         GameObject& panel = GardenPanel(root, look, {980, 620}, titleKey);
         if (boundKey)
@@ -329,6 +342,59 @@ GameObject& FlowerBed(Scene& scene, const GardenLook& look, const std::string& n
     target = &camera.AddComponent<CameraService::CameraTarget>();
     target->key = name;
     return plot;
+}
+
+// The bubble above a friend's plot with the stickers they sent, and the critter that brings them.
+BlossomBoosts::StickerContainer& StickerBubble(GameObject& plot) {
+    GameObject& o = plot.CreateChild("StickerContainer");
+    o.GetTransform().SetLocalPosition({-0.45f, 0.75f, 0});
+    auto& container = o.AddComponent<BlossomBoosts::StickerContainer>();
+    GameObject& bubble = o.CreateChild("DialogueBubble");
+    bubble.GetTransform().SetLocalScale({0.55f, 0.55f, 1});
+    auto& bubbleSprite = bubble.AddComponent<Platform::Render::SpriteRenderer>();
+    bubbleSprite.SetSprite(Platform::Render::Sprite::FromKey("Sprites/Garden/StickerBubble"));
+    bubbleSprite.SetSortingOrder(9);
+    GameObject& sticker = o.CreateChild("StickerImage");
+    sticker.GetTransform().SetLocalPosition({0, 0.03f, 0});
+    sticker.GetTransform().SetLocalScale({0.36f, 0.36f, 1});
+    auto& stickerSprite = sticker.AddComponent<Platform::Render::SpriteRenderer>();
+    stickerSprite.SetSortingOrder(10);
+    GameObject& critter = o.CreateChild("Critter");
+    critter.GetTransform().SetLocalPosition({-0.42f, -0.3f, 0});
+    critter.GetTransform().SetLocalScale({0.35f, 0.35f, 1});
+    auto& critterAnimation = critter.AddComponent<Platform::Media::SkeletonAnimation>();
+    critterAnimation.SetSortingOrder(9);
+    critterAnimation.Skeleton().SetSkeletonData(CritterSkeleton);
+    // Out of sight until it brings a sticker.
+    critterAnimation.SetEnabled(false);
+    container.dialogueBubble = &bubbleSprite;
+    container.stickerImage = &stickerSprite;
+    container.critter = &critterAnimation;
+    return container;
+}
+
+// A hint mark of the reduced first-time flow: a dot in the corner of a new element.
+Breadcrumb& HintMark(GameObject& element, const std::string& name, int32_t id, Vector2 corner) {
+    GameObject& o = element.CreateChild(name);
+    Place(o, {0.5f, 0.5f}, corner, {44, 44});
+    GameObject& dot = o.CreateChild("Dot");
+    dot.AddComponent<RectTransform>().Stretch();
+    auto& image = dot.AddComponent<Image>();
+    image.SetColor(Color{0.93f, 0.36f, 0.3f, 1});
+    image.cornerRadius = Image::Pill;
+    image.raycastTarget = false;
+    auto& mark = o.AddComponent<Breadcrumb>();
+    mark.id = id;
+    mark.image = &dot;
+    return mark;
+}
+
+// A plot's response to a change of state: a once-off animation of its flower.
+std::function<void()> PlayOnce(FriendshipPlot& plot, std::string animation) {
+    return [plot = Ref<FriendshipPlot>(&plot), animation = std::move(animation)] {
+        if (auto* p = plot.Get())
+            p->PlayOnceOffAnim(animation);
+    };
 }
 
 // A nameplate on the canvas under a plot, fading with the focus and the cinematics.
@@ -387,14 +453,11 @@ void BuildFriendshipGardenScene(Scene& scene) {
     auto& garden = context.AddInstaller<Controller>();
     garden.flowerTypes = content.flowers;
     garden.ftueDialogNode = look.ftueDialogNode;
-    garden.acceptRequestModal =
-        MessageScreen(look, "AcceptRequestScreen", "AcceptTitle", "AcceptBody", "FriendName");
+    garden.acceptRequestModal = RequestScreens::AcceptScreen(look.ForRequests());
 
     const Screen details = FriendDetailsScreen(look);
-    const Screen findFriend =
-        MessageScreen(look, "FriendRequestScreen", "FindFriendTitle", "FindFriendBody", nullptr);
-    const Screen pending =
-        MessageScreen(look, "PendingRequestScreen", "PendingTitle", "PendingBody", "FriendCode");
+    const Screen findFriend = RequestScreens::FindFriendScreen(look.ForRequests());
+    const Screen pending = RequestScreens::PendingScreen(look.ForRequests());
     for (int spot = 0; spot < MaxFriends; ++spot) {
         const std::string name = "FriendshipPlot" + std::to_string(spot);
         const Vector2 at = look.PlotPosition(spot);
@@ -413,7 +476,19 @@ void BuildFriendshipGardenScene(Scene& scene) {
         indicatorSprite.SetSprite(Platform::Render::Sprite::FromKey("Sprites/Garden/StickerIndicator"));
         indicatorSprite.SetSortingOrder(8);
         water.stickerIndicator = &indicator;
+        auto& sound = object.AddComponent<Platform::Audio::AudioSource>();
+        sound.SetClip(Platform::Audio::AudioClip::FromKey(WateringSound));
+        sound.SetLoop(true);
+        sound.SetPlayOnAwake(false);
+        sound.SetVolume(0);
+        water.audioSource = &sound;
         auto& plot = object.AddComponent<FriendshipPlot>();
+        plot.stickerContainer = &StickerBubble(object);
+        plot.emptyToPending = PlayOnce(plot, "sprout");
+        plot.pendingToEmpty = PlayOnce(plot, "wilt");
+        plot.pendingToFlower = PlayOnce(plot, "bloom");
+        plot.emptyToFlower = PlayOnce(plot, "bloom");
+        plot.flowerToEmpty = PlayOnce(plot, "wilt");
         plot.cameraTarget = target;
         plot.nameplateText = &nameText;
         plot.namePlate = plate;
@@ -449,6 +524,19 @@ void BuildFriendshipGardenScene(Scene& scene) {
         garden.currentPlayerPlot = &own;
     }
 
+    // The signpost beside the player's plot (the reduced first-time flow) and the scripts' commands.
+    GameObject& signpostObject = scene.CreateGameObject("Signpost");
+    signpostObject.GetTransform().SetPosition({1.05f, look.playerY + 0.15f, 0});
+    signpostObject.GetTransform().SetLocalScale({0.6f, 0.6f, 1});
+    auto& signSkeleton = signpostObject.AddComponent<Platform::Media::SkeletonAnimation>();
+    signSkeleton.SetSortingOrder(6);
+    signSkeleton.Skeleton().SetSkeletonData(SignpostSkeleton);
+    auto& signpost = signpostObject.AddComponent<SignpostAnimation>();
+    signpost.skeleton = &signSkeleton;
+    auto& commands = scene.CreateGameObject("GardenController").AddComponent<GardenController>();
+    commands.devLetter = MessageScreen(look, "DevLetterScreen", "DevLetterTitle", "DevLetterBody", nullptr);
+    commands.signpostAnimation = &signpost;
+
     // The action buttons, away during close-ups and cinematics.
     GameObject& actions = canvas.CreateChild("ActionButtons");
     actions.AddComponent<RectTransform>().Stretch();
@@ -459,9 +547,18 @@ void BuildFriendshipGardenScene(Scene& scene) {
         .SetBold(true);
     Button& back = PillButton(actions, look, "BackButton", "Back", {0, 0}, {190, 110}, {300, 110});
     back.GetGameObject().AddComponent<AssignButtonToBackButton>();
-    back.GetGameObject().AddComponent<SwitchToHomeSceneOnButton>();
-    // The incoming requests' panel opens from here once it exists.
-    PillButton(actions, look, "FriendRequestsButton", "Requests", {1, 0}, {-210, 110}, {340, 110});
+    back.GetGameObject().AddComponent<FriendshipGardenBackButton>();
+    Button& requests = RequestScreens::BuildRequestsCorner(actions, canvas, context, look.ForRequests());
+    auto& breadcrumbs = context.AddInstaller<BreadcrumbController>();
+    Breadcrumb& requestsMark = HintMark(requests.GetGameObject(), "IncomingRequestsBreadcrumb", 1, {150, 45});
+    breadcrumbs.breadcrumbs.emplace_back(&requestsMark);
+    breadcrumbs.incomingRequests = &requestsMark;
+    requests.OnClick
+        .Add([mark = Ref<Breadcrumb>(&requestsMark)] {
+            if (auto* m = mark.Get())
+                m->MarkAsSeen();
+        })
+        .Detach();
 
     GameObject& cinematic = canvas.CreateChild("CinematicImage");
     Place(cinematic, {0.5f, 1}, {0, -230}, {160, 160});

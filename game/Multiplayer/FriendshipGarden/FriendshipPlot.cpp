@@ -6,10 +6,12 @@
 #include "game/CameraService/ICameraService.h"
 #include "game/Multiplayer/FriendshipGarden/BlossomBoosts/Controller.h"
 #include "game/Multiplayer/FriendshipGarden/BlossomBoosts/SaveData.h"
+#include "game/Multiplayer/FriendshipGarden/BlossomBoosts/StickerContainer.h"
 #include "game/Multiplayer/FriendshipGarden/Controller.h"
 #include "game/PlayerState/SimpleData.h"
 #include "game/Social/IManager.h"
 #include "game/Social/Signals.h"
+#include "game/Util/DateTimeText.h"
 #include "game/Util/SkeletonExtensions.h"
 #include "platform/Async/Scheduler.h"
 #include "platform/Audio/AudioSource.h"
@@ -69,6 +71,10 @@ Platform::Media::SkeletonAnimation* FriendshipPlot::FlowerAnimation() const {
     return flowerAnimation.Get();
 }
 
+BlossomBoosts::StickerContainer* FriendshipPlot::StickerContainer() const {
+    return stickerContainer.Get();
+}
+
 // ------------------------------------------------------------------ state
 
 void FriendshipPlot::Initialize(const std::optional<FriendInfo>& info, int gardenSpot) {
@@ -96,8 +102,28 @@ std::string FriendshipPlot::NameplateText(const std::optional<FriendInfo>& info)
 
 void FriendshipPlot::ShowFlowerWhenOccupied() {
     // An empty bed shows its soil alone; a flower or a sprout stands for someone.
-    if (auto* flower = flowerAnimation.Get())
-        flower->SetEnabled(plotInfo_.has_value());
+    auto* flower = flowerAnimation.Get();
+    if (!flower)
+        return;
+    hideFlowerAfterLeaving_.Reset();
+    if (plotInfo_) {
+        flower->SetEnabled(true);
+        return;
+    }
+    // A leaving flower (the once-off response of its change) plays to its end first.
+    auto current = flower->IsEnabled() ? flower->State().GetCurrent(0) : nullptr;
+    if (!current || current->loop) {
+        flower->SetEnabled(false);
+        return;
+    }
+    hideFlowerAfterLeaving_ = flower->State().Complete.Add(
+        [this, leaving = current->animation](const Platform::Media::TrackEntry& entry) {
+            if (entry.animation != leaving || plotInfo_)
+                return;
+            if (auto* f = flowerAnimation.Get())
+                f->SetEnabled(false);
+            hideFlowerAfterLeaving_.Reset();
+        });
 }
 
 void FriendshipPlot::UpdateNameplate() {
@@ -180,6 +206,14 @@ void FriendshipPlot::PlayBounceAnimation() {
         a->State().SetAnimation(0, flowerBounce, true);
 }
 
+void FriendshipPlot::PlayStickers(const std::string& friendCode,
+                                  const std::vector<std::optional<int32_t>>& stickers) {
+    if (auto* container = stickerContainer.Get()) {
+        container->EnqueueStickers(friendCode, stickers);
+        container->BeginDisplayingStickers();
+    }
+}
+
 void FriendshipPlot::PlayIdle(const std::string& animation) {
     auto* a = flowerAnimation.Get();
     if (!a || !a->Skeleton().Data() || !a->Skeleton().Data()->AnimationDuration(animation))
@@ -259,6 +293,8 @@ void FriendshipPlot::Focus() {
     }
     if (auto* target = cameraTarget.Get())
         cameraService_->FocusOnVirtualCamera(target->key);
+    if (auto* container = stickerContainer.Get())
+        container->BeginTimer();
     ShowFocusedScreen();
 }
 
@@ -272,6 +308,8 @@ void FriendshipPlot::Unfocus() {
     DropFocusSubscriptions();
     focused_ = false;
     cameraService_->ResetToPrimary();
+    if (auto* container = stickerContainer.Get())
+        container->PauseTimer();
 }
 
 void FriendshipPlot::OnNpcFriendRemoved() {
@@ -298,7 +336,8 @@ void FriendshipPlot::ShowFocusedScreen() {
         auto shown = chain->SetModalWithSimpleData(pendingRequestTemplate);
         if (auto* data = shown.Data.Get()) {
             data->Strings.Set("FriendCode", plotInfo_->FriendCode);
-            data->Strings.Set("FriendshipDuration", plotInfo_->Date ? plotInfo_->Date->ToIsoString() : "");
+            data->Strings.Set("FriendshipDuration",
+                              plotInfo_->Date ? ToGeneralDateTimeString(*plotInfo_->Date) : "");
         }
         return;
     }

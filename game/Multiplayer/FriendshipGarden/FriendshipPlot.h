@@ -74,6 +74,7 @@ namespace BlossomBoosts {
 class SaveData;
 class Controller;
 class GardenEffect;
+class StickerContainer;
 } // namespace BlossomBoosts
 namespace Analytics {
 class IService;
@@ -100,6 +101,7 @@ public:
     Platform::Engine::Ref<Platform::Engine::UI::Text> nameplateText;
     Platform::Engine::Ref<Platform::Engine::GameObject> namePlate;
     Platform::Engine::Ref<Platform::Render::SpriteRenderer> highlight;
+    Platform::Engine::Ref<BlossomBoosts::StickerContainer> stickerContainer;
     float highlightFadeDuration = HighlightFade;
     Platform::Engine::Ref<Platform::Media::SkeletonAnimation> flowerAnimation;
     std::string fallbackSkin = "default";
@@ -122,12 +124,15 @@ public:
     const std::optional<FriendInfo>& PlotInfo() const { return plotInfo_; }
     bool Focused() const { return focused_; }
     Platform::Media::SkeletonAnimation* FlowerAnimation() const;
+    BlossomBoosts::StickerContainer* StickerContainer() const;
 
     void Initialize(const std::optional<FriendInfo>& info, int gardenSpot);
     void SelectPlot();
     void Highlight(bool isEnabled);
     void TransitionToState(const std::optional<FriendInfo>& info);
     void PlayBounceAnimation();
+    // The friend's received stickers in the plot's bubble, shown while the plot is looked at.
+    void PlayStickers(const std::string& friendCode, const std::vector<std::optional<int32_t>>& stickers);
     void PlayIdle(const std::string& animation);
     void PlayOnceOffAnim(const std::string& animation);
     // The idle of the plot's state.
@@ -173,6 +178,7 @@ private:
     bool focused_ = false;
     Platform::SubscriptionBag focusSubscriptions_;
     std::shared_ptr<Platform::Tween::TweenHandle> highlightTween_;
+    Platform::Subscription hideFlowerAfterLeaving_;
 };
 
 // What a plot asks before it shows friend or character details (the non-player friend's experiment).

@@ -5,6 +5,7 @@
 #include "game/Bootstrap/DeviceClock.h"
 #include "game/Bootstrap/StartUpTestSupport.h"
 #include "game/Multiplayer/FriendshipGarden/BlossomBoosts/SaveData.h"
+#include "game/Network/BlossomBoosts/PlayFabAzureManager.h"
 #include "game/Network/LocalFunctions/LocalFunctions.h"
 #include "game/Network/Social/ClientTestSupport.h"
 #include "game/Network/Social/PlayFabAzureManager.h"
@@ -65,8 +66,8 @@ protected:
         return a;
     }
 
-    // The title file of the folder: Ana (the device's account) and her friend Ben at her spot 2.
-    void WriteFriendship() {
+    // The folder's title file with the title's functions (the serializer stays set until it is saved).
+    std::shared_ptr<Platform::Backend::LocalTitle> OpenTitle() {
         Platform::Backend::PluginManager::SetSerializerPlugin(
             std::make_shared<Net::PlayFabSerializerPlugin>(), "");
         Platform::Backend::LocalTitle::Options options;
@@ -74,16 +75,61 @@ protected:
         options.Clock = std::make_shared<Platform::Core::ManualClock>(
             DateTime(2024, 5, 2, 14, 0, 0, 0, DateTimeKind::Local));
         auto title = std::make_shared<Platform::Backend::LocalTitle>(options);
-        ASSERT_TRUE(Net::LocalFunctions::Install(*title, std::filesystem::path(TESSARY_ASSETS_DIR) /
-                                                             "backend" / "TitleSeed.json"));
+        if (!Net::LocalFunctions::Install(*title, std::filesystem::path(TESSARY_ASSETS_DIR) / "backend" /
+                                                      "TitleSeed.json"))
+            return nullptr;
+        return title;
+    }
+    // The title file of the folder: the device's account without a garden name yet, in that group of
+    // the reduced first-time flow when one is given.
+    void WriteNewcomer(const std::string& reducedGroup = "") {
+        auto title = OpenTitle();
+        ASSERT_TRUE(title);
+        title->CreateAccount(Orvane::Tessary::Bootstrap::Testing::TestCustomId);
+        if (!reducedGroup.empty())
+            title->SetTreatment({}, {{"E23_11_ReducedFriendshipGardenFtue", reducedGroup}});
+        title->Save();
+        Platform::Backend::PluginManager::SetSerializerPlugin(nullptr);
+    }
+    // The title file of the folder: Ana (the device's account) and her friend Ben at her spot 2; when
+    // an effect is named, Ben has watered Ana with it and the sticker.
+    void WriteFriendship(const std::string& benWatersWith = "",
+                         std::optional<int32_t> sticker = std::nullopt) {
+        auto title = OpenTitle();
+        ASSERT_TRUE(title);
         auto ana = Join(title, Orvane::Tessary::Bootstrap::Testing::TestCustomId, "Ana", "rose");
         auto ben = Join(std::shared_ptr<Platform::Backend::LocalTitle>(title->OpenClient()),
                         "ben-garden-device", "Ben", "tulip");
         ASSERT_TRUE(Pump(ben.social->CreateFriendRequest(ana.code, 5)));
         ASSERT_TRUE(Pump(ana.social->AcceptFriendRequest(ben.code, 2)));
+        if (!benWatersWith.empty()) {
+            Net::BlossomBoosts::PlayFabAzureManager boosts(ben.social);
+            auto watering = boosts.ApplyBlossomBoost(ana.code, benWatersWith, sticker);
+            for (int i = 0; i < 600 && !watering.IsCompleted(); ++i)
+                scheduler_.Tick(1.0 / 60, 1.0 / 60);
+            ASSERT_TRUE(watering.IsCompletedSuccessfully());
+        }
         benCode_ = ben.code;
         title->Save();
         Platform::Backend::PluginManager::SetSerializerPlugin(nullptr);
+    }
+
+    // Runs the shipped play script from the folder's "play" (its pictures land there) to its end.
+    void RunShippedScript(const std::string& name, std::optional<DateTime> now = std::nullopt) {
+        const auto shipped = std::filesystem::path(TESSARY_ASSETS_DIR) / "play" / name;
+        auto text = Platform::Files::ReadAllText(shipped);
+        ASSERT_TRUE(text) << shipped;
+        const auto scripts = folder_ / "play";
+        std::filesystem::create_directories(scripts);
+        Platform::Files::WriteAllText(scripts / name, *text);
+        const auto steps = Platform::Play::PlayScript::Parse(*text).steps.size();
+        HeadlessOptions options;
+        options.dataDir = folder_;
+        options.play = scripts / name;
+        options.now = now;
+        std::ostringstream out, err;
+        ASSERT_EQ(RunHeadless(options, out, err), 0) << err.str() << out.str();
+        EXPECT_TRUE(out.str().ends_with("play: " + std::to_string(steps) + " steps passed\n")) << out.str();
     }
 
     Platform::Async::Scheduler scheduler_;
@@ -100,21 +146,8 @@ TEST_F(GardenPlay, AFriendsFlowerIsWateredWithAStickerOncePerHour) {
     WriteGameState({.tutorialFinished = true, .privacyAccepted = true});
     WriteFriendship();
     ASSERT_FALSE(benCode_.empty());
-    const auto shipped = std::filesystem::path(TESSARY_ASSETS_DIR) / "play" / "garden.play";
-    auto text = Platform::Files::ReadAllText(shipped);
-    ASSERT_TRUE(text) << shipped;
     const auto scripts = folder_ / "play";
-    std::filesystem::create_directories(scripts);
-    Platform::Files::WriteAllText(scripts / "garden.play", *text);
-    const auto steps = Platform::Play::PlayScript::Parse(*text).steps.size();
-
-    HeadlessOptions options;
-    options.dataDir = folder_;
-    options.play = scripts / "garden.play";
-    options.now = DateTime(2024, 5, 2, 14, 37, 0, 0, DateTimeKind::Local);
-    std::ostringstream out, err;
-    ASSERT_EQ(RunHeadless(options, out, err), 0) << err.str() << out.str();
-    EXPECT_TRUE(out.str().ends_with("play: " + std::to_string(steps) + " steps passed\n")) << out.str();
+    RunShippedScript("garden.play", DateTime(2024, 5, 2, 14, 37, 0, 0, DateTimeKind::Local));
     for (const char* picture : {"garden.png", "garden-card.png", "garden-watered.png"})
         EXPECT_TRUE(std::filesystem::exists(scripts / picture)) << picture;
 
@@ -130,5 +163,45 @@ TEST_F(GardenPlay, AFriendsFlowerIsWateredWithAStickerOncePerHour) {
     EXPECT_NE(record.find("\"" + benCode_ + "\":\"2024-05-02T14:3"), std::string::npos) << record;
 #endif
 }
+
+TEST_F(GardenPlay, AFriendsWateringPlaysOnTheNextVisitWithTheStickerOnTheirBed) {
+    WriteGameState({.tutorialFinished = true, .privacyAccepted = true});
+    WriteFriendship("sparkles", 3);
+    ASSERT_FALSE(benCode_.empty());
+    const auto scripts = folder_ / "play";
+    RunShippedScript("garden-boosts.play");
+    for (const char* picture : {"garden-boosts-effect.png", "garden-boosts-bubble.png"})
+        EXPECT_TRUE(std::filesystem::exists(scripts / picture)) << picture;
+    const std::string bubble =
+        Platform::Files::ReadAllText(scripts / "garden-boosts-bubble.txt").value_or("");
+    EXPECT_NE(bubble.find("StickerImage"), std::string::npos) << bubble;
+}
+
+struct NewcomerRow {
+    const char* name;
+    const char* script;
+    const char* reducedGroup;
+    const char* picture;
+    const char* typed;
+};
+
+class GardenNewcomer : public GardenPlay, public ::testing::WithParamInterface<NewcomerRow> {};
+
+TEST_P(GardenNewcomer, TheFirstVisitAsksForANameAndTheTitleKeepsItAsTyped) {
+    WriteGameState({.tutorialFinished = true, .privacyAccepted = true});
+    WriteNewcomer(GetParam().reducedGroup);
+    RunShippedScript(GetParam().script);
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "play" / GetParam().picture)) << GetParam().picture;
+    const std::string title =
+        Platform::Files::ReadAllText(folder_ / Platform::Backend::LocalTitle::DefaultFileName).value_or("");
+    EXPECT_NE(title.find(std::string("\"") + GetParam().typed + "\""), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GardenNewcomer,
+                         ::testing::Values(NewcomerRow{"FirstTime", "garden-first-time.play", "",
+                                                       "garden-first-time.png", "<b>Ana</b>"},
+                                           NewcomerRow{"Reduced", "garden-first-time-reduced.play", "1",
+                                                       "garden-first-time-reduced.png", "Ana"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

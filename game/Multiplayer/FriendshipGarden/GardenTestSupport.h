@@ -15,6 +15,7 @@
 #include "platform/Engine/Contexts.h"
 #include "platform/Engine/GameObject.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -72,7 +73,14 @@ public:
     Platform::Event<const std::string&, std::optional<int32_t>>& FocusedFriendWatered() override {
         return friendWatered_;
     }
-    Platform::Async::Task<void> PerformFirstTimeSetup(std::string, std::string) override { co_return; }
+    // Set: the first-time setup's answer; else it succeeds at once.
+    std::function<Platform::Async::Task<void>(const std::string&, const std::string&)> firstTimeSetup;
+    Platform::Async::Task<void> PerformFirstTimeSetup(std::string nickname,
+                                                      std::string clippingType) override {
+        if (firstTimeSetup)
+            return firstTimeSetup(nickname, clippingType);
+        return Platform::Async::Task<void>::CompletedTask();
+    }
     Platform::Async::Task<bool> FetchStatus(bool) override {
         ++fetches;
         if (pendingFetch)
@@ -197,7 +205,7 @@ GardenFakeTemplate(const std::string& name) {
 }
 
 // The shared screens: a loading screen that records nothing; the others empty.
-class GardenFakeTemplates final : public UI::Modal::IScreenTemplates {
+class GardenFakeTemplates : public UI::Modal::IScreenTemplates {
 public:
     UI::Modal::ScreenTemplate<UI::Modal::ErrorDisplay::IDisplayScreen> ErrorDisplay() const override {
         return {};

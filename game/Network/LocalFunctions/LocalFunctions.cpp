@@ -1,8 +1,11 @@
 #include "game/Network/LocalFunctions/LocalFunctions.h"
 
+#include "game/Network/LocalFunctions/AccountFunctions.h"
 #include "game/Network/LocalFunctions/BlossomBoostFunctions.h"
+#include "game/Network/LocalFunctions/GiftScripts.h"
 #include "game/Network/LocalFunctions/LetterFunctions.h"
 #include "game/Network/LocalFunctions/SocialFunctions.h"
+#include "game/Network/LocalFunctions/VoucherFunctions.h"
 #include "platform/Core/Console.h"
 #include "platform/Core/JsonInput.h"
 #include "platform/Files/Files.h"
@@ -72,6 +75,9 @@ void Install(Platform::Backend::LocalTitle& title, const Seed& seed) {
     RegisterBlossomBoostFunctions(title);
     RegisterLetterFunctions(title, seed.HouseLetters);
     RegisterWoodlandsFunctions(title, seed.Woodlands);
+    RegisterVoucherFunctions(title);
+    RegisterGiftScripts(title);
+    RegisterAccountFunctions(title);
 }
 
 bool Install(Platform::Backend::LocalTitle& title, const std::filesystem::path& seedPath) {

@@ -1,7 +1,8 @@
 #pragma once
 // LocalFunctions: the server side of the offline title. Install adds the seed's shared data to a
 // title (what the title lacks; present keys and items stay, a test or developer may have changed
-// them) and registers every function set: friends, blossom boosts, letters, woodlands.
+// them) and registers every function set: friends, blossom boosts, letters, woodlands, vouchers,
+// the gift scripts and the account scripts.
 //
 // The seed (assets/backend/TitleSeed.json) has the title file's own form for the title-wide members
 // ("TitleData", "Catalog", "Stores", "TitleInternalData") plus sections read by the functions

@@ -6,10 +6,12 @@
 #include "game/UI/ScreenValues.h"
 #include "game/Util/Log.h"
 #include "platform/Engine/GameObject.h"
+#include "platform/Engine/UI/Canvas.h"
 #include "platform/Engine/UI/Graphic.h"
 #include "platform/Engine/UI/Layout.h"
 #include "platform/Engine/UI/LocalizedText.h"
 #include "platform/Engine/UI/RectTransform.h"
+#include "platform/Engine/UI/ScrollRect.h"
 #include "platform/Engine/UI/Selectable.h"
 #include "platform/Engine/UI/Text.h"
 
@@ -248,7 +250,16 @@ RewardScreens RewardScreens::FromValues(const ScreenValues& values) {
         Template("RegularRewardScreenMultiple", [multiple, lineTemplate](GameObject& root) {
             auto& screen =
                 MakeScreenRoot<::Orvane::Tessary::RewardService::UI::RegularRewardScreenMultiple>(root);
-            GameObject& content = RewardPanel(root, multiple);
+            // The lines scroll inside the panel when more come than it holds.
+            GameObject& view = RewardPanel(root, multiple);
+            view.AddComponent<RectMask2D>();
+            auto& scroll = view.AddComponent<ScrollRect>();
+            scroll.horizontal = false;
+            GameObject& content = view.CreateChild("Lines");
+            auto& contentRect = content.AddComponent<RectTransform>();
+            contentRect.SetAnchors({0, 1}, {1, 1});
+            contentRect.SetPivot({0.5f, 1});
+            contentRect.SetSizeDelta({0, 0});
             auto& column = content.AddComponent<VerticalLayoutGroup>();
             column.spacing = 20;
             column.childControlWidth = true;
@@ -256,6 +267,8 @@ RewardScreens RewardScreens::FromValues(const ScreenValues& values) {
             column.childForceExpandWidth = true;
             column.childForceExpandHeight = false;
             column.childAlignment = TextAnchor::UpperCenter;
+            content.AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+            scroll.content = &contentRect;
             screen.container = &content;
             screen.entryTemplate = lineTemplate;
         });

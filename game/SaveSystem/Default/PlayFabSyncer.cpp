@@ -536,7 +536,7 @@ PlayFabSyncer::RestorePlan PlayFabSyncer::PlanRestore(const UserData& data, bool
     return plan;
 }
 
-void PlayFabSyncer::StageAndCommit(const RestorePlan& plan, const std::optional<std::string>& adoptCustomId) {
+void PlayFabSyncer::StageAndCommit(const RestorePlan& plan, const DownSyncOptions& options) {
     const auto folder = Constants::PersistentDataPath();
     RestoreStaging::CommitList list;
     RestoreStaging::Prepare(folder);
@@ -558,8 +558,10 @@ void PlayFabSyncer::StageAndCommit(const RestorePlan& plan, const std::optional<
         if (account) {
             GameAccount restored = *account;
             restored.AreSaveFilesCorrupted = false;
-            if (adoptCustomId)
-                restored.CustomID = *adoptCustomId;
+            if (options.AdoptCustomId)
+                restored.CustomID = *options.AdoptCustomId;
+            if (options.AdoptLinkedAccount)
+                restored.LinkedAccount = *options.AdoptLinkedAccount;
             SaveAndLoadData::SaveAndEncryptJsonString(RestoreStaging::PathFor(folder, GameAccount::FileName),
                                                       restored);
             list.Move.push_back(GameAccount::FileName);
@@ -586,8 +588,10 @@ void PlayFabSyncer::StageAndCommit(const RestorePlan& plan, const std::optional<
     RestoreStaging::Commit(folder);
     if (auto account = services_.accountRecord ? services_.accountRecord() : nullptr) {
         // The record in memory follows the committed file, so no later write brings the old id back.
-        if (adoptCustomId)
-            account->CustomID = *adoptCustomId;
+        if (options.AdoptCustomId)
+            account->CustomID = *options.AdoptCustomId;
+        if (options.AdoptLinkedAccount)
+            account->LinkedAccount = *options.AdoptLinkedAccount;
         account->SetAccountInfoValue("AreSaveFilesCorrupted", false);
     } else
         Classic::DamagedClassicFiles::Clear();
@@ -595,7 +599,7 @@ void PlayFabSyncer::StageAndCommit(const RestorePlan& plan, const std::optional<
 
 Result<> PlayFabSyncer::ApplyDownload(const UserData& data, const DownSyncOptions& options) {
     try {
-        StageAndCommit(PlanRestore(data, options.AcceptEmptyBackup), options.AdoptCustomId);
+        StageAndCommit(PlanRestore(data, options.AcceptEmptyBackup), options);
     } catch (const IncompleteBackupError& e) {
         Breadcrumb("Down-sync complete. Failed.");
         return Result<>::Fail(std::current_exception());

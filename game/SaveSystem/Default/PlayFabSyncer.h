@@ -120,7 +120,7 @@ private:
     void WriteLastSyncDate();
     Result<> ApplyDownload(const UserData& data, const DownSyncOptions& options);
     RestorePlan PlanRestore(const UserData& data, bool acceptEmpty);
-    void StageAndCommit(const RestorePlan& plan, const std::optional<std::string>& adoptCustomId);
+    void StageAndCommit(const RestorePlan& plan, const DownSyncOptions& options);
     std::vector<std::shared_ptr<ISaveSystemData>> SyncedObjects();
     Platform::Core::DateTime LocalNow() const;
     void Breadcrumb(const std::string& message) const;

@@ -267,7 +267,7 @@ TEST(ClueOverview, ReadsTheShippedCluesAndRefusesDamagedFiles) {
 TEST(WoodlandsSections, ReadsTheShippedSectionsAndRefusesDamagedFiles) {
     const auto shipped = Woodlands::ExplorationSections::Shipped();
     ASSERT_EQ(shipped->Sections().size(), 3u);
-    EXPECT_EQ(shipped->Sections().at(2).title, "The brook crossing");
+    EXPECT_EQ(shipped->Sections().at(2).title, "Brook crossing");
     EXPECT_EQ(shipped->Sections().at(2).image.RuntimeKey, "Sprites/Woodlands/SectionBrook");
     struct Case {
         const char* name;
