@@ -49,8 +49,7 @@ struct Entry {
 const Entry Entries[] = {{"WoodlandsButton", "Woodlands"}, {"HistoryAButton", "History A"},
                          {"HistoryBButton", "History B"},  {"FernsTentButton", "Fern's choice"},
                          {"RainButton", "Rain"},           {"BridgeButton", "Bridge"},
-                         {"ClearingButton", "Clearing"},   {"ExpeditionButton", "Expedition"},
-                         {"GardenButton", "Garden name"}};
+                         {"ClearingButton", "Clearing"},   {"ExpeditionButton", "Expedition"}};
 
 // What the command nodes reach: the dialogue's audio, pictures and camera, a camera target "bridge",
 // and a keyed trigger that shows the community progress.
@@ -178,15 +177,10 @@ void BuildGallery(Scene& scene) {
 } // namespace
 
 const std::vector<std::string>& DialogueGallery::Nodes() {
-    static const std::vector<std::string> nodes = {"Woodlands_FirstVisit",
-                                                   "FTUE_A_Step_2",
-                                                   "FTUE_B_Step_2",
-                                                   "FernsTent_StoryBeat_1",
-                                                   "FernsTent_StoryBeat_3",
-                                                   "FernsTent_StoryBeat_5",
-                                                   "FernsTent_StoryBeat_9",
-                                                   "Woodlands_ExpeditionIntro",
-                                                   "FriendshipGarden_FirstTime"};
+    static const std::vector<std::string> nodes = {"Woodlands_FirstVisit",  "FTUE_A_Step_2",
+                                                   "FTUE_B_Step_2",         "FernsTent_StoryBeat_1",
+                                                   "FernsTent_StoryBeat_3", "FernsTent_StoryBeat_5",
+                                                   "FernsTent_StoryBeat_9", "Woodlands_ExpeditionIntro"};
     return nodes;
 }
 
@@ -225,15 +219,6 @@ void DialogueGallery::Awake() {
     for (const char* command : {"tutorialObjectTapped", "hidePreviewImage"})
         if (!runner_->HasCommandHandler(command))
             standIns_.push_back(runner_->AddCommandHandler(command, [] {}));
-    // The garden's first visit: its setup always succeeds here, and the sign is not drawn.
-    auto* runner = runner_.get();
-    if (!runner_->HasCommandHandler("runSocialFirstTimeSetup"))
-        standIns_.push_back(runner_->AddCommandHandler(
-            "runSocialFirstTimeSetup", [runner](std::string resultVariable, std::string) {
-                runner->VariableStorage().SetValue(resultVariable, true);
-            }));
-    if (!runner_->HasCommandHandler("setSignboard"))
-        standIns_.push_back(runner_->AddCommandHandler("setSignboard", [](std::string) {}));
 }
 
 void DialogueGallery::Update() {

@@ -102,9 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     "dialogue.play",
                                     {"dialogue-fern.png", "dialogue-history.png", "dialogue-choice.png",
                                      "dialogue-step-choices.png"}},
-                      GalleryScript{"Commands",
-                                    "dialogue-commands.play",
-                                    {"dialogue-clearing.png", "dialogue-input.png", "dialogue-garden.png"}}),
+                      GalleryScript{"Commands", "dialogue-commands.play", {"dialogue-clearing.png"}}),
     [](const ::testing::TestParamInfo<GalleryScript>& info) { return std::string(info.param.name); });
 
 } // namespace

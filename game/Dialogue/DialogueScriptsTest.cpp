@@ -1,6 +1,7 @@
 #include "game/Dialogue/DialogueScripts.h"
 
 #include "game/Dialogue/DialogueScriptsTestSupport.h"
+#include "game/Multiplayer/FriendshipGarden/GardenController.h"
 #include "platform/Yarn/DialogueRunner.h"
 
 #include <gtest/gtest.h>
@@ -12,59 +13,71 @@ namespace {
 using namespace Platform::Yarn;
 using namespace Testing;
 
+// The commands a component registers itself, read from a runner it registered them on.
+std::map<std::string, std::string> RegisteredCommands() {
+    std::map<std::string, std::string> commands;
+    DialogueRunner runner;
+    FriendshipGarden::GardenController garden;
+    const auto registrations = FriendshipGarden::GardenController::AddCommands(runner, garden);
+    for (const auto& name : runner.CommandNames())
+        commands[name] = runner.CommandParameterTypes(name).value_or("?");
+    return commands;
+}
+
 // Every command the game registers on its dialogue runner, with its parameter types in order:
-// s text, i integer, f float, b bool.
+// s text, i integer, f float, b bool: the components that register their own, and the rest by hand.
 const std::map<std::string, std::string>& GameCommands() {
-    static const std::map<std::string, std::string> commands = {
-        {"preloadAudio", "s"},
-        {"playAudio", "bs"},
-        {"stopAudio", ""},
-        {"focusOnCamera", "s"},
-        {"resetToPrimaryCamera", ""},
-        {"preloadCg", "s"},
-        {"showCg", "ss"},
-        {"clearCg", ""},
-        {"showExclusiveHighlight", "s"},
-        {"showExclusiveHighlightForDuration", "sf"},
-        {"hideCurrentHighlight", ""},
-        {"spawnModal", "s"},
-        {"hideModal", ""},
-        {"markRiviviTutorialComplete", ""},
-        {"triggerActions", "s"},
-        {"getUserInput", "ssss"},
-        {"show", "ssi"},
-        {"hide", "sbi"},
-        {"characterFadeIn", "si"},
-        {"fadein", "f"},
-        {"fadeout", "f"},
-        {"seen", ""},
-        {"waitForInput", ""},
-        {"sendTutorialAnalytic", "s"},
-        {"applyXYOffsetToDialogue", "ff"},
-        {"resetDialoguePosition", ""},
-        {"showHistory", ""},
-        {"hideHistory", ""},
-        {"continue", ""},
-        {"clearHistory", ""},
-        {"goodbyeRitualComplete", ""},
-        {"tutorialObjectTapped", ""},
-        {"hidePreviewImage", ""},
-        {"deliverletter", ""},
-        {"runSocialFirstTimeSetup", "ss"},
-        {"setSignboard", "s"},
-        {"showDevLetter", ""},
-        {"friendshipGardenCinematicMode", "b"},
-        {"reportFtueStartAnalytic", ""},
-        {"reportFtueStepAnalytic", "i"},
-        {"reportFtueEndAnalytic", ""},
-        {"setExperimentGroup", "s"},
-        {"startWateringFtue", ""},
-        {"endWateringFtue", ""},
-        {"showWaterUiPlot", "i"},
-        {"closeCurrentModal", ""},
-        {"linearProgression_RewardCalathea", ""},
-        {"wait", "f"},
-    };
+    static std::map<std::string, std::string> commands = RegisteredCommands();
+    static const bool added = [] {
+        commands.insert({
+            {"preloadAudio", "s"},
+            {"playAudio", "bs"},
+            {"stopAudio", ""},
+            {"focusOnCamera", "s"},
+            {"resetToPrimaryCamera", ""},
+            {"preloadCg", "s"},
+            {"showCg", "ss"},
+            {"clearCg", ""},
+            {"showExclusiveHighlight", "s"},
+            {"showExclusiveHighlightForDuration", "sf"},
+            {"hideCurrentHighlight", ""},
+            {"spawnModal", "s"},
+            {"hideModal", ""},
+            {"markRiviviTutorialComplete", ""},
+            {"triggerActions", "s"},
+            {"getUserInput", "ssss"},
+            {"show", "ssi"},
+            {"hide", "sbi"},
+            {"characterFadeIn", "si"},
+            {"fadein", "f"},
+            {"fadeout", "f"},
+            {"seen", ""},
+            {"waitForInput", ""},
+            {"sendTutorialAnalytic", "s"},
+            {"applyXYOffsetToDialogue", "ff"},
+            {"resetDialoguePosition", ""},
+            {"showHistory", ""},
+            {"hideHistory", ""},
+            {"continue", ""},
+            {"clearHistory", ""},
+            {"goodbyeRitualComplete", ""},
+            {"tutorialObjectTapped", ""},
+            {"hidePreviewImage", ""},
+            {"deliverletter", ""},
+            {"reportFtueStartAnalytic", ""},
+            {"reportFtueStepAnalytic", "i"},
+            {"reportFtueEndAnalytic", ""},
+            {"setExperimentGroup", "s"},
+            {"startWateringFtue", ""},
+            {"endWateringFtue", ""},
+            {"showWaterUiPlot", "i"},
+            {"closeCurrentModal", ""},
+            {"linearProgression_RewardCalathea", ""},
+            {"wait", "f"},
+        });
+        return true;
+    }();
+    (void)added;
     return commands;
 }
 

@@ -18,7 +18,7 @@ using Platform::Engine::GameObject;
 using Platform::Engine::Template;
 namespace Parts = UI::ClassicParts;
 
-constexpr const char* Table = ::UI::Settings::AccountUIController::StringTable;
+constexpr const char* AccountTable = ::UI::Settings::AccountUIController::StringTable;
 
 // The backdrop over the whole screen (it takes every tap), the panel with its title and body, and the
 // buttons below, each with the component that forwards its click.
@@ -29,11 +29,12 @@ Template AccountScreen(const char* name, const UI::ClassicLook& look, const char
         root.AddComponent<Platform::Engine::UI::RectTransform>().Stretch();
         Parts::FullScreenImage(root, "Backdrop", look.background);
         GameObject& panel = Parts::Panel(root, look);
-        Parts::TextRow(panel, "Title", look.titleSize * 2.2f, look.titleSize, look.title, Table, titleKey)
+        Parts::TextRow(panel, "Title", look.titleSize * 2.2f, look.titleSize, look.title, AccountTable,
+                       titleKey)
             .SetBold(true);
         const float rest = look.panelSize.y - look.titleSize * 2.2f -
                            static_cast<float>(sizeof...(buttons)) * (look.buttonHeight + 30) - 200;
-        Parts::TextRow(panel, "Body", rest, look.textSize, look.text, Table, bodyKey);
+        Parts::TextRow(panel, "Body", rest, look.textSize, look.text, AccountTable, bodyKey);
         (buttons(panel, look), ...);
     });
 }
@@ -41,7 +42,7 @@ Template AccountScreen(const char* name, const UI::ClassicLook& look, const char
 template <typename Forward>
 auto ButtonOf(const char* name, const char* key) {
     return [name, key](GameObject& panel, const UI::ClassicLook& look) {
-        Parts::ButtonRow(panel, look, name, Table, key).GetGameObject().AddComponent<Forward>();
+        Parts::ButtonRow(panel, look, name, AccountTable, key).GetGameObject().AddComponent<Forward>();
     };
 }
 

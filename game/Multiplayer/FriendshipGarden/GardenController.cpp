@@ -34,19 +34,26 @@ void GardenController::InjectDependencies(std::shared_ptr<Platform::Yarn::Dialog
     dialogueManager_ = std::move(dialogueManager);
 }
 
+std::vector<Platform::Yarn::Registration>
+GardenController::AddCommands(Platform::Yarn::DialogueRunner& runner, GardenController& garden) {
+    GardenController* self = &garden;
+    std::vector<Platform::Yarn::Registration> commands;
+    commands.push_back(runner.AddCommandHandler(
+        DoFirstTimeSetupCommand, [self](std::string resultVariable, std::string nickname) {
+            return self->RunSocialFirstTimeSetup(std::move(resultVariable), std::move(nickname));
+        }));
+    commands.push_back(runner.AddCommandHandler(
+        SetSignboardCommand, [self](std::string nickname) { self->SetSignboard(nickname); }));
+    commands.push_back(runner.AddCommandHandler(ShowDevLetterCommand, [self] { self->ShowDevLetter(); }));
+    commands.push_back(
+        runner.AddCommandHandler(CinematicModeCommand, [self](bool isOn) { self->SetCinematicMode(isOn); }));
+    return commands;
+}
+
 void GardenController::OnEnable() {
     if (!dialogueRunner_)
         return;
-    commands_.push_back(dialogueRunner_->AddCommandHandler(
-        DoFirstTimeSetupCommand, [this](std::string resultVariable, std::string nickname) {
-            return RunSocialFirstTimeSetup(std::move(resultVariable), std::move(nickname));
-        }));
-    commands_.push_back(dialogueRunner_->AddCommandHandler(
-        SetSignboardCommand, [this](std::string nickname) { SetSignboard(nickname); }));
-    commands_.push_back(
-        dialogueRunner_->AddCommandHandler(ShowDevLetterCommand, [this] { ShowDevLetter(); }));
-    commands_.push_back(dialogueRunner_->AddCommandHandler(CinematicModeCommand,
-                                                           [this](bool isOn) { SetCinematicMode(isOn); }));
+    commands_ = AddCommands(*dialogueRunner_, *this);
 }
 
 void GardenController::OnDisable() {

@@ -54,6 +54,11 @@ public:
     static constexpr const char* SetSignboardCommand = "setSignboard";
     static constexpr const char* ShowDevLetterCommand = "showDevLetter";
     static constexpr const char* CinematicModeCommand = "friendshipGardenCinematicMode";
+
+    // Registers the four commands on `runner`, each calling into `garden`; they stay while the
+    // registrations live (the scripts' check reads their parameter types from here).
+    static std::vector<Platform::Yarn::Registration> AddCommands(Platform::Yarn::DialogueRunner& runner,
+                                                                 GardenController& garden);
     static constexpr const char* BusyError = "One of these operations is already running. This will fail.";
 
     UI::Modal::ScreenTemplate<UI::DisplayableScreen::IDisplayableScreen> devLetter;
