@@ -286,13 +286,17 @@ Screen FriendDetailsScreen(const GardenLook& look) {
     }));
 }
 
-[[maybe_unused]] Screen MessageScreen(const GardenLook& look, const char* name, const char* titleKey,
-                                      const char* bodyKey, const char* boundKey) {
-    return Screen(Template(name, [look, titleKey, bodyKey, boundKey](GameObject& root) {
-        GameObject& panel = GardenPanel(root, look, {980, 620}, titleKey);
-        if (boundKey)
-            BoundWords(panel, boundKey, {0, 60}, {800, 90}, look.textSize, look.ink).SetBold(true);
-        Words(panel, "Body", {0, -90}, {820, 180}, look.textSize, look.ink, bodyKey);
+// The developers' letter: its button, in the reduced first-time flow, leads to an empty bed.
+Screen DevLetterScreen(const GardenLook& look) {
+    return Screen(Template("DevLetterScreen", [look](GameObject& root) {
+        GameObject& panel = GardenPanel(root, look, {980, 760}, "DevLetterTitle");
+        Words(panel, "Body", {0, 20}, {820, 240}, look.textSize, look.ink, "DevLetterBody");
+        Button& button = PillButton(panel, look, "LetterFromDevButton", "DevLetterButton", {0.5f, 0},
+                                    {0, 110}, {560, 120});
+        button.GetGameObject().AddComponent<UI::DisplayableScreen::HideScreen>();
+        auto& letter = button.GetGameObject().AddComponent<LetterFromDevButton>();
+        letter.experimentButtonText = {"Garden", "DevLetterButtonExperiment"};
+        letter.buttonText = button.GetGameObject().GetComponentInChildren<LocalizedText>();
     }));
 }
 
@@ -534,7 +538,7 @@ void BuildFriendshipGardenScene(Scene& scene) {
     auto& signpost = signpostObject.AddComponent<SignpostAnimation>();
     signpost.skeleton = &signSkeleton;
     auto& commands = scene.CreateGameObject("GardenController").AddComponent<GardenController>();
-    commands.devLetter = MessageScreen(look, "DevLetterScreen", "DevLetterTitle", "DevLetterBody", nullptr);
+    commands.devLetter = DevLetterScreen(look);
     commands.signpostAnimation = &signpost;
 
     // The action buttons, away during close-ups and cinematics.
