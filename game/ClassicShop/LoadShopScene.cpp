@@ -512,18 +512,16 @@ void LoadShopScene::ShowReceivingFlow(const std::string& message, const std::opt
         auto* shop = self.Get();
         if (!shop)
             return;
-        auto* box = shop->Make(shop->ReceivingGiftPanelTemplate);
-        auto* gift = box ? box->GetComponentInChildren<LoadReceivingGiftPanel>(true) : nullptr;
-        if (!gift) {
-            Log::Error("The shop has no gift box; the letter shows at once");
-            shop->ShowReceivedLetter(message, from);
-            return;
-        }
-        shop->giftBox_ = box;
-        gift->LetterButtonPressedCallback = [self, message, from] {
-            if (self)
-                self->ShowReceivedLetter(message, from);
-        };
+        // The gift box comes in behind a fade to black and back.
+        auto* helper = AnimationHelper::instance.Get();
+        auto* fade = helper ? shop->Make(shop->BlackPanelTemplate) : nullptr;
+        if (helper && fade)
+            helper->FadeSceneInAndOut(*fade, [self, message, from] {
+                if (auto* s = self.Get())
+                    s->ShowGiftBox(message, from);
+            });
+        else
+            shop->ShowGiftBox(message, from);
     };
     auto quilliam = [self, afterDialogue] {
         auto* shop = self.Get();
@@ -560,6 +558,22 @@ void LoadShopScene::ShowReceivingFlow(const std::string& message, const std::opt
     });
 }
 
+void LoadShopScene::ShowGiftBox(const std::string& message, const std::optional<std::string>& from) {
+    auto* box = Make(ReceivingGiftPanelTemplate);
+    auto* gift = box ? box->GetComponentInChildren<LoadReceivingGiftPanel>(true) : nullptr;
+    if (!gift) {
+        Log::Error("The shop has no gift box; the letter shows at once");
+        ShowReceivedLetter(message, from);
+        return;
+    }
+    giftBox_ = box;
+    Engine::Ref<LoadShopScene> self(this);
+    gift->LetterButtonPressedCallback = [self, message, from] {
+        if (auto* shop = self.Get())
+            shop->ShowReceivedLetter(message, from);
+    };
+}
+
 void LoadShopScene::ShowReceivedLetter(const std::string& message, const std::optional<std::string>& from) {
     auto* object = Make(ReceivingLetterTemplate);
     auto* letter = object ? object->GetComponentInChildren<LoadReceivingLetterPanel>(true) : nullptr;
@@ -572,9 +586,27 @@ void LoadShopScene::ShowReceivedLetter(const std::string& message, const std::op
             auto* s = self.Get();
             if (!s)
                 return;
-            if (auto* box = s->giftBox_.Get())
-                box->Destroy();
-            s->receiving_ = false;
+            // The gift box goes at full black, and the shop fades back in.
+            auto* helper = AnimationHelper::instance.Get();
+            auto* fade = helper ? s->Make(s->BlackPanelTemplate) : nullptr;
+            if (!helper || !fade) {
+                if (auto* box = s->giftBox_.Get())
+                    box->Destroy();
+                s->receiving_ = false;
+                return;
+            }
+            Engine::Ref<Engine::GameObject> fadeRef(fade);
+            helper->ObjectFadeout(*fade, [self, fadeRef] {
+                auto* shop = self.Get();
+                if (!shop)
+                    return;
+                if (auto* box = shop->giftBox_.Get())
+                    box->Destroy();
+                shop->receiving_ = false;
+                if (auto* helper = AnimationHelper::instance.Get())
+                    if (auto* f = fadeRef.Get())
+                        helper->SceneFadeIn(*f);
+            });
         });
     };
     if (letter) {

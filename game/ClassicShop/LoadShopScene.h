@@ -175,6 +175,7 @@ public:
 
 private:
     void ShowReceivingFlow(const std::string& message, const std::optional<std::string>& from);
+    void ShowGiftBox(const std::string& message, const std::optional<std::string>& from);
     void ShowReceivedLetter(const std::string& message, const std::optional<std::string>& from);
     // Removes the received keys; a failure is logged and the next receive tries again.
     void ForgetReceivedGift();

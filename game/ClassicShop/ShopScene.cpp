@@ -340,7 +340,7 @@ void BuildShopScene(Scene& scene) {
     shop.ReceivingGiftPanelTemplate = gifts.ReceivingGiftPanel;
     shop.ReceivingLetterTemplate = gifts.ReceivingLetter;
     shop.VuzuDialogueTemplate = NPCDialogueTemplate();
-    shop.QuilliamDialogueTemplate = NPCDialogueTemplate();
+    shop.QuilliamDialogueTemplate = QuilliamDialogueTemplate();
     shop.QuilliamDialogueData = QuilliamDialogueData();
     shop.DogTreatSprite = "Sprites/DogTreat";
 }

@@ -128,7 +128,15 @@ void Connect(NPCDialogueManager& dialogue, EngineUI::Text& text, Engine::GameObj
     dialogue.DimmingTemplate = DimmingTemplate();
 }
 
-void BuildNPCDialogue(Engine::GameObject& root, const Values& values) {
+// The speaker a box shows: its picture and its header's string.
+struct Speaker {
+    const char* portrait;
+    const char* headerKey;
+};
+constexpr Speaker VuzuSpeaker{"Sprites/Characters/Vuzu", "NPCDialogueHeader"};
+constexpr Speaker QuilliamSpeaker{"Sprites/Characters/Quilliam/Portrait", "QuilliamDialogueHeader"};
+
+void BuildNPCDialogue(Engine::GameObject& root, const Values& values, const Speaker& speaker = VuzuSpeaker) {
     const BoxLook look = BoxLook::Of(values, BoxSection);
     root.SetName("NPCDialogue"); // a name without the template's folder, for paths
     root.AddComponent<EngineUI::RectTransform>().Stretch();
@@ -146,14 +154,14 @@ void BuildNPCDialogue(Engine::GameObject& root, const Values& values) {
     Engine::GameObject& character = panel.CreateChild("Character");
     Rect(character, {-360, 150}, {200, 200});
     auto& picture = character.AddComponent<EngineUI::Image>();
-    picture.spriteKey = "Sprites/Characters/Vuzu";
+    picture.spriteKey = speaker.portrait;
     picture.preserveAspect = true;
     picture.raycastTarget = false;
 
     Engine::GameObject& header = panel.CreateChild("DialogueHeader");
     Rect(header, {0, 180}, {400, 70});
     Label(header, look.headerSize, look.ink, true);
-    header.AddComponent<EngineUI::LocalizedText>().SetReference(StringTable, "NPCDialogueHeader");
+    header.AddComponent<EngineUI::LocalizedText>().SetReference(StringTable, speaker.headerKey);
 
     Engine::GameObject& line = panel.CreateChild("DialogueLine");
     Rect(line, {0, 10}, {900, 220});
@@ -214,6 +222,12 @@ void BuildDogDialogue(Engine::GameObject& root, const Values& values) {
 Platform::Engine::Template NPCDialogueTemplate() {
     return Engine::Template(NPCDialogueTemplateName, [](Engine::GameObject& root) {
         BuildNPCDialogue(root, Orvane::Tessary::Dialogue::DialogueValues());
+    });
+}
+
+Platform::Engine::Template QuilliamDialogueTemplate() {
+    return Engine::Template(QuilliamDialogueTemplateName, [](Engine::GameObject& root) {
+        BuildNPCDialogue(root, Orvane::Tessary::Dialogue::DialogueValues(), QuilliamSpeaker);
     });
 }
 

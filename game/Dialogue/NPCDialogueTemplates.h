@@ -5,6 +5,7 @@
 //                           the text, Next and the choice list above the box. Objects "NPCDialogue" (the
 //                           root), "DialoguePanel", "DialogueLine", "NextButton", and the choices
 //                           "DialogueChoice1", "DialogueChoice2", ...
+//   "Dialogue/QuilliamDialogue"  the same box with Quilliam's picture and name
 //   "Dialogue/DogDialogue"  the close-up's panel along the bottom of the screen ("DogDialogue"), with its
 //                           "ItemIcon"
 // RegisterNPCDialogueTemplates puts both in the application's templates (once).
@@ -17,7 +18,9 @@ class Application;
 
 inline constexpr const char* NPCDialogueTemplateName = "Dialogue/NPCDialogue";
 inline constexpr const char* DogDialogueTemplateName = "Dialogue/DogDialogue";
+inline constexpr const char* QuilliamDialogueTemplateName = "Dialogue/QuilliamDialogue";
 
 Platform::Engine::Template NPCDialogueTemplate();
+Platform::Engine::Template QuilliamDialogueTemplate();
 Platform::Engine::Template DogDialogueTemplate();
 void RegisterNPCDialogueTemplates(Platform::Engine::Application& app);

@@ -302,8 +302,13 @@ Template GiftBoxTemplate() {
         panel.GiftObject = &gift;
         OnTap(open, Ref<LoadReceivingGiftPanel>(&panel),
               [](LoadReceivingGiftPanel& p) { p.OpenLetterButtonPressed(); });
-        GameObject& hint = root.CreateChild("GiftBoxHint");
-        Area(hint, 0.1f, 0.2f, 0.9f, 0.28f);
+        // The hint goes with the gift when it opens.
+        GameObject& hint = gift.CreateChild("GiftBoxHint");
+        auto& hintRect = hint.AddComponent<RectTransform>();
+        hintRect.SetAnchors({0.5f, 0}, {0.5f, 0});
+        hintRect.SetPivot({0.5f, 1});
+        hintRect.SetSizeDelta({860, 150});
+        hintRect.SetAnchoredPosition({0, -120});
         Text& text = hint.AddComponent<Text>();
         text.raycastTarget = false;
         text.SetFontSize(46);
