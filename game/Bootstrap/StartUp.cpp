@@ -522,6 +522,10 @@ int Run(const HeadlessOptions& options, FrontEnd* frontEnd, std::ostream& out, s
         if (fixed)
             step = Platform::Play::PlayRunner::FrameSeconds;
         app.Tick(step);
+        // A script's frame waits for what it started on the thread pool (the saves' writes), so a
+        // script plays frame for frame alike on an idle machine and a loaded one.
+        if (fixed)
+            app.Scheduler().WaitForThreadPool(ScriptPoolWaitSeconds);
         frameClock += step;
         if (frontEnd)
             frontEnd->EndFrame(app);

@@ -150,6 +150,8 @@ struct HeadlessOptions {
 
 // Frames a failed start-up still runs, so its error screen can show what it reads from the backend.
 inline constexpr uint64_t ErrorScreenFrames = 120;
+// The longest a script's frame waits for the thread pool's jobs (a stuck write must not hang it).
+inline constexpr double ScriptPoolWaitSeconds = 10;
 
 // Seconds between the taps of --accept-privacy.
 inline constexpr double AcceptPrivacyTapSeconds = 0.5;

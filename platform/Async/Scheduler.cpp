@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <iostream>
 #include <mutex>
 
@@ -83,8 +84,15 @@ public:
         {
             std::lock_guard lock(mutex_);
             queue_.push_back(std::move(job));
+            ++unfinished_;
         }
         cv_.notify_one();
+    }
+    // False when `seconds` passed with jobs queued or running.
+    bool WaitForIdle(double seconds) {
+        std::unique_lock lock(mutex_);
+        return idle_.wait_for(lock, std::chrono::duration<double>(std::max(seconds, 0.0)),
+                              [this] { return unfinished_ == 0; });
     }
 
 private:
@@ -100,10 +108,18 @@ private:
                 queue_.pop_front();
             }
             job();
+            job = nullptr;
+            {
+                std::lock_guard lock(mutex_);
+                --unfinished_;
+            }
+            idle_.notify_all();
         }
     }
     std::mutex mutex_;
     std::condition_variable cv_;
+    std::condition_variable idle_;
+    size_t unfinished_ = 0;
     std::deque<std::function<void()>> queue_;
     std::vector<std::thread> workers_;
     bool stopping_ = false;
@@ -164,6 +180,10 @@ void Scheduler::EnqueueWork(std::function<void()> job) {
     if (!pool_)
         pool_ = std::make_unique<ThreadPool>(workerCount_);
     pool_->Enqueue(std::move(job));
+}
+
+bool Scheduler::WaitForThreadPool(double seconds) {
+    return !pool_ || pool_->WaitForIdle(seconds);
 }
 
 size_t Scheduler::PendingWaitCount() const {

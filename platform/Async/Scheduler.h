@@ -62,6 +62,10 @@ public:
     // it from the main thread. `work` must not touch main-thread state.
     template <typename F>
     auto RunOnThreadPool(F work) -> Task<std::invoke_result_t<F>>;
+    // Blocks until every job handed to the pool has ended (their results still arrive in a later
+    // Tick), or `seconds` passed: false then. What a frame starts on the pool is over before the next
+    // frame, as a scripted run needs to play the same whatever the machine's load.
+    bool WaitForThreadPool(double seconds);
 
     // --- used by the awaitables below ---
     struct WaitNode {

@@ -394,6 +394,35 @@ TEST_F(SchedulerTest, ThreadPoolExceptionComesBackThroughTheTask) {
     EXPECT_TRUE(voidWork.IsCompletedSuccessfully());
 }
 
+// A scripted frame waits for the pool: every job queued or running has ended when the wait says so,
+// a job that does not end within the bound is reported, and the results still arrive in a Tick.
+TEST_F(SchedulerTest, WaitingForThePoolEndsWhenEveryJobHasEndedOrTheBoundPassed) {
+    EXPECT_TRUE(s.WaitForThreadPool(0)) << "no pool yet";
+    std::atomic<int> ended{0};
+    std::vector<Task<void>> jobs;
+    for (int i = 0; i < 12; ++i)
+        jobs.push_back(s.RunOnThreadPool([&ended] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            ++ended;
+        }));
+    ASSERT_TRUE(s.WaitForThreadPool(30));
+    EXPECT_EQ(ended.load(), 12);
+    Frame();
+    for (auto& job : jobs)
+        EXPECT_TRUE(job.IsCompletedSuccessfully());
+
+    std::atomic<bool> release{false};
+    auto stuck = s.RunOnThreadPool([&release] {
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    EXPECT_FALSE(s.WaitForThreadPool(0.05)) << "a job still running";
+    release = true;
+    EXPECT_TRUE(s.WaitForThreadPool(30));
+    Frame();
+    EXPECT_TRUE(stuck.IsCompletedSuccessfully());
+}
+
 TEST(SchedulerLifetimeTest, DestroyingTheSchedulerJoinsThePoolAndFreesTheWaiters) {
     std::atomic<bool> started{false};
     std::atomic<bool> finished{false};
