@@ -11,6 +11,7 @@
 #include "game/Letters/ReceiveLetterUIManager.h"
 #include "game/UI/BlockInputBeneath.h"
 #include "game/UI/ButtonEffects.h"
+#include "game/UI/SceneKit.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/Physics2D.h"
@@ -128,11 +129,7 @@ Template ReplyPanelTemplate() {
 namespace Look {
 
 RectTransform& Place(GameObject& o, Vector2 anchor, Vector2 position, Vector2 size) {
-    auto& rect = o.AddComponent<RectTransform>();
-    rect.SetAnchors(anchor, anchor);
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-    return rect;
+    return Orvane::Tessary::UI::SceneKit::Place(o, anchor, position, size);
 }
 
 Text& Words(GameObject& parent, const std::string& name, Vector2 position, Vector2 size, float fontSize,

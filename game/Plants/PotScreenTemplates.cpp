@@ -11,6 +11,7 @@
 #include "game/UI/ButtonEffects.h"
 #include "game/UI/ClassicTemplates.h"
 #include "game/UI/SceneCanvases.h"
+#include "game/UI/SceneKit.h"
 #include "game/UI/ScreenValues.h"
 #include "game/Util/Log.h"
 #include "platform/Backend/IClient.h"
@@ -86,13 +87,7 @@ struct PotLook {
     }
 };
 
-RectTransform& Place(GameObject& o, Vector2 anchor, Vector2 position, Vector2 size) {
-    auto& rect = o.AddComponent<RectTransform>();
-    rect.SetAnchors(anchor, anchor);
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-    return rect;
-}
+using Orvane::Tessary::UI::SceneKit::Place;
 
 Text& Label(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
             float fontSize, Color colour, const char* key = nullptr, const char* table = Strings) {

@@ -32,6 +32,7 @@
 #include "game/UI/ModalClassic/IManager.h"
 #include "game/UI/OnButtonBase.h"
 #include "game/UI/SceneCanvases.h"
+#include "game/UI/SceneKit.h"
 #include "game/UI/ScreenValues.h"
 #include "game/Util/Log.h"
 #include "platform/Core/Clock.h"
@@ -113,63 +114,24 @@ struct LettersLook {
     }
 };
 
-RectTransform& Place(GameObject& o, Vector2 anchor, Vector2 position, Vector2 size) {
-    auto& rect = o.AddComponent<RectTransform>();
-    rect.SetAnchors(anchor, anchor);
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-    return rect;
-}
-
-Image& Picture(GameObject& parent, const std::string& name, const std::string& sprite, Vector2 position,
-               Vector2 size) {
-    GameObject& o = parent.CreateChild(name);
-    Place(o, {0.5f, 0.5f}, position, size);
-    auto& image = o.AddComponent<Image>();
-    image.SetSprite(sprite, size);
-    image.preserveAspect = true;
-    image.raycastTarget = false;
-    return image;
-}
+namespace Kit = Orvane::Tessary::UI::SceneKit;
+using Kit::Picture;
+using Kit::Place;
 
 Text& Words(GameObject& parent, const std::string& name, Vector2 position, Vector2 size, float fontSize,
             Color colour, const char* key) {
-    GameObject& o = parent.CreateChild(name);
-    Place(o, {0.5f, 0.5f}, position, size);
-    auto& text = o.AddComponent<Text>();
-    text.raycastTarget = false;
-    text.SetFontSize(fontSize);
-    text.SetColor(colour);
-    text.SetWrap(true);
-    text.SetAlignment(Text::HorizontalAlignment::Center, Text::VerticalAlignment::Middle);
-    if (key)
-        o.AddComponent<LocalizedText>().SetReference(StringTable, key);
-    return text;
+    return Kit::Words(parent, name, position, size, fontSize, colour, StringTable, key);
 }
 
 Button& PillButton(GameObject& parent, const LettersLook& look, const std::string& name, const char* key,
                    Vector2 position, Vector2 size) {
-    GameObject& o = parent.CreateChild(name);
-    Place(o, {0.5f, 0.5f}, position, size);
-    auto& image = o.AddComponent<Image>();
-    image.SetColor(look.button);
-    image.cornerRadius = Image::Pill;
-    auto& button = o.AddComponent<Button>();
-    o.AddComponent<Orvane::Tessary::UI::ButtonEffects>();
-    Words(o, name + "Label", {0, 0}, size, look.textSize, Color::White(), key).SetBold(true);
-    return button;
+    return Kit::PillButton(parent, {look.button, look.textSize, StringTable}, name, key, {0.5f, 0.5f},
+                           position, size);
 }
 
+// A screen's root over a dimmed background, with its panel; the panel is returned.
 GameObject& ScreenPanel(GameObject& root, const LettersLook& look, Vector2 size) {
-    GameObject& shade = root.CreateChild("Shade");
-    shade.AddComponent<RectTransform>().Stretch();
-    shade.AddComponent<Image>().SetColor(look.shade);
-    GameObject& panel = root.CreateChild("Panel");
-    Place(panel, {0.5f, 0.5f}, {0, 0}, size);
-    auto& image = panel.AddComponent<Image>();
-    image.SetColor(look.panel);
-    image.cornerRadius = 48;
-    return panel;
+    return Kit::ScreenPanel(root, look.shade, look.panel, size);
 }
 
 // ------------------------------------------------------------------ the category screen

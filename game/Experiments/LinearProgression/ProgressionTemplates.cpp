@@ -23,6 +23,7 @@
 #include "game/UI/DisplayableScreen/DisplayableScreenRoot.h"
 #include "game/UI/DisplayableScreen/HideScreen.h"
 #include "game/UI/Modal/IManager.h"
+#include "game/UI/SceneKit.h"
 #include "game/UI/ScreenValues.h"
 #include "platform/Core/Console.h"
 #include "platform/Engine/Application.h"
@@ -120,13 +121,7 @@ const ProgressionLook& Look() {
     return look;
 }
 
-RectTransform& Place(GameObject& o, Vector2 anchor, Vector2 position, Vector2 size) {
-    auto& rect = o.AddComponent<RectTransform>();
-    rect.SetAnchors(anchor, anchor);
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-    return rect;
-}
+using Orvane::Tessary::UI::SceneKit::Place;
 
 Image& Picture(GameObject& parent, const std::string& name, const char* sprite, Vector2 anchor,
                Vector2 position, Vector2 size) {

@@ -38,6 +38,7 @@
 #include "game/UI/DisplayableScreen/HideScreen.h"
 #include "game/UI/OnButtonBase.h"
 #include "game/UI/SceneCanvases.h"
+#include "game/UI/SceneKit.h"
 #include "game/UI/ScreenValues.h"
 #include "platform/Audio/AudioSource.h"
 #include "platform/Core/Clock.h"
@@ -148,28 +149,13 @@ struct GardenLook {
     RequestScreens::Look ForRequests() const { return {ink, panel, button, textSize, titleSize, nameSize}; }
 };
 
-RectTransform& Place(GameObject& o, Vector2 anchor, Vector2 position, Vector2 size) {
-    auto& rect = o.AddComponent<RectTransform>();
-    rect.SetAnchors(anchor, anchor);
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-    return rect;
-}
+namespace Kit = UI::SceneKit;
+using Kit::Place;
 
+// A plain text (names and codes are other players' data); localized when a key is given.
 Text& Words(GameObject& parent, const std::string& name, Vector2 position, Vector2 size, float fontSize,
             Color colour, const char* key) {
-    GameObject& o = parent.CreateChild(name);
-    Place(o, {0.5f, 0.5f}, position, size);
-    auto& text = o.AddComponent<Text>();
-    text.raycastTarget = false;
-    text.SetRichText(false);
-    text.SetFontSize(fontSize);
-    text.SetColor(colour);
-    text.SetWrap(true);
-    text.SetAlignment(Text::HorizontalAlignment::Center, Text::VerticalAlignment::Middle);
-    if (key)
-        o.AddComponent<LocalizedText>().SetReference(GardenStrings, key);
-    return text;
+    return Kit::Words(parent, name, position, size, fontSize, colour, GardenStrings, key, Kit::Markup::Plain);
 }
 
 // A text filled from the screen's keyed strings (plain: names and codes are other players' data).
@@ -191,16 +177,8 @@ Text& BoundLocalized(GameObject& parent, const std::string& key, Vector2 positio
 
 Button& PillButton(GameObject& parent, const GardenLook& look, const std::string& name, const char* key,
                    Vector2 anchor, Vector2 position, Vector2 size) {
-    GameObject& o = parent.CreateChild(name);
-    Place(o, anchor, position, size);
-    auto& image = o.AddComponent<Image>();
-    image.SetColor(look.button);
-    image.cornerRadius = Image::Pill;
-    auto& button = o.AddComponent<Button>();
-    o.AddComponent<UI::ButtonEffects>();
-    Text& label = Words(o, name + "Label", {0, 0}, size, look.textSize, Color::White(), key);
-    label.SetBold(true);
-    return button;
+    return Kit::PillButton(parent, {look.button, look.textSize, GardenStrings, Kit::Markup::Plain}, name, key,
+                           anchor, position, size);
 }
 
 // A screen of the garden: the dim backdrop, a panel and its close button.

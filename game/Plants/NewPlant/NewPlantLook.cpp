@@ -1,4 +1,5 @@
 #include "game/Plants/NewPlant/NewPlantLook.h"
+#include "game/UI/SceneKit.h"
 
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/UI/Graphic.h"
@@ -19,11 +20,7 @@ using Platform::Core::Color;
 using Platform::Core::Vector2;
 
 RectTransform& Place(GameObject& o, Vector2 anchor, Vector2 position, Vector2 size) {
-    auto& rect = o.AddComponent<RectTransform>();
-    rect.SetAnchors(anchor, anchor);
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-    return rect;
+    return Orvane::Tessary::UI::SceneKit::Place(o, anchor, position, size);
 }
 
 Text& TextOn(GameObject& o, float size, Color color, bool bold) {

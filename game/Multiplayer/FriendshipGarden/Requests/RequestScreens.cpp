@@ -15,6 +15,7 @@
 #include "game/UI/CanvasGroupDisplay.h"
 #include "game/UI/DisplayableScreen/DisplayableScreenRoot.h"
 #include "game/UI/DisplayableScreen/HideScreen.h"
+#include "game/UI/SceneKit.h"
 #include "platform/DI/SignalBus.h"
 #include "platform/Device/Clipboard.h"
 #include "platform/Engine/Contexts.h"
@@ -43,29 +44,13 @@ using Platform::Core::Vector2;
 
 constexpr const char* Strings = GardenContent::StringTable;
 
-RectTransform& At(GameObject& o, Vector2 anchor, Vector2 position, Vector2 size) {
-    auto& rect = o.AddComponent<RectTransform>();
-    rect.SetAnchors(anchor, anchor);
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-    return rect;
-}
+namespace Kit = UI::SceneKit;
+constexpr auto At = &Kit::Place;
 
 // A plain text (never markup); localized when a key is given.
 Text& Line(GameObject& parent, const std::string& name, Vector2 position, Vector2 size, float fontSize,
            Color colour, const char* key) {
-    GameObject& o = parent.CreateChild(name);
-    At(o, {0.5f, 0.5f}, position, size);
-    auto& text = o.AddComponent<Text>();
-    text.raycastTarget = false;
-    text.SetRichText(false);
-    text.SetFontSize(fontSize);
-    text.SetColor(colour);
-    text.SetWrap(true);
-    text.SetAlignment(Text::HorizontalAlignment::Center, Text::VerticalAlignment::Middle);
-    if (key)
-        o.AddComponent<LocalizedText>().SetReference(Strings, key);
-    return text;
+    return Kit::Words(parent, name, position, size, fontSize, colour, Strings, key, Kit::Markup::Plain);
 }
 
 // A text showing one of the screen's keyed strings.
@@ -78,14 +63,8 @@ Text& Bound(GameObject& parent, const std::string& key, Vector2 position, Vector
 
 Button& Pill(GameObject& parent, const Look& look, const std::string& name, const char* key, Vector2 anchor,
              Vector2 position, Vector2 size, std::function<void()> onTap = {}) {
-    GameObject& o = parent.CreateChild(name);
-    At(o, anchor, position, size);
-    auto& image = o.AddComponent<Image>();
-    image.SetColor(look.button);
-    image.cornerRadius = Image::Pill;
-    auto& button = o.AddComponent<Button>();
-    o.AddComponent<UI::ButtonEffects>();
-    Line(o, name + "Label", {0, 0}, size, look.textSize, Color::White(), key).SetBold(true);
+    Button& button = Kit::PillButton(parent, {look.button, look.textSize, Strings, Kit::Markup::Plain}, name,
+                                     key, anchor, position, size);
     if (onTap)
         button.OnClick.Add(std::move(onTap)).Detach();
     return button;
