@@ -250,7 +250,7 @@ AccountScreens AccountScreens::FromValues(const UI::ScreenValues& values) {
     s.AccountPrompt = AccountPromptTemplate(popups);
     s.Acknowledgement = AcknowledgementTemplate(popups);
     s.EmailLogin = EmailLoginTemplate(
-        popups, static_cast<float>(values.Number("AccountPopups", "emailPanelHeight", 600, 4000, 1760)),
+        popups, static_cast<float>(values.Number("AccountPopups", "emailPanelHeight", 600, 4000, 1360)),
         values.Text("AccountPopups", "titleId", "TESSARY"));
     return s;
 }
