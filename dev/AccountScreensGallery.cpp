@@ -34,7 +34,7 @@ using Platform::Core::Color;
 
 const Color AccountGalleryInk{0.2f, 0.22f, 0.28f, 1};
 const Color AccountGalleryLeaf{0.36f, 0.62f, 0.45f, 1};
-constexpr const char* SettingsScene = "SettingsScene";
+constexpr const char* AccountGallerySettingsScene = "SettingsScene";
 
 void BuildAccountScreensGallery(Scene& scene) {
     GameObject& contextObject = scene.CreateGameObject("SceneContext");
@@ -170,12 +170,12 @@ void AccountScreensGallery::CloseAllPopUps() {
 
 void AccountScreensGallery::SwitchToSettingsScene() {
     Status("The home room opens the settings");
-    if (!App().Scenes().IsRegistered(SettingsScene))
+    if (!App().Scenes().IsRegistered(AccountGallerySettingsScene))
         return;
     if (transition_)
-        transition_->LoadScene(SettingsScene);
+        transition_->LoadScene(AccountGallerySettingsScene);
     else
-        App().Scenes().LoadScene(SettingsScene);
+        App().Scenes().LoadScene(AccountGallerySettingsScene);
 }
 
 void AccountScreensGallery::DisplayNotNowInformationDialogue() {
