@@ -3,6 +3,7 @@
 #include "game/DependencyInjection/SceneObjectFactory.h"
 #include "game/Kindness/ActivityWidgets.h"
 #include "game/Navigation/ISceneTransition.h"
+#include "game/Rooms/NotNowInformation.h"
 #include "game/Settings/AccountScreens.h"
 #include "game/Settings/LoadEmailLoginDialogue.h"
 #include "game/UI/ClassicTemplates.h"
@@ -18,7 +19,6 @@
 #include "platform/Engine/UI/Graphic.h"
 #include "platform/Engine/UI/RectTransform.h"
 #include "platform/Engine/UI/Text.h"
-#include "platform/Localization/StringTables.h"
 
 #include <functional>
 #include <vector>
@@ -92,11 +92,9 @@ void AccountScreensGallery::InstallBindings(Platform::DI::Container& container) 
 
 void AccountScreensGallery::InjectDependencies(
     std::shared_ptr<DependencyInjection::SceneObjectFactory> factory,
-    Platform::DI::Optional<Navigation::ISceneTransition> transition,
-    Platform::DI::Optional<Platform::Localization::StringTables> strings) {
+    Platform::DI::Optional<Navigation::ISceneTransition> transition) {
     factory_ = std::move(factory);
     transition_ = transition;
-    strings_ = strings;
 }
 
 void AccountScreensGallery::Awake() {
@@ -179,15 +177,7 @@ void AccountScreensGallery::SwitchToSettingsScene() {
 }
 
 void AccountScreensGallery::DisplayNotNowInformationDialogue() {
-    GameObject* made = Make(UI::ClassicTemplates::Shipped().InformationDialogue);
-    auto* information = made ? made->GetComponent<LoadInformationDialoguePopUp>() : nullptr;
-    if (!information)
-        return;
-    std::string text = "You can make an account at any time in the settings.";
-    if (strings_)
-        if (auto found = strings_->Find("Account", "PromptNotNowInformation"))
-            text = *found;
-    information->DisplayDescriptionText(text);
+    Make(Rooms::NotNowInformationTemplate());
 }
 
 void RegisterAccountScreensGallery(SceneManager& scenes) {

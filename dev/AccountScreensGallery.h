@@ -30,9 +30,6 @@ class SceneObjectFactory;
 namespace Orvane::Tessary::Navigation {
 class ISceneTransition;
 }
-namespace Platform::Localization {
-class StringTables;
-}
 
 namespace Orvane::Tessary::Dev {
 
@@ -46,8 +43,7 @@ public:
 
     void InstallBindings(Platform::DI::Container& container) override;
     void InjectDependencies(std::shared_ptr<DependencyInjection::SceneObjectFactory> factory,
-                            Platform::DI::Optional<Navigation::ISceneTransition> transition,
-                            Platform::DI::Optional<Platform::Localization::StringTables> strings);
+                            Platform::DI::Optional<Navigation::ISceneTransition> transition);
 
     void ShowAccountPrompt();
     void ShowAcknowledgement();
@@ -70,7 +66,6 @@ private:
 
     std::shared_ptr<DependencyInjection::SceneObjectFactory> factory_;
     std::shared_ptr<Navigation::ISceneTransition> transition_;
-    std::shared_ptr<Platform::Localization::StringTables> strings_;
 };
 
 void RegisterAccountScreensGallery(Platform::Engine::SceneManager& scenes);
