@@ -1,5 +1,6 @@
 #include "dev/DevScenes.h"
 
+#include "dev/AccountScreensGallery.h"
 #include "dev/BackendTestPanels.h"
 #include "dev/DialogueGallery.h"
 #include "dev/ErrorsGallery.h"
@@ -29,6 +30,7 @@ void RegisterDevScenes(Platform::Engine::Application& app) {
     RegisterDialogueGallery(app.Scenes());
     RegisterStoryGallery(app.Scenes());
     RegisterBackendTestPanels(app.Scenes());
+    RegisterAccountScreensGallery(app.Scenes());
 }
 
 } // namespace Orvane::Tessary::Dev

@@ -29,6 +29,7 @@
 #include "game/PlayerState/IProvider.h"
 #include "game/Rivivi/Manager.h"
 #include "game/Rivivi/RiviviScene.h"
+#include "game/Rooms/NotNowInformation.h"
 #include "game/Rooms/RoomSceneUIManager.h"
 #include "game/Rooms/RoomSyncServerFiles.h"
 #include "game/SaveSystem/ISaveSystem.h"
@@ -592,7 +593,7 @@ void BuildRoomScene(Scene& scene) {
     manager.VuzuDialogueTemplate = NPCDialogueTemplate();
     const auto& classic = Orvane::Tessary::UI::ClassicTemplates::Shipped();
     manager.SupportPanelTemplate = SupportPanel(look);
-    manager.NotNowInformationTemplate = classic.InformationDialogue;
+    manager.NotNowInformationTemplate = Orvane::Tessary::Rooms::NotNowInformationTemplate();
     manager.AlertIconTemplate = AlertIcon();
     manager.FirstSnapDialogueTemplate = MessagePopup(look, "FirstSnapDialogue", "Sprites/Room/Snapshot",
                                                      "FirstSnapTitle", "FirstSnapBody", "FirstSnapButton");

@@ -155,14 +155,14 @@ public:
     void PlantCollectionButtonPressed();
     void CollectionButtonPressed();
     void GreenhouseButtonPressed();
-    void SwitchToSettingsScene();
+    void SwitchToSettingsScene() override;
     void ShopButtonPressed(Platform::Engine::UI::Image& shopButton);
     void LoadSceneAnimation(const std::string& sceneToLoad);
 
     // Popups.
     void DisplaySupportPostCard();
     void DisplaySecretVuzuPostcardPopup();
-    void DisplayNotNowInformationDialogue();
+    void DisplayNotNowInformationDialogue() override;
     void CloseAllPopUps() override;
     void DisplayPegStatus() override;
     void DisplayFirstSnapDialogue() override;

@@ -56,6 +56,8 @@ public:
     void CloseAllPopUps() override { calls.push_back("close-all"); }
     void DisplayPegStatus() override { calls.push_back("peg"); }
     void DisplayFirstSnapDialogue() override { calls.push_back("first-snap"); }
+    void SwitchToSettingsScene() override { calls.push_back("settings"); }
+    void DisplayNotNowInformationDialogue() override { calls.push_back("not-now"); }
     std::vector<std::string> calls;
 };
 

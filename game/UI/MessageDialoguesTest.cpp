@@ -65,6 +65,8 @@ public:
     void CloseAllPopUps() override { ++closed; }
     void DisplayPegStatus() override {}
     void DisplayFirstSnapDialogue() override {}
+    void SwitchToSettingsScene() override {}
+    void DisplayNotNowInformationDialogue() override {}
 };
 
 class RecordingSink final : public MetricsLog::ISink {

@@ -21,6 +21,7 @@ bool InputField::Allowed(char32_t c, const std::string& current) const {
     case ContentType::Alphanumeric:
         return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
     case ContentType::Standard:
+    case ContentType::Password:
         return true;
     }
     return false;
@@ -85,7 +86,14 @@ void InputField::SetCharacterLimit(int limit) {
 void InputField::UpdateDisplay() {
     if (auto* t = textComponent.Get()) {
         t->SetRichText(false);
-        t->SetText(text_);
+        if (contentType == ContentType::Password) {
+            std::string bullets;
+            for (size_t i = Utf8::CodePointCount(text_); i > 0; --i)
+                bullets += "\u2022";
+            t->SetText(bullets);
+        } else {
+            t->SetText(text_);
+        }
     }
     if (auto* p = placeholder.Get())
         p->SetEnabled(text_.empty());

@@ -4,7 +4,9 @@
 // Tapping the field (or Select / ActivateInputField from code) focuses it, and the event system then
 // hands it what is typed. Typed text is cleaned where it comes in: invalid UTF-8 becomes U+FFFD and
 // a sequence is never split; the character limit counts code points (0: none); content types keep
-// only what they allow (integer: digits with one leading '-'; alphanumeric: ASCII letters and digits).
+// only what they allow (integer: digits with one leading '-'; alphanumeric: ASCII letters and digits;
+// password: what standard allows, shown as one bullet per code point, so that neither the screen nor a
+// screen dump ever holds it).
 // "\b" deletes the last code point. Enter ("\n") on a single-line field submits (OnSubmit, then
 // OnEndEdit) and ends the editing; on a multi-line field it is a line break. Tapping elsewhere ends the
 // editing (OnEndEdit). The text shows plain in its text component (rich text off); the placeholder
@@ -28,7 +30,7 @@ class InputField : public Selectable,
                    public IPointerClickHandler,
                    public ITextInputHandler {
 public:
-    enum class ContentType { Standard, IntegerNumber, Alphanumeric };
+    enum class ContentType { Standard, IntegerNumber, Alphanumeric, Password };
     enum class LineType { SingleLine, MultiLineNewline };
 
     Ref<Text> textComponent;

@@ -128,6 +128,24 @@ TEST_F(InputFieldTest, PlaceholderOnlyWhileEmptyAndTextShownPlain) {
     EXPECT_TRUE(field->placeholder->IsEnabled());
 }
 
+// A password keeps what is typed but shows one bullet per code point, never the text itself, and
+// takes no line break even on a multi-line field.
+TEST_F(InputFieldTest, PasswordShowsBulletsAndKeepsTheText) {
+    field->contentType = InputField::ContentType::Password;
+    field->lineType = InputField::LineType::MultiLineNewline;
+    Gestures::Tap(*app_, OnField);
+    Gestures::Type(*app_, "s\xC3\xA9"
+                          "cret\b!");
+    EXPECT_EQ(field->GetText(), "s\xC3\xA9"
+                                "cre!");
+    EXPECT_EQ(field->textComponent->GetText(), "\u2022\u2022\u2022\u2022\u2022\u2022");
+    field->SetText("");
+    EXPECT_EQ(field->textComponent->GetText(), "");
+    EXPECT_TRUE(field->placeholder->IsEnabled());
+    Gestures::Type(*app_, "a\nb");
+    EXPECT_EQ(field->GetText(), "ab") << "no line break in a password";
+}
+
 TEST_F(InputFieldTest, SelectFromCodeFocusesAndATapOnTheFocusedFieldRaisesSelected) {
     field->Select();
     EXPECT_TRUE(field->IsFocused());
