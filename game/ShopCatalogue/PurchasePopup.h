@@ -121,6 +121,8 @@ public:
     Platform::Event<> Left;
 
     const Destination& DefaultDestination() const { return defaultDestination_; }
+    // In place of the one made at creation from the icon as it was.
+    void SetDefaultDestination(Destination destination) { defaultDestination_ = std::move(destination); }
     const Destination& GetDestination(const ItemSO& item) const;
     Platform::Core::Vector3 Position() const;
     float ShownPosition() const { return origInventoryPosition_; }

@@ -204,6 +204,9 @@ void SetShopItemBuyButton::ReactiveSetup() {
 }
 
 void SetShopItemBuyButton::OnStoreInitialized() {
+    // A free pack is claimed, never bought: its claim stays the button's only listener.
+    if (IsFreeVoucher())
+        return;
     const std::string productId = ProductId();
     if (std::all_of(productId.begin(), productId.end(), [](unsigned char c) { return std::isspace(c); }))
         return;
@@ -279,6 +282,11 @@ bool HideIfBoughtRoom::AlreadyOwned() const {
 
 bool HideIfOwnedItem::AlreadyOwned() const {
     const UIManagementModel* model = gameManager_ ? gameManager_->UIModel.get() : nullptr;
+    // Unset, the element's own item (a spawned element is given its item after it is made).
+    const ItemSO* item = this->item.get();
+    if (!item)
+        if (const auto* shown = shopItemElement.Get())
+            item = shown->ItemObject();
     if (!item || !model)
         return false;
     if (model->PlayerInventory() && model->PlayerInventory()->GetItemByID(item->ID, item->TypeOfItem))
@@ -316,6 +324,9 @@ void SpawnShopElements(Platform::Engine::GameObject& parent, const Platform::Eng
         auto& made = factory->Instantiate(element, parent.GetTransform());
         if (auto* shown = made.GetComponent<ShopItemElement>())
             shown->SetItem(item);
+        // What is owned hides now that the element knows its item.
+        if (auto* hide = made.GetComponent<HideIfBoughtBase>())
+            hide->UpdateVisibility();
     }
 }
 

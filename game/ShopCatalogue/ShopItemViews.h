@@ -179,6 +179,7 @@ protected:
 
 class HideIfOwnedItem final : public HideIfBoughtBase {
 public:
+    // Unset: the element's item.
     std::shared_ptr<const ItemSO> item;
 
 protected:
