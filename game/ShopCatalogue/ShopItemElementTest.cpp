@@ -4,14 +4,19 @@
 #include "game/Buildings/RoomArea.h"
 #include "game/Hub/GameManager.h"
 #include "game/SaveSystem/Classic/SaveAndLoadData.h"
+#include "game/Shop/Classic/AndroidIAP.h"
 #include "game/Shop/PurchaseFinished.h"
 #include "game/ShopCatalogue/PurchasePopup.h"
 #include "game/ShopCatalogue/ShopCatalogueTestSupport.h"
 #include "game/ShopCatalogue/ShopItemViews.h"
+#include "platform/Core/Console.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/GameObject.h"
 #include "platform/Engine/Scene.h"
 #include "platform/Engine/SceneManager.h"
+#include "platform/Engine/UI/Graphic.h"
+#include "platform/Engine/UI/Selectable.h"
+#include "platform/Engine/UI/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +159,70 @@ TEST_F(ShopElements, AFreePackIsClaimedOnceAtATimeAndAFailedClaimLocksNothing) {
     Advance(0.1);
     EXPECT_FALSE(element.VoucherRedemptionInProgress());
     EXPECT_EQ(purchased, 2);
+}
+
+// The device store's controller with the products it is given; purchases are recorded.
+class ShopTestController final : public Platform::Device::IStoreController {
+public:
+    std::vector<Platform::Device::StoreProduct> products;
+    std::vector<std::string> started;
+    std::vector<Platform::Device::StoreProduct> Products() const override { return products; }
+    std::optional<Platform::Device::StoreProduct> WithId(const std::string& id) const override {
+        for (const auto& p : products)
+            if (p.Id == id)
+                return p;
+        return std::nullopt;
+    }
+    void InitiatePurchase(const std::string& id) override { started.push_back(id); }
+    void ConfirmPendingPurchase(const Platform::Device::StoreProduct&) override {}
+};
+
+TEST_F(ShopElements, TheBuyButtonSellsOnlyAProductTheStoreListsAndAFreePackIsClaimed) {
+    auto controller = std::make_shared<ShopTestController>();
+    Platform::Device::StoreProduct pip;
+    pip.Id = "companion.pip";
+    pip.LocalizedPriceString = "$1.99";
+    controller->products = {pip};
+    const auto withButton = [](GameObject& o) {
+        GameObject& b = o.CreateChild("Buy");
+        b.AddComponent<Platform::Engine::UI::Image>();
+        b.AddComponent<Platform::Engine::UI::Button>();
+        GameObject& label = b.CreateChild("Label");
+        label.AddComponent<Platform::Engine::UI::Text>().SetText("Buy");
+        b.AddComponent<SetShopItemBuyButton>().text = label.GetComponent<Platform::Engine::UI::Text>();
+    };
+    const auto buttonOf = [](ShopItemElement& e) {
+        return e.GetGameObject().GetComponentInChildren<Platform::Engine::UI::Button>(true);
+    };
+    const auto labelOf = [](ShopItemElement& e) {
+        return e.GetGameObject().GetComponentInChildren<Platform::Engine::UI::Text>(true)->GetText();
+    };
+
+    // Before the store is there: not interactable, the designer's text.
+    ShopItemElement* element = &Show(ShopItem(30001), nullptr, withButton);
+    EXPECT_FALSE(buttonOf(*element)->Interactable());
+    AndroidIAP::StoreController = controller;
+    AndroidIAP::Initialized().Invoke();
+    EXPECT_TRUE(buttonOf(*element)->Interactable());
+    EXPECT_EQ(labelOf(*element), "$1.99");
+    buttonOf(*element)->Press();
+    EXPECT_EQ(controller->started, std::vector<std::string>{"companion.pip"});
+
+    // A product the store does not list: logged, the button stays as it was.
+    Platform::Core::Console::StartRecording();
+    element = &Show(ShopItem(30002), nullptr, withButton);
+    EXPECT_TRUE(Platform::Core::Console::Contains("Couldn't find product with the id: companion.moss"));
+    EXPECT_FALSE(buttonOf(*element)->Interactable());
+    EXPECT_EQ(labelOf(*element), "Buy");
+
+    // A free pack's button claims it, whatever the store says.
+    element = &Show(nullptr, ShopPack("RewardPacks/Gift_Welcome"), withButton);
+    AndroidIAP::Initialized().Invoke();
+    EXPECT_TRUE(buttonOf(*element)->Interactable());
+    buttonOf(*element)->Press();
+    EXPECT_EQ(vouchers->codes, std::vector<std::string>{"WELCOMEGIFT"});
+    vouchers->Finish(true);
+    AndroidIAP::ClearStatics();
 }
 
 // A part that counts its setups; it skips its first setup when told.
