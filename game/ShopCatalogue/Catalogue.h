@@ -9,7 +9,7 @@
 //
 // The file:
 //   {"initialTab": "Pots",
-//    "tabs": [{"key": "Decorations", "title": "TabDecorations", "icon": "Sprites/...",
+//    "tabs": [{"key": "Decorations", "title": "TabDecorations", "icon": "Sprites/Shop/TabDecorations",
 //              "decorations": [237, 241]},
 //             {"key": "Companions", ..., "elements": [{"item": 30001, "isNew": true}]},
 //             {"key": "Bundles", ..., "elements": [{"pack": "RewardPacks/Shop_CosyCorner"}]}],

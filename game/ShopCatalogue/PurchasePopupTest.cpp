@@ -1,7 +1,9 @@
 #include "game/ShopCatalogue/PurchasePopup.h"
 
+#include "game/Shop/PurchaseFinished.h"
 #include "game/ShopCatalogue/ShopCatalogueScreen.h"
 #include "game/ShopCatalogue/ShopCatalogueTestSupport.h"
+#include "game/ShopCatalogue/ShopTabs.h"
 #include "game/UI/BackButton/BackButtonManager.h"
 #include "platform/Engine/Application.h"
 #include "platform/Engine/GameObject.h"
@@ -119,6 +121,20 @@ TEST_F(PurchasePopupScene, APressBeforeThePictureLoadsSkipsTheFlightAndASecondOp
     EXPECT_EQ(popup->CurrentItem()->ID, 40002) << "the new queue's first item at once";
     EXPECT_EQ(popup->Remaining(), 0u);
     EXPECT_EQ(Title(), "New Room!");
+}
+
+TEST_F(PurchasePopupScene, AFullRestartForgetsWhoListens) {
+    int called = 0, changed = 0;
+    auto heard =
+        PurchasePopup::Called().Add([&](const PopupQueue&, const std::shared_ptr<const void>&) { ++called; });
+    auto tabs = ShopTabObject::ActiveTabChanged().Add([&](const ShopTabObject*) { ++changed; });
+    auto offered = OfferedProducts::Offer("companion.pip");
+    ClearPurchaseFinished();
+    PurchasePopup::Open(Queue({30001}));
+    ShopTabObject().Activate();
+    EXPECT_EQ(called, 0);
+    EXPECT_EQ(changed, 0);
+    EXPECT_FALSE(OfferedProducts::IsOffered("companion.pip"));
 }
 
 } // namespace

@@ -184,6 +184,9 @@ std::vector<std::string> Controller::Validate() const {
 }
 
 void Controller::Start() {
+    // The checks a designer's tool would make, once the scene's entries are set.
+    for (const std::string& problem : Validate())
+        Log::Error(GetGameObject().Name() + ": " + problem);
     if (manager_) {
         manager_->Register(StoreItem());
         if (manager_->IsInitialized())

@@ -177,7 +177,7 @@ public:
     Platform::Event<>& Updated() override { return updated_; }
     void Buy() override;
     void Initialize();
-    // The problems the scene's builder reports: the entry for the mode missing, or its store id empty.
+    // The entry for the mode missing, or its store id empty; reported when the controller starts.
     std::vector<std::string> Validate() const;
 
 protected:

@@ -148,7 +148,11 @@ TEST_F(StoreManagerScene, APurchaseIsGrantedForItsOwnProductWhateverWasStartedLa
 }
 
 TEST_F(StoreManagerScene, TextsBeforeTheStoreAndARefreshValidatesEveryItemTwice) {
-    Open({30001});
+    Platform::Core::Console::StartRecording();
+    Open({30001, 236});
+    EXPECT_TRUE(Platform::Core::Console::Contains(std::string("Entry236: ") +
+                                                  ShopItem::Controller::MissingStoreIdText))
+        << "the candle is sold by no product";
     EXPECT_EQ(TextOf(30001, "Name"), "Pip the cat") << "a name needs no store";
     EXPECT_EQ(TextOf(30001, "Price"), "authored") << "a price waits for the store";
     auto* controller = FindIn<ShopItem::Controller>("Entry30001");
