@@ -10,6 +10,7 @@
 #include "dev/RuntimePlantGallery.h"
 #include "dev/ScreensGallery.h"
 #include "dev/ShareGallery.h"
+#include "dev/StoreGallery.h"
 #include "dev/StoryGallery.h"
 #include "dev/TutorialPiecesGallery.h"
 #include "dev/WidgetGallery.h"
@@ -29,6 +30,7 @@ void RegisterDevScenes(Platform::Engine::Application& app) {
     RegisterRuntimePlantGallery(app.Scenes());
     RegisterDialogueGallery(app.Scenes());
     RegisterStoryGallery(app.Scenes());
+    RegisterStoreGallery(app.Scenes());
     RegisterBackendTestPanels(app.Scenes());
     RegisterAccountScreensGallery(app.Scenes());
 }

@@ -1,5 +1,7 @@
 #include "game/ClassicShop/LoadShopScene.h"
 
+#include "game/Shop/PurchaseFinished.h"
+
 #include "game/Backend/AccountManager/IManager.h"
 #include "game/ClassicShop/LoadPurchasePotSelection.h"
 #include "game/DependencyInjection/SceneObjectFactory.h"
@@ -61,8 +63,7 @@ std::optional<int> SoftPrice(const Backend::StoreItem& item) {
 } // namespace
 
 Platform::Event<const std::string&>& LoadShopScene::PurchaseFinished() {
-    static Platform::Event<const std::string&> finished;
-    return finished;
+    return Orvane::Tessary::Shop::PurchaseFinished();
 }
 
 void LoadShopScene::InjectDependencies(
@@ -368,8 +369,8 @@ void LoadShopScene::AwardItemForPurchasedProduct(const std::string& productID,
 bool LoadShopScene::GrantCompletedPurchase(const std::string& productId) {
     const bool pot = productId == FeaturedPotProduct || productId == PotOneProduct ||
                      productId == PotBundleThreeProduct || productId == PotBundleFiveProduct;
-    // Another product is confirmed only when one of the shop's entries takes it.
-    if (!pot && PurchaseFinished().Count() == 0)
+    // Another product is confirmed only when one of the shop's elements sells it.
+    if (!pot && !Orvane::Tessary::Shop::OfferedProducts::IsOffered(productId))
         return false;
     AwardItemForPurchasedProduct(productId, "", true);
     return true;

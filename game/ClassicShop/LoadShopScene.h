@@ -118,7 +118,8 @@ public:
 
     std::vector<Platform::Backend::StoreItem> Catalog;
 
-    // Completed real-money purchases of products that are not pots (the shop's other entries listen).
+    // Completed real-money purchases of products that are not pots (the shop's elements listen;
+    // Shop::PurchaseFinished). Only a product a shop element offers is taken and confirmed.
     static Platform::Event<const std::string&>& PurchaseFinished();
 
     void InjectDependencies(

@@ -1,4 +1,5 @@
 #include "game/ClassicShop/LoadShopScene.h"
+#include "game/Shop/PurchaseFinished.h"
 
 #include "game/ClassicShop/LoadPurchasePotSelection.h"
 #include "game/ClassicShop/ShopScene.h"
@@ -429,8 +430,16 @@ TEST_F(ShopScene, AProductNoShopEntryGrantsStaysOpen) {
     std::vector<std::string> heard;
     auto subscription =
         LoadShopScene::PurchaseFinished().Add([&](const std::string& id) { heard.push_back(id); });
-    EXPECT_EQ(iap->ProcessPurchase(other), Device::PurchaseProcessingResult::Complete);
+    // A listener alone takes nothing: only an element that sells the product does.
+    EXPECT_EQ(iap->ProcessPurchase(other), Device::PurchaseProcessingResult::Pending);
+    EXPECT_TRUE(heard.empty());
+    {
+        auto offered = Orvane::Tessary::Shop::OfferedProducts::Offer("gem.pack");
+        EXPECT_EQ(iap->ProcessPurchase(other), Device::PurchaseProcessingResult::Complete);
+    }
     EXPECT_EQ(heard, std::vector<std::string>{"gem.pack"});
+    EXPECT_EQ(iap->ProcessPurchase(other), Device::PurchaseProcessingResult::Pending)
+        << "the element that sold it has gone";
 }
 
 // ---------------------------------------------------------------- the pot choice

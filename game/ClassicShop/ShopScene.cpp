@@ -14,6 +14,8 @@
 #include "game/ClassicShop/LoadShopScene.h"
 #include "game/Plants/PotScreenTemplates.h"
 #include "game/Shop/Classic/AndroidIAP.h"
+#include "game/ShopCatalogue/ShopCatalogueScreen.h"
+#include "game/ShopCatalogue/ShopLook.h"
 #include "game/UI/BackButton/BackButtonManager.h"
 #include "game/UI/ButtonEffects.h"
 #include "game/UI/ClassicTemplates.h"
@@ -43,73 +45,7 @@ using namespace Platform::Engine::UI;
 using Platform::Core::Color;
 using Platform::Core::Vector2;
 
-constexpr const char* ShopStrings = LoadShopScene::StringTable;
-constexpr Color ShopBackground{0.97f, 0.93f, 0.86f, 1};
-constexpr Color ShopPanel{1, 0.99f, 0.96f, 1};
-constexpr Color ShopInk{0.22f, 0.2f, 0.25f, 1};
-constexpr Color ShopSoftInk{0.42f, 0.38f, 0.4f, 1};
-constexpr Color ShopGreen{0.36f, 0.62f, 0.45f, 1};
-constexpr Color ShopGold{0.86f, 0.6f, 0.22f, 1};
-constexpr Color ShopBlue{0.35f, 0.52f, 0.72f, 1};
-constexpr Color ShopCell{0.94f, 0.89f, 0.8f, 1};
-
-RectTransform& ShopPlace(GameObject& o, Vector2 anchor, Vector2 position, Vector2 size) {
-    auto& rect = o.AddComponent<RectTransform>();
-    rect.SetAnchors(anchor, anchor);
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-    return rect;
-}
-
-Image& ShopBox(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
-               Color colour, float corner = 28) {
-    GameObject& o = parent.CreateChild(name);
-    ShopPlace(o, anchor, position, size);
-    auto& image = o.AddComponent<Image>();
-    image.SetColor(colour);
-    image.cornerRadius = corner;
-    image.raycastTarget = false;
-    return image;
-}
-
-Text& ShopLabel(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
-                float fontSize, Color colour, const char* key = nullptr) {
-    GameObject& o = parent.CreateChild(name);
-    ShopPlace(o, anchor, position, size);
-    auto& text = o.AddComponent<Text>();
-    text.raycastTarget = false;
-    text.SetFontSize(fontSize);
-    text.SetColor(colour);
-    text.SetWrap(true);
-    text.SetAlignment(Text::HorizontalAlignment::Center, Text::VerticalAlignment::Middle);
-    if (key)
-        o.AddComponent<LocalizedText>().SetReference(ShopStrings, key);
-    return text;
-}
-
-Image& ShopPicture(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
-                   Vector2 size, const std::string& key) {
-    Image& image = ShopBox(parent, name, anchor, position, size, Color::White(), 0);
-    image.preserveAspect = true;
-    auto sprite = Platform::Render::Sprite::FromKey(key);
-    if (sprite.pixelWidth > 0 && sprite.pixelHeight > 0)
-        image.SetSprite(sprite.key,
-                        {static_cast<float>(sprite.pixelWidth), static_cast<float>(sprite.pixelHeight)});
-    return image;
-}
-
-// A pill button with a label (its first text child, which the price buttons rewrite).
-Button& ShopButton(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
-                   Vector2 size, Color colour, float fontSize, const char* key) {
-    Image& image = ShopBox(parent, name, anchor, position, size, colour, Image::Pill);
-    image.raycastTarget = true;
-    GameObject& o = image.GetGameObject();
-    auto& button = o.AddComponent<Button>();
-    o.AddComponent<Orvane::Tessary::UI::ButtonEffects>();
-    Text& text = ShopLabel(o, name + "Label", {0.5f, 0.5f}, {0, 0}, size, fontSize, Color::White(), key);
-    text.SetBold(true);
-    return button;
-}
+using namespace Orvane::Tessary::Shop::Look;
 
 template <typename T>
 void OnShopTap(Button& button, T* target, void (T::*method)()) {
@@ -240,7 +176,8 @@ void BuildShopScene(Scene& scene) {
     scene.CreateGameObject("BackButtonManager").AddComponent<Orvane::Tessary::BackButtonManager>();
     Orvane::Tessary::UI::AddSceneCanvases(scene);
     GameObject& root = scene.CreateGameObject("ShopCanvas");
-    Orvane::Tessary::UI::ScreenCanvas(root, 0);
+    // Below the scene's own canvas, where the voucher service shows its dialogs.
+    Orvane::Tessary::UI::ScreenCanvas(root, -1);
     GameObject& background = root.CreateChild("ShopBackground");
     background.AddComponent<RectTransform>().Stretch();
     background.AddComponent<Image>().SetColor(ShopBackground);
@@ -267,8 +204,12 @@ void BuildShopScene(Scene& scene) {
         &ShopLabel(balance.GetGameObject(), "DogTreatText", {0.5f, 0.5f}, {30, 0}, {170, 90}, 46, ShopInk);
     shop.DogTreatText->SetBold(true);
 
+    // The tabs: the pots on the first page, the catalogue's wares on the others.
+    const auto tabs = Orvane::Tessary::Shop::AddShopTabs(parts, 220);
+    GameObject& pots = *tabs.potsPage;
+
     // The featured pot.
-    Image& featured = ShopBox(parts, "FeaturedPotPanel", {0.5f, 1}, {0, -760}, {960, 920}, ShopPanel, 40);
+    Image& featured = ShopBox(pots, "FeaturedPotPanel", {0.5f, 1}, {0, -480}, {960, 920}, ShopPanel, 40);
     GameObject& f = featured.GetGameObject();
     ShopLabel(f, "FeaturedTitle", {0.5f, 1}, {0, -60}, {800, 80}, 46, ShopGold, "FeaturedTitle")
         .SetBold(true);
@@ -307,7 +248,7 @@ void BuildShopScene(Scene& scene) {
     iap.FeaturedPotButton = &realMoney;
 
     // The pots to choose, for real money.
-    Image& offers = ShopBox(parts, "PotOffersPanel", {0.5f, 1}, {0, -1640}, {960, 620}, ShopPanel, 40);
+    Image& offers = ShopBox(pots, "PotOffersPanel", {0.5f, 1}, {0, -1350}, {960, 620}, ShopPanel, 40);
     GameObject& o = offers.GetGameObject();
     ShopLabel(o, "PotOffersTitle", {0.5f, 1}, {0, -55}, {800, 70}, 46, ShopInk, "PotOffers").SetBold(true);
     iap.PotOneButton = &PotOffer(o, "PotOneButton", -310, "PotOne", "Sprites/pot_happy");
@@ -320,13 +261,16 @@ void BuildShopScene(Scene& scene) {
     iap.OriginalPriceText->SetAlignment(Text::HorizontalAlignment::Left, Text::VerticalAlignment::Middle);
 
     Button& all =
-        ShopButton(parts, "ViewAllPotsButton", {0.5f, 0}, {0, 170}, {480, 120}, ShopGreen, 46, "ViewAllPots");
+        ShopButton(pots, "ViewAllPotsButton", {0.5f, 0}, {0, 170}, {480, 120}, ShopGreen, 46, "ViewAllPots");
     OnShopTap(all, &shop, &LoadShopScene::ViewAllPotsButtonPressed);
 #ifdef TESSARY_DEV_TOOLS
-    Button& debug = ShopButton(parts, "DebugGiveDogTreatButton", {1, 0}, {-150, 170}, {220, 100}, ShopSoftInk,
+    Button& debug = ShopButton(pots, "DebugGiveDogTreatButton", {1, 0}, {-150, 170}, {220, 100}, ShopSoftInk,
                                38, "DebugGiveDogTreats");
     OnShopTap(debug, &shop, &LoadShopScene::DEBUG_GiveDogTreatButtonPressed);
 #endif
+
+    // Over the shop's parts: what a purchase of the catalogue granted, item by item.
+    Orvane::Tessary::Shop::AddPurchasePopup(root, tabs.view);
 
     const auto& classic = Orvane::Tessary::UI::ClassicTemplates::Shipped();
     shop.BlackPanelTemplate = classic.BlackPanel;

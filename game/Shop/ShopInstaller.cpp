@@ -7,6 +7,7 @@
 #include "game/Shop/DogTreat.h"
 #include "game/Shop/DogTreatConfigSO.h"
 #include "game/Shop/DogTreatRewardController.h"
+#include "game/Shop/PurchaseFinished.h"
 #include "platform/DI/Container.h"
 
 namespace DI = Platform::DI;
@@ -14,7 +15,10 @@ namespace PlayerState = Orvane::Tessary::PlayerState;
 
 namespace {
 struct AndroidIAPStatics {
-    ~AndroidIAPStatics() { AndroidIAP::ClearStatics(); }
+    ~AndroidIAPStatics() {
+        AndroidIAP::ClearStatics();
+        Orvane::Tessary::Shop::ClearPurchaseFinished();
+    }
 };
 } // namespace
 

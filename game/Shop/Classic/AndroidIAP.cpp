@@ -1,5 +1,7 @@
 #include "game/Shop/Classic/AndroidIAP.h"
 
+#include "game/Shop/ForwardingStoreListener.h"
+
 #include "game/Util/Log.h"
 #include "game/Util/MetricsLog.h"
 #include "platform/Engine/GameObject.h"
@@ -22,35 +24,6 @@ void AndroidIAP::ClearStatics() {
     StoreController.reset();
     Initialized().Clear();
 }
-
-// The store's listener: held by the component, so the store (which holds it weakly) stops calling
-// once the component has gone.
-class AndroidIAP::Listener final : public Device::IStoreListener {
-public:
-    explicit Listener(AndroidIAP& owner) : owner_(&owner) {}
-    void OnInitialized(std::shared_ptr<Device::IStoreController> controller) override {
-        if (auto* iap = owner_.Get())
-            iap->OnInitialized(std::move(controller));
-    }
-    void OnInitializeFailed(Device::InitializationFailureReason reason,
-                            std::optional<std::string> message) override {
-        if (auto* iap = owner_.Get())
-            iap->OnInitializeFailed(reason, message);
-    }
-    Device::PurchaseProcessingResult ProcessPurchase(const Device::StoreProduct& product) override {
-        if (auto* iap = owner_.Get())
-            return iap->ProcessPurchase(product);
-        return Device::PurchaseProcessingResult::Pending;
-    }
-    void OnPurchaseFailed(const Device::StoreProduct& product,
-                          Device::PurchaseFailureReason reason) override {
-        if (auto* iap = owner_.Get())
-            iap->OnPurchaseFailed(product, reason);
-    }
-
-private:
-    Platform::Engine::Ref<AndroidIAP> owner_;
-};
 
 AndroidIAP::AndroidIAP() : listener_(std::make_shared<Listener>(*this)) {}
 AndroidIAP::~AndroidIAP() = default;

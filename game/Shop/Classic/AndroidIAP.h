@@ -26,6 +26,10 @@
 #include <string>
 #include <vector>
 
+namespace Orvane::Tessary::Shop {
+template <class Owner>
+class ForwardingStoreListener;
+}
 namespace Platform::Engine::UI {
 class Button;
 class Text;
@@ -87,8 +91,8 @@ protected:
 private:
     void Bind(Platform::Engine::UI::Button* button, const Platform::Device::StoreProduct& product);
 
-    class Listener;
-    std::shared_ptr<Listener> listener_;
+    using Listener = Orvane::Tessary::Shop::ForwardingStoreListener<AndroidIAP>;
+    std::shared_ptr<Platform::Device::IStoreListener> listener_;
     std::shared_ptr<Platform::Device::IPurchaseStore> store_;
     IAndroidIAPOwner* owner_ = nullptr;
     bool bound_ = false;
