@@ -1,6 +1,7 @@
 #include "game/SpecialEvents/KindClippings/KindClippingsContent.h"
 
 #include "platform/Core/JsonInput.h"
+#include "platform/Core/Random.h"
 #include "platform/Files/Files.h"
 
 #include <nlohmann/json.hpp>
@@ -127,6 +128,22 @@ KindClippingsContent KindClippingsContent::Load(const std::filesystem::path& ass
     } catch (const KindClippingsContentError& e) {
         throw KindClippingsContentError(path.string() + ": " + e.what());
     }
+}
+
+namespace {
+std::string RandomEntry(const std::vector<std::string>& list) {
+    if (list.empty())
+        return {};
+    return list[static_cast<size_t>(Platform::Core::Random::Range(0, static_cast<int>(list.size())))];
+}
+} // namespace
+
+std::string KindClippingsVisitors::GetRandomGroundVisitor() const {
+    return RandomEntry(groundSprites);
+}
+
+std::string KindClippingsVisitors::GetRandomAirVisitor() const {
+    return RandomEntry(airSprites);
 }
 
 std::string FormatIndexed(const std::string& format, const std::vector<std::string>& args) {

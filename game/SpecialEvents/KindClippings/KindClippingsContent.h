@@ -49,6 +49,10 @@ struct KindClippingsPopupTexts {
 struct KindClippingsVisitors {
     std::vector<std::string> groundSprites; // sprite keys
     std::vector<std::string> airSprites;
+
+    // A uniformly random entry; "" for an empty list.
+    std::string GetRandomGroundVisitor() const;
+    std::string GetRandomAirVisitor() const;
 };
 
 class KindClippingsContentError : public std::runtime_error {

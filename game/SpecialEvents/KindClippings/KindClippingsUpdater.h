@@ -20,6 +20,9 @@ class KindClippingsUpdater final : public Platform::Engine::Component {
 public:
     static constexpr int32_t MaxRareLeafVariants = 5;
     static constexpr const char* InvalidDataError = "Kind clippings event data was invalid.";
+    // The data assets of the two value objects, as HoyaKerrii's species file names them.
+    static constexpr const char* RareLeafChanceKey = "KindClippings/RareLeafChance";
+    static constexpr const char* RareLeafVariantsKey = "KindClippings/RareLeafVariants";
 
     std::shared_ptr<ValueObjects::IntObject> rareLeafVariantsObject;
     std::shared_ptr<ValueObjects::FloatObject> rareLeafChanceObject;

@@ -166,7 +166,10 @@ void RedeemCodeButton::ShowSuccessPopup() {
         Close();
         return;
     }
-    WatchResultPopup(factory_->Instantiate(successPopupTemplate, parent->GetTransform()));
+    auto& popup = factory_->Instantiate(successPopupTemplate, parent->GetTransform());
+    WatchResultPopup(popup);
+    if (auto* body = popup.GetComponent<PopupWithHeaderAndBody>(); body && !successText.header.empty())
+        body->SetText(successText);
 }
 
 void RedeemCodeButton::ShowErrorPopup(const std::exception_ptr& failure) {

@@ -62,6 +62,8 @@ public:
     Platform::Engine::Template successPopupTemplate;
     Platform::Engine::Template errorPopupTemplate;
     KindClippingsPopupTexts texts;
+    // Put into the success popup when it carries a header and body.
+    PopupText successText;
 
     void InjectDependencies(Platform::DI::Optional<GameManager> gameManager,
                             std::shared_ptr<DependencyInjection::SceneObjectFactory> factory,
