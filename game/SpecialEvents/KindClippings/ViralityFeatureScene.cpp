@@ -16,6 +16,7 @@
 #include "game/SpecialEvents/KindClippings/SwitchToKindClippingOnPointerClick.h"
 #include "game/SpecialEvents/KindClippings/ViralityFeatureExternalSharing.h"
 #include "game/SpecialEvents/KindClippings/ViralityUIController.h"
+#include "game/UI/BlockInputBeneath.h"
 #include "game/UI/ButtonEffects.h"
 #include "game/UI/ClassicTemplates.h"
 #include "game/UI/OnButtonBase.h"
@@ -119,6 +120,15 @@ void KcPicture(GameObject& parent, const std::string& name, const std::string& s
     image.raycastTarget = false;
 }
 
+// The classic popup over this screen: what is beneath it takes no input while it is up.
+Template KcPopup() {
+    const Template classic = UI::ClassicTemplates::Shipped().Popup;
+    return Template("KindClippingsPopup", [classic](GameObject& root) {
+        classic.Build(root);
+        root.AddComponent<UI::BlockInputBeneath>();
+    });
+}
+
 // The busy indicator of the code panel.
 Template KcBusyIndicator() {
     return Template("KindClippingsBusy", [](GameObject& root) {
@@ -133,6 +143,7 @@ Template KcBusyIndicator() {
 Template KcRedeemPopup() {
     return Template("KindClippingsRedeemPopup", [](GameObject& root) {
         root.AddComponent<EngineUI::RectTransform>().Stretch();
+        root.AddComponent<UI::BlockInputBeneath>();
         auto& closeable = root.AddComponent<CloseablePopup>();
         GameObject& backdrop = root.CreateChild("Backdrop");
         backdrop.AddComponent<EngineUI::RectTransform>().Stretch();
@@ -314,7 +325,7 @@ void BuildViralityFeatureScene(Platform::Engine::Scene& scene) {
         auto& error = first.AddComponent<ShowErrorPopup>();
         const auto& classic = UI::ClassicTemplates::Shipped();
         error.blackPanelTemplate = classic.BlackPanel;
-        error.popupTemplate = classic.Popup;
+        error.popupTemplate = KcPopup();
         error.header = "Claim your Monstera first";
         error.body = "Claim the first stage of your Monstera's card, then come back for this reward.";
     }
@@ -355,8 +366,8 @@ void BuildViralityFeatureScene(Platform::Engine::Scene& scene) {
     const auto& classic = UI::ClassicTemplates::Shipped();
     redeemButton.blackPanelTemplate = classic.BlackPanel;
     redeemButton.redeemPopupTemplate = KcRedeemPopup();
-    redeemButton.successPopupTemplate = classic.Popup;
-    redeemButton.errorPopupTemplate = classic.Popup;
+    redeemButton.successPopupTemplate = KcPopup();
+    redeemButton.errorPopupTemplate = redeemButton.successPopupTemplate;
     redeemButton.texts = content.popups;
     redeemButton.successText.header = "Code redeemed!";
     redeemButton.successText.body = "Thank you! Your friend's invitation counts for you too.";
@@ -386,7 +397,7 @@ void RegisterViralityFeatureScene(Platform::Engine::Application& app) {
 
 void AddRoomEventEntry(Platform::Engine::Scene& scene, GameObject& world, GameObject& canvas) {
     GameObject& entry = world.CreateChild("KindClippingsEventEntry");
-    entry.GetTransform().SetLocalPosition({1.5f, 1.6f, 0});
+    entry.GetTransform().SetLocalPosition({-1.2f, 1.5f, 0});
     auto& sprite = entry.AddComponent<Platform::Render::SpriteRenderer>();
     sprite.SetSprite(Platform::Render::Sprite::FromKey("Sprites/KindClippings/RoomAlert"));
     sprite.SetSortingOrder(12);
