@@ -1,6 +1,7 @@
 #include "game/ValueObjects/ValueObjectAssets.h"
 
 #include "platform/Core/JsonInput.h"
+#include "platform/Files/Files.h"
 
 #include <nlohmann/json.hpp>
 
@@ -25,57 +26,96 @@ Json ReadValueObject(const std::string& bytes) {
     return json;
 }
 
-Platform::Assets::Loader& SharedLoader() {
-    static const auto loader = [] {
-        auto l = std::make_unique<Platform::Assets::Loader>(
-            Platform::Assets::Catalogue::Load(Platform::Assets::Catalogue::DefaultFolder()));
-        RegisterValueObjectReaders(*l);
-        return l;
-    }();
-    return *loader;
+std::shared_ptr<IntObject> ReadIntObject(const std::string& bytes) {
+    const Json json = ReadValueObject(bytes);
+    auto value = Platform::JsonInput::WholeNumberField<int32_t>(json, "defaultValue");
+    if (!value)
+        throw std::runtime_error("\"defaultValue\" is not a whole 32-bit number");
+    if (!json.contains("minValue"))
+        return std::make_shared<IntObject>(*value);
+    auto min = Platform::JsonInput::WholeNumberField<int32_t>(json, "minValue");
+    if (!min)
+        throw std::runtime_error("\"minValue\" is not a whole 32-bit number");
+    return std::make_shared<IntObject>(*value, true, *min);
 }
 
-std::map<std::string, std::function<void()>, std::less<>>& SharedResets() {
-    static std::map<std::string, std::function<void()>, std::less<>> resets;
-    return resets;
+std::shared_ptr<FloatObject> ReadFloatObject(const std::string& bytes) {
+    const Json json = ReadValueObject(bytes);
+    auto value = Platform::JsonInput::FloatNumber(json.at("defaultValue"));
+    if (!value)
+        throw std::runtime_error("\"defaultValue\" is not a finite number");
+    return std::make_shared<FloatObject>(*value);
 }
 
 template <class T>
+struct Kind;
+template <>
+struct Kind<IntObject> {
+    static constexpr const char* Type = "IntObject";
+    static std::shared_ptr<IntObject> Read(const std::string& bytes) { return ReadIntObject(bytes); }
+};
+template <>
+struct Kind<FloatObject> {
+    static constexpr const char* Type = "FloatObject";
+    static std::shared_ptr<FloatObject> Read(const std::string& bytes) { return ReadFloatObject(bytes); }
+};
+
+template <class T>
+void Register(Platform::Assets::Loader& loader) {
+    loader.RegisterDataReader(
+        Kind<T>::Type, [](const std::string& bytes, Platform::Assets::DataReadContext&) {
+            auto asset = std::make_shared<ValueObjectAsset<T>>();
+            asset->object = Kind<T>::Read(bytes);
+            return std::shared_ptr<const Platform::Assets::DataObject>(std::move(asset));
+        });
+}
+
+// The shipped objects by key, each with its reset.
+struct SharedObject {
+    std::shared_ptr<ValueObjectBase> object;
+    std::function<void()> reset;
+};
+
+std::map<std::string, SharedObject, std::less<>>& SharedObjects() {
+    static std::map<std::string, SharedObject, std::less<>> objects;
+    return objects;
+}
+
+// Read straight from the shipped catalogue's file: no loader (and no frame driver) is needed.
+template <class T>
 std::shared_ptr<T> Shared(std::string_view key) {
-    auto object = SharedLoader().ReadDataNow<ValueObjectAsset<T>>(key)->object;
-    SharedResets().try_emplace(std::string(key), [object] { object->ResetToDefault(); });
+    auto& objects = SharedObjects();
+    if (auto it = objects.find(key); it != objects.end()) {
+        if (auto object = std::dynamic_pointer_cast<T>(it->second.object))
+            return object;
+        throw Platform::Assets::AssetLoadError("The data asset '" + std::string(key) +
+                                               "' is not of the type asked for");
+    }
+    static const Platform::Assets::Catalogue catalogue =
+        Platform::Assets::Catalogue::Load(Platform::Assets::Catalogue::DefaultFolder());
+    const auto* entry = catalogue.Find(key);
+    if (!entry || entry->Kind != Platform::Assets::AssetKind::Data || entry->Type != Kind<T>::Type)
+        throw Platform::Assets::AssetLoadError("The data asset '" + std::string(key) + "' is not a " +
+                                               Kind<T>::Type + " of the catalogue");
+    const auto bytes = Platform::Files::ReadAllText(catalogue.PathOf(*entry));
+    if (!bytes)
+        throw Platform::Assets::AssetLoadError("The data asset '" + std::string(key) + "' cannot be read");
+    std::shared_ptr<T> object;
+    try {
+        object = Kind<T>::Read(*bytes);
+    } catch (const std::exception& e) {
+        throw Platform::Assets::AssetLoadError("The data asset '" + std::string(key) + "' (" + Kind<T>::Type +
+                                               "): " + e.what());
+    }
+    objects.emplace(std::string(key), SharedObject{object, [object] { object->ResetToDefault(); }});
     return object;
 }
 
 } // namespace
 
 void RegisterValueObjectReaders(Platform::Assets::Loader& loader) {
-    loader.RegisterDataReader("IntObject", [](const std::string& bytes, Platform::Assets::DataReadContext&) {
-        const Json json = ReadValueObject(bytes);
-        auto value = Platform::JsonInput::WholeNumberField<int32_t>(json, "defaultValue");
-        if (!value)
-            throw std::runtime_error("\"defaultValue\" is not a whole 32-bit number");
-        auto asset = std::make_shared<ValueObjectAsset<IntObject>>();
-        if (json.contains("minValue")) {
-            auto min = Platform::JsonInput::WholeNumberField<int32_t>(json, "minValue");
-            if (!min)
-                throw std::runtime_error("\"minValue\" is not a whole 32-bit number");
-            asset->object = std::make_shared<IntObject>(*value, true, *min);
-        } else {
-            asset->object = std::make_shared<IntObject>(*value);
-        }
-        return std::shared_ptr<const Platform::Assets::DataObject>(std::move(asset));
-    });
-    loader.RegisterDataReader(
-        "FloatObject", [](const std::string& bytes, Platform::Assets::DataReadContext&) {
-            const Json json = ReadValueObject(bytes);
-            auto value = Platform::JsonInput::FloatNumber(json.at("defaultValue"));
-            if (!value)
-                throw std::runtime_error("\"defaultValue\" is not a finite number");
-            auto asset = std::make_shared<ValueObjectAsset<FloatObject>>();
-            asset->object = std::make_shared<FloatObject>(*value);
-            return std::shared_ptr<const Platform::Assets::DataObject>(std::move(asset));
-        });
+    Register<IntObject>(loader);
+    Register<FloatObject>(loader);
 }
 
 std::shared_ptr<IntObject> SharedIntObject(std::string_view key) {
@@ -87,8 +127,8 @@ std::shared_ptr<FloatObject> SharedFloatObject(std::string_view key) {
 }
 
 void ResetSharedValueObjects() {
-    for (const auto& [key, reset] : SharedResets())
-        reset();
+    for (const auto& [key, shared] : SharedObjects())
+        shared.reset();
 }
 
 } // namespace Orvane::Tessary::ValueObjects

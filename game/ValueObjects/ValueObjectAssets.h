@@ -5,9 +5,10 @@
 //                               changes (the asset itself stays as read)
 //   RegisterValueObjectReaders  the two readers, for a loader of the game's data
 //   SharedIntObject, SharedFloatObject
-//                               the shipped asset of a key: one object per key for the whole process,
-//                               so every holder (plant rules, the event's updater) sees one value;
-//                               throws Platform::Assets::AssetLoadError naming key and fault
+//                               the shipped asset of a key, read from the shipped catalogue's file:
+//                               one object per key for the whole process, so every holder (plant
+//                               rules, the event's updater) sees one value; throws
+//                               Platform::Assets::AssetLoadError naming key and fault
 //   ResetSharedValueObjects     every shared object back to its default (a new project-wide context)
 
 #include "game/ValueObjects/ValueObject.h"
