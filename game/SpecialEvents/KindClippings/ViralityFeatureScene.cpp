@@ -396,15 +396,22 @@ void RegisterViralityFeatureScene(Platform::Engine::Application& app) {
 }
 
 void AddRoomEventEntry(Platform::Engine::Scene& scene, GameObject& world, GameObject& canvas) {
+    // The event's sign, always there to tap; its alert badge fades in when a personal reward waits.
     GameObject& entry = world.CreateChild("KindClippingsEventEntry");
     entry.GetTransform().SetLocalPosition({-1.2f, 1.5f, 0});
     auto& sprite = entry.AddComponent<Platform::Render::SpriteRenderer>();
-    sprite.SetSprite(Platform::Render::Sprite::FromKey("Sprites/KindClippings/RoomAlert"));
+    sprite.SetSprite(Platform::Render::Sprite::FromKey("Sprites/KindClippings/RoomEntry"));
     sprite.SetSortingOrder(12);
     entry.AddComponent<Platform::Engine::BoxCollider2D>().size = {1.4f, 1.4f};
-    entry.AddComponent<FadeSpriteRendererInIfRewardsAvailable>();
     entry.AddComponent<SwitchToKindClippingOnPointerClick>().canvasTransform = &canvas;
     entry.AddComponent<KindClippingsAlertChecker>();
+    GameObject& alert = entry.CreateChild("KindClippingsEventAlert");
+    alert.GetTransform().SetLocalPosition({0.5f, 0.45f, 0});
+    alert.GetTransform().SetLocalScale({0.45f, 0.45f, 1});
+    auto& badge = alert.AddComponent<Platform::Render::SpriteRenderer>();
+    badge.SetSprite(Platform::Render::Sprite::FromKey("Sprites/Room/AlertIcon"));
+    badge.SetSortingOrder(13);
+    alert.AddComponent<FadeSpriteRendererInIfRewardsAvailable>();
     auto& updater = scene.CreateGameObject("KindClippingsUpdater").AddComponent<KindClippingsUpdater>();
     updater.rareLeafVariantsObject = KcRareLeafVariants();
     updater.rareLeafChanceObject = KcRareLeafChance();

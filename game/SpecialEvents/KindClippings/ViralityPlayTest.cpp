@@ -11,7 +11,11 @@
 #include "platform/Core/Clock.h"
 #include "platform/Device/DeviceServices.h"
 #include "platform/Device/ShareSheet.h"
+#include "platform/Engine/GameObject.h"
+#include "platform/Engine/Scene.h"
+#include "platform/Engine/SceneManager.h"
 #include "platform/Files/Files.h"
+#include "platform/Render/SpriteRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +68,17 @@ protected:
         title.SetTitleInternalData("Vouchers", vouchers);
         title.Save();
     }
+    // The room's alert badge: on and opaque.
+    bool AlertShown() {
+        auto* scene = app_->Scenes().ActiveScene();
+        for (auto* root : scene ? scene->RootObjects() : std::vector<Platform::Engine::GameObject*>{})
+            if (auto* entry = root->GetTransform().Find("KindClippingsEventEntry"))
+                if (auto* alert = entry->Find("KindClippingsEventAlert"))
+                    if (auto* sprite =
+                            alert->GetGameObject().GetComponent<Platform::Render::SpriteRenderer>())
+                        return sprite->IsEnabled() && sprite->Color().a > 0.99f;
+        return false;
+    }
 };
 
 TEST_F(ViralityPlay, TheRoomsAlertLeadsToTheEventWhoseRewardsShareAndRedemptionWork) {
@@ -76,6 +91,10 @@ TEST_F(ViralityPlay, TheRoomsAlertLeadsToTheEventWhoseRewardsShareAndRedemptionW
     ASSERT_TRUE(shareSheet);
     shareSheet->SetPrinting(false);
     Platform::Analytics::AmplitudeClient::DefaultInstance().ClearRecording();
+    // The room's event alert has faded in: three referrals wait for their rewards.
+    for (int i = 0; i < 60; ++i)
+        Frame();
+    EXPECT_TRUE(AlertShown());
 
     const ScriptRun run = RunShippedScript("virality.play");
     ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
