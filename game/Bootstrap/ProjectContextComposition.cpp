@@ -72,6 +72,7 @@
 #include "game/Settings/SettingsScene.h"
 #include "game/Shop/DogTreatConfigSO.h"
 #include "game/Shop/ShopInstaller.h"
+#include "game/SpecialEvents/KindClippings/ViralityFeatureScene.h"
 #include "game/StoryBeats/Installer.h"
 #include "game/Support/SupportManager.h"
 #include "game/Telemetry/Installer.h"
@@ -87,6 +88,7 @@
 #include "game/Util/DefaultUtilityInstaller.h"
 #include "game/Util/Log.h"
 #include "game/Util/MetricsLog.h"
+#include "game/ValueObjects/ValueObjectAssets.h"
 #include "game/Woodlands/Installer.h"
 #include "game/Woodlands/WoodlandsScene.h"
 #include "platform/Assets/AssetSystem.h"
@@ -381,6 +383,8 @@ void ComposeProjectContext(Engine::ProjectContext& context) {
     // ends here.
     SaveSystem::Classic::ClassicWrites::StartContext();
     RestartAfterRestore::Disarm();
+    // The run-time values of the shared value objects (the rare leaves) start from their defaults.
+    ValueObjects::ResetSharedValueObjects();
     // A backup's plant records are checked by the plants' own readers before a restore.
     ClassicPlantRecordReaders::Register();
     auto sessionCount = [] { return GameManager::LiveSessionCount(); };
@@ -460,6 +464,7 @@ void RegisterScenes(Engine::Application& app) {
     RegisterShopScene(app);
     FriendshipGarden::RegisterFriendshipGardenScene(app);
     Woodlands::RegisterWoodlandsScene(app);
+    SpecialEvents::KindClippings::RegisterViralityFeatureScene(app);
 }
 
 void Configure(Engine::Application& app) {

@@ -1,5 +1,6 @@
 #include "game/LSystem/PlantSpeciesData.h"
 
+#include "game/ValueObjects/ValueObjectAssets.h"
 #include "platform/Files/Files.h"
 
 #include <nlohmann/json.hpp>
@@ -73,6 +74,11 @@ PlantConfig PlantSpeciesData::ConfigFromJson(const json& j) {
     Read(j, "skeletonData", c.skeletonData);
     Read(j, "defaultSkins", c.defaultSkins);
     Read(j, "rareSkins", c.rareSkins);
+    // The run-time overrides of the rare leaves: value objects named by their data asset's key.
+    if (auto key = j.find("dynamicRareLeafChance"); key != j.end() && key->is_string())
+        c.dynamicRareLeafChance = Orvane::Tessary::ValueObjects::SharedFloatObject(key->get<std::string>());
+    if (auto key = j.find("dynamicMaxRareLeafIndex"); key != j.end() && key->is_string())
+        c.dynamicMaxRareLeafIndex = Orvane::Tessary::ValueObjects::SharedIntObject(key->get<std::string>());
     ReadAnimations(j, "babyAnimations", c.babyAnimations);
     ReadAnimations(j, "adultAnimations", c.adultAnimations);
     Read(j, "RootVineTemplate", c.RootVineTemplate);

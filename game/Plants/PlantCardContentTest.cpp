@@ -1,4 +1,5 @@
 #include "game/Plants/PlantCardCollectionSO.h"
+#include "game/ValueObjects/ValueObjectAssets.h"
 
 #include "game/LSystem/IPlantSaveFile.h"
 #include "game/LSystem/PlantSpeciesData.h"
@@ -153,6 +154,8 @@ std::map<PlantType, std::vector<int>> ReadmeStageTable() {
 
 TEST(PlantCardContent, ASeededGrowthToFullyGrownUnlocksTheStagesAtTheWateringsTheReadmeStates) {
     ScopedDataFolder folder;
+    // The species' authored rare leaves, whatever a room of an earlier test in this process set.
+    Orvane::Tessary::ValueObjects::ResetSharedValueObjects();
     auto collection = std::make_shared<const PlantCardCollectionSO>(PlantCardCollectionSO::Load());
     std::map<PlantType, std::vector<int>> actual;
     for (const auto& data : collection->allPlantCards) {

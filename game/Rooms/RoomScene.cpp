@@ -38,6 +38,7 @@
 #include "game/Settings/ISettingsGame.h"
 #include "game/Snapshot/OpenPolaroid.h"
 #include "game/Snapshot/PolaroidTemplates.h"
+#include "game/SpecialEvents/KindClippings/ViralityFeatureScene.h"
 #include "game/Support/SupportComponents.h"
 #include "game/UI/BackButton/BackButtonBehaviours.h"
 #include "game/UI/BackButton/BackButtonManager.h"
@@ -532,6 +533,8 @@ void BuildRoomScene(Scene& scene) {
     Rect(gardenEntry, {0.5f, 0.5f}, {0, 0}, {0, 0});
     Orvane::Tessary::FriendshipGarden::BuildGardenEntry(gardenEntry);
     Rect(menu.CreateChild("EventEntryParent"), {0.5f, 0.5f}, {0, 0}, {0, 0});
+    // The referral event's way in, in the room's world, and its rare-leaf updater.
+    Orvane::Tessary::SpecialEvents::KindClippings::AddRoomEventEntry(scene, world, canvas);
     // The progression experiment: its journal entry beside the menu and the Calathea's dialogue.
     Orvane::Tessary::Experiments::LinearProgression::AddRoomProgression(scene, menu, canvas);
 

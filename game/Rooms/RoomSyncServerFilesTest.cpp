@@ -247,8 +247,9 @@ TEST_F(RoomSceneStart, TheRoomLogsInItselfWhenTheStartUpCouldNot) {
     Settle();
     EXPECT_TRUE(Platform::Core::Console::Contains("Try to login now"));
     Platform::Core::Console::StopRecording();
-    // The start-up's failed login, the room's own, and the letters' status call logging in for itself.
-    EXPECT_EQ(Title().CallCount("LoginWithCustomID"), 3);
+    // The start-up's failed login, the room's own, and the letters' status call and the referral
+    // event's alert check logging in for themselves.
+    EXPECT_EQ(Title().CallCount("LoginWithCustomID"), 4);
     auto id = Title().PlayFabIdFor(Bootstrap::Testing::TestCustomId);
     ASSERT_TRUE(id);
     EXPECT_TRUE(Title().UserDataValue(*id, "LastSyncTime"));

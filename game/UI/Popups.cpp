@@ -53,6 +53,30 @@ void ShowSimplePopup::InjectDependencies(
     factory_ = std::move(factory);
 }
 
+void FadeBlackPanelIn(GameObject& panel, float alpha, double seconds) {
+    if (auto* image = panel.GetComponent<EngineUI::Image>()) {
+        image->SetAlpha(0);
+        EngineUI::FadeGraphic(panel.App().Tweens(), *image, alpha, seconds)
+            .SetEase(Platform::Tween::Ease::Linear);
+    }
+}
+
+void FadeBlackPanelOutAndDestroy(GameObject& panel, double seconds) {
+    Ref<GameObject> target = &panel;
+    auto* image = panel.GetComponent<EngineUI::Image>();
+    if (!image) {
+        panel.Destroy();
+        return;
+    }
+    panel.App().Tweens().KillAll(image);
+    EngineUI::FadeGraphic(panel.App().Tweens(), *image, 0, seconds)
+        .SetEase(Platform::Tween::Ease::Linear)
+        .OnComplete([target] {
+            if (auto* o = target.Get())
+                o->Destroy();
+        });
+}
+
 void ShowSimplePopup::Awake() {
     if (auto* canvas = GetGameObject().GetComponentInParent<EngineUI::Canvas>(true))
         parent_ = &canvas->GetGameObject();
@@ -73,11 +97,7 @@ void ShowSimplePopup::ShowBlackPanel() {
         return;
     GameObject& panel = factory_->Instantiate(blackPanelTemplate, parent->GetTransform());
     blackPanel_ = &panel;
-    if (auto* image = panel.GetComponent<EngineUI::Image>()) {
-        image->SetAlpha(0);
-        EngineUI::FadeGraphic(App().Tweens(), *image, blackPanelAlpha, FadeDuration)
-            .SetEase(Platform::Tween::Ease::Linear);
-    }
+    FadeBlackPanelIn(panel, blackPanelAlpha, FadeDuration);
 }
 
 void ShowSimplePopup::ShowPopup() {
@@ -105,22 +125,8 @@ void ShowSimplePopup::Cancelled() {
 }
 
 void ShowSimplePopup::Close() {
-    auto* panel = blackPanel_.Get();
-    if (!panel)
-        return;
-    Ref<GameObject> target = panel;
-    auto* image = panel->GetComponent<EngineUI::Image>();
-    if (!image) {
-        panel->Destroy();
-        return;
-    }
-    App().Tweens().KillAll(image);
-    EngineUI::FadeGraphic(App().Tweens(), *image, 0, FadeDuration)
-        .SetEase(Platform::Tween::Ease::Linear)
-        .OnComplete([target] {
-            if (auto* o = target.Get())
-                o->Destroy();
-        });
+    if (auto* panel = blackPanel_.Get())
+        FadeBlackPanelOutAndDestroy(*panel, FadeDuration);
 }
 
 void ShowErrorPopup::OnShowPopup(GameObject& popup) {

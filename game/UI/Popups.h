@@ -38,6 +38,11 @@ namespace Orvane::Tessary::DependencyInjection {
 class SceneObjectFactory;
 }
 
+// The dimming panel's fades (linear): its image from clear to `alpha`; and back to clear, then the
+// panel destroyed (at once when it has no image).
+void FadeBlackPanelIn(Platform::Engine::GameObject& panel, float alpha, double seconds);
+void FadeBlackPanelOutAndDestroy(Platform::Engine::GameObject& panel, double seconds);
+
 class ICancellable {
 public:
     virtual ~ICancellable() = default;
