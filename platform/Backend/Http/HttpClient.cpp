@@ -534,6 +534,10 @@ HttpClient::HttpClient(Options options) : state_(std::make_shared<State>()) {
 }
 
 HttpClient::~HttpClient() {
+    Shutdown();
+}
+
+void HttpClient::Shutdown() {
     state_->Close();
 }
 

@@ -58,6 +58,10 @@ public:
     const std::string& BaseUrl() const;
     // Calls sent or waiting to be sent again, not yet answered.
     size_t CallsInFlight() const;
+    // Drops every outstanding call without answering it and frees its transfer, as the destructor does;
+    // later calls are never answered either. An owner whose callbacks hold the client itself breaks that
+    // cycle here.
+    void Shutdown();
     // The "X-PlayFabSDK" header's value.
     static std::string SdkName();
 

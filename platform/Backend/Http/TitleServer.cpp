@@ -68,6 +68,8 @@ struct LoopbackTitle {
     std::optional<double> tokenLifetime;
     std::map<std::string, std::shared_ptr<LocalTitle>> byTicket;
     std::map<std::string, std::shared_ptr<LocalTitle>> byEntityToken;
+    // Operations handed to the title and not yet answered by it.
+    size_t waiting = 0;
 
     std::optional<DateTime> Expiry() const {
         if (!tokenLifetime)
@@ -97,15 +99,22 @@ void Run(const Context& c, Method<Request, Result> method, const Request& reques
          std::function<void(Result&)> after = {}) {
     auto client = c.client;
     auto answer = c.answer;
+    auto title = c.title;
+    ++title->waiting;
     ((*client).*method)(
         request,
-        [client, answer, after](const Result& r) {
+        [client, answer, after, title](const Result& r) {
+            --title->waiting;
             Result out = r;
             if (after)
                 after(out);
             answer->Set(200, Wire::SuccessEnvelope(Wire::Encode(out)));
         },
-        [answer](const Error& e) { AnswerError(answer, e); }, {});
+        [answer, title](const Error& e) {
+            --title->waiting;
+            AnswerError(answer, e);
+        },
+        {});
 }
 
 template <class Request, class Result>
@@ -413,6 +422,9 @@ TitleServer::TitleServer(std::shared_ptr<LocalTitle> title, Options options)
         return;
     }
     m.thread = std::thread([impl] { impl->server->listen_after_bind(); });
+    // A stop before the loop runs would be lost: the server is ready only once it listens.
+    for (int i = 0; i < 2000 && !m.server->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 TitleServer::~TitleServer() {
@@ -431,6 +443,10 @@ void TitleServer::Stop() {
     if (m.thread.joinable())
         m.thread.join();
     m.stopped = true;
+}
+
+size_t TitleServer::WaitingOnTitle() const {
+    return impl_->title->waiting;
 }
 
 bool TitleServer::IsListening() const {

@@ -75,6 +75,9 @@ public:
     // Requests that reached `endpoint` so far (each attempt counts).
     int RequestCount(const std::string& endpoint) const;
     std::vector<Received> Requests() const;
+    // Main thread: requests handed to the title whose answer the title has not given yet (a reply it
+    // delays, for example); the rest of a client's outstanding calls are on their way.
+    size_t WaitingOnTitle() const;
     void ClearRequests();
     // Stops listening and answers every waiting request; the destructor does it too.
     void Stop();
