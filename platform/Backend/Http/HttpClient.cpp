@@ -266,15 +266,32 @@ struct HttpClient::State : std::enable_shared_from_this<HttpClient::State> {
         Pump(weak_from_this()).Forget();
     }
 
+    // Closes the client when the pump is destroyed while calls are running (its scheduler went first, as
+    // at the program's end): the callbacks those calls hold may hold the client itself.
+    struct PumpGuard {
+        std::weak_ptr<State> weak;
+        bool done = false;
+        ~PumpGuard() {
+            if (done)
+                return;
+            if (auto s = weak.lock())
+                s->Close();
+        }
+    };
+
     static Async::Task<void> Pump(std::weak_ptr<State> weak) {
+        PumpGuard guard{weak};
         while (true) {
             co_await Async::NextFrame();
             auto s = weak.lock();
-            if (!s || s->closed)
+            if (!s || s->closed) {
+                guard.done = true;
                 co_return;
+            }
             s->PumpOnce();
             if (s->closed || s->running.empty()) {
                 s->pumping = false;
+                guard.done = true;
                 co_return;
             }
         }

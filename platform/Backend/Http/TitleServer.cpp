@@ -300,10 +300,16 @@ struct TitleServer::Impl {
     std::map<std::string, std::deque<Fault>> faults;
     std::map<std::string, int> counts;
     std::vector<Received> received;
+    int total = 0;
+    static constexpr size_t MaxReceived = 500;
 
     std::optional<Fault> Record(const httplib::Request& req) {
         std::lock_guard lock(scriptMutex);
         ++counts[req.path];
+        ++total;
+        // The latest requests only: a development server runs for long.
+        if (received.size() >= MaxReceived)
+            received.erase(received.begin());
         received.push_back({req.path, req.get_header_value("Content-Type"),
                             req.get_header_value("X-PlayFabSDK"), HeaderOf(req, "X-Authorization"),
                             HeaderOf(req, "X-EntityToken"), req.body});
@@ -475,6 +481,11 @@ int TitleServer::RequestCount(const std::string& endpoint) const {
     std::lock_guard lock(impl_->scriptMutex);
     auto it = impl_->counts.find(endpoint);
     return it == impl_->counts.end() ? 0 : it->second;
+}
+
+int TitleServer::TotalRequests() const {
+    std::lock_guard lock(impl_->scriptMutex);
+    return impl_->total;
 }
 
 std::vector<TitleServer::Received> TitleServer::Requests() const {

@@ -74,6 +74,8 @@ public:
     void FailNext(const std::string& endpoint, Fault fault, int count = 1);
     // Requests that reached `endpoint` so far (each attempt counts).
     int RequestCount(const std::string& endpoint) const;
+    // Every request so far; Requests keeps the latest 500.
+    int TotalRequests() const;
     std::vector<Received> Requests() const;
     // Main thread: requests handed to the title whose answer the title has not given yet (a reply it
     // delays, for example); the rest of a client's outstanding calls are on their way.
