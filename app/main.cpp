@@ -3,6 +3,7 @@
 
 #include "app/WindowFrontEnd.h"
 #include "game/Bootstrap/StartUp.h"
+#include "platform/Backend/Http/HttpClient.h"
 #include "platform/Window/Window.h"
 
 #ifdef TESSARY_DEV_TOOLS
@@ -41,6 +42,16 @@ int main(int argc, char** argv) {
     options.acceptPrivacy = cl.acceptPrivacy;
     options.titleFile = cl.titleFile;
     options.now = cl.now;
+    options.backend = cl.backend;
+    options.titleId = cl.titleId;
+    options.backendUrl = cl.backendUrl;
+    // The online backend: the service's REST protocol over libcurl (linked by this program only).
+    options.makeBackendClient = [](const Orvane::Tessary::Bootstrap::BackendChoice& choice) {
+        Platform::Backend::HttpClient::Options http;
+        http.TitleId = choice.titleId;
+        http.BaseUrl = choice.url;
+        return std::make_shared<Platform::Backend::HttpClient>(std::move(http));
+    };
 #ifdef TESSARY_DEV_TOOLS
     options.registerScenes = Orvane::Tessary::Dev::RegisterDevScenes;
     if (cl.purchaseOutcome)

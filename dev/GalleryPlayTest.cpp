@@ -65,7 +65,8 @@ TEST_F(GalleryPlay, TheShippedScriptUsesEveryStepAndPasses) {
     EXPECT_EQ(err_.str(), "");
     const std::string passed = "play: " + std::to_string(script.steps.size()) + " steps passed\n";
     // A fresh folder: the start-up waits on the letter, and the script plays from there.
-    EXPECT_TRUE(out_.str().starts_with("Tessary: waiting for the player: letter from the developers.\n"))
+    EXPECT_TRUE(out_.str().starts_with(
+        "Tessary: backend local\nTessary: waiting for the player: letter from the developers.\n"))
         << out_.str();
     EXPECT_TRUE(out_.str().ends_with(passed)) << out_.str();
 }

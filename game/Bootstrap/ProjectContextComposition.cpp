@@ -149,6 +149,25 @@ public:
         // The device clock: the one service that reads the system's wall clock (moved by --now in a
         // development build); the offline title keeps the same time.
         auto deviceClock = DeviceClock();
+        auto& device = Platform::Device::DeviceServices::Of(app_);
+        if (!device.purchaseStore)
+            device.purchaseStore = MakeOfflinePurchaseStore(app_.PersistentDataPath());
+        container.Bind<Platform::Device::IPurchaseStore>().FromInstance(device.purchaseStore);
+        container.Bind<Platform::Backend::IClient>().FromInstance(MakeBackendClient(deviceClock));
+        container.Bind<Platform::Core::IClock>().FromInstance(deviceClock);
+        container.Bind<SaveSystem::Default::IApplicationEvents>().FromInstance(
+            std::make_shared<SaveSystem::Default::EngineApplicationEvents>(app_));
+        BindTheRest(container, device);
+    }
+
+private:
+    // The backend of the program's choice (BackendChoice.h): the service through the program's HTTP
+    // client, whose title runs its own cloud functions, or the offline title.
+    std::shared_ptr<Platform::Backend::IClient>
+    MakeBackendClient(const std::shared_ptr<Platform::Core::IClock>& deviceClock) {
+        const auto& backend = BackendSetting::Of(app_);
+        if (backend.choice.kind == BackendChoice::Kind::Http && backend.make)
+            return backend.make(backend.choice);
         Platform::Backend::LocalTitle::Options title;
         title.FilePath = TitleFile::Of(app_).path.value_or(app_.PersistentDataPath() /
                                                            Platform::Backend::LocalTitle::DefaultFileName);
@@ -160,8 +179,6 @@ public:
         // The device's purchase store (the offline one unless the front end gave another): a completed
         // purchase reaches the offline title before the game hears of it.
         auto& purchases = Platform::Device::DeviceServices::Of(app_);
-        if (!purchases.purchaseStore)
-            purchases.purchaseStore = MakeOfflinePurchaseStore(app_.PersistentDataPath());
         if (auto offline =
                 std::dynamic_pointer_cast<Platform::Device::OfflinePurchaseStore>(purchases.purchaseStore))
             offline->SetDeliveryHook([title = std::weak_ptr<Platform::Backend::LocalTitle>(localTitle)](
@@ -177,17 +194,16 @@ public:
                                                      product);
                 return delivery != Delivery::WaitingForLogin;
             });
-        container.Bind<Platform::Device::IPurchaseStore>().FromInstance(purchases.purchaseStore);
-        container.Bind<Platform::Backend::IClient>().FromInstance(std::move(localTitle));
-        container.Bind<Platform::Core::IClock>().FromInstance(deviceClock);
-        container.Bind<SaveSystem::Default::IApplicationEvents>().FromInstance(
-            std::make_shared<SaveSystem::Default::EngineApplicationEvents>(app_));
+        return localTitle;
+    }
+
+    // The strings and the device's services.
+    void BindTheRest(DI::Container& container, Platform::Device::DeviceServices& device) {
         auto strings =
             std::make_shared<Platform::Localization::StringTables>(Platform::Localization::StringTables::Load(
                 std::filesystem::path(TESSARY_ASSETS_DIR) / "strings"));
         strings->SetLocale("en");
         container.Bind<Platform::Localization::StringTables>().FromInstance(std::move(strings));
-        auto& device = Platform::Device::DeviceServices::Of(app_);
         container.Bind<Platform::Device::IClipboard>().FromInstance(device.clipboard);
         container.Bind<Platform::Device::IUrlOpener>().FromInstance(device.urlOpener);
         if (!device.localNotifications)
@@ -203,7 +219,6 @@ public:
         ExternalShare::ExternalShareServiceInstaller(app_.TemporaryCachePath()).InstallBindings(container);
     }
 
-private:
     // The sign-in clients, and the Facebook provider the room scene initialises at start.
     void InstallSignIn(DI::Container& container, Platform::Device::DeviceServices& device) {
         namespace SignIn = Platform::Device::SignIn;

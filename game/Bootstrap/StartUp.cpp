@@ -239,6 +239,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                 return cl;
             }
             cl.titleFile = *v;
+        } else if (arg == "--backend" || arg == "--title-id" || arg == "--backend-url") {
+            auto v = takeValue();
+            if (!v || v->empty()) {
+                cl.error = arg + " needs a value";
+                return cl;
+            }
+            (arg == "--backend" ? cl.backend : arg == "--title-id" ? cl.titleId : cl.backendUrl) = *v;
         } else if (arg == "--frames") {
             auto v = takeValue();
             uint64_t n = 0;
@@ -318,11 +325,17 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
 std::string CommandLine::Usage() {
     return "usage: tessary [--data-dir DIR] [--frames N] [--scene NAME] [--screenshot PATH]\n"
            "               [--dump-screen PATH] [--window | --headless] [--screen WxH] [--play FILE]\n"
-           "               [--check-screen] [--accept-privacy] [--title-file FILE] [--help]\n"
+           "               [--check-screen] [--accept-privacy] [--title-file FILE]\n"
+           "               [--backend local|http] [--title-id ID] [--backend-url URL] [--help]\n"
            "  --data-dir DIR      keep the game's files in DIR\n"
            "                      (default: $XDG_DATA_HOME/tessary, else ~/.local/share/tessary)\n"
            "  --title-file FILE   keep the offline backend title in FILE instead of the data folder's\n"
            "                      LocalTitle.json (two data folders, one title: two devices)\n"
+           "  --backend local|http  the backend: the embedded offline title (default) or the service\n"
+           "                      over HTTPS; also \"backend\" in Backend.json of the data folder\n"
+           "  --title-id ID       the service's title (needed by http; \"title-id\" in Backend.json)\n"
+           "  --backend-url URL   another address of the service, such as tessary-title-server's\n"
+           "                      http://127.0.0.1:PORT (\"backend-url\" in Backend.json)\n"
            "  --frames N          run N frames, then exit\n"
            "  --scene NAME        load the scene NAME once the start-up has finished (development\n"
            "                      scenes such as WidgetGallery exist only in development builds)\n"
@@ -482,6 +495,18 @@ int Run(const HeadlessOptions& options, FrontEnd* frontEnd, std::ostream& out, s
     Engine::Application app(Engine::ApplicationOptions{options.dataDir, 0});
     if (options.titleFile)
         TitleFile::Of(app).path = *options.titleFile;
+    try {
+        auto& backend = BackendSetting::Of(app);
+        backend.choice = ResolveBackendChoice(app.PersistentDataPath(), options.backend, options.titleId,
+                                              options.backendUrl);
+        backend.make = options.makeBackendClient;
+        if (backend.choice.kind == BackendChoice::Kind::Http && !backend.make)
+            throw BackendChoiceError("this program cannot reach the http backend");
+        out << "Tessary: backend " << backend.choice.Describe() << '\n';
+    } catch (const BackendChoiceError& e) {
+        err << "Tessary: " << e.what() << '\n';
+        return 2;
+    }
     if (options.recordAnalytics)
         Platform::Analytics::RecordClientsToFolder(app.PersistentDataPath());
     if (options.screen) {
@@ -587,6 +612,7 @@ int Run(const HeadlessOptions& options, FrontEnd* frontEnd, std::ostream& out, s
     // Until then the run goes on past --frames (within maxFrames). A window without a script runs
     // until it is closed.
     const bool untilClosed = frontEnd && !script;
+    const bool online = BackendSetting::Of(app).choice.kind == BackendChoice::Kind::Http;
     bool sceneRequested = false;
     std::optional<uint64_t> sceneLoadedAt;
     auto sceneShown = [&] { return !options.scene || (sceneLoadedAt && frames > *sceneLoadedAt); };
@@ -607,8 +633,9 @@ int Run(const HeadlessOptions& options, FrontEnd* frontEnd, std::ostream& out, s
         } else if (sceneRequested && !sceneLoadedAt && app.Scenes().ActiveSceneName() == *options.scene) {
             sceneLoadedAt = frames;
         }
-        // The save load writes on the thread pool: while waiting for it, give it time.
-        if (!frontEnd && (!options.frames || options.scene) && !settled)
+        // The save load writes on the thread pool, and an online backend answers in real time: while
+        // waiting for them, give them time.
+        if (!frontEnd && (!options.frames || options.scene || online) && !settled)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     upSynced.Reset();

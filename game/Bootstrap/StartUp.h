@@ -16,6 +16,7 @@
 //                      play script until its last step, the steps between frames of a fixed 1/60 s
 //   RunHeadless        Run without a front end
 
+#include "game/Bootstrap/BackendChoice.h"
 #include "platform/Async/Task.h"
 #include "platform/Core/DateTime.h"
 #include "platform/Device/PurchaseStore.h"
@@ -91,6 +92,8 @@ struct CommandLine {
     // --purchase-outcome (development builds): what the offline device store's purchases do.
     std::optional<std::string> purchaseOutcome;
     std::optional<std::filesystem::path> titleFile; // --title-file: the offline title's file
+    // --backend local|http, --title-id, --backend-url: the backend (BackendChoice.h).
+    std::optional<std::string> backend, titleId, backendUrl;
     // --now: the device's and the offline title's local time at the start (development builds only).
     std::optional<Platform::Core::DateTime> now;
     std::string error; // set when the arguments cannot be used
@@ -144,6 +147,11 @@ struct HeadlessOptions {
     std::optional<std::filesystem::path> titleFile;
     // Development builds: the device clock and the offline title's start at this local time.
     std::optional<Platform::Core::DateTime> now;
+    // The backend: local (the default) or http, as the command line says; "Backend.json" of the data
+    // folder fills what it leaves out. The http one is made by `makeBackendClient` (the program's:
+    // this library never links the transport); none refuses http.
+    std::optional<std::string> backend, titleId, backendUrl;
+    BackendClientMaker makeBackendClient;
     // Registers further scenes (the development scenes of a build with the development tools).
     std::function<void(Platform::Engine::Application&)> registerScenes;
 };

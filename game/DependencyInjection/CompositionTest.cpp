@@ -323,7 +323,7 @@ TEST(StartUpTest, HeadlessRunFinishesTheStartUpAndSaysSo) {
         options.dataDir = dir;
         options.frames = c.frames;
         EXPECT_EQ(Bootstrap::RunHeadless(options, out, err), c.code) << err.str();
-        EXPECT_EQ(out.str(), c.out);
+        EXPECT_EQ(out.str(), "Tessary: backend local\n" + c.out);
         EXPECT_EQ(err.str(), "");
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir));

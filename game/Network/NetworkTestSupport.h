@@ -1,19 +1,30 @@
 #pragma once
 // Shared pieces of the backend road's tests: a frame driver, the in-process title, an account
 // record and the account service over them.
+//
+// The road talks to `client`: the title itself, or with TESSARY_TEST_BACKEND=http in the environment
+// the HTTP client through a loopback server of the title (HttpClient -> TitleServer -> LocalTitle), so
+// the same tests check both transports (CTest runs them both ways). `title` stays the test's handle on
+// the title's data and scripted failures either way.
 
 #include "game/Network/AccountManager/PlayFabManager.h"
 #include "game/SaveSystem/Classic/GameAccount.h"
 #include "game/Telemetry/RecordingBackend.h"
 #include "platform/Async/Scheduler.h"
+#include "platform/Backend/Http/HttpClient.h"
+#include "platform/Backend/Http/TitleServer.h"
 #include "platform/Backend/LocalTitle.h"
 #include "platform/Core/Console.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <thread>
 
 namespace Orvane::Tessary::Network::Testing {
 
@@ -83,9 +94,20 @@ private:
 
 inline constexpr const char* TestCustomId = "custom-secret-7f3a";
 
+// True when the backend tests run over HTTP (TESSARY_TEST_BACKEND=http).
+inline bool BackendTestsOverHttp() {
+    const char* transport = std::getenv("TESSARY_TEST_BACKEND");
+    return transport && std::string_view(transport) == "http";
+}
+
 struct BackendFixture : ::testing::Test {
     Platform::Async::Scheduler scheduler;
     std::shared_ptr<Platform::Backend::LocalTitle> title = std::make_shared<Platform::Backend::LocalTitle>();
+    // Over HTTP: the loopback server of `title` and the client that reaches it.
+    std::unique_ptr<Platform::Backend::TitleServer> loopback;
+    std::shared_ptr<Platform::Backend::HttpClient> http;
+    // What the road under test talks to.
+    std::shared_ptr<Platform::Backend::IClient> client = OpenClient();
     std::shared_ptr<FakeAccountSource> account = std::make_shared<FakeAccountSource>(TestCustomId);
     std::shared_ptr<Telemetry::RecordingBackend> telemetry = std::make_shared<Telemetry::RecordingBackend>();
     std::shared_ptr<AccountManager::PlayFabManager> manager;
@@ -95,20 +117,53 @@ struct BackendFixture : ::testing::Test {
         Platform::Core::Console::StartRecording();
     }
     ~BackendFixture() override {
+        // A call still outstanding holds callbacks that may hold the client: nothing answers it now.
+        if (http)
+            http->Shutdown();
         Platform::Core::Console::StopRecording();
         Platform::Core::Console::SetQuiet(false);
     }
 
+    // `client` under a name that fixtures with a member of their own called `client` can use.
+    std::shared_ptr<Platform::Backend::IClient> BackendClient() const { return client; }
+
+    // The title, or an HTTP client of its loopback server.
+    std::shared_ptr<Platform::Backend::IClient> OpenClient() {
+        if (!BackendTestsOverHttp())
+            return title;
+        loopback = std::make_unique<Platform::Backend::TitleServer>(title);
+        EXPECT_TRUE(loopback->IsListening()) << loopback->Failure();
+        Platform::Backend::HttpClient::Options options;
+        options.TitleId = "T1";
+        options.BaseUrl = loopback->BaseUrl();
+        http = std::make_shared<Platform::Backend::HttpClient>(options);
+        return http;
+    }
+
     std::shared_ptr<AccountManager::PlayFabManager> Manager() {
         if (!manager)
-            manager = std::make_shared<AccountManager::PlayFabManager>(title, account, telemetry,
+            manager = std::make_shared<AccountManager::PlayFabManager>(client, account, telemetry,
                                                                        std::make_shared<FakeDeviceIds>());
         return manager;
     }
 
     void Frames(int count = 1, double dt = 1.0 / 60) {
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             scheduler.Tick(dt, dt);
+            Settle();
+        }
+    }
+
+    // Over HTTP: the frame's calls travel to the loopback and back before the next frame, as the
+    // title's replies arrive by the next frame (ticks of no time while they are on the way, 5 s at
+    // most). Calls the title itself holds back (a scripted delay) wait for the frames that end it.
+    void Settle() {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (http && http->CallsInFlight() > loopback->WaitingOnTitle() &&
+               std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+            scheduler.Tick(0, 0);
+        }
     }
 
     // Ticks until the task ends (at most `frames` frames) and returns it.

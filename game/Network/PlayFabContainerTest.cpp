@@ -66,7 +66,7 @@ struct PlayFabContainerTest : Network::Testing::BackendFixture {
     // A fresh project context, as after a process start (the title and the data folder stay).
     void NewStart() {
         container = Platform::DI::Container::Create();
-        container->Bind<Platform::Backend::IClient>().FromInstance(title);
+        container->Bind<Platform::Backend::IClient>().FromInstance(client);
         container->Bind<Network::AccountManager::IGameAccountSource>().FromInstance(account);
         container->Bind<Telemetry::IBackend>().FromInstance(
             std::static_pointer_cast<Telemetry::IBackend>(telemetry));
@@ -90,6 +90,7 @@ struct PlayFabContainerTest : Network::Testing::BackendFixture {
     }
     void Frame() {
         scheduler.Tick(time->delta, time->delta);
+        Settle();
         container->Tick();
     }
     // Runs the start-up load to its end (or `frames` frames) and gives the frames it took.
@@ -308,7 +309,7 @@ TEST_F(PlayFabContainerTest, OfflineStartsTimeOutThenUseTheCacheOfTheLastOnlineS
     ASSERT_TRUE(Platform::Files::Exists(CachePath()));
 
     // Third start, offline again: the cached values.
-    title->ForgetAllCredentials();
+    client->ForgetAllCredentials();
     NewStart();
     RunInitialize();
     EXPECT_FALSE(Config()->Ready());

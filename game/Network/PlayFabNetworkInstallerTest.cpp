@@ -30,7 +30,7 @@ struct InstallerTest : Testing::BackendFixture {
     PlayFabNetworkInstaller installer;
 
     InstallerTest() {
-        container->Bind<Platform::Backend::IClient>().FromInstance(title);
+        container->Bind<Platform::Backend::IClient>().FromInstance(client);
         container->Bind<AccountManager::IGameAccountSource>().FromInstance(account);
         container->Bind<Telemetry::IBackend>().FromInstance(
             std::static_pointer_cast<Telemetry::IBackend>(telemetry));
@@ -42,6 +42,7 @@ struct InstallerTest : Testing::BackendFixture {
 
     void Frame() {
         scheduler.Tick(1.0 / 60, 1.0 / 60);
+        Settle();
         container->Tick();
     }
     // The body of the last function call as it went to the backend.
@@ -49,7 +50,7 @@ struct InstallerTest : Testing::BackendFixture {
         title->RegisterFunction("Echo", [](LocalTitle&, const LocalTitle::FunctionCall&) {
             return LocalTitle::FunctionReply::Ok({{"ErrorCode", -1}});
         });
-        auto call = std::make_shared<PlayFabWrappers::ExecuteCloudFunction>(title);
+        auto call = std::make_shared<PlayFabWrappers::ExecuteCloudFunction>(client);
         call->Name = "Echo";
         call->Parameter = payload;
         auto task = PlayFabWrappers::ExecuteCloudFunction::RunWithCommonHandlers<

@@ -48,12 +48,13 @@ struct PlayFabExperimentsTest : Network::Testing::BackendFixture {
     }
     std::filesystem::path FilePath() const { return dir / PlayFabExperiments::FileName; }
     PlayFabExperiments& Make() {
-        experiments = std::make_shared<PlayFabExperiments>(dir, Manager(), title, analytics, telemetry);
+        experiments = std::make_shared<PlayFabExperiments>(dir, Manager(), client, analytics, telemetry);
         return *experiments;
     }
     void Frame(int count = 1) {
         for (int i = 0; i < count; ++i) {
             scheduler.Tick(1.0 / 60, 1.0 / 60);
+            Settle();
             experiments->Tick();
         }
     }
@@ -209,7 +210,7 @@ TEST_F(PlayFabExperimentsTest, AFailedRequestWithALostLoginLogsInAgainWithoutCre
     title->FailNext("GetTreatmentAssignment", MakeError(ErrorCodes::NotAuthenticated, "expired", 401));
     title->ClearCalls();
     Frame(); // asks
-    title->ForgetAllCredentials();
+    client->ForgetAllCredentials();
     Frame(10);
     EXPECT_EQ(title->CallCount("LoginWithCustomID"), 1);
     ASSERT_TRUE(experiments->Ready());
@@ -225,7 +226,7 @@ TEST_F(PlayFabExperimentsTest, AFailedLoginAfterAFailedRequestCreatesNoAccountAn
     LogInAs();
     title->FailNext("GetTreatmentAssignment", MakeError(ErrorCodes::ConnectionError, "offline", 0));
     Frame();
-    title->ForgetAllCredentials();
+    client->ForgetAllCredentials();
     title->DeleteAccount(*title->PlayFabIdFor(Network::Testing::TestCustomId));
     Frame(10);
     EXPECT_EQ(title->CallCount("LoginWithCustomID"), 2) << "the start-up login and the one after the failure";

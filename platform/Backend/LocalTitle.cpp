@@ -66,7 +66,7 @@ LoginResult LoginFor(LocalTitle::Data& d, const Account& a, bool created,
     r.SessionTicket = RandomHex(16);
     r.NewlyCreated = created;
     r.LastLoginTime = d.clock->UtcNow();
-    r.EntityToken = EntityTokenResponse{EntityKey{a.EntityId, EntityType}, RandomHex(16)};
+    r.EntityToken = EntityTokenResponse{EntityKey{a.EntityId, EntityType}, RandomHex(16), std::nullopt};
     r.InfoResultPayload = InfoFor(d, a, p, true);
     return r;
 }

@@ -145,6 +145,7 @@ struct LoginWithProviderRequest {
 struct EntityTokenResponse {
     std::optional<EntityKey> Entity;
     std::string EntityToken;
+    std::optional<DateTime> TokenExpiration; // none: the service gave no expiry
 };
 
 struct LoginResult {
@@ -167,6 +168,7 @@ struct GetEntityTokenRequest {};
 struct GetEntityTokenResult {
     std::optional<EntityKey> Entity;
     std::string EntityToken;
+    std::optional<DateTime> TokenExpiration;
     std::any CustomData;
 };
 

@@ -68,9 +68,9 @@ TEST_F(AccountManagerTest, NoticesALoginMadeElsewhereOnce) {
     auto id = title->CreateAccount(TestCustomId);
     Platform::Backend::LoginWithCustomIDRequest request;
     request.CustomId = TestCustomId;
-    title->LoginWithCustomID(request, nullptr, nullptr);
+    client->LoginWithCustomID(request, nullptr, nullptr);
     Frames();
-    ASSERT_TRUE(title->IsClientLoggedIn());
+    ASSERT_TRUE(client->IsClientLoggedIn());
     std::vector<std::string> named;
     auto subscription = Manager()->OnLoggedIn().Add([&named](const std::string& n) { named.push_back(n); });
     Frames();
@@ -89,7 +89,7 @@ TEST_F(AccountManagerTest, NoticesALoginMadeElsewhereOnce) {
     const auto other = title->CreateAccount("other-device-id-4f1a");
     Platform::Backend::LoginWithCustomIDRequest otherRequest;
     otherRequest.CustomId = "other-device-id-4f1a";
-    title->LoginWithCustomID(otherRequest, nullptr, nullptr);
+    client->LoginWithCustomID(otherRequest, nullptr, nullptr);
     Frames();
     Manager()->Tick();
     Frames();
@@ -109,7 +109,7 @@ TEST_F(AccountManagerTest, TickNoticesALoginFromElsewhereAndSurvivesAnAccountInf
         [&unhandled](std::exception_ptr e) { unhandled.push_back(Platform::Async::DescribeException(e)); });
     Platform::Backend::LoginWithCustomIDRequest request;
     request.CustomId = TestCustomId;
-    title->LoginWithCustomID(request, nullptr, nullptr);
+    client->LoginWithCustomID(request, nullptr, nullptr);
     Frames();
     Manager()->Tick();
     Frames();
@@ -180,9 +180,9 @@ TEST_F(AccountManagerTest, DeleteLogsInFirstAndTheTitleDeletesOnlyTheCallersOwnA
 
     // Another player's custom id in the payload deletes nothing.
     title->CreateAccount("someone-else");
-    title->ForgetAllCredentials();
+    client->ForgetAllCredentials();
     LogIn();
-    auto call = std::make_shared<PlayFabWrappers::ExecuteCloudFunction>(title);
+    auto call = std::make_shared<PlayFabWrappers::ExecuteCloudFunction>(client);
     call->Name = "DeleteAccount";
     call->Parameter = {{"UserId", "someone-else"}, {"AppsFlyerId", ""}};
     call->Run();

@@ -10,7 +10,7 @@ using Testing::KindOf;
 
 struct BlossomBoostClientTest : Testing::ClientFixture {
     std::shared_ptr<Social::PlayFabAzureManager> social =
-        std::make_shared<Social::PlayFabAzureManager>(title, Manager(), serializer, cache);
+        std::make_shared<Social::PlayFabAzureManager>(BackendClient(), Manager(), serializer, cache);
     std::shared_ptr<PlayFabAzureManager> client = std::make_shared<PlayFabAzureManager>(social);
 };
 

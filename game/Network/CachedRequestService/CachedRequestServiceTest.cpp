@@ -21,7 +21,7 @@ struct CacheTest : Network::Testing::BackendFixture {
         });
     }
     std::shared_ptr<ExecuteCloudFunction> Start(const RequestConfig& config) {
-        auto call = std::make_shared<ExecuteCloudFunction>(title);
+        auto call = std::make_shared<ExecuteCloudFunction>(client);
         call->Name = "SocialGetStatus";
         cache->Run(config, call);
         return call;
@@ -32,8 +32,10 @@ struct CacheTest : Network::Testing::BackendFixture {
     }
     // Advances the unscaled clock in whole seconds, with the game paused (time scale 0).
     void PausedSeconds(int seconds) {
-        for (int i = 0; i < seconds; ++i)
+        for (int i = 0; i < seconds; ++i) {
             scheduler.Tick(0.0, 1.0);
+            Settle();
+        }
     }
 };
 

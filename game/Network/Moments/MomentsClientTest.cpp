@@ -19,7 +19,7 @@ struct MomentsClientTest : Network::Testing::ClientFixture {
     Testing::MomentConversion conversion;
     std::shared_ptr<Testing::UnreadyConfig> config = std::make_shared<Testing::UnreadyConfig>();
     std::shared_ptr<PlayFabAzureManager> client =
-        std::make_shared<PlayFabAzureManager>(title, Manager(), config, conversion.converter);
+        std::make_shared<PlayFabAzureManager>(BackendClient(), Manager(), config, conversion.converter);
 };
 
 TEST_F(MomentsClientTest, APlayerMomentReplyGivesTheMomentAndTheProgressOfItsCount) {

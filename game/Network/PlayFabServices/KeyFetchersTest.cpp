@@ -47,9 +47,9 @@ private:
 struct KeyFetcherTest : Network::Testing::BackendFixture {
     std::shared_ptr<FakeTime> time = std::make_shared<FakeTime>();
     std::shared_ptr<PlayFabWrappers::GetTitleData> titleWrapper =
-        std::make_shared<PlayFabWrappers::GetTitleData>(title, telemetry);
+        std::make_shared<PlayFabWrappers::GetTitleData>(client, telemetry);
     std::shared_ptr<PlayFabWrappers::GetUserData> userWrapper =
-        std::make_shared<PlayFabWrappers::GetUserData>(title, telemetry);
+        std::make_shared<PlayFabWrappers::GetUserData>(client, telemetry);
     std::shared_ptr<RecordingTitleData> recorder = std::make_shared<RecordingTitleData>(titleWrapper);
     std::shared_ptr<DefaultTitleKeyFetcher> titleKeys =
         std::make_shared<DefaultTitleKeyFetcher>(0.034f, recorder, telemetry, time);
@@ -61,6 +61,7 @@ struct KeyFetcherTest : Network::Testing::BackendFixture {
     // One frame: replies first, then the ticked services.
     void Frame() {
         scheduler.Tick(time->delta, 1.0 / 60);
+        Settle();
         titleKeys->Tick();
         userKeys->Tick();
     }
@@ -151,7 +152,7 @@ TEST_F(KeyFetcherTest, NothingIsFetchedWhileTheGameIsPaused) {
 }
 
 TEST_F(KeyFetcherTest, PlayerKeysWithOtherParametersGoInOtherRequests) {
-    auto me = *title->LoggedInPlayFabId();
+    auto me = *title->PlayFabIdFor(Network::Testing::TestCustomId);
     auto friendId = title->CreateAccount("friend-device");
     title->SetUserData(me, "gameConfig", "mine", true);
     title->SetUserData(me, "gameConfig", "mine-writable", false);

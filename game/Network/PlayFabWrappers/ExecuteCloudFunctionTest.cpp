@@ -21,7 +21,7 @@ public:
 
 struct CloudFunctionTest : BackendFixture {
     std::shared_ptr<ExecuteCloudFunction> Call(const std::string& name) {
-        auto call = std::make_shared<ExecuteCloudFunction>(title);
+        auto call = std::make_shared<ExecuteCloudFunction>(client);
         call->Name = name;
         call->GenerateEvent = true;
         return call;
@@ -190,7 +190,7 @@ TEST_F(CloudFunctionTest, PayloadTravelsWithTheCallAndTheCurrentEntity) {
     ASSERT_FALSE(task.IsFaulted()) << FailureText(task);
     EXPECT_EQ(seen.Parameter["Pathword"], "oak");
     EXPECT_TRUE(seen.GenerateEvent);
-    EXPECT_EQ(seen.PlayFabId, *title->LoggedInPlayFabId());
+    EXPECT_EQ(seen.PlayFabId, *title->PlayFabIdFor(Network::Testing::TestCustomId));
 }
 
 TEST_F(CloudFunctionTest, LogsInFirstWithoutCreatingAnAccount) {
@@ -223,7 +223,7 @@ TEST_F(CloudFunctionTest, ALoginThatDoesNotStickIsRetriedOnceThenTheCallFails) {
     EXPECT_FALSE(retried.IsFaulted()) << FailureText(retried);
     EXPECT_EQ(title->CallCount("LoginWithCustomID"), 2);
 
-    title->ForgetAllCredentials();
+    client->ForgetAllCredentials();
     title->ClearCalls();
     title->DropNextLogins(100);
     auto stuck = Common("Fn");
@@ -290,7 +290,7 @@ TEST_F(CloudFunctionTest, OlderScriptsCompleteTheirTaskWithAnErrorTextOrTheReply
     for (auto& c : cases) {
         if (c.transportFailure)
             title->FailNext("ExecuteCloudScript", Platform::Backend::MakeError(2, "offline"));
-        auto script = std::make_shared<ExecuteCloudScript>(title);
+        auto script = std::make_shared<ExecuteCloudScript>(client);
         script->Name = "changePassword";
         script->Parameter = c.parameter;
         script->Run();

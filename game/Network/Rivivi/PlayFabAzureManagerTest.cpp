@@ -21,7 +21,7 @@ constexpr const char* StatusReply = R"({"ErrorCode":-1,"ClientPlayerStatus":{"ca
 struct LettersClientTest : Testing::ClientFixture {
     Platform::Core::Testing::ScopedTimeZone zone{Platform::Core::Testing::Berlin};
     std::shared_ptr<PlayFabAzureManager> client =
-        std::make_shared<PlayFabAzureManager>(title, Manager(), serializer);
+        std::make_shared<PlayFabAzureManager>(BackendClient(), Manager(), serializer);
     DateTime now{2024, 6, 3, 9, 30, 0, 0, DateTimeKind::Local};
 
     static Message Letter() {

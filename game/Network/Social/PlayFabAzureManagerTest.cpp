@@ -23,7 +23,7 @@ constexpr const char* EveryMember = R"({"ErrorCode":-1,
 
 struct SocialClientTest : Testing::ClientFixture {
     std::shared_ptr<PlayFabAzureManager> client =
-        std::make_shared<PlayFabAzureManager>(title, Manager(), serializer, cache);
+        std::make_shared<PlayFabAzureManager>(BackendClient(), Manager(), serializer, cache);
 
     // The cache holds a status (one "SocialGetStatus" call made).
     void PrimeStatus() {

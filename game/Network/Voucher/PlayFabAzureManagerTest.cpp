@@ -11,7 +11,8 @@ using Testing::KindOf;
 namespace VData = Tessary::Voucher::Data;
 
 struct VoucherClientTest : Testing::ClientFixture {
-    std::shared_ptr<PlayFabAzureManager> client = std::make_shared<PlayFabAzureManager>(title, Manager());
+    std::shared_ptr<PlayFabAzureManager> client =
+        std::make_shared<PlayFabAzureManager>(BackendClient(), Manager());
 
     // The inner failure's message of an unreadable reply, "" when there is none.
     static std::string InnerOf(const std::exception_ptr& failure) {

@@ -118,7 +118,7 @@ struct ExpeditionClientTest : Testing::ClientFixture {
     std::shared_ptr<Moments::Testing::UnreadyConfig> config =
         std::make_shared<Moments::Testing::UnreadyConfig>();
     std::shared_ptr<PlayFabAzureManager> client =
-        std::make_shared<PlayFabAzureManager>(title, Manager(), config);
+        std::make_shared<PlayFabAzureManager>(BackendClient(), Manager(), config);
 };
 
 TEST_F(ExpeditionClientTest, BothFunctionsGoWithoutAPayloadAndAnswerTheirMember) {
