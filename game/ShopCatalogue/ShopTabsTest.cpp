@@ -10,6 +10,7 @@
 #include "platform/Engine/UI/Canvas.h"
 #include "platform/Engine/UI/RectTransform.h"
 #include "platform/Engine/UI/ScrollRect.h"
+#include "platform/Engine/UI/Selectable.h"
 #include "platform/Tween/Runner.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,45 @@ TEST_F(ShopTabsScene, ASwitchMovesTheScrollContentAndTheOldPageStopsTakingTapsAt
         EXPECT_FALSE(header->IsActive());
     for (auto* page : All<TabContent>())
         EXPECT_FALSE(page->GetComponent<EngineUI::CanvasGroup>()->interactable);
+}
+
+// The preview: its button opens the popup on the top object of its own hierarchy, through the scene's
+// factory (so the popup's parts are injected); the popup's close button takes no second tap and closes it.
+TEST_F(ShopTabsScene, ThePreviewButtonsOpenThePopupOnTheTopObjectAndCloseIt) {
+    RegisterScene("ShopPreview", [](Platform::Engine::Scene&, const auto& canvases) {
+        GameObject& row = canvases.sceneRoot->GetGameObject().CreateChild("Row").CreateChild("Cell");
+        GameObject& open = row.CreateChild("PreviewButton");
+        open.AddComponent<EngineUI::RectTransform>();
+        open.AddComponent<EngineUI::Button>();
+        open.AddComponent<PreviewPopup::ShowPreviewPopupOnButton>().popupTemplate =
+            Platform::Engine::Template("ShopPreviewPopup", [](GameObject& popup) {
+                popup.AddComponent<EngineUI::RectTransform>();
+                GameObject& close = popup.CreateChild("ClosePreview");
+                close.AddComponent<EngineUI::RectTransform>();
+                close.AddComponent<EngineUI::Button>();
+                close.AddComponent<PreviewPopup::DestroyPreviewPopupOnButton>().root = &popup;
+            });
+    });
+    Load("ShopPreview");
+    Advance(0.1);
+    auto* show = Find<PreviewPopup::ShowPreviewPopupOnButton>();
+    ASSERT_NE(show, nullptr);
+    ASSERT_EQ(Find<PreviewPopup::DestroyPreviewPopupOnButton>(), nullptr);
+    show->GetGameObject().GetComponent<EngineUI::Button>()->Press();
+    Advance(0.1);
+    auto* close = Find<PreviewPopup::DestroyPreviewPopupOnButton>();
+    ASSERT_NE(close, nullptr) << "the popup opened";
+    Platform::Engine::Transform* top = &show->GetTransform();
+    while (top->Parent())
+        top = top->Parent();
+    ASSERT_NE(close->GetTransform().Parent(), nullptr);
+    EXPECT_EQ(close->GetTransform().Parent()->Parent(), top) << "the popup sits on the top object";
+
+    auto* closeButton = close->GetGameObject().GetComponent<EngineUI::Button>();
+    closeButton->Press();
+    EXPECT_FALSE(closeButton->Interactable()) << "no second tap";
+    Advance(0.1);
+    EXPECT_EQ(Find<PreviewPopup::DestroyPreviewPopupOnButton>(), nullptr) << "the popup closed";
 }
 
 } // namespace
