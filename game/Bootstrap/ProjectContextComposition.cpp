@@ -222,15 +222,20 @@ private:
     // The sign-in clients, and the Facebook provider the room scene initialises at start.
     void InstallSignIn(DI::Container& container, Platform::Device::DeviceServices& device) {
         namespace SignIn = Platform::Device::SignIn;
+        // The service takes no stand-in's token: online, the stand-ins sign in as no one.
+        const auto identities = BackendSetting::Of(app_).choice.kind == BackendChoice::Kind::Http
+                                    ? SignIn::Identities::None
+                                    : SignIn::Identities::FromFile;
         if (!device.appleSignIn)
             device.appleSignIn = std::make_shared<SignIn::DesktopAppleSignIn>();
         if (!device.facebook)
-            device.facebook = std::make_shared<SignIn::DesktopFacebookSdk>(app_.PersistentDataPath());
+            device.facebook =
+                std::make_shared<SignIn::DesktopFacebookSdk>(app_.PersistentDataPath(), identities);
         if (!device.appTracking)
             device.appTracking = std::make_shared<SignIn::DesktopAppTrackingStatus>();
         if (!device.googlePlayGames)
             device.googlePlayGames =
-                std::make_shared<SignIn::DesktopGooglePlayGames>(app_.PersistentDataPath());
+                std::make_shared<SignIn::DesktopGooglePlayGames>(app_.PersistentDataPath(), identities);
         container.Bind<SignIn::IAppleSignIn>().FromInstance(device.appleSignIn);
         container.Bind<SignIn::IFacebookSdk>().FromInstance(device.facebook);
         container.Bind<SignIn::IAppTrackingStatus>().FromInstance(device.appTracking);

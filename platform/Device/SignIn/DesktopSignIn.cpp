@@ -14,6 +14,8 @@ namespace Platform::Device::SignIn {
 
 namespace {
 
+constexpr const char* NotAvailable = "not available on this platform against the backend service";
+
 void PostSignInResult(std::function<void()> work) {
     Async::Scheduler::Current().Post(std::move(work));
 }
@@ -123,8 +125,10 @@ void DesktopFacebookSdk::Init(std::function<void()> onInitComplete, std::functio
 
 void DesktopFacebookSdk::LogInWithReadPermissions(const std::vector<std::string>&,
                                                   std::function<void(const FacebookLoginResult&)> onResult) {
-    PostSignInResult([state = state_, folder = dataFolder_, onResult = std::move(onResult)] {
-        auto entry = SignInIdentities::Read(folder, "Facebook");
+    PostSignInResult([state = state_, folder = dataFolder_, identities = identities_,
+                      onResult = std::move(onResult)] {
+        auto entry = identities == Identities::FromFile ? SignInIdentities::Read(folder, "Facebook")
+                                                        : SignInIdentities::Entry{std::nullopt, NotAvailable};
         FacebookLoginResult result;
         if (entry.Name) {
             state->token = SignInIdentities::TokenFor("Facebook", *entry.Name);
@@ -145,8 +149,10 @@ void DesktopGooglePlayGames::SignOut() {
 }
 
 void DesktopGooglePlayGames::Authenticate(bool, std::function<void(GooglePlaySignInStatus)> onEnd) {
-    PostSignInResult([state = state_, folder = dataFolder_, onEnd = std::move(onEnd)] {
-        auto entry = SignInIdentities::Read(folder, "GooglePlay");
+    PostSignInResult([state = state_, folder = dataFolder_, identities = identities_,
+                      onEnd = std::move(onEnd)] {
+        auto entry = identities == Identities::FromFile ? SignInIdentities::Read(folder, "GooglePlay")
+                                                        : SignInIdentities::Entry{std::nullopt, NotAvailable};
         auto status = GooglePlaySignInStatus::Success;
         if (entry.Name) {
             state->user = *entry.Name;

@@ -3,7 +3,9 @@
 // local identity named in "SignIn.json" of the data folder ({"GooglePlay": "ana", "Facebook":
 // "ana"}), read at each sign-in, with a token made from the service and the name (the same name
 // gives the same token on every device). Without a readable entry the sign-in fails, saying why on
-// the console. Sign in with Apple is not supported off the Apple platforms.
+// the console. Sign in with Apple is not supported off the Apple platforms. Against the real backend
+// service (`Identities::None`) no stand-in signs in: each fails as not available on this platform,
+// since the service would take no made-up token.
 //
 //   SignInIdentities::Read   the name for a service, or why there is none
 //   DesktopAppleSignIn, DesktopFacebookSdk, DesktopAppTrackingStatus, DesktopGooglePlayGames
@@ -16,6 +18,9 @@
 #include <string>
 
 namespace Platform::Device::SignIn {
+
+// Where the stand-ins' identities come from.
+enum class Identities { FromFile, None };
 
 struct SignInIdentities {
     static constexpr const char* FileName = "SignIn.json";
@@ -46,7 +51,9 @@ private:
 
 class DesktopFacebookSdk final : public IFacebookSdk {
 public:
-    explicit DesktopFacebookSdk(std::filesystem::path dataFolder) : dataFolder_(std::move(dataFolder)) {}
+    explicit DesktopFacebookSdk(std::filesystem::path dataFolder,
+                                Identities identities = Identities::FromFile)
+        : dataFolder_(std::move(dataFolder)), identities_(identities) {}
     bool IsInitialized() const override { return state_->initialized; }
     void Init(std::function<void()> onInitComplete, std::function<void(bool)> onHide) override;
     void ActivateApp() override {}
@@ -62,6 +69,7 @@ private:
         std::optional<std::string> token;
     };
     std::filesystem::path dataFolder_;
+    Identities identities_;
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
@@ -72,7 +80,9 @@ public:
 
 class DesktopGooglePlayGames final : public IGooglePlayGames {
 public:
-    explicit DesktopGooglePlayGames(std::filesystem::path dataFolder) : dataFolder_(std::move(dataFolder)) {}
+    explicit DesktopGooglePlayGames(std::filesystem::path dataFolder,
+                                    Identities identities = Identities::FromFile)
+        : dataFolder_(std::move(dataFolder)), identities_(identities) {}
     void InitializeInstance(const GooglePlayConfiguration&) override {}
     void SetDebugLogEnabled(bool) override {}
     std::optional<std::string> LocalUserName() const override { return state_->user; }
@@ -89,6 +99,7 @@ private:
         std::string code;
     };
     std::filesystem::path dataFolder_;
+    Identities identities_;
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
