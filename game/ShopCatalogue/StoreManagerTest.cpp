@@ -2,6 +2,8 @@
 
 #include "game/Item/ItemSO.h"
 #include "game/ShopCatalogue/ShopCatalogueTestSupport.h"
+#include "game/Social/SocialTestSupport.h"
+#include "game/UI/Modal/IManager.h"
 #include "platform/Backend/LocalTitle.h"
 #include "platform/Core/Console.h"
 #include "platform/Engine/Application.h"
@@ -59,6 +61,15 @@ public:
     std::weak_ptr<Device::IStoreListener> listener;
 };
 
+// The modal stack: each pushed screen a root object of the application.
+class StoreFakeModals final : public Orvane::Tessary::UI::Modal::IManager {
+public:
+    std::shared_ptr<Orvane::Tessary::UI::Modal::IModalChain> PushModalChain() override { return nullptr; }
+    GameObject* CreateModal(const Platform::Engine::Template& screen) override {
+        return &Platform::Engine::Application::Current().Instantiate(screen);
+    }
+};
+
 class StoreManagerScene : public Testing::ShopCatalogueScene {
 protected:
     void ComposeProject(Platform::Engine::ProjectContext& context) override {
@@ -67,6 +78,13 @@ protected:
             std::make_shared<PlantCardTestSupport::InstanceInstaller<Device::IPurchaseStore>>(store));
         context.PlainInstallers.push_back(
             std::make_shared<PlantCardTestSupport::InstanceInstaller<Backend::IClient>>(title));
+        context.PlainInstallers.push_back(
+            std::make_shared<PlantCardTestSupport::InstanceInstaller<Orvane::Tessary::UI::Modal::IManager>>(
+                std::make_shared<StoreFakeModals>()));
+        context.PlainInstallers.push_back(
+            std::make_shared<
+                PlantCardTestSupport::InstanceInstaller<Orvane::Tessary::UI::Modal::IScreenTemplates>>(
+                std::make_shared<Orvane::Tessary::Social::Testing::ErrorScreenTemplates>()));
     }
     // The manager and one entry per item, each with a name and a price text.
     void Open(std::vector<int32_t> items) {
@@ -74,6 +92,7 @@ protected:
             scene.CreateGameObject("SceneContext")
                 .AddComponent<Platform::Engine::SceneContext>()
                 .AddInstaller<Manager>();
+            scene.CreateGameObject("ErrorDisplay").AddComponent<ErrorDisplay>();
             for (int32_t id : items) {
                 GameObject& entry = scene.CreateGameObject("Entry" + std::to_string(id));
                 auto& context = entry.AddComponent<Platform::Engine::ObjectContext>();
@@ -117,6 +136,19 @@ protected:
         title->LoginWithCustomID(
             login, [](const Backend::LoginResult&) {}, [](const Backend::Error&) {});
         Advance(0.1);
+    }
+
+    // What the error screens shown so far were given, in order.
+    std::vector<std::string> ErrorsShown() {
+        std::vector<std::string> shown;
+        for (auto* scene : app_->Scenes().LoadedScenes())
+            for (auto* root : scene->RootObjects())
+                for (auto* screen :
+                     root->GetComponentsInChildren<Orvane::Tessary::Social::Testing::RecordingErrorScreen>(
+                         true))
+                    for (const auto& e : screen->errors)
+                        shown.push_back(Platform::Async::DescribeException(e));
+        return shown;
     }
 
     std::shared_ptr<HeldStore> store = std::make_shared<HeldStore>();
@@ -167,6 +199,8 @@ TEST_F(StoreManagerScene, TextsBeforeTheStoreAndARefreshValidatesEveryItemTwice)
     manager->UpdateItemPrices();
     Advance(0.1);
     EXPECT_EQ(failures.size(), 1u);
+    EXPECT_EQ(ErrorsShown(), std::vector<std::string>{ErrorDisplay::PurchaseErrorText})
+        << "the error screen says so";
 
     store->Answer(store); // the empty catalogue: Pip's product is not listed
     EXPECT_EQ(updates, 1);
