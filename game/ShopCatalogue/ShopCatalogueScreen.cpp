@@ -77,13 +77,14 @@ Template BuildHeaderTemplate() {
     return Template("ShopTabHeader", [](GameObject& root) {
         root.AddComponent<RectTransform>().SetSizeDelta({196, 100});
         auto& back = root.AddComponent<Image>();
-        back.SetColor(ShopCell);
-        back.cornerRadius = 24;
+        ShowShopSprite(back, ShopCatalogueView::IdleTabSprite);
         root.AddComponent<Button>();
         root.AddComponent<UI::ButtonEffects>();
         root.AddComponent<ShopTab>();
         root.AddComponent<ActivateShopTabButton>();
         root.AddComponent<ChangeShopTabHeightOnActive>();
+        root.AddComponent<ChangeShopTabBackgroundOnActive>().activeSprite =
+            ShopCatalogueView::ActiveTabSprite;
         Image& icon = ShopBox(root, "TabIcon", {0.5f, 1}, {0, -34}, {50, 50}, Color::White(), 0);
         icon.preserveAspect = true;
         icon.GetGameObject().AddComponent<SetShopTabIcon>();

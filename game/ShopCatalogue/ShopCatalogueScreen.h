@@ -42,6 +42,9 @@ class ShopCatalogueView final : public Platform::Engine::Component {
 public:
     static constexpr const char* PotsTab = "Pots";
     static constexpr const char* StringTable = "Shop";
+    // A tab header's background, and the one it takes while its tab is shown.
+    static constexpr const char* IdleTabSprite = "Sprites/Shop/TabIdle";
+    static constexpr const char* ActiveTabSprite = "Sprites/Shop/TabActive";
 
     Platform::Engine::Ref<Platform::Engine::GameObject> tabBar;
     Platform::Engine::Ref<Platform::Engine::GameObject> pages;

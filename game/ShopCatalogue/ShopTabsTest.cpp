@@ -8,6 +8,7 @@
 #include "platform/Engine/Scene.h"
 #include "platform/Engine/SceneManager.h"
 #include "platform/Engine/UI/Canvas.h"
+#include "platform/Engine/UI/Graphic.h"
 #include "platform/Engine/UI/RectTransform.h"
 #include "platform/Engine/UI/ScrollRect.h"
 #include "platform/Engine/UI/Selectable.h"
@@ -67,8 +68,13 @@ TEST_F(ShopTabsScene, TheCatalogueMakesATabPerEntryAndStartsOnPots) {
     ASSERT_EQ(view.Tabs().size(), 5u);
     const ShopTabObject* pots = view.TabNamed("Pots");
     ASSERT_NE(pots, nullptr);
-    for (auto* header : All<ShopTab>())
-        EXPECT_EQ(header->IsActive(), header->tabObject.get() == pots) << header->GetGameObject().Name();
+    for (auto* header : All<ShopTab>()) {
+        const bool shown = header->tabObject.get() == pots;
+        EXPECT_EQ(header->IsActive(), shown) << header->GetGameObject().Name();
+        EXPECT_EQ(header->GetComponent<EngineUI::Image>()->spriteKey,
+                  shown ? ShopCatalogueView::ActiveTabSprite : ShopCatalogueView::IdleTabSprite)
+            << header->GetGameObject().Name();
+    }
     auto* potsPage = PageOf(pots);
     ASSERT_NE(potsPage, nullptr);
     EXPECT_FLOAT_EQ(potsPage->GetComponent<EngineUI::CanvasGroup>()->alpha, 1);
@@ -96,6 +102,10 @@ TEST_F(ShopTabsScene, ASwitchMovesTheScrollContentAndTheOldPageStopsTakingTapsAt
     EXPECT_FALSE(oldGroup->blocksRaycasts);
     EXPECT_GT(oldGroup->alpha, 0.5f) << "the look fades";
     EXPECT_EQ(scroll->content.Get(), companions->GetComponent<EngineUI::RectTransform>());
+    for (auto* header : All<ShopTab>())
+        EXPECT_EQ(header->GetComponent<EngineUI::Image>()->spriteKey,
+                  header->IsActive() ? ShopCatalogueView::ActiveTabSprite : ShopCatalogueView::IdleTabSprite)
+            << "the old tab takes its own background back: " << header->GetGameObject().Name();
     Advance(0.4);
     EXPECT_FLOAT_EQ(oldGroup->alpha, 0);
     EXPECT_FLOAT_EQ(companions->GetComponent<EngineUI::CanvasGroup>()->alpha, 1);
