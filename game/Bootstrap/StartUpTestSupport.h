@@ -7,6 +7,7 @@
 
 #include "game/Bootstrap/Runner.h"
 #include "game/Bootstrap/StartUp.h"
+#include "game/Buildings/BuildingCollection.h"
 #include "game/SaveSystem/Classic/DamagedClassicFiles.h"
 #include "game/SaveSystem/Classic/GameAccount.h"
 #include "game/SaveSystem/Classic/GameStateNew.h"
@@ -90,6 +91,8 @@ protected:
         Platform::Engine::SceneContext::ClearStaticHooks();
         MetricsLog::SetSink(nullptr);
         MetricsLog::SetSessionCounter(nullptr);
+        // A room opened by an earlier run of the program would have its opening words shown again.
+        BuildingCollection::DisplayRoomStartDialogue = false;
     }
     void UseFolder() {
         auto folder = folder_;
