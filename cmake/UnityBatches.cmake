@@ -1,17 +1,17 @@
-# Unity builds in batches that never cross a folder: the sources of TARGET are compiled up to BATCH
-# files of one folder per translation unit, so they share their headers and the code of the inline
-# functions and templates they all use, and a new file changes only its own folder's batches.
+# Unity builds in batches: the sources of TARGET are compiled up to BATCH files per translation unit,
+# so they share their headers and the code of the inline functions and templates they all use.
 #
 #   tessary_unity_batches(TARGET BATCH n
-#     [DEPTH d]               batches are of one folder of the first d levels ("game/Network" for 2,
-#                             which holds game/Network/Social/ too); without it, of one folder
+#     [ACROSS_FOLDERS]        batches take the files in order whatever their folder (fewer, fuller
+#                             batches; a new file moves the files after it to other batches); without
+#                             it, a batch holds files of one folder only
 #     [ALONE file...]         files (relative to the source folder) compiled on their own: each gives a
 #                             name of its own file scope that another file of its batch also gives
 #     [ALONE_MATCHING regex]) files whose relative path matches, compiled on their own too
 #
 # Sources with options or definitions of their own are compiled alone by CMake itself.
 function(tessary_unity_batches target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "BATCH;DEPTH;ALONE_MATCHING" "ALONE")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "ACROSS_FOLDERS" "BATCH;ALONE_MATCHING" "ALONE")
   get_target_property(sources ${target} SOURCES)
   foreach(f IN LISTS sources)
     if(NOT f MATCHES "\\.cpp$")
@@ -23,13 +23,8 @@ function(tessary_unity_batches target)
       continue()
     endif()
     get_filename_component(folder "${relative}" DIRECTORY)
-    if(arg_DEPTH)
-      string(REPLACE "/" ";" levels "${folder}")
-      list(LENGTH levels length)
-      if(length GREATER arg_DEPTH)
-        list(SUBLIST levels 0 ${arg_DEPTH} levels)
-        list(JOIN levels "/" folder)
-      endif()
+    if(arg_ACROSS_FOLDERS)
+      set(folder "all")
     endif()
     string(MAKE_C_IDENTIFIER "${folder}" key)
     if(NOT DEFINED count_${key})

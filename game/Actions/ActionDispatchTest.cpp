@@ -13,9 +13,9 @@ using namespace Orvane::Tessary::Actions;
 using namespace Orvane::Tessary::Actions::Testing;
 using Platform::Engine::GameObject;
 
-enum class Kind { Plain, Bool, Throwing };
+enum class HandlerKind { Plain, Bool, Throwing };
 struct Handler {
-    Kind kind;
+    HandlerKind kind;
     const char* label;
     bool enabled = true;
 };
@@ -36,44 +36,44 @@ void PrintTo(const DispatchRow& row, std::ostream* os) {
 
 const DispatchRow dispatchRows[] = {
     {"OwnDisabledParentTwoEnabled",
-     {{Kind::Plain, "own", false}},
-     {{Kind::Plain, "p1"}, {Kind::Plain, "p2"}},
+     {{HandlerKind::Plain, "own", false}},
+     {{HandlerKind::Plain, "p1"}, {HandlerKind::Plain, "p2"}},
      Channel::Plain,
      {"p1", "p2"},
      0},
     {"OwnEnabledParentTwo",
-     {{Kind::Plain, "own"}},
-     {{Kind::Plain, "p1"}, {Kind::Plain, "p2"}},
+     {{HandlerKind::Plain, "own"}},
+     {{HandlerKind::Plain, "p1"}, {HandlerKind::Plain, "p2"}},
      Channel::Plain,
      {"own"},
      0},
     {"OwnInComponentOrder",
-     {{Kind::Plain, "a"}, {Kind::Plain, "b", false}, {Kind::Plain, "c"}},
+     {{HandlerKind::Plain, "a"}, {HandlerKind::Plain, "b", false}, {HandlerKind::Plain, "c"}},
      {},
      Channel::Plain,
      {"a", "c"},
      0},
     {"FirstThrowsSecondRuns",
-     {{Kind::Throwing, "first"}, {Kind::Plain, "second"}},
-     {{Kind::Plain, "parent"}},
+     {{HandlerKind::Throwing, "first"}, {HandlerKind::Plain, "second"}},
+     {{HandlerKind::Plain, "parent"}},
      Channel::Plain,
      {"first", "second"},
      1},
     {"PlainTriggerOnlyBoolActionsNear",
-     {{Kind::Bool, "own"}},
-     {{Kind::Bool, "parent"}},
+     {{HandlerKind::Bool, "own"}},
+     {{HandlerKind::Bool, "parent"}},
      Channel::Plain,
      {},
      0},
     {"PlainTriggerPassesBoolOwnForPlainParent",
-     {{Kind::Bool, "own"}},
-     {{Kind::Plain, "parent"}},
+     {{HandlerKind::Bool, "own"}},
+     {{HandlerKind::Plain, "parent"}},
      Channel::Plain,
      {"parent"},
      0},
     {"BoolTriggerSkipsPlainActions",
-     {{Kind::Plain, "own"}, {Kind::Bool, "flag"}},
-     {{Kind::Bool, "parent"}},
+     {{HandlerKind::Plain, "own"}, {HandlerKind::Bool, "flag"}},
+     {{HandlerKind::Bool, "parent"}},
      Channel::BoolTrue,
      {"flag=true"},
      0},
@@ -85,13 +85,13 @@ protected:
     void Add(GameObject& object, const Handler& h) {
         Platform::Engine::Component* c = nullptr;
         switch (h.kind) {
-        case Kind::Plain:
+        case HandlerKind::Plain:
             c = &object.AddComponent<LoggedAction>(&log, h.label);
             break;
-        case Kind::Bool:
+        case HandlerKind::Bool:
             c = &object.AddComponent<LoggedBoolAction>(&log, h.label);
             break;
-        case Kind::Throwing:
+        case HandlerKind::Throwing:
             c = &object.AddComponent<ThrowingAction>(&log, h.label);
             break;
         }

@@ -67,11 +67,11 @@ public:
     // A fixed piece of a room layout.
     explicit DecorationItemInfo(const ScenePieceSO& piece);
     // A decoration of the inventory.
-    explicit DecorationItemInfo(const Item& item);
+    explicit DecorationItemInfo(const ::Item& item);
     // A greenhouse plant placed on a bench (type 8), named after the plant.
     static DecorationItemInfo ForGreenhousePlant(std::string plantName);
 
-    void LoadInfoFromItem(const Item& item);
+    void LoadInfoFromItem(const ::Item& item);
     // Empties the display texts of a placed decoration (not a piece, not a greenhouse plant).
     void ReduceDataRecorded();
     // Refills them from the definition "Data/Inventory/Item{ItemID}", awaited; a piece or greenhouse

@@ -19,7 +19,7 @@ namespace {
 using Orvane::Tessary::Bootstrap::Testing::GameStateValues;
 using Orvane::Tessary::Bootstrap::Testing::StartUpFolder;
 
-const std::filesystem::path ShippedScript =
+const std::filesystem::path CloseupPlayScript =
     std::filesystem::path(TESSARY_ASSETS_DIR) / "play" / "closeup.play";
 
 // What one growth unlocked: each flag is set once and cleared when read.
@@ -94,8 +94,8 @@ TEST_F(CloseupPlay, ThirstyMonsteraIsWateredOnceAndItsFollowUpsComeInOrder) {
     auto metrics = std::make_shared<RecordingMetricsSink>();
     MetricsLog::SetSink(metrics);
 
-    auto text = Platform::Files::ReadAllText(ShippedScript);
-    ASSERT_TRUE(text) << ShippedScript;
+    auto text = Platform::Files::ReadAllText(CloseupPlayScript);
+    ASSERT_TRUE(text) << CloseupPlayScript;
     Platform::Files::WriteAllText(folder_ / "closeup.play", *text);
     auto unlocks = std::make_shared<OneUnlock>();
     auto letters = std::make_shared<OneUnlock>();
