@@ -425,7 +425,8 @@ TESSARY_WIDE inline void SumsWide(const __m256i (&t)[4], const __m256i (&w)[4], 
 // The bilinear samples of eight pixels (straight r, g, b, a bytes a lane) from their four texels
 // (top-left, top-right, bottom-left, bottom-right) and weights: Translucent's arithmetic, which is also
 // the opaque sum's where all four texels are opaque.
-TESSARY_WIDE inline __m256i SampleWide(const __m256i (&t)[4], const __m256i (&w)[4]) {
+__attribute__((always_inline)) TESSARY_WIDE inline __m256i SampleWide(const __m256i (&t)[4],
+                                                                      const __m256i (&w)[4]) {
     const __m256i bytes = _mm256_set1_epi32(255);
     __m256i r, g, b, a;
     SumsWide(t, w, r, g, b, a);
@@ -684,12 +685,12 @@ TESSARY_WIDE inline void WindowTexels(const int* base, int width, int column, in
     }
 }
 
-// Whether the eight pixels from `i` of a span lie in a window WindowTexels can read: their positions
-// move by a fixed step, so the first and the last pixel bound them.
-inline bool InWindow(const TextureSpan& s, int i, int width, int height, int& column, int& row, int& rows) {
-    const int64_t first = i, last = i + 7;
-    const int x0 = Whole(s.sx + first * s.dsx), x1 = Whole(s.sx + last * s.dsx);
-    const int y0 = Whole(s.sy + first * s.dsy), y1 = Whole(s.sy + last * s.dsy);
+// Whether eight pixels of a span lie in a window WindowTexels can read: their positions move by a
+// fixed step, so the first (at x, y) and the last (at x + seven steps) bound them.
+inline bool InWindow(uint64_t x, uint64_t y, uint64_t sevenX, uint64_t sevenY, int width, int height,
+                     int& column, int& row, int& rows) {
+    const int x0 = Whole(static_cast<int64_t>(x)), x1 = Whole(static_cast<int64_t>(x + sevenX));
+    const int y0 = Whole(static_cast<int64_t>(y)), y1 = Whole(static_cast<int64_t>(y + sevenY));
     column = std::min(x0, x1);
     row = std::min(y0, y1);
     rows = std::max(y0, y1) - row + 1;
@@ -719,6 +720,10 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
               bottomAt = Clamp(y0 + 1, image.Height() - 1) * width;
     const __m256i uprightTop = _mm256_set1_epi32(topAt), uprightBottom = _mm256_set1_epi32(bottomAt);
     const __m256i uprightFy = _mm256_set1_epi32(static_cast<int>(Weight(s.sy)));
+    // The first of each eight pixels' position as 64-bit sums (the walk's bits), for the window.
+    auto groupX = static_cast<uint64_t>(s.sx), groupY = static_cast<uint64_t>(s.sy);
+    const auto stepX = static_cast<uint64_t>(s.dsx), stepY = static_cast<uint64_t>(s.dsy);
+    const uint64_t sevenX = 7 * stepX, sevenY = 7 * stepY, eightX = 8 * stepX, eightY = 8 * stepY;
     // At most one texel a pixel, left to right: eight pixels span at most eight texels.
     const bool magnified = s.dsx >= 0 && s.dsx <= (int64_t{1} << 32);
     int i = 0;
@@ -735,6 +740,9 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
             d = copy;
         }
         const Positions x = walkX.Here();
+        const uint64_t hereX = groupX, hereY = groupY;
+        groupX += eightX;
+        groupY += eightY;
         __m256i top = uprightTop, bottom = uprightBottom, fy = uprightFy;
         Positions y{};
         if constexpr (!Upright) {
@@ -773,8 +781,8 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
                 t[1] = row8(topAt + rightFrom, pickRight);
                 t[2] = row8(bottomAt + leftFrom, pickLeft);
                 t[3] = row8(bottomAt + rightFrom, pickRight);
-            } else if (!Upright &&
-                       InWindow(s, i, width, image.Height(), windowColumn, windowRow, windowRows)) {
+            } else if (!Upright && InWindow(hereX, hereY, sevenX, sevenY, width, image.Height(), windowColumn,
+                                            windowRow, windowRows)) {
                 WindowTexels(base, width, windowColumn, windowRow, windowRows, x.whole, y.whole, t);
             } else if (_mm256_movemask_epi8(inside) == -1) {
                 LoadPairs(base, _mm256_add_epi32(top, left), t[0], t[1]);
