@@ -848,7 +848,8 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
             if (_mm256_testz_si256(sample, alphaBits))
                 continue;
         }
-        if (!PutOpaqueQuick(d, sample, plainTint, alphaTint, tintAlpha, tintKeep))
+        // (Nearest spans, whose samples are single texels, are quicker through the general put alone.)
+        if (!Linear || !PutOpaqueQuick(d, sample, plainTint, alphaTint, tintAlpha, tintKeep))
             PutWide(d, sample, s, plainTint);
     }
     if (rest != 0)
