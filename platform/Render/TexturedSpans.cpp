@@ -743,16 +743,23 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
         const uint64_t hereX = groupX, hereY = groupY;
         groupX += eightX;
         groupY += eightY;
-        __m256i top = uprightTop, bottom = uprightBottom, fy = uprightFy;
+        __m256i fy = uprightFy;
         Positions y{};
         if constexpr (!Upright) {
             y = walkY.Here();
-            // Rows and widths are at most Image::MaxSide.
-            top = TimesSmall(ClampLanes(y.whole, lastY), stride);
-            bottom = TimesSmall(ClampLanes(_mm256_add_epi32(y.whole, one), lastY), stride);
             fy = y.weight;
             walkY.Next();
         }
+        // The texel offsets of the eight pixels' two rows, for the paths that read them pixel by pixel
+        // (rows and widths are at most Image::MaxSide).
+        const auto rows = [&](__m256i& top, __m256i& bottom) TESSARY_WIDE {
+            if constexpr (Upright) {
+                top = uprightTop, bottom = uprightBottom;
+            } else {
+                top = TimesSmall(ClampLanes(y.whole, lastY), stride);
+                bottom = TimesSmall(ClampLanes(_mm256_add_epi32(y.whole, one), lastY), stride);
+            }
+        };
         walkX.Next();
         __m256i sample;
         if constexpr (Linear) {
@@ -762,7 +769,7 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
             // (quicker than the processor's gathers); at its edges, where a column is clamped, gathered.
             const __m256i inside = _mm256_and_si256(_mm256_cmpgt_epi32(lastX, x.whole),
                                                     _mm256_cmpgt_epi32(x.whole, _mm256_set1_epi32(-1)));
-            const int firstColumn = Whole(s.sx + static_cast<int64_t>(i) * s.dsx);
+            const int firstColumn = Whole(static_cast<int64_t>(hereX));
             int windowColumn = 0, windowRow = 0, windowRows = 0;
             if (Upright && magnified && width >= 8) {
                 // Enlarged: the eight pixels' columns (clamped) lie among the eight texels from the first
@@ -785,6 +792,8 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
                                             windowRow, windowRows)) {
                 WindowTexels(base, width, windowColumn, windowRow, windowRows, x.whole, y.whole, t);
             } else if (_mm256_movemask_epi8(inside) == -1) {
+                __m256i top, bottom;
+                rows(top, bottom);
                 LoadPairs(base, _mm256_add_epi32(top, left), t[0], t[1]);
                 LoadPairs(base, _mm256_add_epi32(bottom, left), t[2], t[3]);
             } else if (width >= 2) {
@@ -793,6 +802,8 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
                 // are the first column's, and where it lies on the last or past it both the last's (the
                 // processor's gathers are slower).
                 const __m256i pairAt = ClampLanes(x.whole, _mm256_set1_epi32(width - 2));
+                __m256i top, bottom;
+                rows(top, bottom);
                 LoadPairs(base, _mm256_add_epi32(top, pairAt), t[0], t[1]);
                 LoadPairs(base, _mm256_add_epi32(bottom, pairAt), t[2], t[3]);
                 const __m256i before = _mm256_cmpgt_epi32(_mm256_setzero_si256(), x.whole);
@@ -803,6 +814,8 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
                 t[3] = _mm256_blendv_epi8(t[3], t[2], before);
             } else {
                 const __m256i right = ClampLanes(_mm256_add_epi32(x.whole, one), lastX);
+                __m256i top, bottom;
+                rows(top, bottom);
                 t[0] = _mm256_i32gather_epi32(base, _mm256_add_epi32(top, left), 4);
                 t[1] = _mm256_i32gather_epi32(base, _mm256_add_epi32(top, right), 4);
                 t[2] = _mm256_i32gather_epi32(base, _mm256_add_epi32(bottom, left), 4);
@@ -832,7 +845,7 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
             }
             sample = _mm256_testc_si256(all, alphaBits) ? SampleOpaqueWide(t, w) : SampleWide(t, w);
         } else {
-            const int firstColumn = Whole(s.sx + static_cast<int64_t>(i) * s.dsx);
+            const int firstColumn = Whole(static_cast<int64_t>(hereX));
             if (Upright && magnified && width >= 8) {
                 const int from = Clamp(firstColumn, width - 8);
                 sample = _mm256_permutevar8x32_epi32(
@@ -840,6 +853,8 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
                     _mm256_sub_epi32(ClampLanes(x.whole, lastX), _mm256_set1_epi32(from)));
             } else {
                 alignas(32) int at[8];
+                __m256i top, bottom;
+                rows(top, bottom);
                 _mm256_store_si256(reinterpret_cast<__m256i*>(at),
                                    _mm256_add_epi32(top, ClampLanes(x.whole, lastX)));
                 sample = _mm256_setr_epi32(base[at[0]], base[at[1]], base[at[2]], base[at[3]], base[at[4]],
