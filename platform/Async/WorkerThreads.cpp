@@ -1,6 +1,9 @@
 #include "platform/Async/WorkerThreads.h"
 
 #include <algorithm>
+#if defined(__linux__)
+#include <sched.h>
+#endif
 #include <atomic>
 #include <exception>
 #include <mutex>
@@ -164,10 +167,23 @@ private:
 
 } // namespace
 
+size_t AllowedCores() {
+#if defined(__linux__)
+    // A set large enough for any machine this runs on; a larger machine's call fails and falls back.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        const int count = CPU_COUNT(&allowed);
+        if (count > 0)
+            return static_cast<size_t>(count);
+    }
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 size_t Cores() {
-    // Asked once: the answer is read from the system's files, and a frame asks every time it draws.
-    static const size_t cores =
-        std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), MostThreads);
+    // Asked once: the answer comes from the system, and a frame asks every time it draws.
+    static const size_t cores = std::min(AllowedCores(), MostThreads);
     return cores;
 }
 

@@ -11,8 +11,11 @@
 
 namespace Platform::Async::WorkerThreads {
 
-// The machine's cores, at most the most threads a job may have (16).
+// The cores this process may run on (its processor affinity, as `taskset` sets it; the machine's
+// cores where that cannot be read), at most the most threads a job may have (16). Asked once.
 size_t Cores();
+// The same, asked now of the calling thread's affinity and not capped.
+size_t AllowedCores();
 
 using Task = void (*)(void* context, uint32_t task);
 // task(context, t) for every t below count, on this thread and on up to `helpers` kept threads. Tasks

@@ -520,3 +520,66 @@ TEST(RasterTest, FastQuadsMatchThePlainFillWithinOneUnit) {
         }
     }
 }
+
+// Texels and pixels at the ends of their ranges (channels of 0, 1, 254 and 255, alphas from clear to
+// opaque, neighbours far apart) drawn by the eight-pixel spans, the one-pixel vector spans and the
+// plain spans: the same bytes on all three, where the sums come nearest to their lanes' limits.
+TEST(RasterTest, ExtremeTexelsDrawTheSameBytesOnEverySpanPath) {
+    struct Case {
+        const char* name;
+        float turn;
+        Sampling sampling;
+        Color tint;
+        Rgba8 background;
+    };
+    const Case cases[] = {
+        {"upright onto white", 0, Sampling::Bilinear, Color::White(), {255, 255, 255, 255}},
+        {"upright onto black", 0, Sampling::Bilinear, Color::White(), {0, 0, 0, 255}},
+        {"turned onto white", 0.4f, Sampling::Bilinear, Color::White(), {255, 255, 255, 255}},
+        {"upright under an alpha tint onto white",
+         0,
+         Sampling::Bilinear,
+         {1, 1, 1, 0.7f},
+         {255, 255, 255, 255}},
+        {"turned under a colour tint onto white",
+         0.9f,
+         Sampling::Bilinear,
+         {1, 0.5f, 0.2f, 0.9f},
+         {255, 255, 255, 255}},
+        {"upright onto a translucent capture", 0, Sampling::Bilinear, Color::White(), {255, 255, 255, 128}},
+        {"nearest upright onto white", 0, Sampling::Nearest, Color::White(), {255, 255, 255, 255}},
+    };
+    constexpr uint8_t Channels[] = {0, 1, 254, 255};
+    constexpr uint8_t Alphas[] = {0, 1, 127, 128, 254, 255};
+    std::mt19937 rng(77);
+    const bool vectors = Spans::Vectors();
+    for (const Case& c : cases) {
+        for (int trial = 0; trial < 6; ++trial) {
+            Image texture(19, 17);
+            for (Rgba8& t : texture.Pixels())
+                t = {Channels[rng() % 4], Channels[rng() % 4], Channels[rng() % 4], Alphas[rng() % 6]};
+            Paint p;
+            p.texture = &texture;
+            p.sampling = c.sampling;
+            p.tint = c.tint;
+            const float side = 30 + static_cast<float>(rng() % 40);
+            const float cs = std::cos(c.turn), sn = std::sin(c.turn);
+            const Quad q{{20.0f + static_cast<float>(rng() % 10), 5.0f + static_cast<float>(rng() % 10)},
+                         {side * cs, side * sn},
+                         {-side * sn, side * cs}};
+            Image wide(96, 96, c.background);
+            Image single = wide, scalar = wide;
+            const PixelRect clip = PixelRect::Of(wide);
+            Spans::SetVectors(true);
+            FillQuad(wide, q, p, clip);
+            Spans::SetWideVectors(false);
+            FillQuad(single, q, p, clip);
+            Spans::SetWideVectors(true);
+            Spans::SetVectors(false);
+            FillQuad(scalar, q, p, clip);
+            Spans::SetVectors(vectors);
+            EXPECT_TRUE(wide == scalar) << c.name << ", quad " << trial << ": the eight-pixel spans differ";
+            EXPECT_TRUE(single == scalar) << c.name << ", quad " << trial << ": the one-pixel spans differ";
+        }
+    }
+}

@@ -397,6 +397,16 @@ TESSARY_WIDE inline void WeightsWide(__m256i fx, __m256i fy, __m256i (&w)[4]) {
     w[3] = _mm256_sub_epi32(_mm256_sub_epi32(_mm256_sub_epi32(full, w[0]), w[1]), w[2]);
 }
 
+// Byte `k` of each 32-bit lane moved to the lane's low byte, the rest of the lane cleared: one
+// shuffle in place of a shift and a mask.
+TESSARY_WIDE inline __m256i ByteOf(__m256i v, int k) {
+    const auto at = [k](int lane) { return static_cast<char>(lane * 4 + k); };
+    constexpr char None = static_cast<char>(0x80);
+    const __m128i pick = _mm_setr_epi8(at(0), None, None, None, at(1), None, None, None, at(2), None, None,
+                                       None, at(3), None, None, None);
+    return _mm256_shuffle_epi8(v, _mm256_broadcastsi128_si256(pick));
+}
+
 // The sums of eight bilinear samples over their four texels (top-left, top-right, bottom-left,
 // bottom-right): each colour weighted by weight * alpha, and the weights * alpha.
 TESSARY_WIDE inline void SumsWide(const __m256i (&t)[4], const __m256i (&w)[4], __m256i& r, __m256i& g,
@@ -406,8 +416,8 @@ TESSARY_WIDE inline void SumsWide(const __m256i (&t)[4], const __m256i (&w)[4], 
     for (int i = 0; i < 4; ++i) {
         const __m256i wa = TimesSmall(w[i], _mm256_srli_epi32(t[i], 24));
         r = _mm256_add_epi32(r, _mm256_mullo_epi32(_mm256_and_si256(t[i], bytes), wa));
-        g = _mm256_add_epi32(g, _mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(t[i], 8), bytes), wa));
-        b = _mm256_add_epi32(b, _mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(t[i], 16), bytes), wa));
+        g = _mm256_add_epi32(g, _mm256_mullo_epi32(ByteOf(t[i], 1), wa));
+        b = _mm256_add_epi32(b, _mm256_mullo_epi32(ByteOf(t[i], 2), wa));
         a = _mm256_add_epi32(a, wa);
     }
 }
@@ -415,7 +425,8 @@ TESSARY_WIDE inline void SumsWide(const __m256i (&t)[4], const __m256i (&w)[4], 
 // The bilinear samples of eight pixels (straight r, g, b, a bytes a lane) from their four texels
 // (top-left, top-right, bottom-left, bottom-right) and weights: Translucent's arithmetic, which is also
 // the opaque sum's where all four texels are opaque.
-TESSARY_WIDE inline __m256i SampleWide(const __m256i (&t)[4], const __m256i (&w)[4]) {
+__attribute__((always_inline)) TESSARY_WIDE inline __m256i SampleWide(const __m256i (&t)[4],
+                                                                      const __m256i (&w)[4]) {
     const __m256i bytes = _mm256_set1_epi32(255);
     __m256i r, g, b, a;
     SumsWide(t, w, r, g, b, a);
@@ -449,7 +460,10 @@ TESSARY_WIDE inline __m256i SampleOpaqueWide(const __m256i (&t)[4], const __m256
                            _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
 }
 
-// OverOpaque for eight pixels onto the eight pixels `d` below (taken as opaque).
+// OverOpaque for eight pixels onto the eight pixels `d` below (taken as opaque). DivMix(x + below *
+// keep * 256 + 255 * 128) is (y + (y >> 8)) >> 8 with y = ((x + 128 + 128 * 256) >> 8) + below * keep,
+// and y stays below 2^16 (the result is at most 255): red with blue and green alone are finished in
+// the two 16-bit halves of each lane, two channels an instruction.
 TESSARY_WIDE inline __m256i OverOpaqueWide(const __m256i (&t)[4], const __m256i (&w)[4], __m256i d) {
     const __m256i bytes = _mm256_set1_epi32(255);
     __m256i r, g, b, a;
@@ -457,18 +471,20 @@ TESSARY_WIDE inline __m256i OverOpaqueWide(const __m256i (&t)[4], const __m256i 
     const __m256i alpha =
         _mm256_min_epi32(_mm256_srli_epi32(_mm256_add_epi32(a, _mm256_set1_epi32(128)), 8), bytes);
     const __m256i keep = _mm256_sub_epi32(bytes, alpha);
-    const __m256i half = _mm256_set1_epi32(255 * 128), one = _mm256_set1_epi32(1);
-    const auto channel = [&](__m256i sum, int shift) TESSARY_WIDE {
-        const __m256i below = _mm256_and_si256(_mm256_srli_epi32(d, shift), bytes);
-        // Two bytes a lane: the product fits the lane's low 16 bits.
-        const __m256i n = _mm256_add_epi32(_mm256_add_epi32(sum, half),
-                                           _mm256_slli_epi32(_mm256_mullo_epi16(below, keep), 8));
-        const __m256i y = _mm256_add_epi32(_mm256_srli_epi32(n, 8), one);
-        return _mm256_srli_epi32(_mm256_add_epi32(y, _mm256_srli_epi32(y, 8)), 8);
+    const __m256i keepBoth = _mm256_or_si256(keep, _mm256_slli_epi32(keep, 16));
+    const __m256i rounding = _mm256_set1_epi32(128 + 128 * 256);
+    const auto shifted = [&](__m256i sum)
+                             TESSARY_WIDE { return _mm256_srli_epi32(_mm256_add_epi32(sum, rounding), 8); };
+    const __m256i pairs = _mm256_set1_epi32(0x00FF00FF);
+    const auto finish = [&](__m256i sums, __m256i below) TESSARY_WIDE {
+        const __m256i y = _mm256_add_epi16(sums, _mm256_mullo_epi16(below, keepBoth));
+        return _mm256_srli_epi16(_mm256_add_epi16(y, _mm256_srli_epi16(y, 8)), 8);
     };
-    return _mm256_or_si256(_mm256_or_si256(channel(r, 0), _mm256_slli_epi32(channel(g, 8), 8)),
-                           _mm256_or_si256(_mm256_slli_epi32(channel(b, 16), 16),
-                                           _mm256_set1_epi32(static_cast<int>(0xFF000000u))));
+    const __m256i redBlue =
+        finish(_mm256_or_si256(shifted(r), _mm256_slli_epi32(shifted(b), 16)), _mm256_and_si256(d, pairs));
+    const __m256i green = finish(shifted(g), ByteOf(d, 1));
+    return _mm256_or_si256(_mm256_or_si256(redBlue, _mm256_slli_epi32(green, 8)),
+                           _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
 }
 
 // Pixels::Reciprocals in 32 bits (each fits), for the processor's table loads.
@@ -515,6 +531,36 @@ TESSARY_WIDE inline __m256i BlendWide(__m256i t, __m256i d) {
         _mm256_or_si256(_mm256_or_si256(channel(0), _mm256_slli_epi32(channel(8), 8)),
                         _mm256_or_si256(_mm256_slli_epi32(channel(16), 16), _mm256_slli_epi32(alpha, 24)));
     return _mm256_blendv_epi8(out, d, _mm256_cmpeq_epi32(a, _mm256_setzero_si256()));
+}
+
+// The two commonest cases of PutWide, drawn in the span's own loop: eight opaque samples without a
+// tint stored, and eight opaque samples under a tint of alpha alone onto opaque pixels mixed by that
+// alpha (PutWide's bytes in both). False where neither is the case.
+__attribute__((always_inline)) TESSARY_WIDE inline bool
+PutOpaqueQuick(Rgba8* d, __m256i sample, bool plainTint, bool alphaTint, __m256i alpha, __m256i keep) {
+    const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    if (!_mm256_testc_si256(sample, alphaBits))
+        return false;
+    if (plainTint) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), sample);
+        return true;
+    }
+    if (!alphaTint)
+        return false;
+    const __m256i below = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    if (!_mm256_testc_si256(below, alphaBits))
+        return false;
+    const __m256i zero = _mm256_setzero_si256();
+    auto mixBy = [&](__m256i t, __m256i under) TESSARY_WIDE {
+        return Div255Wide(_mm256_add_epi16(_mm256_mullo_epi16(t, alpha), _mm256_mullo_epi16(under, keep)));
+    };
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(d),
+        _mm256_or_si256(
+            _mm256_packus_epi16(mixBy(_mm256_unpacklo_epi8(sample, zero), _mm256_unpacklo_epi8(below, zero)),
+                                mixBy(_mm256_unpackhi_epi8(sample, zero), _mm256_unpackhi_epi8(below, zero))),
+            alphaBits));
+    return true;
 }
 
 // Eight tinted samples onto eight pixels: on opaque pixels PutOnOpaqueV's mix in 16-bit lanes; on
@@ -639,12 +685,12 @@ TESSARY_WIDE inline void WindowTexels(const int* base, int width, int column, in
     }
 }
 
-// Whether the eight pixels from `i` of a span lie in a window WindowTexels can read: their positions
-// move by a fixed step, so the first and the last pixel bound them.
-inline bool InWindow(const TextureSpan& s, int i, int width, int height, int& column, int& row, int& rows) {
-    const int64_t first = i, last = i + 7;
-    const int x0 = Whole(s.sx + first * s.dsx), x1 = Whole(s.sx + last * s.dsx);
-    const int y0 = Whole(s.sy + first * s.dsy), y1 = Whole(s.sy + last * s.dsy);
+// Whether eight pixels of a span lie in a window WindowTexels can read: their positions move by a
+// fixed step, so the first (at x, y) and the last (at x + seven steps) bound them.
+inline bool InWindow(uint64_t x, uint64_t y, uint64_t sevenX, uint64_t sevenY, int width, int height,
+                     int& column, int& row, int& rows) {
+    const int x0 = Whole(static_cast<int64_t>(x)), x1 = Whole(static_cast<int64_t>(x + sevenX));
+    const int y0 = Whole(static_cast<int64_t>(y)), y1 = Whole(static_cast<int64_t>(y + sevenY));
     column = std::min(x0, x1);
     row = std::min(y0, y1);
     rows = std::max(y0, y1) - row + 1;
@@ -660,6 +706,10 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
     const __m256i stride = _mm256_set1_epi32(width);
     const int* base = reinterpret_cast<const int*>(image.Row(0));
     const bool plainTint = PlainTint(s);
+    // A tint of alpha alone (white): a translucent decoration.
+    const bool alphaTint = !plainTint && (s.colour.r & s.colour.g & s.colour.b) == 255;
+    const __m256i tintAlpha = _mm256_set1_epi16(static_cast<short>(s.alpha));
+    const __m256i tintKeep = _mm256_set1_epi16(static_cast<short>(255 - s.alpha));
     const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u)), one = _mm256_set1_epi32(1);
     Walk walkX = Walk::From(s.sx, s.dsx), walkY{};
     if constexpr (!Upright)
@@ -670,6 +720,10 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
               bottomAt = Clamp(y0 + 1, image.Height() - 1) * width;
     const __m256i uprightTop = _mm256_set1_epi32(topAt), uprightBottom = _mm256_set1_epi32(bottomAt);
     const __m256i uprightFy = _mm256_set1_epi32(static_cast<int>(Weight(s.sy)));
+    // The first of each eight pixels' position as 64-bit sums (the walk's bits), for the window.
+    auto groupX = static_cast<uint64_t>(s.sx), groupY = static_cast<uint64_t>(s.sy);
+    const auto stepX = static_cast<uint64_t>(s.dsx), stepY = static_cast<uint64_t>(s.dsy);
+    const uint64_t sevenX = 7 * stepX, sevenY = 7 * stepY, eightX = 8 * stepX, eightY = 8 * stepY;
     // At most one texel a pixel, left to right: eight pixels span at most eight texels.
     const bool magnified = s.dsx >= 0 && s.dsx <= (int64_t{1} << 32);
     int i = 0;
@@ -686,16 +740,26 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
             d = copy;
         }
         const Positions x = walkX.Here();
-        __m256i top = uprightTop, bottom = uprightBottom, fy = uprightFy;
+        const uint64_t hereX = groupX, hereY = groupY;
+        groupX += eightX;
+        groupY += eightY;
+        __m256i fy = uprightFy;
         Positions y{};
         if constexpr (!Upright) {
             y = walkY.Here();
-            // Rows and widths are at most Image::MaxSide.
-            top = TimesSmall(ClampLanes(y.whole, lastY), stride);
-            bottom = TimesSmall(ClampLanes(_mm256_add_epi32(y.whole, one), lastY), stride);
             fy = y.weight;
             walkY.Next();
         }
+        // The texel offsets of the eight pixels' two rows, for the paths that read them pixel by pixel
+        // (rows and widths are at most Image::MaxSide).
+        const auto rows = [&](__m256i& top, __m256i& bottom) TESSARY_WIDE {
+            if constexpr (Upright) {
+                top = uprightTop, bottom = uprightBottom;
+            } else {
+                top = TimesSmall(ClampLanes(y.whole, lastY), stride);
+                bottom = TimesSmall(ClampLanes(_mm256_add_epi32(y.whole, one), lastY), stride);
+            }
+        };
         walkX.Next();
         __m256i sample;
         if constexpr (Linear) {
@@ -705,7 +769,7 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
             // (quicker than the processor's gathers); at its edges, where a column is clamped, gathered.
             const __m256i inside = _mm256_and_si256(_mm256_cmpgt_epi32(lastX, x.whole),
                                                     _mm256_cmpgt_epi32(x.whole, _mm256_set1_epi32(-1)));
-            const int firstColumn = Whole(s.sx + static_cast<int64_t>(i) * s.dsx);
+            const int firstColumn = Whole(static_cast<int64_t>(hereX));
             int windowColumn = 0, windowRow = 0, windowRows = 0;
             if (Upright && magnified && width >= 8) {
                 // Enlarged: the eight pixels' columns (clamped) lie among the eight texels from the first
@@ -724,10 +788,12 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
                 t[1] = row8(topAt + rightFrom, pickRight);
                 t[2] = row8(bottomAt + leftFrom, pickLeft);
                 t[3] = row8(bottomAt + rightFrom, pickRight);
-            } else if (!Upright &&
-                       InWindow(s, i, width, image.Height(), windowColumn, windowRow, windowRows)) {
+            } else if (!Upright && InWindow(hereX, hereY, sevenX, sevenY, width, image.Height(), windowColumn,
+                                            windowRow, windowRows)) {
                 WindowTexels(base, width, windowColumn, windowRow, windowRows, x.whole, y.whole, t);
             } else if (_mm256_movemask_epi8(inside) == -1) {
+                __m256i top, bottom;
+                rows(top, bottom);
                 LoadPairs(base, _mm256_add_epi32(top, left), t[0], t[1]);
                 LoadPairs(base, _mm256_add_epi32(bottom, left), t[2], t[3]);
             } else if (width >= 2) {
@@ -736,6 +802,8 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
                 // are the first column's, and where it lies on the last or past it both the last's (the
                 // processor's gathers are slower).
                 const __m256i pairAt = ClampLanes(x.whole, _mm256_set1_epi32(width - 2));
+                __m256i top, bottom;
+                rows(top, bottom);
                 LoadPairs(base, _mm256_add_epi32(top, pairAt), t[0], t[1]);
                 LoadPairs(base, _mm256_add_epi32(bottom, pairAt), t[2], t[3]);
                 const __m256i before = _mm256_cmpgt_epi32(_mm256_setzero_si256(), x.whole);
@@ -746,6 +814,8 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
                 t[3] = _mm256_blendv_epi8(t[3], t[2], before);
             } else {
                 const __m256i right = ClampLanes(_mm256_add_epi32(x.whole, one), lastX);
+                __m256i top, bottom;
+                rows(top, bottom);
                 t[0] = _mm256_i32gather_epi32(base, _mm256_add_epi32(top, left), 4);
                 t[1] = _mm256_i32gather_epi32(base, _mm256_add_epi32(top, right), 4);
                 t[2] = _mm256_i32gather_epi32(base, _mm256_add_epi32(bottom, left), 4);
@@ -775,7 +845,7 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
             }
             sample = _mm256_testc_si256(all, alphaBits) ? SampleOpaqueWide(t, w) : SampleWide(t, w);
         } else {
-            const int firstColumn = Whole(s.sx + static_cast<int64_t>(i) * s.dsx);
+            const int firstColumn = Whole(static_cast<int64_t>(hereX));
             if (Upright && magnified && width >= 8) {
                 const int from = Clamp(firstColumn, width - 8);
                 sample = _mm256_permutevar8x32_epi32(
@@ -783,6 +853,8 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
                     _mm256_sub_epi32(ClampLanes(x.whole, lastX), _mm256_set1_epi32(from)));
             } else {
                 alignas(32) int at[8];
+                __m256i top, bottom;
+                rows(top, bottom);
                 _mm256_store_si256(reinterpret_cast<__m256i*>(at),
                                    _mm256_add_epi32(top, ClampLanes(x.whole, lastX)));
                 sample = _mm256_setr_epi32(base[at[0]], base[at[1]], base[at[2]], base[at[3]], base[at[4]],
@@ -791,7 +863,9 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
             if (_mm256_testz_si256(sample, alphaBits))
                 continue;
         }
-        PutWide(d, sample, s, plainTint);
+        // (Nearest spans, whose samples are single texels, are quicker through the general put alone.)
+        if (!Linear || !PutOpaqueQuick(d, sample, plainTint, alphaTint, tintAlpha, tintKeep))
+            PutWide(d, sample, s, plainTint);
     }
     if (rest != 0)
         std::memcpy(static_cast<void*>(row + count - rest), copy, sizeof(Rgba8) * static_cast<size_t>(rest));
