@@ -109,6 +109,8 @@ ClassicTemplates ClassicTemplates::FromValues(const ScreenValues& values) {
         root.AddComponent<RectTransform>().Stretch();
         auto& closeable = root.AddComponent<CloseablePopup>();
         GameObject& panel = Panel(root, popup);
+        // As tall as what it shows: without a picture, no empty band below the button.
+        panel.AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
         closeable.panel = &panel;
         auto& texts = root.AddComponent<PopupWithHeaderAndBody>();
         Text& header = TextRow(panel, "Header", popup.titleSize * 2, popup.titleSize, popup.title,
