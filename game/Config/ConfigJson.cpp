@@ -2,6 +2,7 @@
 
 #include "game/Model/Json/WireJson.h"
 #include "game/Model/Shared/Rewards/Rewards.h"
+#include "platform/Core/TypeTraits.h"
 
 #include <type_traits>
 
@@ -12,14 +13,8 @@ namespace {
 using Model::Json::ReadError;
 using RewardType = PlayerState::IProgressionConfig::RewardType;
 
-template <class T>
-struct IsVector : std::false_type {};
-template <class T>
-struct IsVector<std::vector<T>> : std::true_type {};
-template <class T>
-struct IsMap : std::false_type {};
-template <class T>
-struct IsMap<std::map<std::string, T>> : std::true_type {};
+using Platform::Core::IsMap;
+using Platform::Core::IsVector;
 
 std::string Key(const char* declared, Names names) {
     return Model::Json::JsonName(declared, names == Names::SnakeCase ? Model::Json::Naming::SnakeCase

@@ -25,6 +25,7 @@
 #include "platform/Core/DateTime.h"
 #include "platform/Core/Guid.h"
 #include "platform/Core/JsonInput.h"
+#include "platform/Core/TypeTraits.h"
 
 #include <nlohmann/json.hpp>
 
@@ -235,22 +236,10 @@ private:
 };
 
 namespace detail {
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
-template <class T>
-struct IsArray : std::false_type {};
-template <class T, size_t N>
-struct IsArray<std::array<T, N>> : std::true_type {};
-template <class T>
-struct IsSharedPtr : std::false_type {};
-template <class T>
-struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+using Platform::Core::IsArray;
+using Platform::Core::IsOptional;
+using Platform::Core::IsSharedPtr;
+using Platform::Core::IsVector;
 template <class T>
 inline constexpr bool AlwaysFalse = false;
 

@@ -1,6 +1,7 @@
 #include "platform/Backend/Http/Wire.h"
 
 #include "platform/Core/JsonInput.h"
+#include "platform/Core/TypeTraits.h"
 
 #include <array>
 #include <type_traits>
@@ -71,18 +72,9 @@ const char* ProviderSuffix(LoginProvider provider, bool login) {
     throw WireError("unreadable member " + std::string(what));
 }
 
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T>
-struct IsVector : std::false_type {};
-template <class T>
-struct IsVector<std::vector<T>> : std::true_type {};
-template <class T>
-struct IsMap : std::false_type {};
-template <class T>
-struct IsMap<std::map<std::string, T>> : std::true_type {};
+using Platform::Core::IsMap;
+using Platform::Core::IsOptional;
+using Platform::Core::IsVector;
 
 template <class T>
 Json ToJson(const T& value);
