@@ -100,6 +100,18 @@ protected:
         Load("Widgets");
         Frame();
     }
+    // The scene with a bar hidden and the text shown once the community ladder is complete.
+    Engine::Ref<Engine::GameObject> BuildCompletionWidgets() {
+        Engine::Ref<Engine::GameObject> bar;
+        Build([&](Engine::GameObject& canvas) {
+            Engine::GameObject& b = canvas.CreateChild("Bar");
+            b.AddComponent<EngineUI::RectTransform>();
+            b.AddComponent<HideIfCommunityEventCompleted>();
+            bar = &b;
+            text->AddComponent<ShowTextIfCommunityEventCompleted>();
+        });
+        return bar;
+    }
     std::string Text() const { return text->GetComponent<EngineUI::Text>()->GetText(); }
     EngineUI::Image& PieceImage() const { return *piece->GetComponent<EngineUI::Image>(); }
 
@@ -159,15 +171,8 @@ TEST_F(KindClippingsWidgets, ProgressAndCodeReachTheirTexts) {
 }
 
 TEST_F(KindClippingsWidgets, TheCompletedLadderHidesTheBarAndShowsItsTextOnlyForCommunityClaims) {
-    Engine::Ref<Engine::GameObject> bar;
     manager->EventSaveData->kindClippingsUnlocks = {5, 4, 0};
-    Build([&](Engine::GameObject& canvas) {
-        Engine::GameObject& b = canvas.CreateChild("Bar");
-        b.AddComponent<EngineUI::RectTransform>();
-        b.AddComponent<HideIfCommunityEventCompleted>();
-        bar = &b;
-        text->AddComponent<ShowTextIfCommunityEventCompleted>();
-    });
+    Engine::Ref<Engine::GameObject> bar = BuildCompletionWidgets();
     EXPECT_TRUE(bar->ActiveSelf());
     EXPECT_FALSE(text->GetComponent<EngineUI::Text>()->IsEnabled());
     manager->EventSaveData->kindClippingsUnlocks = {5, 5, 0};
@@ -179,15 +184,8 @@ TEST_F(KindClippingsWidgets, TheCompletedLadderHidesTheBarAndShowsItsTextOnlyFor
 }
 
 TEST_F(KindClippingsWidgets, AFinishedLadderShowsAsSoonAsTheSceneOpens) {
-    Engine::Ref<Engine::GameObject> bar;
     manager->EventSaveData->kindClippingsUnlocks = {0, 5, 0};
-    Build([&](Engine::GameObject& canvas) {
-        Engine::GameObject& b = canvas.CreateChild("Bar");
-        b.AddComponent<EngineUI::RectTransform>();
-        b.AddComponent<HideIfCommunityEventCompleted>();
-        bar = &b;
-        text->AddComponent<ShowTextIfCommunityEventCompleted>();
-    });
+    Engine::Ref<Engine::GameObject> bar = BuildCompletionWidgets();
     EXPECT_FALSE(bar->ActiveSelf());
     EXPECT_TRUE(text->GetComponent<EngineUI::Text>()->IsEnabled());
 }
