@@ -143,5 +143,87 @@ TEST(DrawItems, WhatAFullScreenOpaquePanelHidesIsNotDrawnAndNothingElseIsLeftOut
     }
 }
 
+// A round picture with a soft edge, clear in its corners, and (where `flaw`) one translucent texel
+// inside the disc.
+std::shared_ptr<const Image> Round(int w, int h, bool flaw) {
+    auto t = std::make_shared<Image>(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float dx = (x + 0.5f) / w - 0.5f, dy = (y + 0.5f) / h - 0.5f;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const auto a = static_cast<uint8_t>(r < 0.45f ? 255 : (r < 0.5f ? (0.5f - r) * 5100 : 0));
+            t->At(x, y) = {static_cast<uint8_t>(x * 255 / w), static_cast<uint8_t>(y * 255 / h), 140, a};
+        }
+    if (flaw)
+        t->At(w / 2 + 3, h / 2 - 2).a = 200;
+    return t;
+}
+
+// Pictures over pictures, the later ones hiding parts of the earlier: round textures (opaque, under a
+// tint of alpha alone, of a colour), turned, mirrored, a part of their texture, clipped; panels of
+// one colour with rounded corners (opaque and not) and plain ones; a line and labelled placeholders
+// between them.
+std::vector<DrawItem> LayeredList(uint32_t seed) {
+    std::mt19937 rng(seed);
+    auto unit = [&] { return static_cast<float>(rng() % 1000) / 1000.0f; };
+    const std::vector<std::shared_ptr<const Image>> textures = {Round(40, 52, false), Round(97, 64, false),
+                                                                Round(60, 60, true), Texture(33, 21, 255)};
+    std::vector<DrawItem> items = {BusyList().back()};
+    for (int i = 0; i < 90; ++i) {
+        const float size = 50 + 130 * unit();
+        const int kind = static_cast<int>(rng() % 6);
+        const Color tint =
+            kind == 1 ? Color{1, 1, 1, 0.7f} : (kind == 2 ? Color{0.5f, 0.9f, 0.7f, 1} : Color::White());
+        DrawItem item = Picture({Side * unit() - 40, Side * unit() - 40}, size,
+                                rng() % 2 ? 6.28f * unit() : 0, tint, textures[rng() % textures.size()]);
+        if (kind == 3) {
+            // A panel of one colour, its corners rounded or not.
+            item.texture = nullptr;
+            item.kind = DrawKind::UIImage;
+            item.color = rng() % 3 ? Color{0.2f, 0.4f, 0.3f, 1} : Color{0.9f, 0.9f, 0.8f, 0.85f};
+            item.cornerRadius = rng() % 2 ? 6 + 30 * unit() : 0;
+        } else if (kind == 4) {
+            // Mirrored, or a part of its texture.
+            if (rng() % 2) {
+                item.localRect.x += item.localRect.width;
+                item.localRect.width = -item.localRect.width;
+            } else {
+                item.uvMin = {0.2f, 0.1f};
+                item.uvMax = {0.9f, 0.7f};
+            }
+        } else if (kind == 5 && i % 3 == 0) {
+            item.texture = nullptr;
+            item.key = "Layers/Placeholder";
+            item.label = "Placeholder";
+        }
+        if (i % 9 == 0)
+            item.clip = {static_cast<int>(rng() % 120), static_cast<int>(rng() % 120), 110, 100};
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+// Later opaque pictures hide parts of earlier ones, which are then left out: the bytes are those of
+// every item drawn whole, one after the other, on one thread and on several.
+TEST(DrawItems, WhatLaterOpaquePicturesHideIsLeftOutWithoutChangingAByte) {
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        const auto items = LayeredList(seed);
+        Image whole(Side, Side, {20, 30, 40, 255});
+        for (const DrawItem& item : items)
+            DrawItems(whole, {item});
+        SetHiding(false);
+        const Image unhidden = Draw(items, 1);
+        SetHiding(true);
+        EXPECT_TRUE(unhidden == whole) << "seed " << seed;
+        for (unsigned threads : {1u, 3u})
+            EXPECT_TRUE(Draw(items, threads) == whole) << "seed " << seed << ", " << threads << " threads";
+        // An off-screen capture starts clear.
+        Image clear(Side, Side, {0, 0, 0, 0});
+        for (const DrawItem& item : items)
+            DrawItems(clear, {item});
+        EXPECT_TRUE(Draw(items, 1, {0, 0, 0, 0}) == clear) << "seed " << seed << ", onto clear";
+    }
+}
+
 } // namespace
 } // namespace Platform::Render

@@ -238,6 +238,80 @@ void PrefetchAhead(const Image& target, const QuadSpan& s) {
 
 } // namespace
 
+namespace {
+
+// The blocks of opaque texels grown round the middle row (`across` false) or column (true): each
+// row's (column's) run of opaque texels through the middle column (row), narrowed as rows are taken
+// two at a time, one each side, while any is left. Returns the largest and the largest of at most
+// three quarters of its height (a wider one).
+std::array<TexelBlock, 2> GrownBlocks(const Image& texture, bool across) {
+    const int w = across ? texture.Height() : texture.Width(),
+              h = across ? texture.Width() : texture.Height();
+    const auto opaque = [&](int x, int y) { return (across ? texture.At(y, x) : texture.At(x, y)).a == 255; };
+    const int cx = w / 2, cy = h / 2;
+    const auto runOf = [&](int y, int& from, int& to) {
+        from = cx, to = cx - 1;
+        if (!opaque(cx, y))
+            return;
+        while (from > 0 && opaque(from - 1, y))
+            --from;
+        to = cx;
+        while (to + 1 < w && opaque(to + 1, y))
+            ++to;
+    };
+    struct Grown {
+        int from, to;
+    };
+    std::vector<Grown> grown;
+    int from = 0, to = -1;
+    runOf(cy, from, to);
+    for (int k = 0; from <= to; ++k) {
+        grown.push_back({from, to});
+        if (cy - k - 1 < 0 || cy + k + 1 >= h)
+            break;
+        int a0 = 0, a1 = 0, b0 = 0, b1 = 0;
+        runOf(cy - k - 1, a0, a1);
+        runOf(cy + k + 1, b0, b1);
+        from = std::max({from, a0, b0});
+        to = std::min({to, a1, b1});
+    }
+    const auto best = [&](size_t most) {
+        TexelBlock block;
+        int64_t area = 0;
+        for (size_t k = 0; k < grown.size() && k <= most; ++k) {
+            const int64_t here =
+                static_cast<int64_t>(grown[k].to - grown[k].from + 1) * static_cast<int64_t>(2 * k + 1);
+            if (here > area) {
+                area = here;
+                const int k32 = static_cast<int>(k);
+                block = across ? TexelBlock{cy - k32, cy + k32, grown[k].from, grown[k].to}
+                               : TexelBlock{grown[k].from, grown[k].to, cy - k32, cy + k32};
+            }
+        }
+        return block;
+    };
+    const TexelBlock largest = best(grown.size());
+    const size_t height = static_cast<size_t>(across ? largest.x1 - largest.x0 : largest.y1 - largest.y0) / 2;
+    return {largest, best(height * 3 / 4)};
+}
+
+bool Holds(const TexelBlock& outer, const TexelBlock& inner) {
+    return inner.IsEmpty() ||
+           (outer.x0 <= inner.x0 && inner.x1 <= outer.x1 && outer.y0 <= inner.y0 && inner.y1 <= outer.y1);
+}
+
+std::array<TexelBlock, 3> SolidBlocks(const Image& texture) {
+    const auto rows = GrownBlocks(texture, false), columns = GrownBlocks(texture, true);
+    std::array<TexelBlock, 3> blocks{rows[0], rows[1], columns[1]};
+    if (Holds(blocks[0], blocks[1]))
+        blocks[1] = {};
+    if (Holds(blocks[0], blocks[2]))
+        blocks[2] = {};
+    return blocks;
+}
+
+} // namespace
+
 TextureInk TextureInk::Of(const Image& texture) {
     TextureInk ink;
     const int w = texture.Width(), h = texture.Height();
@@ -255,7 +329,130 @@ TextureInk TextureInk::Of(const Image& texture) {
         ink.first[static_cast<size_t>(y)] = first;
         ink.last[static_cast<size_t>(y)] = last;
     }
+    if (w > 0 && h > 0)
+        ink.solid = SolidBlocks(texture);
     return ink;
+}
+
+namespace {
+
+// The crossings of a row's centre line with the outline of a convex quad, edge by edge.
+struct QuadRows {
+    struct Edge {
+        double y0, y1, x0, slope;
+    };
+    Edge edges[4];
+    int count = 0;
+    int rowFirst = 0, rowLast = 0; // the rows whose centre lines lie inside
+
+    // False for a quad not worth the asking (flat, or not finite).
+    bool Of(const Quad& quad) {
+        const Vector2 c[4] = {quad.At(0, 0), quad.At(1, 0), quad.At(1, 1), quad.At(0, 1)};
+        float minY = c[0].y, maxY = c[0].y;
+        for (const Vector2& p : c) {
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::abs(p.x) > 1e8f || std::abs(p.y) > 1e8f)
+                return false;
+            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        }
+        if (maxY - minY < 1)
+            return false;
+        count = 0;
+        for (int i = 0; i < 4; ++i) {
+            const Vector2 p = c[i], q = c[(i + 1) % 4];
+            if (p.y == q.y)
+                continue;
+            const Vector2 top = p.y < q.y ? p : q, bottom = p.y < q.y ? q : p;
+            edges[count++] = {top.y, bottom.y, top.x,
+                              (static_cast<double>(bottom.x) - top.x) /
+                                  (static_cast<double>(bottom.y) - top.y)};
+        }
+        // The rows of the top and bottom corners are left out (the runs need only hide no more than
+        // the quad covers).
+        rowFirst = static_cast<int>(std::ceil(minY));
+        rowLast = static_cast<int>(std::floor(maxY));
+        return true;
+    }
+    // The pixels [first, last) of row y whose centres lie strictly inside; false when none do.
+    bool Row(int y, int& first, int& last) const {
+        if (y < rowFirst || y >= rowLast)
+            return false;
+        const double yc = y + 0.5;
+        double lo = 1e18, hi = -1e18;
+        for (int i = 0; i < count; ++i) {
+            const Edge& e = edges[i];
+            if (yc < e.y0 || yc > e.y1)
+                continue;
+            const double x = e.x0 + (yc - e.y0) * e.slope;
+            lo = std::min(lo, x), hi = std::max(hi, x);
+        }
+        if (!(hi > lo))
+            return false;
+        first = static_cast<int>(std::floor(lo - 0.5)) + 1;
+        last = static_cast<int>(std::ceil(hi - 0.5));
+        return first < last;
+    }
+};
+
+} // namespace
+
+void HiddenPixels::Add(int order, std::span<const Quad> quads, PixelRect clip) {
+    clip = PixelRect::Intersect(clip, {clip.x, top_, clip.width, rows_});
+    constexpr size_t Most = 4;
+    if (clip.IsEmpty() || quads.empty() || quads.size() > Most)
+        return;
+    QuadRows shapes[Most];
+    size_t count = 0;
+    int rowFirst = clip.Bottom(), rowLast = clip.y;
+    for (const Quad& q : quads)
+        if (shapes[count].Of(q)) {
+            rowFirst = std::min(rowFirst, shapes[count].rowFirst);
+            rowLast = std::max(rowLast, shapes[count].rowLast);
+            ++count;
+        }
+    rowFirst = std::max(rowFirst, clip.y);
+    rowLast = std::min(rowLast, clip.Bottom());
+    for (int y = rowFirst; y < rowLast; ++y) {
+        // This row's runs of the quads, those that meet made one.
+        std::pair<int, int> row[Most];
+        size_t n = 0;
+        for (size_t i = 0; i < count; ++i) {
+            int first = 0, last = 0;
+            if (!shapes[i].Row(y, first, last))
+                continue;
+            first = std::max(first, clip.x), last = std::min(last, clip.Right());
+            if (first < last)
+                row[n++] = {first, last};
+        }
+        for (size_t i = 1; i < n; ++i)
+            for (size_t j = i; j > 0 && row[j] < row[j - 1]; --j)
+                std::swap(row[j], row[j - 1]);
+        for (size_t i = 0; i < n;) {
+            std::pair<int, int> run = row[i++];
+            while (i < n && row[i].first <= run.second)
+                run.second = std::max(run.second, row[i++].second);
+            runs_.push_back({y - top_, order, run.first, run.second});
+        }
+    }
+    rowStarts_.clear();
+}
+
+void HiddenPixels::Seal() {
+    // Counted into their rows, then each row's few sorted by their first pixel.
+    rowStarts_.assign(static_cast<size_t>(rows_) + 1, 0);
+    for (const Run& r : runs_)
+        ++rowStarts_[static_cast<size_t>(r.row) + 1];
+    for (size_t y = 1; y < rowStarts_.size(); ++y)
+        rowStarts_[y] += rowStarts_[y - 1];
+    std::vector<Run> sorted(runs_.size());
+    std::vector<uint32_t> at(rowStarts_.begin(), rowStarts_.end() - 1);
+    for (const Run& r : runs_)
+        sorted[at[static_cast<size_t>(r.row)]++] = r;
+    // A row holds a few: sorted by insertion.
+    for (size_t y = 0; y + 1 < rowStarts_.size(); ++y)
+        for (uint32_t i = rowStarts_[y] + 1; i < rowStarts_[y + 1]; ++i)
+            for (uint32_t j = i; j > rowStarts_[y] && sorted[j].first < sorted[j - 1].first; --j)
+                std::swap(sorted[j], sorted[j - 1]);
+    runs_ = std::move(sorted);
 }
 
 void FillQuad(Image& target, const Quad& q, const Paint& paint, PixelRect clip) {
@@ -263,9 +460,17 @@ void FillQuad(Image& target, const Quad& q, const Paint& paint, PixelRect clip) 
     const QuadPaint qp = PaintOf(paint);
     if (clip.IsEmpty() || !qp.visible)
         return;
+    const HiddenPixels* hidden = paint.hidden && !paint.hidden->IsEmpty() ? paint.hidden : nullptr;
     if (!paint.texture || paint.texture->IsEmpty()) {
-        ForEachSpan(q, clip,
-                    [&](const QuadSpan& s) { FillSolid(target.Row(s.y), s.first, s.last, qp.solid, qp.a8); });
+        ForEachSpan(q, clip, [&](const QuadSpan& s) {
+            Rgba8* row = target.Row(s.y);
+            if (!hidden) {
+                FillSolid(row, s.first, s.last, qp.solid, qp.a8);
+                return;
+            }
+            hidden->Visible(paint.order, s.y, s.first, s.last,
+                            [&](int from, int to) { FillSolid(row, from, to, qp.solid, qp.a8); });
+        });
         return;
     }
     const Image& texture = *paint.texture;
@@ -300,7 +505,22 @@ void FillQuad(Image& target, const Quad& q, const Paint& paint, PixelRect clip) 
         lastU0 = s.u0;
         lastFirst = s.first;
         PrefetchAhead(target, s);
-        Spans::Draw(target.Row(s.y) + s.first, s.last - s.first, span);
+        Rgba8* row = target.Row(s.y);
+        if (!hidden) {
+            Spans::Draw(row + s.first, s.last - s.first, span);
+            return;
+        }
+        // The runs left start at the positions the whole span's walk would reach there (the first
+        // moved on by whole steps), so they draw the same bytes.
+        hidden->Visible(paint.order, s.y, s.first, s.last, [&](int from, int to) {
+            Spans::TextureSpan part = span;
+            const auto skipped = static_cast<uint64_t>(from - s.first);
+            part.sx = static_cast<int64_t>(static_cast<uint64_t>(span.sx) +
+                                           skipped * static_cast<uint64_t>(span.dsx));
+            part.sy = static_cast<int64_t>(static_cast<uint64_t>(span.sy) +
+                                           skipped * static_cast<uint64_t>(span.dsy));
+            Spans::Draw(row + from, to - from, part);
+        });
     });
 }
 
@@ -591,6 +811,7 @@ void FillRoundedQuad(Image& target, const Quad& q, float radius, const Paint& pa
     // `inside` (d = max(px, py) - radius), or, on the corners' rows (py > 0), py at most `inside` and
     // px at most 0 (d = py - radius) or px^2 + py^2 at most inside^2.
     const float inside = radius - softness / 2 - Margin;
+    const HiddenPixels* hidden = paint.hidden && !paint.hidden->IsEmpty() ? paint.hidden : nullptr;
     const double alongU = dudx * lenU; // u * lenU per pixel
     for (int y = area.y; y < area.Bottom(); ++y) {
         Rgba8* row = target.Row(y);
@@ -617,7 +838,10 @@ void FillRoundedQuad(Image& target, const Quad& q, float radius, const Paint& pa
         }
         for (int x = area.x; x < first; ++x)
             pixel(row, x, dy);
-        if (first < last)
+        if (first < last && hidden)
+            hidden->Visible(paint.order, y, first, last,
+                            [&](int from, int to) { FillSolid(row, from, to, solid, a8); });
+        else if (first < last)
             FillSolid(row, first, last, solid, a8);
         for (int x = last; x < area.Right(); ++x)
             pixel(row, x, dy);

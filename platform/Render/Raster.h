@@ -6,7 +6,9 @@
 //   PixelRect           a clip or area rectangle in pixels
 //   Quad                a parallelogram: origin + u * edgeU + v * edgeV for u, v in [0, 1]
 //   Paint               what fills a quad: a tint, optionally times a texture, times a group alpha
-//   TextureInk          the columns of each texture row that are not clear, so spans skip clear ends
+//   TextureInk          the columns of each texture row that are not clear, so spans skip clear ends,
+//                       and a block of opaque texels
+//   HiddenPixels        the runs of each row that items drawn later paint opaque, left out before
 //   FillQuad            fills a quad (rotated, scaled, mirrored alike); textured spans are drawn
 //                       premultiplied with a fixed step along each row (TexturedSpans.h)
 //   FillRoundedQuad     fills a quad with rounded corners and an anti-aliased (or soft) edge
@@ -19,6 +21,7 @@
 #include "platform/Core/Vector.h"
 #include "platform/Render/Image.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -55,9 +58,65 @@ enum class Sampling { Nearest, Bilinear };
 // last on a row all clear). A textured span whose ends read clear texels alone leaves them out
 // before it is walked (they change no pixel). It belongs to the texture it was made from while that
 // is unchanged: a screen works it out once a frame for each large picture it draws.
+// Columns x0..x1 of rows y0..y1 (inclusive); empty when x0 > x1 or y0 > y1.
+struct TexelBlock {
+    int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
+    constexpr bool IsEmpty() const { return x0 > x1 || y0 > y1; }
+};
+
 struct TextureInk {
     std::vector<int32_t> first, last;
+    // Blocks of opaque texels round the texture's middle: the largest found, and a wider and a
+    // taller one beside it where they reach past it (together they cover more of a round picture).
+    std::array<TexelBlock, 3> solid;
     static TextureInk Of(const Image& texture);
+};
+
+// The pixels that items drawn later paint over with an opaque colour (one that does not depend on
+// what is below), row by row: what they hide never shows, so it is left out before it is drawn.
+// Items are named by their place in the draw order; the pixels marked by item k are hidden from
+// every item before k and from none after it, so a picture is the same with or without them.
+class HiddenPixels {
+public:
+    // Of the rows top .. top + rows - 1 (what is asked of other rows is shown).
+    HiddenPixels(int top = 0, int rows = 0) : top_(top), rows_(std::max(0, rows)) {}
+    // Marks the pixels whose centres lie inside any of `quads` and inside `clip` as painted opaque by
+    // item `order` (quads of one item that meet on a row make one run there).
+    void Add(int order, std::span<const Quad> quads, PixelRect clip);
+    // Done adding: sorts the runs for asking.
+    void Seal();
+    bool IsEmpty() const { return runs_.empty(); }
+    // draw(from, to) for each run of the pixels [first, last) of row y that item `order` still shows.
+    template <typename Draw>
+    void Visible(int order, int y, int first, int last, Draw&& draw) const {
+        const int row = y - top_;
+        if (row < 0 || row >= rows_ || rowStarts_.empty()) {
+            draw(first, last);
+            return;
+        }
+        int at = first;
+        // A row's runs are sorted by their first pixel: one pass leaves the gaps between them.
+        const Run* end = runs_.data() + rowStarts_[static_cast<size_t>(row) + 1];
+        for (const Run* r = runs_.data() + rowStarts_[static_cast<size_t>(row)]; r != end && at < last; ++r) {
+            if (r->order <= order || r->last <= at)
+                continue;
+            if (r->first >= last)
+                break;
+            if (r->first > at)
+                draw(at, r->first);
+            at = r->last;
+        }
+        if (at < last)
+            draw(at, last);
+    }
+
+private:
+    struct Run {
+        int row, order, first, last;
+    };
+    int top_, rows_;
+    std::vector<Run> runs_;
+    std::vector<uint32_t> rowStarts_; // runs_[rowStarts_[r], rowStarts_[r + 1]) are those of row top + r
 };
 
 struct Paint {
@@ -72,6 +131,9 @@ struct Paint {
     float groupAlpha = 1;
     // The texture's ink, when known (null: not used).
     const TextureInk* ink = nullptr;
+    // What items drawn later hide (null: nothing), and this item's place in the draw order.
+    const HiddenPixels* hidden = nullptr;
+    int order = 0;
 };
 
 void FillQuad(Image& target, const Quad& quad, const Paint& paint, PixelRect clip);

@@ -583,3 +583,138 @@ TEST(RasterTest, ExtremeTexelsDrawTheSameBytesOnEverySpanPath) {
         }
     }
 }
+
+// The runs of a row an item still shows: the runs of later items taken out, those of itself and of
+// earlier items left alone, overlapping runs together.
+TEST(RasterTest, HiddenPixelsLeaveTheRunsLaterItemsDoNotCover) {
+    HiddenPixels hidden(0, 4);
+    const auto add = [&](int order, std::vector<Quad> quads, PixelRect clip) {
+        hidden.Add(order, quads, clip);
+    };
+    add(5, {Quad::Rect(10, 0, 10, 1)}, {0, 0, 100, 4}); // row 0: 10..20 by item 5
+    add(7, {Quad::Rect(15, 0, 15, 1)}, {0, 0, 100, 4}); // row 0: 15..30 by item 7
+    add(3, {Quad::Rect(40, 0, 10, 1)}, {0, 0, 100, 4}); // row 0: 40..50 by item 3
+    add(9, {Quad::Rect(0, 1, 100, 1)}, {0, 0, 60, 4});  // row 1: 0..60 by item 9 (clipped)
+    add(9, {Quad::Rect(0, 6, 100, 1)}, {0, 0, 100, 9}); // below the rows kept: nothing
+    // Row 2: two quads of item 4 that meet (one run, 10..40) and one apart (60..70).
+    add(4, {Quad::Rect(10, 2, 20, 1), Quad::Rect(25, 2, 15, 1), Quad::Rect(60, 2, 10, 1)}, {0, 0, 100, 4});
+    hidden.Seal();
+    struct Case {
+        const char* name;
+        int order, y, first, last;
+        std::vector<std::pair<int, int>> shown;
+    };
+    const Case cases[] = {
+        {"before all", 2, 0, 0, 60, {{0, 10}, {30, 40}, {50, 60}}},
+        {"between them", 4, 0, 0, 60, {{0, 10}, {30, 60}}},
+        {"its own run stays", 5, 0, 0, 60, {{0, 15}, {30, 60}}},
+        {"after all", 9, 0, 0, 60, {{0, 60}}},
+        {"inside one run", 2, 0, 12, 18, {}},
+        {"ends inside runs", 2, 0, 12, 45, {{30, 40}}},
+        {"clipped run", 0, 1, 50, 70, {{60, 70}}},
+        {"one item's quads", 0, 2, 0, 80, {{0, 10}, {40, 60}, {70, 80}}},
+        {"a row without runs", 0, 3, 3, 8, {{3, 8}}},
+        {"a row outside", 0, 7, 3, 8, {{3, 8}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<int, int>> shown;
+        hidden.Visible(c.order, c.y, c.first, c.last,
+                       [&](int from, int to) { shown.emplace_back(from, to); });
+        EXPECT_EQ(shown, c.shown) << c.name;
+    }
+}
+
+// A quad leaves the pixels a later item hides as they were, and draws the rest as it would whole.
+TEST(RasterTest, QuadsLeaveOutWhatIsHidden) {
+    Image texture(20, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            texture.At(x, y) = {static_cast<uint8_t>(x * 12), static_cast<uint8_t>(y * 12), 77,
+                                static_cast<uint8_t>((x + y) % 4 ? 255 : 100)};
+    HiddenPixels hidden(0, 64);
+    const Quad hiding[] = {Quad{{20, 10}, {20, 6}, {-6, 20}}};
+    hidden.Add(1, hiding, {0, 0, 64, 64});
+    hidden.Seal();
+    for (const bool textured : {false, true}) {
+        Paint p = Solid({0.2f, 0.7f, 0.4f, textured ? 0.8f : 1.0f});
+        if (textured)
+            p.texture = &texture, p.tint = {1, 1, 1, 0.8f};
+        const Quad q{{4, 6}, {50, 9}, {-8, 48}};
+        Image whole(64, 64, {9, 9, 9, 255}), left = whole;
+        FillQuad(whole, q, p, PixelRect::Of(whole));
+        p.hidden = &hidden;
+        p.order = 0;
+        FillQuad(left, q, p, PixelRect::Of(left));
+        int skipped = 0;
+        for (int y = 0; y < 64; ++y)
+            hidden.Visible(0, y, 0, 64, [&](int from, int to) {
+                for (int x = from; x < to; ++x)
+                    EXPECT_TRUE(left.At(x, y) == whole.At(x, y)) << textured << " at " << x << ", " << y;
+            });
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                skipped += !(left.At(x, y) == whole.At(x, y));
+        // Under the hidden quad the pixels are as they were.
+        EXPECT_TRUE(left.At(25, 22) == (Rgba8{9, 9, 9, 255})) << textured;
+        EXPECT_GT(skipped, 200) << textured;
+        // The rounded quad's solid runs leave it out too.
+        if (!textured) {
+            Image roundWhole(64, 64, {9, 9, 9, 255}), roundLeft = roundWhole;
+            p.hidden = nullptr;
+            FillRoundedQuad(roundWhole, Quad::Rect(2, 2, 60, 60), 10, p, PixelRect::Of(roundWhole));
+            p.hidden = &hidden;
+            FillRoundedQuad(roundLeft, Quad::Rect(2, 2, 60, 60), 10, p, PixelRect::Of(roundLeft));
+            EXPECT_TRUE(roundLeft.At(25, 22) == (Rgba8{9, 9, 9, 255}));
+            EXPECT_TRUE(roundLeft.At(5, 40) == roundWhole.At(5, 40));
+        }
+    }
+}
+
+// The blocks of opaque texels a texture's ink names hold opaque texels alone; a round picture's
+// cover most of its disc, one translucent texel in the middle leaves no block across it, and a
+// picture without opaque texels has none.
+TEST(RasterTest, TheInksOpaqueBlocksHoldOpaqueTexelsAlone) {
+    auto round = [](int w, int h, int flawX, int flawY) {
+        Image t(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float dx = (x + 0.5f) / w - 0.5f, dy = (y + 0.5f) / h - 0.5f;
+                t.At(x, y) = {10, 20, 30, static_cast<uint8_t>(dx * dx + dy * dy < 0.2f ? 255 : 0)};
+            }
+        if (flawX >= 0)
+            t.At(flawX, flawY).a = 254;
+        return t;
+    };
+    struct Case {
+        const char* name;
+        Image texture;
+        int leastCovered, mostCovered; // texels covered by the blocks together
+    };
+    Image translucent(30, 30, {1, 2, 3, 200});
+    const Case cases[] = {
+        {"round", round(80, 60, -1, -1), 2400, 80 * 60},
+        {"round with a flaw off the middle", round(80, 60, 50, 40), 1000, 80 * 60},
+        {"round with a flaw in the middle", round(81, 61, 40, 30), 0, 0},
+        {"all opaque", Image(17, 9, {1, 2, 3, 255}), 17 * 9, 17 * 9},
+        {"translucent", translucent, 0, 0},
+        {"one texel", Image(1, 1, {1, 2, 3, 255}), 1, 1},
+    };
+    for (const Case& c : cases) {
+        const TextureInk ink = TextureInk::Of(c.texture);
+        std::vector<bool> covered(c.texture.Pixels().size());
+        for (const TexelBlock& b : ink.solid) {
+            if (b.IsEmpty())
+                continue;
+            ASSERT_TRUE(b.x0 >= 0 && b.x1 < c.texture.Width() && b.y0 >= 0 && b.y1 < c.texture.Height())
+                << c.name;
+            for (int y = b.y0; y <= b.y1; ++y)
+                for (int x = b.x0; x <= b.x1; ++x) {
+                    EXPECT_EQ(c.texture.At(x, y).a, 255) << c.name << " at " << x << ", " << y;
+                    covered[static_cast<size_t>(y * c.texture.Width() + x)] = true;
+                }
+        }
+        const int count = static_cast<int>(std::count(covered.begin(), covered.end(), true));
+        EXPECT_GE(count, c.leastCovered) << c.name;
+        EXPECT_LE(count, c.mostCovered) << c.name;
+    }
+}

@@ -231,7 +231,8 @@ void DrawShadow(Image& target, const DrawItem& item, const Quad& quad, PixelRect
     FillRoundedQuad(target, below, item.cornerRadius + item.shadowSize * 0.25f, shade, clip, item.shadowSize);
 }
 
-void DrawPicture(Image& target, const DrawItem& item, PixelRect clip, const TextureInk* ink) {
+void DrawPicture(Image& target, const DrawItem& item, PixelRect clip, const TextureInk* ink,
+                 const HiddenPixels* hidden, int order) {
     Core::Rect rect = item.localRect;
     Paint paint;
     paint.texture = item.texture.get();
@@ -270,6 +271,8 @@ void DrawPicture(Image& target, const DrawItem& item, PixelRect clip, const Text
     Quad quad = item.map.QuadOf(rect);
     if (item.shadowSize > 0)
         DrawShadow(target, item, quad, clip);
+    paint.hidden = hidden;
+    paint.order = order;
     if (item.cornerRadius > 0 && !FilledImage(item))
         FillRoundedQuad(target, quad, item.cornerRadius, paint, clip);
     else
@@ -377,9 +380,14 @@ struct Prepared {
     PixelRect glyphClip;
     // A large picture's ink (shared by the items of one picture).
     std::shared_ptr<const TextureInk> ink = nullptr;
+    // Its place in the list, and the quads it paints opaque whatever is below (what it hides of the
+    // items before it).
+    int order = 0;
+    std::vector<Quad> hides;
 };
 
-void DrawPrepared(Image& target, const Prepared& p, PixelRect band) {
+// `hidden`: what later items hide of it (null: all of it is drawn).
+void DrawPrepared(Image& target, const Prepared& p, PixelRect band, const HiddenPixels* hidden = nullptr) {
     if (PixelRect::Intersect(p.reach, band).IsEmpty())
         return;
     const DrawItem& item = *p.item;
@@ -387,7 +395,7 @@ void DrawPrepared(Image& target, const Prepared& p, PixelRect band) {
     switch (item.kind) {
     case DrawKind::Sprite:
     case DrawKind::UIImage:
-        DrawPicture(target, item, clip, p.ink.get());
+        DrawPicture(target, item, clip, p.ink.get(), hidden, p.order);
         break;
     case DrawKind::Skeleton:
     case DrawKind::UISkeleton:
@@ -438,6 +446,73 @@ bool CoversOpaque(const DrawItem& item, PixelRect whole) {
            std::all_of(pixels.begin(), pixels.end(), [](Rgba8 p) { return p.a == 255; });
 }
 
+// The part of a quad between u0 and u1 along its first edge and v0 and v1 along its second.
+Quad PartOf(const Quad& q, float u0, float u1, float v0, float v1) {
+    return {q.At(u0, v0), q.edgeU * (u1 - u0), q.edgeV * (v1 - v0)};
+}
+
+// Pictures drawn over fewer pixels than this hide nothing (what they would save costs more to ask).
+constexpr int64_t HidingPixelsLeast = 48 * 48;
+
+// What a picture paints opaque whatever is below it, as quads a pixel inside the edges of what it
+// paints: a picture of an opaque colour alone (with rounded corners, the cross between
+// them), or a texture's block of opaque texels (its ink's) under an opaque tint, taken in by half a
+// texel more than a bilinear sample reaches.
+void FindHiding(Prepared& p) {
+    const DrawItem& item = *p.item;
+    if ((item.kind != DrawKind::Sprite && item.kind != DrawKind::UIImage) || FilledImage(item) ||
+        static_cast<int64_t>(p.reach.width) * p.reach.height < HidingPixelsLeast ||
+        ToRgba8(PictureTint(item)).a != 255)
+        return;
+    const Quad q = item.map.QuadOf(item.localRect);
+    const float lenU = q.edgeU.Length(), lenV = q.edgeV.Length();
+    if (!(lenU > 2) || !(lenV > 2) || !std::isfinite(lenU) || !std::isfinite(lenV))
+        return;
+    const float mu = 1 / lenU, mv = 1 / lenV;
+    auto add = [&](float u0, float u1, float v0, float v1) {
+        if (u1 > u0 && v1 > v0)
+            p.hides.push_back(PartOf(q, u0, u1, v0, v1));
+    };
+    const bool textured = item.texture && !item.texture->IsEmpty();
+    if (!textured) {
+        const float radius = std::clamp(item.cornerRadius, 0.0f, std::min(lenU, lenV) / 2);
+        const float ru = radius / lenU, rv = radius / lenV;
+        add(ru + mu, 1 - ru - mu, mv, 1 - mv);
+        if (radius > 0)
+            add(mu, 1 - mu, rv + mv, 1 - rv - mv);
+        return;
+    }
+    const TextureInk* ink = p.ink.get();
+    if (item.cornerRadius > 0 || !ink)
+        return;
+    // A bilinear sample at texel position t reads the texels at t - 1/2 and t + 1/2 (rounded down):
+    // both inside a block while t lies in [first + 1/2, last + 1/2); a nearest one reads the texel
+    // at t. u runs over uvMin.x to uvMax.x of the texture across the quad.
+    const float w = static_cast<float>(item.texture->Width()), h = static_cast<float>(item.texture->Height());
+    const float spanU = item.uvMax.x - item.uvMin.x, spanV = item.uvMax.y - item.uvMin.y;
+    if (!(std::abs(spanU) > 1e-6f) || !(std::abs(spanV) > 1e-6f))
+        return;
+    auto range = [](int first, int last, float size, float uvMin, float span, float margin, float& a,
+                    float& b) {
+        float x0 = ((static_cast<float>(first) + 0.5f) / size - uvMin) / span,
+              x1 = ((static_cast<float>(last) + 0.5f) / size - uvMin) / span;
+        if (x0 > x1)
+            std::swap(x0, x1);
+        a = std::max(0.0f, x0) + margin;
+        b = std::min(1.0f, x1) - margin;
+    };
+    for (const TexelBlock& block : ink->solid) {
+        if (block.IsEmpty())
+            continue;
+        float u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+        range(block.x0, block.x1, w, item.uvMin.x, spanU, mu, u0, u1);
+        range(block.y0, block.y1, h, item.uvMin.y, spanV, mv, v0, v1);
+        add(u0, u1, v0, v1);
+    }
+}
+
+bool hiding = true;
+
 std::vector<Prepared> Prepare(PixelRect whole, const std::vector<DrawItem>& items) {
     // What a full-screen opaque item hides is not drawn.
     size_t first = 0;
@@ -462,7 +537,7 @@ std::vector<Prepared> Prepare(PixelRect whole, const std::vector<DrawItem>& item
     };
     for (size_t i = first; i < items.size(); ++i) {
         const DrawItem& item = items[i];
-        Prepared p{&item, {}, {}, item.clip};
+        Prepared p{&item, {}, {}, item.clip, nullptr, 0, {}};
         switch (item.kind) {
         case DrawKind::UIText:
             TextGlyphs(p.glyphs, item);
@@ -501,9 +576,24 @@ std::vector<Prepared> Prepare(PixelRect whole, const std::vector<DrawItem>& item
             continue;
         if (item.kind == DrawKind::Sprite || item.kind == DrawKind::UIImage)
             p.ink = inkOf(item, p.reach);
+        p.order = static_cast<int>(prepared.size());
         prepared.push_back(std::move(p));
     }
+    if (hiding)
+        for (Prepared& p : prepared)
+            if (p.order > 0)
+                FindHiding(p);
     return prepared;
+}
+
+// What the items of the list hide of those before them on the rows top .. top + rows - 1.
+HiddenPixels HiddenIn(const std::vector<Prepared>& prepared, int top, int rows) {
+    HiddenPixels hidden(top, rows);
+    for (const Prepared& p : prepared)
+        if (!p.hides.empty() && p.reach.y < top + rows && p.reach.Bottom() > top)
+            hidden.Add(p.order, p.hides, p.item->clip);
+    hidden.Seal();
+    return hidden;
 }
 
 unsigned drawThreads = 0;
@@ -536,8 +626,9 @@ void DrawBands(Image& target, const std::vector<Prepared>& prepared, size_t thre
             {0, static_cast<int>(b) * bandRows, target.Width(), bandRows}, PixelRect::Of(target));
         if (clear)
             target.FillRows(band.y, band.Bottom(), *clear);
+        const HiddenPixels hidden = HiddenIn(prepared, band.y, band.height);
         for (const Prepared& p : prepared)
-            DrawPrepared(target, p, band);
+            DrawPrepared(target, p, band, &hidden);
     };
     if (threads <= 1) {
         for (uint32_t b = 0; b < static_cast<uint32_t>(bands); ++b)
@@ -556,6 +647,10 @@ void SetDrawThreads(unsigned threads) {
 size_t DrawThreads() {
     const size_t cores = Async::WorkerThreads::Cores();
     return std::min<size_t>(cores, drawThreads ? drawThreads : cores);
+}
+
+void SetHiding(bool on) {
+    hiding = on;
 }
 
 void SetCompareThreads(bool on) {
@@ -602,7 +697,8 @@ void DrawPreparedList(Image& target, const std::vector<Prepared>& prepared, cons
         work += static_cast<int64_t>(p.reach.width) * p.reach.height;
     const size_t threads = DrawThreads();
     if (compareThreads && !prepared.empty()) {
-        // Both ways, bands on several threads forced, and the bytes compared.
+        // Both ways, bands on several threads forced, and the bytes compared; on one thread every item
+        // is drawn whole, hidden parts too.
         Image alone = clear ? Image(target.Width(), target.Height(), *clear) : target;
         for (const Prepared& p : prepared)
             DrawPrepared(alone, p, PixelRect::Of(alone));
@@ -615,8 +711,9 @@ void DrawPreparedList(Image& target, const std::vector<Prepared>& prepared, cons
     if (work < ThreadedWorkPixels) {
         if (clear)
             target.Fill(*clear);
+        const HiddenPixels hidden = HiddenIn(prepared, 0, target.Height());
         for (const Prepared& p : prepared)
-            DrawPrepared(target, p, PixelRect::Of(target));
+            DrawPrepared(target, p, PixelRect::Of(target), &hidden);
         return;
     }
     DrawBands(target, prepared, threads, clear);

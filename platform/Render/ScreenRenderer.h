@@ -84,7 +84,12 @@ void DrawItems(Image& target, const std::vector<DrawItem>& items);
 void SetDrawThreads(unsigned threads);
 size_t DrawThreads();
 
-// For tests: every draw list is also drawn on one thread and the bytes compared with the bands'.
+// Whether what an item hides of the items before it (the pixels it paints opaque whatever is below)
+// is left out of them before they are drawn (on by default; the pixels are the same either way).
+void SetHiding(bool on);
+
+// For tests: every draw list is also drawn on one thread, every item whole (hidden parts too), and the
+// bytes compared with the bands'.
 struct ThreadComparison {
     uint64_t screens = 0;   // drawn both ways
     uint64_t differing = 0; // whose bytes differed
