@@ -265,13 +265,17 @@ std::array<TexelBlock, 2> GrownBlocks(const Image& texture, bool across) {
     std::vector<Grown> grown;
     int from = 0, to = -1;
     runOf(cy, from, to);
+    // The texels read, about: a large opaque picture stops growing its blocks when they are many.
+    constexpr int64_t MostRead = 1 << 16;
+    int64_t read = 0;
     for (int k = 0; from <= to; ++k) {
         grown.push_back({from, to});
-        if (cy - k - 1 < 0 || cy + k + 1 >= h)
+        if (cy - k - 1 < 0 || cy + k + 1 >= h || read > MostRead)
             break;
         int a0 = 0, a1 = 0, b0 = 0, b1 = 0;
         runOf(cy - k - 1, a0, a1);
         runOf(cy + k + 1, b0, b1);
+        read += static_cast<int64_t>(a1 - a0 + 2) + (b1 - b0 + 2);
         from = std::max({from, a0, b0});
         to = std::min({to, a1, b1});
     }
@@ -291,6 +295,8 @@ std::array<TexelBlock, 2> GrownBlocks(const Image& texture, bool across) {
         return block;
     };
     const TexelBlock largest = best(grown.size());
+    if (largest.IsEmpty())
+        return {};
     const size_t height = static_cast<size_t>(across ? largest.x1 - largest.x0 : largest.y1 - largest.y0) / 2;
     return {largest, best(height * 3 / 4)};
 }
@@ -300,7 +306,11 @@ bool Holds(const TexelBlock& outer, const TexelBlock& inner) {
            (outer.x0 <= inner.x0 && inner.x1 <= outer.x1 && outer.y0 <= inner.y0 && inner.y1 <= outer.y1);
 }
 
-std::array<TexelBlock, 3> SolidBlocks(const Image& texture) {
+} // namespace
+
+std::array<TexelBlock, 3> OpaqueBlocks(const Image& texture) {
+    if (texture.IsEmpty())
+        return {};
     const auto rows = GrownBlocks(texture, false), columns = GrownBlocks(texture, true);
     std::array<TexelBlock, 3> blocks{rows[0], rows[1], columns[1]};
     if (Holds(blocks[0], blocks[1]))
@@ -309,8 +319,6 @@ std::array<TexelBlock, 3> SolidBlocks(const Image& texture) {
         blocks[2] = {};
     return blocks;
 }
-
-} // namespace
 
 TextureInk TextureInk::Of(const Image& texture) {
     TextureInk ink;
@@ -329,8 +337,6 @@ TextureInk TextureInk::Of(const Image& texture) {
         ink.first[static_cast<size_t>(y)] = first;
         ink.last[static_cast<size_t>(y)] = last;
     }
-    if (w > 0 && h > 0)
-        ink.solid = SolidBlocks(texture);
     return ink;
 }
 
@@ -437,6 +443,8 @@ void HiddenPixels::Add(int order, std::span<const Quad> quads, PixelRect clip) {
 }
 
 void HiddenPixels::Seal() {
+    if (runs_.empty())
+        return;
     // Counted into their rows, then each row's few sorted by their first pixel.
     rowStarts_.assign(static_cast<size_t>(rows_) + 1, 0);
     for (const Run& r : runs_)
@@ -836,15 +844,21 @@ void FillRoundedQuad(Image& target, const Quad& q, float radius, const Paint& pa
                                                    static_cast<double>(area.Right())));
             }
         }
-        for (int x = area.x; x < first; ++x)
-            pixel(row, x, dy);
-        if (first < last && hidden)
+        const auto pixels = [&](int from, int to) {
+            for (int x = from; x < to; ++x)
+                pixel(row, x, dy);
+        };
+        if (hidden) {
+            hidden->Visible(paint.order, y, area.x, first, pixels);
             hidden->Visible(paint.order, y, first, last,
                             [&](int from, int to) { FillSolid(row, from, to, solid, a8); });
-        else if (first < last)
+            hidden->Visible(paint.order, y, last, area.Right(), pixels);
+            continue;
+        }
+        pixels(area.x, first);
+        if (first < last)
             FillSolid(row, first, last, solid, a8);
-        for (int x = last; x < area.Right(); ++x)
-            pixel(row, x, dy);
+        pixels(last, area.Right());
     }
 }
 

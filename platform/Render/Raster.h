@@ -6,8 +6,8 @@
 //   PixelRect           a clip or area rectangle in pixels
 //   Quad                a parallelogram: origin + u * edgeU + v * edgeV for u, v in [0, 1]
 //   Paint               what fills a quad: a tint, optionally times a texture, times a group alpha
-//   TextureInk          the columns of each texture row that are not clear, so spans skip clear ends,
-//                       and a block of opaque texels
+//   TextureInk          the columns of each texture row that are not clear, so spans skip clear ends
+//   OpaqueBlocks        blocks of opaque texels of a texture, what a picture of it hides below
 //   HiddenPixels        the runs of each row that items drawn later paint opaque, left out before
 //   FillQuad            fills a quad (rotated, scaled, mirrored alike); textured spans are drawn
 //                       premultiplied with a fixed step along each row (TexturedSpans.h)
@@ -66,11 +66,13 @@ struct TexelBlock {
 
 struct TextureInk {
     std::vector<int32_t> first, last;
-    // Blocks of opaque texels round the texture's middle: the largest found, and a wider and a
-    // taller one beside it where they reach past it (together they cover more of a round picture).
-    std::array<TexelBlock, 3> solid;
     static TextureInk Of(const Image& texture);
 };
+
+// Blocks of opaque texels round a texture's middle: the largest found, and a wider and a taller one
+// where they reach past it (together they cover more of a round picture). The search reads a bounded
+// number of texels, so the blocks of a large picture may be smaller than its opaque part.
+std::array<TexelBlock, 3> OpaqueBlocks(const Image& texture);
 
 // The pixels that items drawn later paint over with an opaque colour (one that does not depend on
 // what is below), row by row: what they hide never shows, so it is left out before it is drawn.

@@ -670,10 +670,10 @@ TEST(RasterTest, QuadsLeaveOutWhatIsHidden) {
     }
 }
 
-// The blocks of opaque texels a texture's ink names hold opaque texels alone; a round picture's
-// cover most of its disc, one translucent texel in the middle leaves no block across it, and a
-// picture without opaque texels has none.
-TEST(RasterTest, TheInksOpaqueBlocksHoldOpaqueTexelsAlone) {
+// A texture's blocks of opaque texels hold opaque texels alone; a round picture's
+// cover most of its disc, one translucent texel in the middle leaves no block across it, a picture
+// without opaque texels has none, and a large opaque one has some (the search reads only so many).
+TEST(RasterTest, OpaqueBlocksHoldOpaqueTexelsAlone) {
     auto round = [](int w, int h, int flawX, int flawY) {
         Image t(w, h);
         for (int y = 0; y < h; ++y)
@@ -698,11 +698,11 @@ TEST(RasterTest, TheInksOpaqueBlocksHoldOpaqueTexelsAlone) {
         {"all opaque", Image(17, 9, {1, 2, 3, 255}), 17 * 9, 17 * 9},
         {"translucent", translucent, 0, 0},
         {"one texel", Image(1, 1, {1, 2, 3, 255}), 1, 1},
+        {"large and opaque", Image(3000, 2000, {1, 2, 3, 255}), 3000 * 16, 3000 * 2000},
     };
     for (const Case& c : cases) {
-        const TextureInk ink = TextureInk::Of(c.texture);
         std::vector<bool> covered(c.texture.Pixels().size());
-        for (const TexelBlock& b : ink.solid) {
+        for (const TexelBlock& b : OpaqueBlocks(c.texture)) {
             if (b.IsEmpty())
                 continue;
             ASSERT_TRUE(b.x0 >= 0 && b.x1 < c.texture.Width() && b.y0 >= 0 && b.y1 < c.texture.Height())

@@ -458,7 +458,8 @@ constexpr int64_t HidingPixelsLeast = 48 * 48;
 // paints: a picture of an opaque colour alone (with rounded corners, the cross between
 // them), or a texture's block of opaque texels (its ink's) under an opaque tint, taken in by half a
 // texel more than a bilinear sample reaches.
-void FindHiding(Prepared& p) {
+template <typename BlocksOf>
+void FindHiding(Prepared& p, BlocksOf&& blocksOf) {
     const DrawItem& item = *p.item;
     if ((item.kind != DrawKind::Sprite && item.kind != DrawKind::UIImage) || FilledImage(item) ||
         static_cast<int64_t>(p.reach.width) * p.reach.height < HidingPixelsLeast ||
@@ -482,8 +483,7 @@ void FindHiding(Prepared& p) {
             add(mu, 1 - mu, rv + mv, 1 - rv - mv);
         return;
     }
-    const TextureInk* ink = p.ink.get();
-    if (item.cornerRadius > 0 || !ink)
+    if (item.cornerRadius > 0)
         return;
     // A bilinear sample at texel position t reads the texels at t - 1/2 and t + 1/2 (rounded down):
     // both inside a block while t lies in [first + 1/2, last + 1/2); a nearest one reads the texel
@@ -501,7 +501,7 @@ void FindHiding(Prepared& p) {
         a = std::max(0.0f, x0) + margin;
         b = std::min(1.0f, x1) - margin;
     };
-    for (const TexelBlock& block : ink->solid) {
+    for (const TexelBlock& block : blocksOf(*item.texture)) {
         if (block.IsEmpty())
             continue;
         float u0 = 0, u1 = 0, v0 = 0, v1 = 0;
@@ -579,16 +579,27 @@ std::vector<Prepared> Prepare(PixelRect whole, const std::vector<DrawItem>& item
         p.order = static_cast<int>(prepared.size());
         prepared.push_back(std::move(p));
     }
-    if (hiding)
+    if (hiding) {
+        // The opaque blocks of the pictures that may hide, each worked out once a screen.
+        std::unordered_map<const Image*, std::array<TexelBlock, 3>> blocks;
+        auto blocksOf = [&](const Image& texture) -> const std::array<TexelBlock, 3>& {
+            auto [at, added] = blocks.try_emplace(&texture);
+            if (added)
+                at->second = OpaqueBlocks(texture);
+            return at->second;
+        };
         for (Prepared& p : prepared)
             if (p.order > 0)
-                FindHiding(p);
+                FindHiding(p, blocksOf);
+    }
     return prepared;
 }
 
 // What the items of the list hide of those before them on the rows top .. top + rows - 1.
 HiddenPixels HiddenIn(const std::vector<Prepared>& prepared, int top, int rows) {
     HiddenPixels hidden(top, rows);
+    if (std::none_of(prepared.begin(), prepared.end(), [](const Prepared& p) { return !p.hides.empty(); }))
+        return hidden;
     for (const Prepared& p : prepared)
         if (!p.hides.empty() && p.reach.y < top + rows && p.reach.Bottom() > top)
             hidden.Add(p.order, p.hides, p.item->clip);
