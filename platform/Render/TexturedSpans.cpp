@@ -567,7 +567,8 @@ PutOpaqueQuick(Rgba8* d, __m256i sample, bool plainTint, bool alphaTint, __m256i
 // clear pixels (alpha 0: an off-screen capture) the tinted sample itself, or the pixel as it was where
 // the sample is clear too (the one-pixel blend's two cases there); pixels of other alphas among them,
 // BlendWide.
-__attribute__((always_inline)) TESSARY_WIDE inline void PutWide(Rgba8* d, __m256i sample, const TextureSpan& s, bool plainTint) {
+__attribute__((always_inline)) TESSARY_WIDE inline void PutWide(Rgba8* d, __m256i sample,
+                                                                const TextureSpan& s, bool plainTint) {
     const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     // Opaque samples without a tint replace what is below, whatever it is.
     if (plainTint && _mm256_testc_si256(sample, alphaBits)) {
