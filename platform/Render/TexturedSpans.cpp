@@ -686,17 +686,26 @@ TESSARY_WIDE inline void WindowTexels(const int* base, int width, int column, in
     }
 }
 
-// Whether eight pixels of a span lie in a window WindowTexels can read: their positions move by a
-// fixed step, so the first (at x, y) and the last (at x + seven steps) bound them.
+// The rows of a window for the eight pixels of a turned span: one more than the most whole rows the
+// seven steps from the first to the last can cross (the same for every eight of the span, so the
+// loop over them runs the same number of times each time; 0 where it would be more than
+// MaxWindowRows).
+inline int WindowRowsOf(int64_t dsy) {
+    const uint64_t seven = 7 * (dsy < 0 ? static_cast<uint64_t>(-dsy) : static_cast<uint64_t>(dsy));
+    const uint64_t rows = (seven >> 32) + 2;
+    return rows <= MaxWindowRows ? static_cast<int>(rows) : 0;
+}
+
+// Whether eight pixels of a span lie in a window of `rows` rows WindowTexels can read: their
+// positions move by a fixed step, so the first (at x, y) and the last (at x + seven steps) bound them.
 inline bool InWindow(uint64_t x, uint64_t y, uint64_t sevenX, uint64_t sevenY, int width, int height,
-                     int& column, int& row, int& rows) {
+                     int rows, int& column, int& row) {
     const int x0 = Whole(static_cast<int64_t>(x)), x1 = Whole(static_cast<int64_t>(x + sevenX));
     const int y0 = Whole(static_cast<int64_t>(y)), y1 = Whole(static_cast<int64_t>(y + sevenY));
     column = std::min(x0, x1);
     row = std::min(y0, y1);
-    rows = std::max(y0, y1) - row + 1;
-    return std::max(x0, x1) - column < 8 && column >= 0 && column + 9 <= width && rows <= MaxWindowRows &&
-           row >= 0 && row + rows < height;
+    return std::max(x0, x1) - column < 8 && column >= 0 && column + 9 <= width &&
+           std::max(y0, y1) - row < rows && row >= 0 && row + rows < height;
 }
 
 template <bool Upright, bool Linear>
@@ -727,6 +736,7 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
     const uint64_t sevenX = 7 * stepX, sevenY = 7 * stepY, eightX = 8 * stepX, eightY = 8 * stepY;
     // At most one texel a pixel, left to right: eight pixels span at most eight texels.
     const bool magnified = s.dsx >= 0 && s.dsx <= (int64_t{1} << 32);
+    const int windowRows = Upright ? 0 : WindowRowsOf(s.dsy);
     int i = 0;
     // The last pixels are drawn as eight in a copy (the lanes past the span repeat its last pixel),
     // then copied back: each lane's bytes are its own, whichever way its eight are drawn, and the
@@ -771,7 +781,7 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
             const __m256i inside = _mm256_and_si256(_mm256_cmpgt_epi32(lastX, x.whole),
                                                     _mm256_cmpgt_epi32(x.whole, _mm256_set1_epi32(-1)));
             const int firstColumn = Whole(static_cast<int64_t>(hereX));
-            int windowColumn = 0, windowRow = 0, windowRows = 0;
+            int windowColumn = 0, windowRow = 0;
             if (Upright && magnified && width >= 8) {
                 // Enlarged: the eight pixels' columns (clamped) lie among the eight texels from the first
                 // pixel's, and their right neighbours among the eight from the next column, each eight
@@ -789,8 +799,9 @@ TESSARY_WIDE void SpanWide(Rgba8* row, int count, const TextureSpan& s) {
                 t[1] = row8(topAt + rightFrom, pickRight);
                 t[2] = row8(bottomAt + leftFrom, pickLeft);
                 t[3] = row8(bottomAt + rightFrom, pickRight);
-            } else if (!Upright && InWindow(hereX, hereY, sevenX, sevenY, width, image.Height(), windowColumn,
-                                            windowRow, windowRows)) {
+            } else if (!Upright && windowRows > 0 &&
+                       InWindow(hereX, hereY, sevenX, sevenY, width, image.Height(), windowRows, windowColumn,
+                                windowRow)) {
                 WindowTexels(base, width, windowColumn, windowRow, windowRows, x.whole, y.whole, t);
             } else if (_mm256_movemask_epi8(inside) == -1) {
                 __m256i top, bottom;
