@@ -54,16 +54,16 @@ struct Quad {
 
 enum class Sampling { Nearest, Bilinear };
 
-// For each row of a texture, the first and the last column whose texel is not clear (first above
-// last on a row all clear). A textured span whose ends read clear texels alone leaves them out
-// before it is walked (they change no pixel). It belongs to the texture it was made from while that
-// is unchanged: a screen works it out once a frame for each large picture it draws.
 // Columns x0..x1 of rows y0..y1 (inclusive); empty when x0 > x1 or y0 > y1.
 struct TexelBlock {
     int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
     constexpr bool IsEmpty() const { return x0 > x1 || y0 > y1; }
 };
 
+// For each row of a texture, the first and the last column whose texel is not clear (first above
+// last on a row all clear). A textured span whose ends read clear texels alone leaves them out
+// before it is walked (they change no pixel). It belongs to the texture it was made from while that
+// is unchanged: a screen works it out once a frame for each large picture it draws.
 struct TextureInk {
     std::vector<int32_t> first, last;
     static TextureInk Of(const Image& texture);
@@ -82,8 +82,9 @@ class HiddenPixels {
 public:
     // Of the rows top .. top + rows - 1 (what is asked of other rows is shown).
     HiddenPixels(int top = 0, int rows = 0) : top_(top), rows_(std::max(0, rows)) {}
-    // Marks the pixels whose centres lie inside any of `quads` and inside `clip` as painted opaque by
-    // item `order` (quads of one item that meet on a row make one run there).
+    // Marks the pixels whose centres lie inside any of `quads` (at most four; more mark nothing) and
+    // inside `clip` as painted opaque by item `order` (quads of one item that meet on a row make one
+    // run there).
     void Add(int order, std::span<const Quad> quads, PixelRect clip);
     // Done adding: sorts the runs for asking.
     void Seal();

@@ -455,9 +455,9 @@ Quad PartOf(const Quad& q, float u0, float u1, float v0, float v1) {
 constexpr int64_t HidingPixelsLeast = 48 * 48;
 
 // What a picture paints opaque whatever is below it, as quads a pixel inside the edges of what it
-// paints: a picture of an opaque colour alone (with rounded corners, the cross between
-// them), or a texture's block of opaque texels (its ink's) under an opaque tint, taken in by half a
-// texel more than a bilinear sample reaches.
+// paints: a picture of an opaque colour alone (with rounded corners, the cross between them), or a
+// texture's blocks of opaque texels (`blocksOf`) under an opaque tint, taken in by half a texel, as
+// far as a bilinear sample reaches.
 template <typename BlocksOf>
 void FindHiding(Prepared& p, BlocksOf&& blocksOf) {
     const DrawItem& item = *p.item;
@@ -598,8 +598,6 @@ std::vector<Prepared> Prepare(PixelRect whole, const std::vector<DrawItem>& item
 // What the items of the list hide of those before them on the rows top .. top + rows - 1.
 HiddenPixels HiddenIn(const std::vector<Prepared>& prepared, int top, int rows) {
     HiddenPixels hidden(top, rows);
-    if (std::none_of(prepared.begin(), prepared.end(), [](const Prepared& p) { return !p.hides.empty(); }))
-        return hidden;
     for (const Prepared& p : prepared)
         if (!p.hides.empty() && p.reach.y < top + rows && p.reach.Bottom() > top)
             hidden.Add(p.order, p.hides, p.item->clip);
